@@ -1,0 +1,489 @@
+// CColorEdit: navigation and editing keys (ProcessKey) and typed characters
+// (ProcessChar), with the modifier bits Shift 0x1000, Alt 0x2000, Ctrl 0x4000.
+#include "editor/editctl/window/coloredit.h"
+
+#include <algorithm>
+#include <cctype>
+
+static const UINT_PTR repeat_timer = 2;
+static const UINT repeat_period = 50;
+
+// Scroll codes sent with the shared scroll position.
+enum { code_line_up = 0, code_line_down = 1, code_page_up = 2, code_page_down = 3 };
+
+namespace {
+
+enum CharClass { cls_blank, cls_word, cls_other, cls_break, cls_end };
+
+CharClass classify(unsigned char b, bool wrap)
+{
+    if (b == 0)
+        return cls_end;
+    if (b == kCarriageReturn || (b == kSoftBreak && wrap))
+        return cls_break;
+    if (b == kBlank || b == kTab || b == kFillByte)
+        return cls_blank;
+    if (std::isalnum(b) || b == '_')
+        return cls_word;
+    return cls_other;
+}
+
+int modifiers_now()
+{
+    int mods = 0;
+    if (GetKeyState(VK_SHIFT) & 0x8000)
+        mods |= KEYMOD_SHIFT;
+    if ((GetKeyState(VK_LMENU) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000))
+        mods |= KEYMOD_ALT;
+    if (GetKeyState(VK_CONTROL) & 0x8000)
+        mods |= KEYMOD_CTRL;
+    return mods;
+}
+
+bool is_navigation_key(int key)
+{
+    return key >= VK_PRIOR && key <= VK_DOWN;
+}
+
+} // namespace
+
+// One position right: a tab with its fill bytes, a line break to the next
+// line's start.
+int CColorEdit::NextPos(int offset) const
+{
+    if (offset >= Len())
+        return Len();
+    int next = offset + 1;
+    while (next < Len() && Buf()[next] == kFillByte)
+        ++next;
+    return next;
+}
+
+// One position left: over fill bytes onto their tab.
+int CColorEdit::PrevPos(int offset) const
+{
+    if (offset <= 0)
+        return 0;
+    int prev = offset - 1;
+    while (prev > 0 && Buf()[prev] == kFillByte)
+        --prev;
+    return prev;
+}
+
+int CColorEdit::WordLeft(int offset) const
+{
+    if (offset <= 0)
+        return 0;
+    CharClass c = classify(Buf()[offset - 1], WrapOn());
+    if (c == cls_break)
+        return offset - 1;
+    int p = offset;
+    while (p > 0 && classify(Buf()[p - 1], WrapOn()) == c)
+        --p;
+    return p;
+}
+
+int CColorEdit::WordRight(int offset) const
+{
+    if (offset >= Len())
+        return Len();
+    CharClass c = classify(Buf()[offset], WrapOn());
+    if (c == cls_break)
+        return offset + 1;
+    int p = offset;
+    while (p < Len() && classify(Buf()[p], WrapOn()) == c)
+        ++p;
+    return p;
+}
+
+// The offset on a line at a screen column (clamped to the line end, fill
+// bytes stepping back to their tab).
+int CColorEdit::OffsetAtRowColumn(int line, int column)
+{
+    int start = GetLineOffset(line);
+    if (start < 0)
+        return Len();
+    int length = GetLineLength(start);
+    int offset = start + std::max(0, std::min(column, length));
+    while (offset > start && ByteAt(offset) == kFillByte)
+        --offset;
+    return offset;
+}
+
+// Scrolls so that the caret's line lies inside the window; the vertical
+// scroll position follows. Returns the lines scrolled.
+static int keep_line_visible(CColorEdit& edit, int line, int top, int page)
+{
+    if (line < top)
+        return line - top;
+    if (page > 0 && line >= top + page)
+        return line - (top + page) + 1;
+    return 0;
+}
+
+void CColorEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    ProcessKey(static_cast<int>(key), modifiers_now());
+    Default();
+}
+
+void CColorEdit::OnKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    // Typing hid the caret while the key was held.
+    if (!m_bKeyReleased && HasFocus())
+        ShowCaret();
+    m_bKeyReleased = 1;
+    Default();
+}
+
+void CColorEdit::OnChar(UINT c, UINT repeat, UINT flags)
+{
+    ProcessChar(static_cast<int>(c), modifiers_now());
+    Default();
+}
+
+// Moves the selection's moving end (the caret) to an offset; the other end
+// stays. Without extend the selection collapses at the offset.
+static void move_caret(CColorEdit& edit, int& selStart, int& selEnd, int& caret, int to,
+                       bool extend)
+{
+    if (!extend) {
+        selStart = selEnd = to;
+    } else {
+        int fixed = caret == selStart ? selEnd : selStart;
+        if (selStart == selEnd)
+            fixed = selStart;
+        selStart = std::min(fixed, to);
+        selEnd = std::max(fixed, to);
+    }
+    caret = to;
+}
+
+void CColorEdit::ProcessKey(int key, int modifiers)
+{
+    HideCaret();
+    const bool shift = (modifiers & KEYMOD_SHIFT) != 0;
+    const bool alt = (modifiers & KEYMOD_ALT) != 0;
+    const bool ctrl = (modifiers & KEYMOD_CTRL) != 0;
+
+    if (ColumnMode() && !alt && is_navigation_key(key)) {
+        // A plain navigation key leaves the column block at the caret.
+        SetColumnMode(0);
+        ColumnRect().SetEmpty();
+        POINT pt = GetCaretPos();
+        SelStart() = SelEnd() = PointToCaretPos(pt, 6);
+        InvalidateText(1);
+        RecomputeLines();
+        ShowCaret();
+        NotifyParent();
+        return;
+    }
+    if (alt && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
+        AltBlockKey(key);
+        ShowCaret();
+        RecomputeLines();
+        NotifyParent();
+        return;
+    }
+    if (m_nCaretOffset != SelStart() && m_nCaretOffset != SelEnd())
+        m_nCaretOffset = SelStart();
+    if ((!shift || key == VK_HOME) && is_navigation_key(key))
+        EnsureCaretVisible();
+
+    const int oldTop = m_nTopLine;
+    const int oldStart = SelStart(), oldEnd = SelEnd();
+    int& start = SelStart();
+    int& end = SelEnd();
+    int caret = m_nCaretOffset;
+    int scrollCode = -1;
+    bool setGoal = true;
+
+    switch (key) {
+    case VK_PRIOR: {
+        // The caret keeps its screen row and the goal column.
+        int row = LineFromOffset(caret) - m_nTopLine;
+        scrollCode = code_page_up;
+        setGoal = false;
+        if (oldTop == 0) {
+            move_caret(*this, start, end, caret, 0, shift);
+            m_nGoalColumn = 0;
+            SetScrollPos(SB_HORZ, 0, TRUE);
+            break;
+        }
+        ScrollLines(m_nTopLine > m_nVisibleLines ? -m_nVisibleLines : -m_nTopLine, FALSE);
+        int target = OffsetAtRowColumn(m_nTopLine + std::max(0, row), m_nGoalColumn);
+        move_caret(*this, start, end, caret, target, shift);
+        break;
+    }
+    case VK_NEXT: {
+        int lines = Lines();
+        if (m_nTopLine + m_nVisibleLines == lines)
+            break;
+        int line = LineFromOffset(caret);
+        int row = line - m_nTopLine;
+        int below = lines - m_nTopLine;
+        ScrollLines(std::min<int>(m_nVisibleLines, below), FALSE);
+        scrollCode = code_page_down;
+        setGoal = false;
+        int targetLine = std::max(line + 1, m_nTopLine + row);
+        int target = targetLine >= lines ? Len() : OffsetAtRowColumn(targetLine, m_nGoalColumn);
+        move_caret(*this, start, end, caret, target, shift);
+        break;
+    }
+    case VK_END: {
+        int target = ctrl ? Len() : GetLineStart(caret) + GetLineLength(caret);
+        move_caret(*this, start, end, caret, target, shift);
+        break;
+    }
+    case VK_HOME: {
+        int target = 0;
+        if (!ctrl) {
+            int lineStart = GetLineStart(caret);
+            target = lineStart;
+            if (caret == lineStart && !shift) {
+                // Pressed again at the line start: to the first non-blank.
+                int p = lineStart;
+                while (p < Len() && (Buf()[p] == kBlank || Buf()[p] == kTab ||
+                                     Buf()[p] == kFillByte))
+                    ++p;
+                if (p < Len() && !IsLineBreak(Buf()[p]))
+                    target = p;
+            }
+        } else {
+            if (m_nTopLine != 0)
+                ScrollLines(-m_nTopLine, FALSE);
+            SetScrollPos(SB_HORZ, 0, TRUE);
+        }
+        move_caret(*this, start, end, caret, target, shift);
+        setGoal = false;
+        m_nGoalColumn = 0;
+        break;
+    }
+    case VK_LEFT:
+    case VK_RIGHT: {
+        bool right = key == VK_RIGHT;
+        if (!shift && end > start) {
+            // A selection is removed; the caret stays.
+            int at = right ? caret : start;
+            move_caret(*this, start, end, caret, at, false);
+            break;
+        }
+        int target;
+        if (ctrl)
+            target = right ? WordRight(caret) : WordLeft(caret);
+        else
+            target = right ? NextPos(caret) : PrevPos(caret);
+        move_caret(*this, start, end, caret, target, shift);
+        break;
+    }
+    case VK_UP:
+    case VK_DOWN: {
+        bool down = key == VK_DOWN;
+        int line = LineFromOffset(caret);
+        setGoal = false;
+        scrollCode = down ? code_line_down : code_line_up;
+        int targetLine = line + (down ? 1 : -1);
+        if (targetLine < 0 || targetLine >= std::max(1, Lines())) {
+            // At the first or last line nothing moves.
+            if (!shift && end > start)
+                move_caret(*this, start, end, caret, caret, false);
+            break;
+        }
+        int target = OffsetAtRowColumn(targetLine, m_nGoalColumn);
+        move_caret(*this, start, end, caret, target, shift);
+        break;
+    }
+    case VK_INSERT:
+        m_bInsertMode = !m_bInsertMode;
+        if (HasFocus()) {
+            DestroyCaret();
+            CreateEditCaret();
+        }
+        setGoal = false;
+        break;
+    case VK_DELETE:
+        KeyDelete();
+        caret = SelStart();
+        break;
+    default:
+        setGoal = false;
+        break;
+    }
+
+    // The caret's line and column are brought into the window.
+    if (key != VK_INSERT && (is_navigation_key(key) || key == VK_DELETE)) {
+        int line = LineFromOffset(caret);
+        int n = keep_line_visible(*this, line, m_nTopLine, m_nVisibleLines);
+        if (n)
+            ScrollLines(n, FALSE);
+        m_nCaretOffset = caret;
+        CaretFromOffset(caret);
+        MakeColumnVisible(caret);
+        if (setGoal)
+            m_nGoalColumn = m_nCaretColumn + HPos();
+        if (m_nTopLine != oldTop || scrollCode >= 0) {
+            SetVScrollFromTop();
+            if (scrollCode >= 0 || m_nTopLine != oldTop)
+                NotifyScroll(VScrollPosition(),
+                             scrollCode >= 0 ? scrollCode
+                                             : (m_nTopLine > oldTop ? code_line_down : code_line_up));
+        }
+        if (m_nTopLine != oldTop || SelStart() != oldStart || SelEnd() != oldEnd ||
+            oldEnd > oldStart)
+            InvalidateText(0);
+    }
+    ShowCaret();
+    RecomputeLines();
+    NotifyParent();
+}
+
+void CColorEdit::KeyDelete()
+{
+    if (ColumnMode()) {
+        CTextRect& block = ColumnRect();
+        if (block.right == block.left || block.bottom != block.top) {
+            CopyColumn(1, 0, 0);
+            SetColumnMode(0);
+            InvalidateText(1);
+            if (WrapOn())
+                SetWordWrap(State().wrapWidth, m_bWrapOnWords != 0);
+            return;
+        }
+        StreamFromBlock();
+    }
+    int oldLines = Lines();
+    if (DeleteText(true, true, 1) < 0)
+        return;
+    SelEnd() = SelStart();
+    RelayoutTabs(GetLineStart(SelStart()), GetTabWidth());
+    if (WrapOn())
+        SetWordWrap(State().wrapWidth, m_bWrapOnWords != 0);
+    RepaintAfterEdit(oldLines);
+}
+
+// After an edit: the scroll bar when the line count changed, and the text
+// from the caret (or everything when lines went) repainted.
+void CColorEdit::RepaintAfterEdit(int oldLines)
+{
+    if (Lines() != oldLines) {
+        if (m_dwScrollStyle & WS_VSCROLL)
+            UpdateVScrollBar(m_nVisibleLines < Lines());
+        InvalidateText(1);
+    } else {
+        int from = GetLineStart(SelStart());
+        if (from > m_nTopOffset) {
+            m_nPaintStart = from;
+            m_nPaintEnd = -1;
+            Invalidate(FALSE);
+        } else {
+            InvalidateText(0);
+        }
+    }
+}
+
+void CColorEdit::ProcessChar(int c, int modifiers)
+{
+    c &= 0xFF;
+    // Auto-repeat: timer 2 tells a held key from a new one; the caret stays
+    // hidden until the key is released.
+    if (c != m_nRepeatChar || m_nRepeatTimer == 0) {
+        m_nRepeatChar = c;
+        m_nRepeatTimer = SetTimer(repeat_timer, repeat_period);
+    }
+    if (m_bKeyReleased)
+        HideCaret();
+    m_bKeyReleased = 0;
+
+    if (ColumnMode()) {
+        SetColumnMode(0);
+        ColumnRect().SetEmpty();
+        POINT pt = GetCaretPos();
+        SelStart() = SelEnd() = PointToCaretPos(pt, 6);
+        InvalidateText(1);
+        RecomputeLines();
+        NotifyParent();
+        return;
+    }
+    // Control characters other than the editing ones would put bytes of
+    // the text model's own (fill bytes, soft breaks) into the text.
+    if (c < 32 && c != 8 && c != 9 && c != 12 && c != 13 && c != 27)
+        return;
+
+    const int oldLines = Lines();
+    const int oldTop = m_nTopLine;
+    bool hadSelection = SelEnd() > SelStart();
+
+    if (c == 27) {
+        if (hadSelection) {
+            SelEnd() = SelStart();
+            InvalidateText(0);
+        }
+        CaretFromOffset(SelStart());
+        RecomputeLines();
+        NotifyParent();
+        return;
+    }
+
+    if (c == 8) {
+        if (m_bInsertMode || hadSelection) {
+            if (DeleteText(false, true, 1) < 0)
+                return;
+            SelEnd() = SelStart();
+        } else {
+            if (State().readOnly)
+                return;
+            int caret = SelStart();
+            // Overwrite mode blanks the character under the caret and steps
+            // left; the text changed, so it is marked modified.
+            if (caret < Len() && !IsLineBreak(Buf()[caret]) && Buf()[caret] != kTab &&
+                Buf()[caret] != kFillByte && Buf()[caret] != kSoftBreak) {
+                RecordUndo(kUndoOverwritten, caret + 1, caret + 1, Buf()[caret], Attr()[caret]);
+                Buf()[caret] = kBlank;
+                ++State().version;
+                SetModify(1);
+            }
+            SelStart() = SelEnd() = PrevPos(caret);
+        }
+    } else {
+        int caret = SelStart();
+        bool insert = m_bInsertMode || hadSelection || caret >= Len() ||
+                      Buf()[caret] == kCarriageReturn || Buf()[caret] == kSoftBreak ||
+                      Buf()[caret] == kTab || c == kTab || c == kCarriageReturn;
+        if (insert) {
+            if (Lines() == 0 && c == kCarriageReturn)
+                State().lineCount = 1;
+            if (!InsertChar(c, 0, true))
+                return;
+        } else {
+            if (State().readOnly)
+                return;
+            if (Buf()[caret] != c) {
+                RecordUndo(kUndoOverwritten, caret + 1, SelEnd() + 1, Buf()[caret],
+                           Attr()[caret]);
+                Buf()[caret] = static_cast<unsigned char>(c);
+                ++State().version;
+                SetModify(1);
+            }
+            SelStart() = NextPos(caret);
+        }
+        SelEnd() = SelStart();
+    }
+    if (WrapOn())
+        SetWordWrap(State().wrapWidth, m_bWrapOnWords != 0);
+
+    int caret = SelStart();
+    int line = LineFromOffset(caret);
+    int n = keep_line_visible(*this, line, m_nTopLine, m_nVisibleLines);
+    if (n)
+        ScrollLines(n, FALSE);
+    CaretFromOffset(caret);
+    MakeColumnVisible(caret);
+    if (m_nTopLine != oldTop) {
+        SetVScrollFromTop();
+        NotifyScroll(VScrollPosition(), m_nTopLine > oldTop ? code_line_down : code_line_up);
+    }
+    RepaintAfterEdit(hadSelection ? -1 : oldLines);
+    RecomputeLines();
+    m_nGoalColumn = m_nCaretColumn + HPos();
+    NotifyParent();
+}
