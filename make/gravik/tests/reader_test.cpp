@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace gravik;
+
 namespace {
 
 class Reader : public testing::Test {
