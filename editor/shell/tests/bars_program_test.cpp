@@ -1,0 +1,474 @@
+// The bookmark bar, the document tab bar, the stay-on-top button and the
+// back and forward commands in the real ovanta.exe under Wine: bookmarks
+// are added, toggled, named, renamed, jumped to (also the 33rd and later,
+// whose ids once ran the frame's own commands), moved by inserted lines,
+// dropped with their document's window and kept in the profile across a
+// restart; tabs follow opening, activation, save-as and closing, and a
+// click on a tab activates its document; back and forward walk the visited
+// documents, also after one closed.
+#include "mouse_input.h"
+#include "program_session.h"
+#include "testing/kit/test_kit.h"
+
+#include "editor/shell/bookmark_bar.h"
+#include "editor/shell/doc_tab_bar.h"
+#include "editor/shell/ovanta_messages.h"
+#include "editor/shell/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char frame_class[] = "winui.Frame";
+const UINT pane_id = 0xE900;
+const UINT editor_id = 0x1113;
+
+// Memory in the program's process for messages that pass pointers.
+class Remote {
+public:
+    explicit Remote(HWND window, size_t size) : size_(size)
+    {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (process_)
+            memory_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~Remote()
+    {
+        if (memory_)
+            VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+        if (process_)
+            CloseHandle(process_);
+    }
+    char* At(size_t offset) const { return static_cast<char*>(memory_) + offset; }
+    bool Write(size_t offset, const void* data, size_t n) const
+    {
+        SIZE_T done = 0;
+        return memory_ && WriteProcessMemory(process_, At(offset), data, n, &done);
+    }
+    bool Read(size_t offset, void* data, size_t n) const
+    {
+        SIZE_T done = 0;
+        return memory_ && ReadProcessMemory(process_, At(offset), data, n, &done);
+    }
+    bool Ok() const { return memory_ != nullptr; }
+
+private:
+    HANDLE process_ = nullptr;
+    void* memory_ = nullptr;
+    size_t size_;
+};
+
+std::string TabText(HWND tabs, int index)
+{
+    Remote remote(tabs, 512);
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = remote.At(sizeof item);
+    item.cchTextMax = 256;
+    if (!remote.Ok() || !remote.Write(0, &item, sizeof item))
+        return "";
+    if (!SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.At(0))))
+        return "";
+    char text[257] = "";
+    remote.Read(sizeof item, text, 256);
+    return text;
+}
+
+std::vector<std::string> TabTexts(HWND tabs)
+{
+    std::vector<std::string> texts;
+    int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        texts.push_back(TabText(tabs, i));
+    return texts;
+}
+
+RECT TabRect(HWND tabs, int index)
+{
+    RECT rect{};
+    Remote remote(tabs, sizeof rect);
+    if (remote.Ok() &&
+        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.At(0))))
+        remote.Read(0, &rect, sizeof rect);
+    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class OvantaBarsProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = host_path(TEST_TMP_DIR) + "\\" + info->name();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+        bin_ = dir_ + "\\bin";
+        work_ = dir_ + "\\work";
+        ASSERT_TRUE(MakeFolders(bin_));
+        ASSERT_TRUE(MakeFolders(work_));
+        exe_ = bin_ + "\\ovanta.exe";
+        ASSERT_TRUE(CopyOneFile(host_path(OVANTA_EXE), exe_));
+        ini_ = bin_ + "\\ovanta.ini";
+        script_ = dir_ + "\\answers.txt";
+        log_ = dir_ + "\\answers.log";
+    }
+
+    void Start(ProgramSession& s, const std::string& args, const std::string& script)
+    {
+        ASSERT_TRUE(WriteWholeFile(script_, script));
+        s.SetScript(script_, log_);
+        ASSERT_TRUE(s.Start(exe_, args, work_));
+        ASSERT_NE(s.WaitForMainWindow(frame_class), nullptr);
+    }
+    std::string Work(const std::string& name) const { return work_ + "\\" + name; }
+    // The "Bookmarks" values of the profile, in key order.
+    std::vector<std::string> StoredBookmarks() const
+    {
+        std::vector<std::string> values;
+        for (int i = 0;; ++i) {
+            char value[1024] = "";
+            GetPrivateProfileStringA("Bookmarks", ("BMK" + std::to_string(i)).c_str(), "", value, sizeof value,
+                                     ini_.c_str());
+            if (!*value)
+                return values;
+            values.push_back(value);
+        }
+    }
+
+    static HWND Client(HWND frame) { return FindWindowExA(frame, nullptr, "MDIClient", nullptr); }
+    static HWND Child(HWND frame, const std::string& title)
+    {
+        for (int i = 0; i < 400; ++i) {
+            for (HWND w = GetWindow(Client(frame), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (GetWindow(w, GW_OWNER) == nullptr && WindowTextOf(w) == title)
+                    return w;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+    static HWND ActiveChild(HWND frame)
+    {
+        return reinterpret_cast<HWND>(SendMessageA(Client(frame), WM_MDIGETACTIVE, 0, 0));
+    }
+    static HWND EditorOf(HWND child)
+    {
+        HWND pane = GetDlgItem(child, pane_id);
+        HWND editor = GetDlgItem(pane, editor_id);
+        return editor ? editor : GetDlgItem(GetDlgItem(pane, pane_id), editor_id);
+    }
+    static HWND Activate(HWND frame, HWND child)
+    {
+        SendMessageA(Client(frame), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+        return EditorOf(child);
+    }
+    // The caret to the start of a 1-based line (the view's go-to-line).
+    static void GotoLine(HWND child, int line)
+    {
+        SendMessageA(GetDlgItem(child, pane_id), WM_GOTO_LINE, static_cast<WPARAM>(line), 0);
+    }
+    static void Type(HWND editor, const std::string& text)
+    {
+        for (char c : text)
+            SendMessageA(editor, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+
+    // The bookmark bar: the tool bar that holds bookmark buttons.
+    static HWND BookmarkBar(HWND frame)
+    {
+        HWND found = nullptr;
+        EnumChildWindows(frame, FindBookmarkBar, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    static BOOL CALLBACK FindBookmarkBar(HWND w, LPARAM out)
+    {
+        char name[64] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (std::string(name) != TOOLBARCLASSNAMEA ||
+            SendMessageA(w, TB_COMMANDTOINDEX, kFirstBookmarkCommand, 0) < 0)
+            return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    static int ButtonCount(HWND bar) { return bar ? static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0)) : 0; }
+    static HWND DocTabs(HWND frame)
+    {
+        HWND found = nullptr;
+        EnumChildWindows(frame, FindDocTabs, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    static BOOL CALLBACK FindDocTabs(HWND w, LPARAM out)
+    {
+        char name[64] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (std::string(name) != WC_TABCONTROLA || GetDlgCtrlID(w) != static_cast<int>(kDocTabCtrlId))
+            return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    // The stay-on-top button: a button window the frame owns.
+    struct OwnedSearch {
+        HWND owner;
+        HWND found;
+    };
+    static HWND OnTopButton(HWND frame)
+    {
+        OwnedSearch search{frame, nullptr};
+        DWORD pid = 0;
+        GetWindowThreadProcessId(frame, &pid);
+        EnumThreadWindows(GetWindowThreadProcessId(frame, nullptr), FindOwnedButton,
+                          reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    static BOOL CALLBACK FindOwnedButton(HWND w, LPARAM out)
+    {
+        auto* search = reinterpret_cast<OwnedSearch*>(out);
+        char name[64] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (_stricmp(name, "Button") != 0 || GetWindow(w, GW_OWNER) != search->owner)
+            return TRUE;
+        search->found = w;
+        return FALSE;
+    }
+
+    std::string dir_, bin_, work_, exe_, ini_, script_, log_;
+};
+
+std::string NumberedLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+TEST_F(OvantaBarsProgram, BookmarksAreSetJumpedToRenamedAndComeBackAfterARestart)
+{
+    ASSERT_TRUE(WriteWholeFile(Work("a.c"), NumberedLines(60)));
+    ASSERT_TRUE(WriteWholeFile(Work("b.c"), NumberedLines(10)));
+    // Fifty characters on one line: selected whole, they name a bookmark.
+    const std::string fifty = "Fifty characters make this bookmark name: 01234567";
+    ASSERT_EQ(fifty.size(), 50u);
+    ASSERT_TRUE(WriteWholeFile(Work("c.c"), fifty));
+
+    ProgramSession s;
+    Start(s, "a.c b.c c.c", "dialog ok set 1045 \"Entry point\"\n");
+    HWND frame = s.MainWindow();
+    HWND a = Child(frame, "a.c"), b = Child(frame, "b.c"), c = Child(frame, "c.c");
+    ASSERT_TRUE(a && b && c);
+
+    HWND ea = Activate(frame, a);
+    GotoLine(a, 11);
+    s.Command(ID_ADD_BOOKMARK);
+    HWND bar = BookmarkBar(frame);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_EQ(ButtonCount(bar), 1);
+    // The same line again takes the bookmark away, and the bar with it.
+    s.Command(ID_ADD_BOOKMARK);
+    EXPECT_EQ(ButtonCount(bar), 0);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    s.Command(ID_ADD_BOOKMARK);
+    EXPECT_EQ(ButtonCount(bar), 1);
+    EXPECT_TRUE(IsWindowVisible(bar));
+
+    // Forty more: the 33rd and later buttons jump like the first ones.
+    for (int line = 21; line <= 60; ++line) {
+        GotoLine(a, line);
+        s.Command(ID_ADD_BOOKMARK);
+    }
+    EXPECT_EQ(ButtonCount(bar), 41);
+    // F12 in another document, through the program's own key handling.
+    HWND eb = Activate(frame, b);
+    GotoLine(b, 3);
+    PostMessageA(eb, WM_KEYDOWN, VK_F12, 1);
+    PostMessageA(eb, WM_KEYUP, VK_F12, 0xC0000001);
+    for (int i = 0; i < 100 && ButtonCount(bar) < 42; ++i)
+        Sleep(50);
+    EXPECT_EQ(ButtonCount(bar), 42);
+    // The whole 50-character text names the third document's bookmark.
+    Activate(frame, c);
+    s.Command(ID_EDIT_SELECT_ALL);
+    s.Command(ID_ADD_BOOKMARK);
+    EXPECT_EQ(ButtonCount(bar), 43);
+
+    // Button 33 (index 32: line 52, 1-based) jumps into a.c.
+    Activate(frame, b);
+    s.Command(kFirstBookmarkCommand + 32);
+    EXPECT_EQ(ActiveChild(frame), a);
+    Type(ea, "#");
+    // Three lines inserted above the first bookmark (line 11) move it to 14.
+    GotoLine(a, 1);
+    Type(ea, "\r\r\r");
+    Activate(frame, c);
+    s.Command(kFirstBookmarkCommand);
+    EXPECT_EQ(ActiveChild(frame), a);
+    Type(ea, "@");
+    s.Command(ID_FILE_SAVE_CMD);
+    std::vector<std::string> lines = Lines(ReadWholeFile(Work("a.c")));
+    ASSERT_EQ(lines.size(), 63u);
+    EXPECT_EQ(lines[13], "@line 10");
+    EXPECT_EQ(lines[54], "#line 51");
+
+    // A right click on the first button renames it (answered by the script).
+    RECT button = ToolButtonRect(bar, kFirstBookmarkCommand);
+    POINT mid{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ScreenToClient(bar, &mid);
+    SendMessageA(bar, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(mid.x, mid.y));
+    SendMessageA(bar, WM_RBUTTONUP, 0, MAKELPARAM(mid.x, mid.y));
+    EXPECT_NE(ReadWholeFile(log_).find("dialog 174 \"Name for this Bookmark\" 1"), std::string::npos)
+        << ReadWholeFile(log_);
+
+    // Closing b.c takes its button away; its bookmark stays in the profile.
+    Activate(frame, b);
+    s.Command(ID_FILE_CLOSE_CMD);
+    EXPECT_EQ(ButtonCount(bar), 42);
+    // The buttons after it were renumbered: the last one is c.c's.
+    Activate(frame, a);
+    s.Command(kFirstBookmarkCommand + 41);
+    EXPECT_EQ(ActiveChild(frame), c);
+    ASSERT_TRUE(s.Close());
+
+    std::vector<std::string> stored = StoredBookmarks();
+    ASSERT_EQ(stored.size(), 43u);
+    auto has = [&](const std::string& value) {
+        for (const std::string& v : stored)
+            if (v == value)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(Work("a.c") + " Line:13Name:Entry point")) << stored[0];
+    EXPECT_TRUE(has(Work("a.c") + " Line:54Name:a.c Line: 52"));
+    EXPECT_TRUE(has(Work("b.c") + " Line:2Name:b.c Line: 3"));
+    // The 50 characters are kept whole, with nothing after them.
+    EXPECT_TRUE(has(Work("c.c") + " Line:0Name:" + fifty));
+
+    // A stored value without a name loads with its title as the name.
+    WritePrivateProfileStringA("Bookmarks", "BMK43", (Work("b.c") + " Line:7").c_str(), ini_.c_str());
+    ProgramSession again;
+    Start(again, "a.c b.c", "");
+    frame = again.MainWindow();
+    a = Child(frame, "a.c");
+    b = Child(frame, "b.c");
+    ASSERT_TRUE(a && b);
+    bar = BookmarkBar(frame);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_EQ(ButtonCount(bar), 43);
+    // b.c opened second: its two bookmarks follow a.c's 41.
+    Activate(frame, a);
+    again.Command(kFirstBookmarkCommand + 42);
+    EXPECT_EQ(ActiveChild(frame), b);
+    Type(EditorOf(b), "%");
+    again.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(Lines(ReadWholeFile(Work("b.c")))[7], "%line 7");
+    ASSERT_TRUE(again.Close());
+}
+
+TEST_F(OvantaBarsProgram, TabsFollowTheDocumentsAndBackAndForwardWalkTheVisitedOnes)
+{
+    for (const char* name : {"a.c", "b.c", "c.c"})
+        ASSERT_TRUE(WriteWholeFile(Work(name), NumberedLines(30)));
+    ProgramSession s;
+    Start(s, "a.c b.c c.c", "save \"" + Work("renamed.c") + "\"\n");
+    HWND frame = s.MainWindow();
+    HWND a = Child(frame, "a.c"), b = Child(frame, "b.c"), c = Child(frame, "c.c");
+    ASSERT_TRUE(a && b && c);
+
+    HWND tabs = DocTabs(frame);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tabs));
+    // The newest document stands first.
+    EXPECT_EQ(TabTexts(tabs), (std::vector<std::string>{"c.c", "b.c", "a.c"}));
+
+    // Visiting a, b and c; back goes to b and a, forward to b and c.
+    Activate(frame, a);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
+    Activate(frame, b);
+    Activate(frame, c);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);
+    s.Command(ID_PREVIOUS_DOCUMENT);
+    EXPECT_EQ(ActiveChild(frame), b);
+    s.Command(ID_PREVIOUS_DOCUMENT);
+    EXPECT_EQ(ActiveChild(frame), a);
+    s.Command(ID_NEXT_DOCUMENT);
+    EXPECT_EQ(ActiveChild(frame), b);
+    s.Command(ID_NEXT_DOCUMENT);
+    EXPECT_EQ(ActiveChild(frame), c);
+
+    // A click on a tab activates its document.
+    RECT r = TabRect(tabs, 2);
+    MouseClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    for (int i = 0; i < 40 && ActiveChild(frame) != a; ++i)
+        Sleep(50);
+    EXPECT_EQ(ActiveChild(frame), a);
+
+    // Save as renames the tab.
+    Activate(frame, b);
+    s.Command(ID_FILE_SAVE_AS_CMD);
+    EXPECT_EQ(TabTexts(tabs), (std::vector<std::string>{"c.c", "renamed.c", "a.c"}));
+
+    // Closing a document takes its tab away and empties the history: back
+    // stays where it is, and works again after new visits.
+    Activate(frame, c);
+    s.Command(ID_FILE_CLOSE_CMD);
+    EXPECT_EQ(TabTexts(tabs), (std::vector<std::string>{"renamed.c", "a.c"}));
+    HWND active = ActiveChild(frame);
+    s.Command(ID_PREVIOUS_DOCUMENT);
+    EXPECT_EQ(ActiveChild(frame), active);
+    Activate(frame, a);
+    Activate(frame, b);
+    s.Command(ID_PREVIOUS_DOCUMENT);
+    EXPECT_EQ(ActiveChild(frame), a);
+
+    // The stay-on-top button in the caption: checked, the frame is topmost;
+    // a second click makes it normal again.
+    HWND onTop = OnTopButton(frame);
+    ASSERT_NE(onTop, nullptr);
+    RECT button{}, outer{};
+    GetWindowRect(onTop, &button);
+    GetWindowRect(frame, &outer);
+    EXPECT_GT(button.right - button.left, 0);
+    EXPECT_GE(button.top, outer.top);
+    EXPECT_LT(button.right, outer.right);
+    std::vector<LRESULT> images{SendMessageA(onTop, BM_GETIMAGE, IMAGE_BITMAP, 0)};
+    EXPECT_NE(images[0], 0);
+    for (int click = 1; click <= 2; ++click) {
+        SendMessageA(onTop, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageA(onTop, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        // (The Wine here keeps no WS_EX_TOPMOST for windows without a
+        // window manager, so the button's state and picture are checked.)
+        images.push_back(SendMessageA(onTop, BM_GETIMAGE, IMAGE_BITMAP, 0));
+        EXPECT_EQ(SendMessageA(onTop, BM_GETCHECK, 0, 0), click == 1 ? BST_CHECKED : BST_UNCHECKED);
+    }
+    EXPECT_NE(images[1], images[0]);
+    EXPECT_EQ(images[2], images[0]);
+    ASSERT_TRUE(s.Close());
+}
+
+} // namespace
