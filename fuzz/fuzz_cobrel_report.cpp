@@ -75,11 +75,12 @@ std::string Blanks(const std::string& text, bool join)
 std::string Option(const std::string& text) { return Blanks(text, true); }
 
 // A comment line as it reads back: written with a '#' in front when it has
-// none; the make tool keeps the first 250 bytes of it.
+// none, whole (a line longer than the make tool keeps is refused before
+// saving).
 std::string Comment(const std::string& line)
 {
     const std::string written = !line.empty() && line[0] == '#' ? line : "#" + line;
-    return Blanks(written.substr(0, 250), false);
+    return Blanks(written, false);
 }
 
 // A zero byte ends a line of the make tool's report: no text that holds

@@ -4,16 +4,34 @@
 
 #include "common/text.h"
 
-static size_t find_ignoring_case(const std::string& text, const std::string& part)
+// True when the word begins with the prefix, without regard to case.
+static bool begins_with_nocase(const std::string& text, size_t at, size_t end,
+                               const std::string& prefix)
 {
-    if (part.size() > text.size())
-        return std::string::npos;
-    for (size_t i = 0; i + part.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < part.size() && text_lower_char(text[i + k]) == text_lower_char(part[k]))
-            ++k;
-        if (k == part.size())
-            return i;
+    if (end - at < prefix.size())
+        return false;
+    for (size_t k = 0; k < prefix.size(); ++k)
+        if (text_lower_char(text[at + k]) != text_lower_char(prefix[k]))
+            return false;
+    return true;
+}
+
+size_t find_option_word(const std::string& value, const std::string& prefix, bool whole_word,
+                        size_t* word_end)
+{
+    size_t at = 0;
+    while (at < value.size()) {
+        while (at < value.size() && is_blank(value[at]))
+            ++at;
+        size_t end = at;
+        while (end < value.size() && !is_blank(value[end]))
+            ++end;
+        if (end > at && begins_with_nocase(value, at, end, prefix) &&
+            (!whole_word || end - at == prefix.size())) {
+            *word_end = end;
+            return at;
+        }
+        at = end;
     }
     return std::string::npos;
 }
@@ -21,22 +39,14 @@ static size_t find_ignoring_case(const std::string& text, const std::string& par
 bool extract_option(std::string& value, const std::string& prefix, bool whole_word,
                     std::string* argument)
 {
-    const size_t at = find_ignoring_case(value, prefix);
+    size_t end = 0;
+    const size_t at = find_option_word(value, prefix, whole_word, &end);
     if (at == std::string::npos)
         return false;
-    const size_t behind = at + prefix.size();
-    if (whole_word && behind < value.size() && !is_blank(value[behind]))
-        return false;
-    size_t end = behind;
-    while (end < value.size() && !is_blank(value[end]))
-        ++end;
-    size_t run = at;
-    while (run > 0 && !is_blank(value[run - 1]))
-        --run;
-    size_t cut = run;
+    size_t cut = at;
     while (cut > 0 && is_blank(value[cut - 1]))
         --cut;
-    *argument = copy_trimmed(value.substr(behind, end - behind));
+    *argument = copy_trimmed(value.substr(at + prefix.size(), end - at - prefix.size()));
     value = copy_trimmed(value.substr(0, cut) + value.substr(end));
     return true;
 }

@@ -4,13 +4,19 @@
 
 #include <string>
 
-// Looks for the first place where the prefix matches (without regard to
-// case). With whole_word, a non-blank byte right behind the prefix ends the
-// search without a match (a later place is not looked at). On a match the
-// whole non-blank run that holds it and the blanks before it are cut out of
-// the value, leading blanks of the value are removed, *argument is the
-// trimmed rest of the run behind the prefix, and the result is true. No
-// match: false, value unchanged.
+// An option is a word of the value (a run of non-blank bytes) that begins
+// with the prefix, without regard to case; with whole_word the word is the
+// prefix alone. A prefix inside a word ("-dFOO-g2" for "-g") is no option:
+// the compiler would not take it for one either.
+
+// The first option word's start (npos when there is none); *word_end is set
+// behind it.
+size_t find_option_word(const std::string& value, const std::string& prefix, bool whole_word,
+                        size_t* word_end);
+
+// Cuts the first option word and the blanks before it out of the value and
+// trims the value; *argument is the trimmed rest of the word behind the
+// prefix, and the result is true. No option: false, value unchanged.
 bool extract_option(std::string& value, const std::string& prefix, bool whole_word,
                     std::string* argument);
 

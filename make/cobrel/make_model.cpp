@@ -1,5 +1,6 @@
 #include "make/cobrel/make_model.h"
 
+#include "make/cobrel/macro_options.h"
 #include "make/cobrel/wiz_paths.h"
 
 #include "common/os.h"
@@ -175,27 +176,86 @@ static void report_bad_name(const std::string& name, wiz_messages& messages)
                        name.c_str());
 }
 
+namespace {
+struct field_option {
+    const char* prefix;
+    bool whole_word;
+};
+// The options that reading a makefile takes into the form's own fields, for
+// each text of further options: typed among those, one would be saved and
+// then come back in its field, no longer where the user put it.
+const field_option compiler_fields[] = {{"-dCPU_NSEC=", false}, {"-g", false},
+                                        {"-small", true},       {"-large", true},
+                                        {"-size", true},        {"-speed", true}};
+const field_option assembler_fields[] = {{"-g", true}, {"-d", true}};
+const field_option linker_fields[] = {{"-r", false}};
+
+struct option_text {
+    const std::string* text;
+    const field_option* fields;
+    size_t field_count;
+};
+} // namespace
+
 // Option texts are written as macro values: a '#' would cut the value, and
 // a '$' makes a reference to another macro, which the wizard refuses when it
 // reads the makefile again.
 static void check_option_texts(const make_model& model, wiz_messages& messages)
 {
-    for (const std::string* text : {&model.compiler_args, &model.assembler_args,
-                                    &model.linker_args, &model.libraries}) {
+    const option_text texts[] = {
+        {&model.compiler_args, compiler_fields, sizeof compiler_fields / sizeof *compiler_fields},
+        {&model.assembler_args, assembler_fields,
+         sizeof assembler_fields / sizeof *assembler_fields},
+        {&model.linker_args, linker_fields, sizeof linker_fields / sizeof *linker_fields},
+        {&model.libraries, nullptr, 0}};
+    for (const option_text& t : texts) {
         if (messages.fatal_shown())
             return;
-        if (text->find('#') != std::string::npos)
+        const std::string& text = *t.text;
+        if (text.find('#') != std::string::npos) {
             messages.error_box("Option text '%s' holds '#', which starts a comment in a MAKE-File",
-                               text->c_str());
-        else if (text->find('$') != std::string::npos)
+                               text.c_str());
+            continue;
+        }
+        if (text.find('$') != std::string::npos) {
             messages.error_box("Option text '%s' holds '$', which refers to a Macro in a MAKE-File",
-                               text->c_str());
+                               text.c_str());
+            continue;
+        }
+        for (size_t i = 0; i < t.field_count; ++i) {
+            size_t end = 0;
+            const size_t at = find_option_word(text, t.fields[i].prefix, t.fields[i].whole_word, &end);
+            if (at != std::string::npos) {
+                messages.error_box("Option text '%s' holds '%s', which the form sets in a field "
+                                   "of its own: set it there",
+                                   text.c_str(), text.substr(at, end - at).c_str());
+                break;
+            }
+        }
+    }
+}
+
+// The make tool keeps the first 250 bytes of a comment line; a longer line
+// would come back cut after the next load.
+static void check_comment_lines(const make_model& model, wiz_messages& messages)
+{
+    for (size_t i = 0; i < model.comment_lines.size() && !messages.fatal_shown(); ++i) {
+        const std::string& line = model.comment_lines[i];
+        const size_t written = line.size() + (!line.empty() && line[0] == '#' ? 0 : 1);
+        if (written > max_written_comment) {
+            messages.error_box("Line %u of the notes is %u characters long as a comment; a "
+                               "MAKE-File keeps %u of a comment line",
+                               static_cast<unsigned>(i + 1), static_cast<unsigned>(written),
+                               static_cast<unsigned>(max_written_comment));
+            return;
+        }
     }
 }
 
 int check_make_syntax(const make_model& model, wiz_messages& messages)
 {
     check_option_texts(model, messages);
+    check_comment_lines(model, messages);
     for (const source_entry& s : model.sources)
         if (!is_make_file_name(s.name) && !messages.fatal_shown())
             report_bad_name(s.name, messages);

@@ -34,6 +34,8 @@ struct source_entry {
 // to the multi-target tool.
 const size_t max_sources = 50;
 const size_t max_comment_lines = 1000;
+// The longest comment line, with its '#', that the make tool reads back whole.
+const size_t max_written_comment = 250;
 
 // An empty string stands for "none" in every text field.
 struct make_model {

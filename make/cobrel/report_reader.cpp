@@ -102,10 +102,26 @@ bool only_blanks(const std::string& text, size_t pos)
     return true;
 }
 
+// Takes every place of an option out of the value (true when there was
+// one); *argument is that of the last place, which counts on the tool's
+// command line. A place left in the tool's further options would be written
+// back behind the wizard's options and taken for the field when the
+// makefile is read again.
+bool extract_every(std::string& value, const char* prefix, bool whole_word, std::string* argument)
+{
+    bool found = false;
+    std::string arg;
+    while (extract_option(value, prefix, whole_word, &arg)) {
+        found = true;
+        *argument = arg;
+    }
+    return found;
+}
+
 void read_tessel_flags(make_model& model, std::string& value, wiz_messages& messages)
 {
     std::string arg;
-    if (extract_option(value, "-r", false, &arg)) {
+    if (extract_every(value, "-r", false, &arg)) {
         long long rom = 0;
         long long ram = model.ram_start;
         size_t pos = 0;
@@ -132,25 +148,9 @@ void read_tessel_flags(make_model& model, std::string& value, wiz_messages& mess
 void read_morrin_flags(make_model& model, std::string& value)
 {
     std::string arg;
-    model.expand_debug = extract_option(value, "-d", true, &arg) ? 1 : 0;
-    model.listing = extract_option(value, "-g", true, &arg) ? 1 : 0;
+    model.expand_debug = extract_every(value, "-d", true, &arg) ? 1 : 0;
+    model.listing = extract_every(value, "-g", true, &arg) ? 1 : 0;
     model.assembler_args = value;
-}
-
-// Takes every place of a compiler option out of the value (true when there
-// was one); *argument is that of the last place, which counts on the
-// compiler's command line. A place left in the compiler's own options would
-// be written back behind the wizard's options and taken for the field when
-// the makefile is read again.
-bool extract_every(std::string& value, const char* prefix, bool whole_word, std::string* argument)
-{
-    bool found = false;
-    std::string arg;
-    while (extract_option(value, prefix, whole_word, &arg)) {
-        found = true;
-        *argument = arg;
-    }
-    return found;
 }
 
 void read_c51_flags(make_model& model, std::string& value, wiz_messages& messages)

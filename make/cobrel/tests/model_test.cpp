@@ -37,9 +37,11 @@ TEST(ExtractOption, CutsTheRunAndReturnsTheArgument)
     } rows[] = {
         {"-r$2000,$8000 -c", "-r", false, true, "$2000,$8000", "-c"},
         {"-c -R$10", "-r", false, true, "$10", "-c"},
-        {"-s x-r5 -m", "-r", false, true, "5", "-s -m"},  // the whole run goes
+        {"-s x-r5 -m", "-r", false, false, "", "-s x-r5 -m"}, // inside a word: no option
+        {"-dFOO-g2 -G1", "-g", false, true, "1", "-dFOO-g2"},
         {"-g -d -t4", "-d", true, true, "", "-g -t4"},
-        {"-dX -d", "-d", true, false, "", "-dX -d"},        // the first place decides
+        {"-dX -d", "-d", true, true, "", "-dX"},              // a later word is looked at
+        {"-large&-size -size", "-size", true, true, "", "-large&-size"},
         {"-t4", "-g", true, false, "", "-t4"},
         {"-dCPU_NSEC=620 -g2", "-dCPU_NSEC=", false, true, "620", "-g2"},
         {"-large", "-large", true, true, "", ""},

@@ -166,6 +166,14 @@ TEST(RoundTrip, RepeatedSourcesAndOptionsOfAReportReadBackTheSame)
           "Macro: 'C51FLAGS' = '-g1 -dCPU_NSEC=100 -large -size -dX -g2 -large -size "
           "-dCPU_NSEC=200'"},
          {"main.c"}, 2, 2, 1, 200, "-dX"},
+        {"options joined to other words",
+         {"Target: 'main.bin'", "Source: 'main.c'",
+          "Macro: 'C51FLAGS' = '-g1 -dCPU_NSEC=100 -large&-size -dX -g2 -large -size "
+          "-dCPU_NSEC=200'"},
+         {"main.c"}, 2, 2, 1, 200, "-large&-size -dX"},
+        {"an option's name inside another word",
+         {"Target: 'main.bin'", "Source: 'main.c'", "Macro: 'C51FLAGS' = '-dFOO-g2 -G0 -speed'"},
+         {"main.c"}, 0, 1, 2, 1000, "-dFOO-g2"},
     };
     set_realistic_environment();
     for (const row& r : rows) {
@@ -219,6 +227,13 @@ TEST(RoundTrip, NamesAndOptionsTheMakeToolCannotReadAreRefused)
         {"\\lib\\io.s51", "", false},
         {"io.s51", "-dport=#1 -dx", false},
         {"io.s51", "-dmask=$ff", false},
+        // Options that the form sets in fields of their own: saved among the
+        // further options they would come back in their fields.
+        {"io.s51", "-dFOO-g2 -large&-size -largest", true},
+        {"io.s51", "-dx -g2", false},
+        {"io.s51", "-LARGE", false},
+        {"io.s51", "-dcpu_nsec=5", false},
+        {"io.s51", "-speed -dx", false},
     };
     set_realistic_environment();
     int number = 0;
@@ -261,6 +276,50 @@ TEST(RoundTrip, NamesAndOptionsTheMakeToolCannotReadAreRefused)
                 c = '\\';
         EXPECT_EQ(back.sources[1].name, name) << label;
         EXPECT_EQ(back.compiler_args, m.compiler_args) << label;
+    }
+}
+
+// The assembler's and the linker's further options and the notes: what the
+// make tool would read back otherwise is refused before anything is written.
+TEST(RoundTrip, AssemblerLinkerOptionsAndNotesThatWouldComeBackOtherwiseAreRefused)
+{
+    struct row {
+        const char* label;
+        std::string make_model::*field;  // or none: the text is a line of the notes
+        std::string text;
+        bool accepted;
+    } rows[] = {
+        {"assembler -g", &make_model::assembler_args, "-t4 -g", false},
+        {"assembler -D", &make_model::assembler_args, "-D", false},
+        {"assembler -dx", &make_model::assembler_args, "-dx -gx", true},
+        {"linker -r", &make_model::linker_args, "-c -r$100", false},
+        {"linker x-r", &make_model::linker_args, "-c x-r5", true},
+        {"notes of 250", nullptr, "#" + std::string(249, 'n'), true},
+        {"notes of 251", nullptr, std::string(250, 'n'), false},
+    };
+    set_realistic_environment();
+    for (const row& r : rows) {
+        const std::string dir = test_dir(r.label);
+        make_model m = plain_model();
+        m.makefile_path = join_path(dir, "project.mak");
+        if (r.field)
+            m.*r.field = r.text;
+        else
+            m.comment_lines = {"# first", r.text};
+        recording_sink sink;
+        wiz_messages messages(sink);
+        if (!r.accepted) {
+            EXPECT_FALSE(save_project(m, std::string(), false, messages)) << r.label;
+            EXPECT_FALSE(std::filesystem::exists(m.makefile_path)) << r.label;
+            EXPECT_EQ(sink.texts(WIZ_ERROR).size(), 1u) << r.label;
+            continue;
+        }
+        ASSERT_TRUE(save_project(m, std::string(), false, messages)) << r.label;
+        ASSERT_EQ(run_make_report(m.makefile_path), 0) << r.label;
+        make_model back;
+        EXPECT_EQ(read_make_report(back, m.makefile_path, messages), 0) << r.label;
+        EXPECT_TRUE(sink.shown.empty()) << r.label << ": " << sink.shown.front().text;
+        expect_same(m, back, r.label);
     }
 }
 
