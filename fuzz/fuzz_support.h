@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // A broken expectation is a finding: the message, then an abort that
@@ -135,10 +137,18 @@ private:
     std::map<std::string, Section> sections_;
 };
 
-// A scratch folder of this process (made once, under TMPDIR or /tmp).
+// A scratch folder of this process (made once, under TMPDIR or /tmp). A
+// replay names it in FUZZ_SCRATCH instead: the paths that the targets write
+// and read are then the same in every replay, and so is what they cover.
 inline const std::string& ScratchFolder()
 {
     static const std::string folder = [] {
+        const char* fixed = std::getenv("FUZZ_SCRATCH");
+        if (fixed && *fixed) {
+            if (mkdir(fixed, 0700) != 0 && errno != EEXIST)
+                std::abort();
+            return std::string(fixed);
+        }
         const char* base = std::getenv("TMPDIR");
         std::string path = std::string(base && *base ? base : "/tmp") + "/suite51-fuzz-XXXXXX";
         std::vector<char> buf(path.begin(), path.end());
