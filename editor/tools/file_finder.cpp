@@ -5,6 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const size_t kInitialCapacity = 0xFFFF;
@@ -26,13 +33,16 @@ struct CRecursiveFileFind::Loaded {
     CLineCounter lines;
 };
 
-bool LoadWholeFile(const std::string& path, bool textMode, size_t reserve, std::vector<char>& buffer,
-                   size_t* loaded)
+namespace {
+
+// The file's bytes into buffer (grown as LoadWholeFile says), at most as
+// many as the file held when it was opened; *size: the bytes read.
+bool ReadWholeFile(const std::string& path, size_t reserve, std::vector<char>& buffer, size_t* size)
 {
+#ifdef _WIN32
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
-    size_t size = 0;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     if (ok) {
         const long end = std::ftell(f);
@@ -40,10 +50,45 @@ bool LoadWholeFile(const std::string& path, bool textMode, size_t reserve, std::
         if (ok && static_cast<size_t>(end) + 1 > buffer.size())
             buffer.resize(static_cast<size_t>(end) + reserve);
         if (ok)
-            size = std::fread(buffer.data(), 1, static_cast<size_t>(end), f);
+            *size = std::fread(buffer.data(), 1, static_cast<size_t>(end), f);
     }
     std::fclose(f);
-    if (!ok)
+    return ok;
+#else
+    // Straight system calls: a search reads thousands of small files, and
+    // a stream's own buffer and seeks would double the calls per file.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ok = fstat(fd, &st) == 0 && st.st_size >= 0;
+    if (ok) {
+        const size_t end = static_cast<size_t>(st.st_size);
+        if (end + 1 > buffer.size())
+            buffer.resize(end + reserve);
+        size_t got = 0;
+        while (got < end) {
+            const ssize_t n = read(fd, buffer.data() + got, end - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break; // shrunk or failing since it was opened: what was read
+            got += static_cast<size_t>(n);
+        }
+        *size = got;
+    }
+    close(fd);
+    return ok;
+#endif
+}
+
+} // namespace
+
+bool LoadWholeFile(const std::string& path, bool textMode, size_t reserve, std::vector<char>& buffer,
+                   size_t* loaded)
+{
+    size_t size = 0;
+    if (!ReadWholeFile(path, reserve, buffer, &size))
         return false;
     char* data = buffer.data();
     if (textMode) {
@@ -73,10 +118,8 @@ CRecursiveFileFind::~CRecursiveFileFind() = default;
 void CRecursiveFileFind::Init(const char* text, const char* startDirectory, const char* masks, uint32_t flags)
 {
     text_ = text ? text : "";
-    if (startDirectory && *startDirectory) {
-        std::string dir = startDirectory;
-        startDirectory_ = IsAbsolutePath(dir) ? dir : JoinPath(CurrentDirectory(), dir);
-    }
+    if (startDirectory && *startDirectory)
+        startDirectory_ = FullDirectory(startDirectory);
     if (masks)
         masks_ = masks;
     flags_ = flags;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
 bool IsAbsolutePath(const std::string& path)
 {
 #ifdef _WIN32
@@ -20,6 +22,8 @@ bool IsAbsolutePath(const std::string& path)
     return !path.empty() && path[0] == '/';
 #endif
 }
+
+} // namespace
 
 char PathSeparator()
 {
@@ -50,6 +54,13 @@ std::string CurrentDirectory()
     std::vector<char> buffer(4096);
     return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
 #endif
+}
+
+std::string FullDirectory(const char* directory)
+{
+    if (!directory || !*directory)
+        return CurrentDirectory();
+    return IsAbsolutePath(directory) ? std::string(directory) : JoinPath(CurrentDirectory(), directory);
 }
 
 // The entries of one directory, "." and ".." left out.

@@ -55,5 +55,6 @@ char PathSeparator();
 std::string JoinPath(const std::string& dir, const std::string& name);
 // The process's current directory.
 std::string CurrentDirectory();
-// True for a path that does not depend on the current directory.
-bool IsAbsolutePath(const std::string& path);
+// A directory as a full path: a relative one is taken from the current
+// directory; null or empty gives the current directory.
+std::string FullDirectory(const char* directory);
