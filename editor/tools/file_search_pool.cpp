@@ -58,21 +58,24 @@ size_t CFileSearchPool::Waiting() const
 std::unique_ptr<CFileHits> CFileSearchPool::TakeOldest(std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!jobs_.empty() && !jobs_.front().done) {
-        // Rather than sleep until a worker is done with the oldest, the
-        // owner searches a file itself: fewer wake-ups, one more reader.
-        if (CanStart()) {
-            RunNext(lock, ownerBuffer_);
-            continue;
-        }
-        ownerWaiting_ = true;
-        const bool done = jobDone_.wait_for(lock, timeout, [this] { return jobs_.front().done; });
-        ownerWaiting_ = false;
-        if (!done)
-            return nullptr;
-    }
     if (jobs_.empty())
         return nullptr;
+    if (!jobs_.front().done) {
+        if (CanStart()) {
+            // Rather than sleep until a worker is done with the oldest, the
+            // owner searches a file itself (fewer wake-ups, one more
+            // reader), then comes back to add files before it waits.
+            RunNext(lock, ownerBuffer_);
+            if (!jobs_.front().done)
+                return nullptr;
+        } else {
+            ownerWaiting_ = true;
+            const bool done = jobDone_.wait_for(lock, timeout, [this] { return jobs_.front().done; });
+            ownerWaiting_ = false;
+            if (!done)
+                return nullptr;
+        }
+    }
     std::unique_ptr<CFileHits> file = std::move(jobs_.front().file);
     jobs_.pop_front();
     --next_; // the oldest was started: next_ counted it

@@ -58,8 +58,9 @@ public:
     // Files added and not yet taken.
     size_t Waiting() const;
     // The oldest file not yet taken, once its search is done; null when no
-    // file waits or when it is not done within timeout. While it is not
-    // done, the calling thread reads and searches files not yet started.
+    // file waits, or when it is not done yet: the calling thread then read
+    // and searched a file not yet started itself, or, with none left to
+    // start, waited for timeout.
     std::unique_ptr<CFileHits> TakeOldest(std::chrono::milliseconds timeout);
     // Gives a taken file back: its memory leaves the budget.
     void Recycle(std::unique_ptr<CFileHits> file);

@@ -138,9 +138,11 @@ int SearchOnOneThread(const SearchRequest& request, const std::string& text, CFi
     return r < 0 ? writer.Cancelled() : writer.Finished();
 }
 
-// Files read and searched ahead on the pool's workers, at most this many
-// per worker waiting to be written, and at most this much file data held.
-const size_t kFilesAheadPerWorker = 16;
+// Files listed ahead for the pool: many, so that a worker held up on the
+// oldest file (the system gave its processor to another program) does not
+// leave the others without work; what the files found waits within the
+// pool's budget.
+const size_t kFilesAhead = 4096;
 const size_t kMemoryBudget = 64u << 20;
 // How long the calling thread waits for a file before it looks at the
 // Escape key again.
@@ -155,9 +157,8 @@ int SearchOnWorkers(CFileSearchPool& pool, const SearchRequest& request, CFindIn
     walk.SetCancelTest([&output] { return output.CancelRequested(); });
     bool walking = walk.Start(FullDirectory(request.directory), request.fileFilter ? request.fileFilter : "",
                               (request.flags & kSearchSubdirectories) != 0);
-    const size_t ahead = kFilesAheadPerWorker * (pool.Threads() + 1);
     for (;;) {
-        while (walking && pool.Waiting() < ahead) {
+        while (walking && pool.Waiting() < kFilesAhead) {
             std::string path;
             const int r = walk.Next(&path);
             if (r < 0)
