@@ -310,5 +310,9 @@ TEST(FileSearchPool, HandsFilesBackInOrderWithinAnyBudget)
     CFileSearchPool stopped(kText, 0, false, 4, 0);
     for (const std::string& p : paths)
         stopped.Add(p);
-    EXPECT_NE(stopped.TakeOldest(std::chrono::milliseconds(1000)), nullptr);
+    std::unique_ptr<CFileHits> first;
+    for (int tries = 0; !first && tries < 1000; ++tries)
+        first = stopped.TakeOldest(std::chrono::milliseconds(1000));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->path, paths.front());
 }
