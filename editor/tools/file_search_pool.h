@@ -5,9 +5,9 @@
 // The owner adds files and takes them back on its own thread; workers never
 // call out. They stop on a flag and are joined when the pool is destroyed
 // (files not yet taken are dropped). Memory stays bounded: once the files
-// done and not yet taken hold more than the budget, a worker starts the
-// next file only when it is the oldest not taken, so the pool holds at most
-// the budget plus the file each worker is reading and its hits.
+// done and not yet given back hold more than the budget, a worker starts
+// the next file only when it is the oldest not taken, so the pool holds at
+// most the budget plus the file each thread is reading and its hits.
 #pragma once
 
 #include "editor/tools/search_match.h"
@@ -42,8 +42,8 @@ class CFileSearchPool {
 public:
     // text and flags as CSearchPattern takes them; commentTest: each hit is
     // also tested for lying inside a C comment. threads: workers to start
-    // (fewer when the system refuses some). memoryBudget: bytes of file data
-    // of hits that files done and not yet taken may hold.
+    // (fewer when the system refuses some). memoryBudget: bytes of hits and
+    // their lines' texts that files done and not yet given back may hold.
     CFileSearchPool(const std::string& text, uint32_t flags, bool commentTest, unsigned threads,
                     size_t memoryBudget);
     ~CFileSearchPool();
