@@ -3,7 +3,8 @@
 // worker threads and on the calling thread alone, beside grep and ripgrep
 // doing the same search on the same tree in the same run (case-blind beside
 // "grep -rn -i" and "rg -n -i", whole words with case beside "grep -rnw" and
-// "rg -nw"), taking turns, with the tools' output read through a pipe and
+// "rg -nw", case-blind whole words beside "grep -rnw -i" and "rg -nw -i"),
+// taking turns, with the tools' output read through a pipe and
 // their line counts checked against the finder's hits. ripgrep is left out
 // when "rg" is not installed.
 //
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     const Pairing pairings[] = {
         {"case-blind", 0, "-rn -i", "-n -i", 1.3},
         {"case, whole words", kSearchMatchCase | kSearchWholeWords, "-rnw", "-nw", 1.0},
+        {"case-blind, whole words", kSearchWholeWords, "-rnw -i", "-nw -i", 1.0},
     };
     int failures = 0;
     for (const Pairing& p : pairings) {
