@@ -1,17 +1,13 @@
 #include "editor/tools/file_finder.h"
 
-#include "editor/syntax/file_mask.h"
 #include "editor/tools/search_request.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#undef FindNextFile
-#else
-#include <dirent.h>
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -22,53 +18,10 @@ const size_t kInitialCapacity = 0xFFFF;
 const size_t kListingReserve = 16384;
 const size_t kSearchReserve = 1000;
 
-bool IsAbsolutePath(const std::string& path)
-{
-#ifdef _WIN32
-    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
-#else
-    return !path.empty() && path[0] == '/';
-#endif
-}
-
 } // namespace
 
-char PathSeparator()
-{
-#ifdef _WIN32
-    return '\\';
-#else
-    return '/';
-#endif
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name)
-{
-    if (dir.empty())
-        return name;
-    const char last = dir.back();
-    if (last == '/' || last == PathSeparator())
-        return dir + name;
-    return dir + PathSeparator() + name;
-}
-
-std::string CurrentDirectory()
-{
-#ifdef _WIN32
-    char buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-#else
-    std::vector<char> buffer(4096);
-    return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
-#endif
-}
-
-// What the finders of one walk share: the buffer with the file last loaded
-// and the read position in it. The top finder creates it; children hold the
-// same one, so a child that grows the buffer leaves nobody pointing into
-// freed memory.
-struct CRecursiveFileFind::Shared {
+// The buffer with the file last loaded and the read position in it.
+struct CRecursiveFileFind::Loaded {
     std::vector<char> buffer = std::vector<char>(kInitialCapacity);
     size_t size = 0;
     size_t readPos = 0;
@@ -80,219 +33,65 @@ struct CRecursiveFileFind::Shared {
     CLineCounter lines;
 };
 
-// The entries of one directory, "." and ".." left out.
-class CRecursiveFileFind::DirReader {
-public:
-    struct Entry {
-        std::string name;
-        bool directory = false;
-    };
-    ~DirReader() { Close(); }
+namespace {
+
+// The file's bytes into buffer (grown as LoadWholeFile says), at most as
+// many as the file held when it was opened; *size: the bytes read.
+bool ReadWholeFile(const std::string& path, size_t reserve, std::vector<char>& buffer, size_t* size)
+{
 #ifdef _WIN32
-    bool Open(const std::string& dir)
-    {
-        handle_ = FindFirstFileA(JoinPath(dir, "*.*").c_str(), &data_);
-        pending_ = handle_ != INVALID_HANDLE_VALUE;
-        return pending_;
-    }
-    bool Next(Entry* entry)
-    {
-        while (pending_) {
-            const WIN32_FIND_DATAA d = data_;
-            pending_ = FindNextFileA(handle_, &data_) != 0;
-            if (std::strcmp(d.cFileName, ".") == 0 || std::strcmp(d.cFileName, "..") == 0)
-                continue;
-            entry->name = d.cFileName;
-            // A linked directory is not entered: it could lead back up the tree.
-            entry->directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (entry->directory && (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                continue;
-            return true;
-        }
-        return false;
-    }
-    void Close()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            FindClose(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA data_{};
-    bool pending_ = false;
-#else
-    bool Open(const std::string& dir)
-    {
-        dir_ = opendir(dir.c_str());
-        path_ = dir;
-        return dir_ != nullptr;
-    }
-    bool Next(Entry* entry)
-    {
-        if (!dir_)
-            return false;
-        while (dirent* d = readdir(dir_)) {
-            if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
-                continue;
-            // The entry's type comes with it on most file systems; only a
-            // link, or a type the system leaves unknown, costs a look at the
-            // file itself.
-            bool directory = d->d_type == DT_DIR;
-            bool regular = d->d_type == DT_REG;
-            if (d->d_type == DT_LNK) {
-                // A linked file is read, a linked directory is not entered:
-                // it could lead back up the tree.
-                struct stat target;
-                if (stat(JoinPath(path_, d->d_name).c_str(), &target) != 0 || !S_ISREG(target.st_mode))
-                    continue;
-                regular = true;
-            } else if (d->d_type == DT_UNKNOWN) {
-                struct stat st;
-                if (lstat(JoinPath(path_, d->d_name).c_str(), &st) != 0)
-                    continue;
-                if (S_ISLNK(st.st_mode)) {
-                    if (stat(JoinPath(path_, d->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-                        continue;
-                }
-                directory = S_ISDIR(st.st_mode);
-                regular = S_ISREG(st.st_mode);
-            }
-            if (!directory && !regular)
-                continue;
-            entry->name = d->d_name;
-            entry->directory = directory;
-            return true;
-        }
-        return false;
-    }
-    void Close()
-    {
-        if (dir_)
-            closedir(dir_);
-        dir_ = nullptr;
-    }
-
-private:
-    DIR* dir_ = nullptr;
-    std::string path_;
-#endif
-};
-
-CRecursiveFileFind::CRecursiveFileFind()
-    : shared_(std::make_shared<Shared>()), startDirectory_(CurrentDirectory())
-{
-    shared_->lines.Reset(shared_->buffer.data());
-}
-
-CRecursiveFileFind::CRecursiveFileFind(std::shared_ptr<Shared> shared, int level)
-    : shared_(std::move(shared)), level_(level)
-{
-}
-
-CRecursiveFileFind::~CRecursiveFileFind() = default;
-
-void CRecursiveFileFind::Init(const char* text, const char* startDirectory, const char* masks, uint32_t flags)
-{
-    text_ = text ? text : "";
-    if (startDirectory && *startDirectory) {
-        std::string dir = startDirectory;
-        startDirectory_ = IsAbsolutePath(dir) ? dir : JoinPath(CurrentDirectory(), dir);
-    }
-    if (masks)
-        masks_ = masks;
-    flags_ = flags;
-    pattern_ = CSearchPattern(text_.data(), text_.size(), flags_);
-}
-
-int CRecursiveFileFind::FindNextFile(std::string* path, int next, const char** hit)
-{
-    const int result = next ? Walk() : Start();
-    if (result != 1)
-        return result;
-    if (path)
-        *path = shared_->path;
-    if (hit) {
-        int line, column;
-        *hit = FindNextHit(&line, &column);
-    }
-    return 1;
-}
-
-int CRecursiveFileFind::Start()
-{
-    child_.reset();
-    dir_ = std::make_unique<DirReader>();
-    if (!dir_->Open(startDirectory_)) {
-        dir_.reset();
-        return 0;
-    }
-    return Walk();
-}
-
-int CRecursiveFileFind::Walk()
-{
-    if (child_) {
-        const int r = child_->Walk();
-        if (r != 0)
-            return r;
-        child_.reset();
-    }
-    if (!dir_)
-        return 0;
-    DirReader::Entry entry;
-    while (dir_->Next(&entry)) {
-        if (cancelled_ && cancelled_())
-            return -1;
-        const std::string full = JoinPath(startDirectory_, entry.name);
-        if (entry.directory) {
-            if (flags_ & kSearchSubdirectories) {
-                child_.reset(new CRecursiveFileFind(shared_, level_ + 1));
-                child_->cancelled_ = cancelled_;
-                child_->Init(text_.c_str(), full.c_str(), masks_.c_str(), flags_);
-                // A subdirectory that cannot be read is passed over.
-                const int r = child_->Start();
-                if (r != 0)
-                    return r;
-                child_.reset();
-            }
-        } else if (MatchFileMask(entry.name.c_str(), masks_.c_str()) && LoadFile(full)) {
-            if (text_.empty())
-                return 1;
-            const char* data = shared_->buffer.data();
-            shared_->firstHit = pattern_.Find(data, data, data + shared_->size);
-            if (shared_->firstHit)
-                return 1;
-        }
-    }
-    dir_.reset();
-    return 0;
-}
-
-bool CRecursiveFileFind::LoadFile(const std::string& path)
-{
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
-    Shared& s = *shared_;
-    size_t size = 0;
-    bool ok = true;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    if (ok) {
         const long end = std::ftell(f);
         ok = end >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-        if (ok && static_cast<size_t>(end) + 1 > s.buffer.size())
-            s.buffer.resize(static_cast<size_t>(end) + (text_.empty() ? kListingReserve : kSearchReserve));
+        if (ok && static_cast<size_t>(end) + 1 > buffer.size())
+            buffer.resize(static_cast<size_t>(end) + reserve);
         if (ok)
-            size = std::fread(s.buffer.data(), 1, static_cast<size_t>(end), f);
-    } else {
-        ok = false;
+            *size = std::fread(buffer.data(), 1, static_cast<size_t>(end), f);
     }
     std::fclose(f);
-    if (!ok)
+    return ok;
+#else
+    // Straight system calls: a search reads thousands of small files, and
+    // a stream's own buffer and seeks would double the calls per file.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    char* data = s.buffer.data();
-    if (flags_ & kSearchTextMode) {
+    struct stat st;
+    const bool ok = fstat(fd, &st) == 0 && st.st_size >= 0;
+    if (ok) {
+        const size_t end = static_cast<size_t>(st.st_size);
+        if (end + 1 > buffer.size())
+            buffer.resize(end + reserve);
+        size_t got = 0;
+        while (got < end) {
+            const ssize_t n = read(fd, buffer.data() + got, end - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break; // shrunk or failing since it was opened: what was read
+            got += static_cast<size_t>(n);
+        }
+        *size = got;
+    }
+    close(fd);
+    return ok;
+#endif
+}
+
+} // namespace
+
+bool LoadWholeFile(const std::string& path, bool textMode, size_t reserve, std::vector<char>& buffer,
+                   size_t* loaded)
+{
+    size_t size = 0;
+    if (!ReadWholeFile(path, reserve, buffer, &size))
+        return false;
+    char* data = buffer.data();
+    if (textMode) {
         // As a text-mode read gives it: CR LF pairs become one line feed;
         // then every line feed becomes the editor's carriage return.
         size_t out = 0;
@@ -304,17 +103,83 @@ bool CRecursiveFileFind::LoadFile(const std::string& path)
         size = out;
     }
     data[size] = '\0';
-    s.size = size;
+    *loaded = size;
+    return true;
+}
+
+CRecursiveFileFind::CRecursiveFileFind()
+    : loaded_(std::make_unique<Loaded>()), startDirectory_(CurrentDirectory())
+{
+    loaded_->lines.Reset(loaded_->buffer.data());
+}
+
+CRecursiveFileFind::~CRecursiveFileFind() = default;
+
+void CRecursiveFileFind::Init(const char* text, const char* startDirectory, const char* masks, uint32_t flags)
+{
+    text_ = text ? text : "";
+    if (startDirectory && *startDirectory)
+        startDirectory_ = FullDirectory(startDirectory);
+    if (masks)
+        masks_ = masks;
+    flags_ = flags;
+    pattern_ = CSearchPattern(text_.data(), text_.size(), flags_);
+}
+
+void CRecursiveFileFind::SetCancelTest(std::function<bool()> cancelled)
+{
+    walk_.SetCancelTest(std::move(cancelled));
+}
+
+int CRecursiveFileFind::FindNextFile(std::string* path, int next, const char** hit)
+{
+    if (!next && !walk_.Start(startDirectory_, masks_, (flags_ & kSearchSubdirectories) != 0))
+        return 0;
+    const int result = Walk();
+    if (result != 1)
+        return result;
+    if (path)
+        *path = loaded_->path;
+    if (hit) {
+        int line, column;
+        *hit = FindNextHit(&line, &column);
+    }
+    return 1;
+}
+
+int CRecursiveFileFind::Walk()
+{
+    std::string path;
+    int r;
+    while ((r = walk_.Next(&path)) == 1) {
+        if (!LoadFile(path))
+            continue;
+        if (text_.empty())
+            return 1;
+        const char* data = loaded_->buffer.data();
+        loaded_->firstHit = pattern_.Find(data, data, data + loaded_->size);
+        if (loaded_->firstHit)
+            return 1;
+    }
+    return r;
+}
+
+bool CRecursiveFileFind::LoadFile(const std::string& path)
+{
+    Loaded& s = *loaded_;
+    if (!LoadWholeFile(path, (flags_ & kSearchTextMode) != 0, text_.empty() ? kListingReserve : kSearchReserve,
+                       s.buffer, &s.size))
+        return false;
     s.readPos = 0;
     s.firstHit = nullptr;
     s.path = path;
-    s.lines.Reset(data);
+    s.lines.Reset(s.buffer.data());
     return true;
 }
 
 const char* CRecursiveFileFind::FindNextHit(int* line, int* column)
 {
-    Shared& s = *shared_;
+    Loaded& s = *loaded_;
     const char* data = s.buffer.data();
     const char* hit = nullptr;
     if (s.firstHit && s.readPos == 0)
@@ -332,14 +197,14 @@ const char* CRecursiveFileFind::FindNextHit(int* line, int* column)
     return hit;
 }
 
-const std::string& CRecursiveFileFind::GetFilePath() const { return shared_->path; }
-const char* CRecursiveFileFind::GetFileBuffer() const { return shared_->buffer.data(); }
-const char* CRecursiveFileFind::GetDataEnd() const { return shared_->buffer.data() + shared_->size; }
-size_t CRecursiveFileFind::BufferCapacity() const { return shared_->buffer.size(); }
+const std::string& CRecursiveFileFind::GetFilePath() const { return loaded_->path; }
+const char* CRecursiveFileFind::GetFileBuffer() const { return loaded_->buffer.data(); }
+const char* CRecursiveFileFind::GetDataEnd() const { return loaded_->buffer.data() + loaded_->size; }
+size_t CRecursiveFileFind::BufferCapacity() const { return loaded_->buffer.size(); }
 
 const char* CRecursiveFileFind::Advance(ptrdiff_t n)
 {
-    Shared& s = *shared_;
+    Loaded& s = *loaded_;
     const char* old = s.buffer.data() + s.readPos;
     const ptrdiff_t pos = static_cast<ptrdiff_t>(s.readPos) + n;
     if (pos >= 0 && static_cast<size_t>(pos) <= s.size)

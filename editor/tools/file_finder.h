@@ -5,15 +5,13 @@
 // files that hold the text, whose hits the caller then steps through with
 // line and column.
 //
-// The walk works with full paths and never changes the process's current
-// directory (other threads and the user interface rely on it). One buffer,
-// owned by the top finder, serves the whole walk and only grows: pointers
-// into it (GetFileBuffer, hits) stay valid until the next FindNextFile.
-//
-// Portable: Win32 directory search on Windows, opendir elsewhere. Paths are
-// joined with the platform's separator.
+// The walk (CFileWalk) works with full paths and never changes the
+// process's current directory (other threads and the user interface rely on
+// it). One buffer serves the whole walk and only grows: pointers into it
+// (GetFileBuffer, hits) stay valid until the next FindNextFile.
 #pragma once
 
+#include "editor/tools/file_walk.h"
 #include "editor/tools/search_match.h"
 
 #include <cstddef>
@@ -21,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // <windows.h> maps this name to its ANSI function; the finder's member
 // keeps its own name (include <windows.h> before this header).
@@ -46,7 +45,7 @@ public:
     // Called between directory entries and by find in files between hits;
     // true cancels the walk (FindNextFile returns -1). The editor passes the
     // Escape key's state.
-    void SetCancelTest(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+    void SetCancelTest(std::function<bool()> cancelled);
 
     // next 0 starts the walk, 1 continues it. Returns 1 with the next file's
     // full path in *path, 0 when the walk is over (or the start directory
@@ -71,28 +70,23 @@ public:
     size_t BufferCapacity() const;
 
 private:
-    struct Shared;
-    class DirReader;
-    CRecursiveFileFind(std::shared_ptr<Shared> shared, int level);
-    int Start();
+    struct Loaded;
     int Walk();
     bool LoadFile(const std::string& path);
 
-    std::shared_ptr<Shared> shared_;
-    int level_ = 0;
+    std::unique_ptr<Loaded> loaded_;
+    CFileWalk walk_;
     std::string masks_;
     uint32_t flags_ = 0;
     std::string text_;
     CSearchPattern pattern_;
     std::string startDirectory_;
-    std::unique_ptr<DirReader> dir_;
-    std::unique_ptr<CRecursiveFileFind> child_;
-    std::function<bool()> cancelled_;
 };
 
-// The platform's directory separator.
-char PathSeparator();
-// dir and name joined with one separator.
-std::string JoinPath(const std::string& dir, const std::string& name);
-// The process's current directory.
-std::string CurrentDirectory();
+// Reads the file at path whole into buffer, which grows to the file's size
+// plus reserve when the file and a terminating zero byte do not fit; the
+// zero byte follows the data. With textMode CR LF pairs become one line
+// feed and every line feed a carriage return. *size: the bytes held. False
+// when the file cannot be opened or its size read.
+bool LoadWholeFile(const std::string& path, bool textMode, size_t reserve, std::vector<char>& buffer,
+                   size_t* size);

@@ -2,46 +2,28 @@
 
 #include "editor/syntax/lexical.h"
 #include "editor/tools/file_finder.h"
+#include "editor/tools/file_search_pool.h"
+#include "editor/tools/file_walk.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-const ptrdiff_t kLongLine = 32767;
-const size_t kLongLineShown = 40;
-
-} // namespace
+#include <thread>
 
 std::string SearchHeaderLine(const char* text)
 {
     return std::string("Search for \"") + (text ? text : "") + "\"...";
 }
 
-std::string DiskHitLine(const std::string& path, int line, int column, const char* hit, const char* data,
-                        const char* dataEnd)
+std::string DiskHitLine(const std::string& path, int line, int column, const char* text, size_t length)
 {
-    const char* start = hit;
-    while (start > data && start[-1] != '\r' && start[-1] != '\n')
-        --start;
-    // In binary data a zero byte before the hit would cut the hit off its
-    // own line: the text then starts behind it.
-    for (const char* p = hit; p > start; --p) {
-        if (p[-1] == '\0') {
-            start = p;
-            break;
-        }
-    }
-    const char* end = hit;
-    while (end < dataEnd && *end != '\r' && *end != '\n' && *end != '\0')
-        ++end;
-    // The stretch counts the line end before the line as well.
-    size_t length = static_cast<size_t>(end - start);
-    if (static_cast<ptrdiff_t>(length) + 1 >= kLongLine)
-        length = kLongLineShown;
     char numbers[40];
     std::snprintf(numbers, sizeof numbers, "(%d,%d):", line, column);
-    return path + numbers + std::string(start, length);
+    std::string result;
+    result.reserve(path.size() + std::strlen(numbers) + length);
+    result += path;
+    result += numbers;
+    result.append(text, length);
+    return result;
 }
 
 std::string DocumentSummaryLine(int hits)
@@ -51,63 +33,183 @@ std::string DocumentSummaryLine(int hits)
     return "Found " + std::to_string(hits) + " matches.";
 }
 
-int SearchDiskFiles(const SearchRequest& request, bool suppressComments, CFindInFilesOutput& output)
-{
-    output.AppendLine(SearchHeaderLine(request.text), true);
-    const std::string text = request.text ? request.text : "";
-    if (text.empty()) {
-        output.AppendLine(DocumentSummaryLine(0), true);
-        output.SearchFinished();
-        return 0;
-    }
-    CRecursiveFileFind finder;
-    // Only the bits the finder knows; never text mode, so offsets are the file's.
-    const uint32_t finderFlags =
-        request.flags & (kSearchWholeWords | kSearchMatchCase | kSearchSubdirectories | kSearchSkipComments);
-    finder.Init(text.c_str(), request.directory, request.fileFilter, finderFlags);
-    finder.SetCancelTest([&output] { return output.CancelRequested(); });
+namespace {
 
-    int hits = 0;
-    int files = 0;
-    std::string lastPath;
+// What both walks write for the files they found: hit lines and the files
+// and hits counted, open documents searched in place of their disk copies,
+// the Escape key looked at before each hit.
+class CDiskHitWriter {
+public:
+    CDiskHitWriter(CFindInFilesOutput& output, bool suppressComments)
+        : output_(output), suppressComments_(suppressComments)
+    {
+    }
+
+    // When a document with this path is open: its views' hits are written
+    // instead of the disk copy's, and true returned.
+    bool WriteOpenDocument(const std::string& path)
+    {
+        int documentHits = 0;
+        if (!output_.SearchOpenDocument(path, &documentHits))
+            return false;
+        hits_ += documentHits;
+        if (documentHits > 0)
+            ++files_;
+        return true;
+    }
+
+    // One hit of a disk file; false when the user asked to stop first.
+    // inComment is looked at only when hits in comments are left out.
+    bool WriteHit(const std::string& path, int line, int column, const char* text, size_t length, bool inComment)
+    {
+        if (output_.CancelRequested())
+            return false;
+        if (path != lastPath_) {
+            lastPath_ = path;
+            ++files_;
+        }
+        if (suppressComments_ && inComment)
+            return true;
+        output_.AppendLine(DiskHitLine(path, line, column, text, length), false);
+        ++hits_;
+        return true;
+    }
+
+    bool SuppressComments() const { return suppressComments_; }
+
+    int Cancelled()
+    {
+        output_.AppendLine("Canceled by the operator", true);
+        return hits_;
+    }
+
+    int Finished()
+    {
+        if (hits_ == 0) {
+            output_.AppendLine("Not any matches found!", true);
+        } else {
+            output_.AppendLine("Found " + std::to_string(hits_) + " matches in " + std::to_string(files_) +
+                                   " files.",
+                               true);
+        }
+        output_.SearchFinished();
+        return hits_;
+    }
+
+private:
+    CFindInFilesOutput& output_;
+    bool suppressComments_;
+    int hits_ = 0;
+    int files_ = 0;
+    std::string lastPath_;
+};
+
+// Only the bits the finder knows; never text mode, so offsets are the file's.
+uint32_t FinderFlags(const SearchRequest& request)
+{
+    return request.flags & (kSearchWholeWords | kSearchMatchCase | kSearchSubdirectories | kSearchSkipComments);
+}
+
+// The walk on the calling thread alone: each file read and searched as the
+// finder meets it.
+int SearchOnOneThread(const SearchRequest& request, const std::string& text, CFindInFilesOutput& output,
+                      CDiskHitWriter& writer)
+{
+    CRecursiveFileFind finder;
+    finder.Init(text.c_str(), request.directory, request.fileFilter, FinderFlags(request));
+    finder.SetCancelTest([&output] { return output.CancelRequested(); });
     std::string path;
     int r = finder.FindNextFile(&path, 0);
     while (r == 1) {
-        int documentHits = 0;
-        if (output.SearchOpenDocument(path, &documentHits)) {
-            hits += documentHits;
-            if (documentHits > 0)
-                ++files;
-        } else {
+        if (!writer.WriteOpenDocument(path)) {
             int line, column;
             while (const char* hit = finder.FindNextHit(&line, &column)) {
-                if (output.CancelRequested()) {
-                    output.AppendLine("Canceled by the operator", true);
-                    return hits;
-                }
-                if (path != lastPath) {
-                    lastPath = path;
-                    ++files;
-                }
-                if (suppressComments && IsInsideComment(hit, finder.GetFileBuffer()))
-                    continue;
-                output.AppendLine(DiskHitLine(path, line, column, hit, finder.GetFileBuffer(), finder.GetDataEnd()),
-                                  false);
-                ++hits;
+                const char* data = finder.GetFileBuffer();
+                const char* text;
+                size_t length;
+                HitLineText(hit, data, finder.GetDataEnd(), &text, &length);
+                if (!writer.WriteHit(path, line, column, text, length,
+                                     writer.SuppressComments() && IsInsideComment(hit, data)))
+                    return writer.Cancelled();
             }
         }
         r = finder.FindNextFile(&path, 1);
     }
-    if (r < 0) {
-        output.AppendLine("Canceled by the operator", true);
-        return hits;
+    return r < 0 ? writer.Cancelled() : writer.Finished();
+}
+
+// Files listed ahead for the pool: many, so that a worker held up on the
+// oldest file (the system gave its processor to another program) does not
+// leave the others without work; what the files found waits within the
+// pool's budget.
+const size_t kFilesAhead = 4096;
+const size_t kMemoryBudget = 64u << 20;
+// How long the calling thread waits for a file before it looks at the
+// Escape key again.
+const std::chrono::milliseconds kCancelPoll(50);
+
+// The walk on the calling thread, the files read and searched on the pool's
+// workers, their lines written here in the walk's order.
+int SearchOnWorkers(CFileSearchPool& pool, const SearchRequest& request, CFindInFilesOutput& output,
+                    CDiskHitWriter& writer)
+{
+    CFileWalk walk;
+    walk.SetCancelTest([&output] { return output.CancelRequested(); });
+    bool walking = walk.Start(FullDirectory(request.directory), request.fileFilter ? request.fileFilter : "",
+                              (request.flags & kSearchSubdirectories) != 0);
+    for (;;) {
+        while (walking && pool.Waiting() < kFilesAhead) {
+            std::string path;
+            const int r = walk.Next(&path);
+            if (r < 0)
+                return writer.Cancelled();
+            if (r == 0)
+                walking = false;
+            else
+                pool.Add(std::move(path));
+        }
+        if (pool.Waiting() == 0)
+            return writer.Finished();
+        std::unique_ptr<CFileHits> file = pool.TakeOldest(kCancelPoll);
+        if (!file) {
+            if (output.CancelRequested())
+                return writer.Cancelled();
+            continue;
+        }
+        if (!file->hits.empty() && !writer.WriteOpenDocument(file->path)) {
+            for (const CFileHits::Hit& hit : file->hits) {
+                if (!writer.WriteHit(file->path, hit.line, hit.column, file->texts.data() + hit.text, hit.length,
+                                     hit.inComment))
+                    return writer.Cancelled();
+            }
+        }
+        pool.Recycle(std::move(file));
     }
-    if (hits == 0) {
-        output.AppendLine("Not any matches found!", true);
-    } else {
-        output.AppendLine("Found " + std::to_string(hits) + " matches in " + std::to_string(files) + " files.",
-                          true);
+}
+
+} // namespace
+
+unsigned FindInFilesThreads()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors > 0 ? processors : 1;
+}
+
+int SearchDiskFiles(const SearchRequest& request, bool suppressComments, CFindInFilesOutput& output,
+                    unsigned threads)
+{
+    output.AppendLine(SearchHeaderLine(request.text), true);
+    const std::string text = request.text ? request.text : "";
+    CDiskHitWriter writer(output, suppressComments);
+    if (text.empty())
+        return writer.Finished();
+    if (threads == 0)
+        threads = FindInFilesThreads();
+    if (threads > 1) {
+        // The calling thread reads and searches too while it waits.
+        CFileSearchPool pool(text, FinderFlags(request), suppressComments, threads - 1, kMemoryBudget);
+        if (pool.Threads() > 0)
+            return SearchOnWorkers(pool, request, output, writer);
     }
-    output.SearchFinished();
-    return hits;
+    return SearchOnOneThread(request, text, output, writer);
 }

@@ -7,6 +7,7 @@
 
 #include "editor/tools/search_request.h"
 
+#include <cstddef>
 #include <string>
 
 class CFindInFilesOutput {
@@ -36,10 +37,8 @@ public:
 
 // The header line: Search for "text"...
 std::string SearchHeaderLine(const char* text);
-// "path(line,column):text" with the text of the hit's line in a file's data
-// (up to the next CR, LF or NUL; only 40 bytes of a line of 32767 or more).
-std::string DiskHitLine(const std::string& path, int line, int column, const char* hit, const char* data,
-                        const char* dataEnd);
+// "path(line,column):text" with the text of the hit's line (HitLineText).
+std::string DiskHitLine(const std::string& path, int line, int column, const char* text, size_t length);
 // "Found %d matches." or "Not any matches found!".
 std::string DocumentSummaryLine(int hits);
 
@@ -47,4 +46,13 @@ std::string DocumentSummaryLine(int hits);
 // matches in %d files.", "Not any matches found!" or "Canceled by the
 // operator". suppressComments: hits inside C comments are not listed.
 // Returns the number of hits listed.
-int SearchDiskFiles(const SearchRequest& request, bool suppressComments, CFindInFilesOutput& output);
+//
+// The walk and the lines stay on the calling thread, and so do all calls of
+// output; with threads above 1 the files are read and searched on that many
+// threads (the calling one and worker threads), and each file's lines are
+// written once every earlier file's are, so the lines are those of the walk
+// on one thread. threads 0: one per processor (FindInFilesThreads).
+int SearchDiskFiles(const SearchRequest& request, bool suppressComments, CFindInFilesOutput& output,
+                    unsigned threads = 0);
+// The processor count (at least 1).
+unsigned FindInFilesThreads();

@@ -6,7 +6,14 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+const ptrdiff_t kLongLine = 32767;
+const size_t kLongLineShown = 40;
 
 bool IsAsciiLetter(unsigned char c)
 {
@@ -60,6 +67,24 @@ bool CSearchPattern::Matches(const char* p) const
 const char* CSearchPattern::FindCandidate(const char* p, const char* last) const
 {
     const size_t back = folded_.size() - 1;
+#if defined(__SSE2__)
+    // Sixteen windows at a time where the processor has SSE2.
+    const __m128i first = _mm_set1_epi8(static_cast<char>(first_));
+    const __m128i lastByte = _mm_set1_epi8(static_cast<char>(last_));
+    const __m128i firstFold = _mm_set1_epi8(static_cast<char>(firstFold_));
+    const __m128i lastFold = _mm_set1_epi8(static_cast<char>(lastFold_));
+    for (; last - p >= 16; p += 16) {
+        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), firstFold);
+        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + back)), lastFold);
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, lastByte))));
+        for (; mask != 0; mask &= mask - 1) {
+            const char* candidate = p + __builtin_ctz(mask);
+            if (Matches(candidate))
+                return candidate;
+        }
+    }
+#endif
     const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
     // Eight windows at a time: a byte of z is zero where a window starts with
     // the text's first byte and ends with its last byte (folded as asked).
@@ -125,10 +150,25 @@ void CLineCounter::Locate(const char* pos, int* line, int* column)
 {
     if (pos < counted_)
         Reset(begin_); // asked about an earlier place: count again from the start
-    // Line feeds eight bytes at a time.
     const uint8_t* p = reinterpret_cast<const uint8_t*>(counted_);
     const uint8_t* stop = reinterpret_cast<const uint8_t*>(pos);
     int lines = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: each lane counts its line feeds in a byte,
+    // summed up before it could overflow.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (stop - p >= 16) {
+        const ptrdiff_t blocks = (stop - p) / 16 < 255 ? (stop - p) / 16 : 255;
+        __m128i counts = zero;
+        for (ptrdiff_t b = 0; b < blocks; ++b, p += 16)
+            counts = _mm_sub_epi8(counts,
+                                  _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lineFeed));
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        lines += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    // Line feeds eight bytes at a time.
     for (; stop - p >= 8; p += 8)
         lines += break_count::zero_bytes(break_count::load8(p) ^ 0x0A0A0A0A0A0A0A0AULL);
     for (; p < stop; ++p)
@@ -145,4 +185,27 @@ void CLineCounter::Locate(const char* pos, int* line, int* column)
     counted_ = pos;
     *line = line_;
     *column = static_cast<int>(pos - lineStart_) + 1;
+}
+
+void HitLineText(const char* hit, const char* data, const char* dataEnd, const char** text, size_t* length)
+{
+    const char* start = hit;
+    while (start > data && start[-1] != '\r' && start[-1] != '\n')
+        --start;
+    // In binary data a zero byte before the hit would cut the hit off its
+    // own line: the text then starts behind it.
+    for (const char* p = hit; p > start; --p) {
+        if (p[-1] == '\0') {
+            start = p;
+            break;
+        }
+    }
+    const char* end = hit;
+    while (end < dataEnd && *end != '\r' && *end != '\n' && *end != '\0')
+        ++end;
+    // The stretch counts the line end before the line as well.
+    *length = static_cast<size_t>(end - start);
+    if (static_cast<ptrdiff_t>(*length) + 1 >= kLongLine)
+        *length = kLongLineShown;
+    *text = start;
 }

@@ -55,3 +55,10 @@ private:
     const char* lineStart_ = nullptr; // byte after the last CR or LF before counted_
     int line_ = 1;
 };
+
+// The text of a hit's line as find in files shows it: from the line's first
+// byte (behind the last CR or LF before the hit, or behind a zero byte
+// between that and the hit) up to the next CR, LF or zero byte or the data
+// end; of a stretch of 32767 bytes or more, counting the line end before
+// it, only the first 40 bytes.
+void HitLineText(const char* hit, const char* data, const char* dataEnd, const char** text, size_t* length);

@@ -167,11 +167,13 @@ TEST(SearchMatch, TextAtEveryPlaceOfTheBufferIsFound)
 TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
 {
     // Line feeds, CR LF and lone CR in runs longer and shorter than a word;
-    // positions asked in increasing order with gaps of any size.
+    // positions asked in increasing order with gaps of any size, every tenth
+    // buffer with gaps longer than the counter's blocks of 255 steps.
     std::mt19937 random(7);
     const char bytes[] = {'x', 'x', 'x', '\n', '\r', '\n', '\xCA'};
     for (int round = 0; round < 200; ++round) {
-        std::string data(random() % 300, 'x');
+        const bool long_gaps = round % 10 == 0;
+        std::string data(long_gaps ? 9000 + random() % 4000 : random() % 300, 'x');
         for (char& c : data)
             c = bytes[random() % sizeof bytes];
         CLineCounter counter;
@@ -190,7 +192,7 @@ TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
             counter.Locate(data.c_str() + pos, &line, &column);
             ASSERT_EQ(line, expectedLine) << round << " at " << pos;
             ASSERT_EQ(column, static_cast<int>(pos - lineStart) + 1) << round << " at " << pos;
-            pos += random() % 25;
+            pos += long_gaps ? random() % 6000 : random() % 25;
         }
     }
 }

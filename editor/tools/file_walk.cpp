@@ -1,0 +1,215 @@
+#include "editor/tools/file_walk.h"
+
+#include "editor/syntax/file_mask.h"
+
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool IsAbsolutePath(const std::string& path)
+{
+#ifdef _WIN32
+    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+#else
+    return !path.empty() && path[0] == '/';
+#endif
+}
+
+} // namespace
+
+char PathSeparator()
+{
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name)
+{
+    if (dir.empty())
+        return name;
+    const char last = dir.back();
+    if (last == '/' || last == PathSeparator())
+        return dir + name;
+    return dir + PathSeparator() + name;
+}
+
+std::string CurrentDirectory()
+{
+#ifdef _WIN32
+    char buffer[MAX_PATH + 1];
+    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
+    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+#else
+    std::vector<char> buffer(4096);
+    return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
+#endif
+}
+
+std::string FullDirectory(const char* directory)
+{
+    if (!directory || !*directory)
+        return CurrentDirectory();
+    return IsAbsolutePath(directory) ? std::string(directory) : JoinPath(CurrentDirectory(), directory);
+}
+
+// The entries of one directory, "." and ".." left out.
+class CFileWalk::DirReader {
+public:
+    struct Entry {
+        std::string name;
+        bool directory = false;
+    };
+    ~DirReader() { Close(); }
+#ifdef _WIN32
+    bool Open(const std::string& dir)
+    {
+        handle_ = FindFirstFileA(JoinPath(dir, "*.*").c_str(), &data_);
+        pending_ = handle_ != INVALID_HANDLE_VALUE;
+        return pending_;
+    }
+    bool Next(Entry* entry)
+    {
+        while (pending_) {
+            const WIN32_FIND_DATAA d = data_;
+            pending_ = FindNextFileA(handle_, &data_) != 0;
+            if (std::strcmp(d.cFileName, ".") == 0 || std::strcmp(d.cFileName, "..") == 0)
+                continue;
+            entry->name = d.cFileName;
+            // A linked directory is not entered: it could lead back up the tree.
+            entry->directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (entry->directory && (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                continue;
+            return true;
+        }
+        return false;
+    }
+    void Close()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            FindClose(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA data_{};
+    bool pending_ = false;
+#else
+    bool Open(const std::string& dir)
+    {
+        dir_ = opendir(dir.c_str());
+        path_ = dir;
+        return dir_ != nullptr;
+    }
+    bool Next(Entry* entry)
+    {
+        if (!dir_)
+            return false;
+        while (dirent* d = readdir(dir_)) {
+            if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
+                continue;
+            // The entry's type comes with it on most file systems; only a
+            // link, or a type the system leaves unknown, costs a look at the
+            // file itself.
+            bool directory = d->d_type == DT_DIR;
+            bool regular = d->d_type == DT_REG;
+            if (d->d_type == DT_LNK) {
+                // A linked file is read, a linked directory is not entered:
+                // it could lead back up the tree.
+                struct stat target;
+                if (stat(JoinPath(path_, d->d_name).c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+                    continue;
+                regular = true;
+            } else if (d->d_type == DT_UNKNOWN) {
+                struct stat st;
+                if (lstat(JoinPath(path_, d->d_name).c_str(), &st) != 0)
+                    continue;
+                if (S_ISLNK(st.st_mode)) {
+                    if (stat(JoinPath(path_, d->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                        continue;
+                }
+                directory = S_ISDIR(st.st_mode);
+                regular = S_ISREG(st.st_mode);
+            }
+            if (!directory && !regular)
+                continue;
+            entry->name = d->d_name;
+            entry->directory = directory;
+            return true;
+        }
+        return false;
+    }
+    void Close()
+    {
+        if (dir_)
+            closedir(dir_);
+        dir_ = nullptr;
+    }
+
+private:
+    DIR* dir_ = nullptr;
+    std::string path_;
+#endif
+};
+
+struct CFileWalk::Level {
+    std::string directory;
+    DirReader reader;
+};
+
+CFileWalk::CFileWalk() = default;
+CFileWalk::~CFileWalk() = default;
+
+bool CFileWalk::Start(const std::string& directory, const std::string& masks, bool subdirectories)
+{
+    levels_.clear();
+    masks_ = masks;
+    subdirectories_ = subdirectories;
+    auto top = std::make_unique<Level>();
+    if (!top->reader.Open(directory))
+        return false;
+    top->directory = directory;
+    levels_.push_back(std::move(top));
+    return true;
+}
+
+int CFileWalk::Next(std::string* path)
+{
+    while (!levels_.empty()) {
+        Level& level = *levels_.back();
+        DirReader::Entry entry;
+        if (!level.reader.Next(&entry)) {
+            levels_.pop_back();
+            continue;
+        }
+        if (cancelled_ && cancelled_())
+            return -1;
+        std::string full = JoinPath(level.directory, entry.name);
+        if (entry.directory) {
+            if (subdirectories_) {
+                auto child = std::make_unique<Level>();
+                if (child->reader.Open(full)) {
+                    child->directory = std::move(full);
+                    levels_.push_back(std::move(child));
+                }
+            }
+            continue;
+        }
+        if (MatchFileMask(entry.name.c_str(), masks_.c_str())) {
+            *path = std::move(full);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,60 @@
+// CFileWalk: the files of a directory, and with subdirectories those below
+// it depth first, whose names match a list of masks (MatchFileMask), in the
+// order the file system gives the entries; a subdirectory is walked at the
+// moment it is met. Only names: reading the files is the caller's business
+// (the file finder loads each at once, find in files hands them to its
+// readers and takes them up again in this order).
+//
+// The walk works with full paths and never changes the process's current
+// directory. A linked file is listed, a linked directory is not entered (it
+// could lead back up the tree), and a subdirectory that cannot be read is
+// passed over.
+//
+// Portable: Win32 directory search on Windows, opendir elsewhere. Paths are
+// joined with the platform's separator.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFileWalk {
+public:
+    CFileWalk();
+    ~CFileWalk();
+    CFileWalk(const CFileWalk&) = delete;
+    CFileWalk& operator=(const CFileWalk&) = delete;
+
+    // Called before each directory entry is looked at; true ends the walk
+    // (Next returns -1).
+    void SetCancelTest(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+
+    // Starts a walk of directory (a full path). False, and nothing to walk,
+    // when it cannot be read.
+    bool Start(const std::string& directory, const std::string& masks, bool subdirectories);
+
+    // 1 with the next matching file's full path, 0 when the walk is over,
+    // -1 when cancelled.
+    int Next(std::string* path);
+
+private:
+    class DirReader;
+    struct Level;
+
+    std::string masks_;
+    bool subdirectories_ = false;
+    // The directories being read, the start directory first.
+    std::vector<std::unique_ptr<Level>> levels_;
+    std::function<bool()> cancelled_;
+};
+
+// The platform's directory separator.
+char PathSeparator();
+// dir and name joined with one separator.
+std::string JoinPath(const std::string& dir, const std::string& name);
+// The process's current directory.
+std::string CurrentDirectory();
+// A directory as a full path: a relative one is taken from the current
+// directory; null or empty gives the current directory.
+std::string FullDirectory(const char* directory);
