@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_SHOW_MAXIMIZED, &CMainFrame::OnShowMaximized)
+    ON_MESSAGE(WM_MENUSELECT, &CMainFrame::OnMenuSelect)
     // Later starts' hand-overs and dropped files.
     CHAIN_MSG_MAP_MEMBER(m_handOver)
     ON_COMMAND(ID_GOTO_LINE, &CMainFrame::AskGotoLine)
@@ -115,8 +116,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
         if (HFONT old = SwapEditFont(CreateEditFont(OvantaOptions().font)))
             ::DeleteObject(old);
         m_workspace.PlaceBarsAtStart();
-        if (!OvantaOptions().defaultDir.empty())
-            SetCurrentDirectoryA(OvantaOptions().defaultDir.c_str());
+        m_workspace.EnterDirectories(false);
         m_workspace.RestoreMainPlace();
     }
     m_browser.LoadBrowserSettings();
@@ -190,6 +190,12 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
     CMainFrameBase::OnSize(type, cx, cy);
     m_status.FrameSized();
     m_navigation.FrameSized();
+}
+
+LRESULT CMainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam)
+{
+    m_status.MenuItemSelected(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+    return 0;
 }
 
 LRESULT CMainFrame::OnShowMaximized(WPARAM, LPARAM)

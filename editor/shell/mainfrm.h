@@ -116,6 +116,8 @@ private:
     void OnSize(UINT type, int cx, int cy);
     void OnTimer(UINT_PTR id);
     LRESULT OnShowMaximized(WPARAM, LPARAM);
+    // A selected menu item's prompt shows in the status bar.
+    LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopupTools(WPARAM menu, LPARAM info);
     // Closing saves the open workspace first (the user may cancel).
     void OnClose();

@@ -154,6 +154,11 @@ BOOL COvantaApp::InitInstance()
                               MB_OK | MB_ICONSTOP);
         return FALSE;
     }
+    // The arguments name files in the folder the program was started in,
+    // whatever folder the settings enter before they are opened.
+    char start[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof start, start);
+    startDir_ = start;
     char exe[MAX_PATH] = "";
     GetModuleFileNameA(m_hInstance, exe, sizeof exe);
     m_szProfilePath = exe;
@@ -311,11 +316,16 @@ void COvantaApp::ParseParam(const ParamCall& call)
 {
     if (m_bHandOver) {
         SendToFirstInstance(call.text);
-    } else if (IsWorkspaceArgument(call.text)) {
+        return;
+    }
+    std::string text;
+    if (!ComposeHandOverText(call.text, startDir_, 0, text))
+        text = call.text;
+    if (IsWorkspaceArgument(text)) {
         if (IFrameWindow* frame = Frame().window)
-            frame->OpenWorkspace(call.text.substr(2).c_str());
+            frame->OpenWorkspace(text.substr(2).c_str());
     } else {
-        OpenDocumentFile(call.text.c_str());
+        OpenDocumentFile(text.c_str());
     }
 }
 
@@ -592,8 +602,9 @@ void COvantaApp::OnEndAndSave()
     }
     m_nWorkspaceSaveMode = 1;
     ::ShowWindow(m_hMainWnd, SW_HIDE);
-    if (m_pDocManager)
-        m_pDocManager->CloseAllDocuments(TRUE);
+    // The documents close with the frame, after the open workspace was
+    // saved with them in it: closed first, they would leave it with no
+    // open files and no positions.
     SendMessageA(m_hMainWnd, WM_CLOSE, 0, 0);
 }
 

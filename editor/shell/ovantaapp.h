@@ -162,6 +162,8 @@ private:
     // The arguments a second instance could not hand over; opened when it
     // runs on as an instance of its own.
     std::vector<ParamCall> notHandedOver_;
+    // The folder the program was started in.
+    std::string startDir_;
     HANDLE mutex_ = nullptr;
     // The main frame's interfaces and its window object, which tells
     // whether they still hold.

@@ -34,6 +34,9 @@ public:
     // the tools of the profile target into it.
     void CreateToolsBar();
     void LoadTools();
+    // The tools of a workspace that closes or is replaced go, so that only
+    // those of what comes next are shown and saved.
+    void DropTools();
     // The tools bar follows the first document that opens and the last one
     // that closes.
     void FirstDocumentOpened();
@@ -42,6 +45,8 @@ public:
     void SaveToolSettings();
     // Asks a running tool to stop and waits a moment for it.
     void StopTool();
+    // "OutWndHeight" := the output bar's height (the bar exists).
+    void WriteOutputHeight();
     // Starts the current tool: its output captured or redirected into the
     // "Output" pane, or handed to the shell.
     void StartTool();

@@ -180,7 +180,7 @@ std::vector<std::string> CWorkspaceController::WorkspaceFiles() const
     return files;
 }
 
-void CWorkspaceController::ApplyLoadedOptions(bool workspace)
+void CWorkspaceController::EnterDirectories(bool workspace)
 {
     COvantaApp* app = COvantaApp::Get();
     if (!app)
@@ -193,6 +193,15 @@ void CWorkspaceController::ApplyLoadedOptions(bool workspace)
         enter_directory(o.lastDir, DirectoryOf(app->ProfilePath()), workspace);
     if (!o.defaultDir.empty())
         SetCurrentDirectoryA(o.defaultDir.c_str());
+}
+
+void CWorkspaceController::ApplyLoadedOptions(bool workspace)
+{
+    COvantaApp* app = COvantaApp::Get();
+    if (!app)
+        return;
+    SettingsValues& o = OvantaOptions();
+    EnterDirectories(workspace);
     ApplyOptionsToControls(o);
     host_.SearchSettings().LoadSettings();
     g_ColorTable[16] = BackColorOption();
@@ -245,6 +254,22 @@ void CWorkspaceController::SaveBarPlacements()
         frame_.SaveBarPlacement(browser_.FunctionBar(), app->m_profile, bars_section, kFunctionBarKey);
 }
 
+// The bars' places as the settings and a workspace store them, by one rule
+// for both; a minimised frame keeps the codes held.
+void CWorkspaceController::CollectBarCodes(SettingsValues& o)
+{
+    if (!::IsIconic(frame_.m_hWnd)) {
+        o.fileBar = StoredFileBarCode(host_.Hooks().FileBarCode(), o.fileBar);
+        if (host_.MainToolBar().m_hWnd)
+            o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
+        if (tools_.ToolsBar().m_hWnd)
+            o.execBar = StoredExecBarCode(host_.GetBarState(tools_.ToolsBar().m_hWnd), o.execBar);
+        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
+    }
+    o.macroBar = host_.MacroSettings().MacroBarSetting();
+    o.functionList = browser_.FunctionListCode();
+}
+
 void CWorkspaceController::LoadSettings(const char* path)
 {
     COvantaApp* app = COvantaApp::Get();
@@ -283,18 +308,7 @@ void CWorkspaceController::SaveSettings(const char* path)
     host_.SearchSettings().CollectOptions(o);
     FontValuesOf(host_.EditFont(), o.font);
     app->StorePrintFont(o.printFont);
-    if (!::IsIconic(frame_.m_hWnd)) {
-        o.fileBar = StoredFileBarCode(host_.Hooks().FileBarCode(), o.fileBar);
-        if (host_.MainToolBar().m_hWnd)
-            o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
-        if (tools_.ToolsBar().m_hWnd) {
-            int code = host_.GetBarState(tools_.ToolsBar().m_hWnd);
-            o.execBar = (o.execBar & 0x20) ? code : (code & 7);
-        }
-        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
-    }
-    o.macroBar = host_.MacroSettings().MacroBarSetting();
-    o.functionList = browser_.FunctionListCode();
+    CollectBarCodes(o);
     CAppSettingsStore store(*app);
     // A value from a hand-edited file, or set by a command, never goes out
     // of its range into a file.
@@ -339,16 +353,7 @@ int CWorkspaceController::SaveWorkspace(const char* path)
     SettingsValues& o = OvantaOptions();
     host_.SearchSettings().CollectOptions(o);
     FontValuesOf(host_.EditFont(), o.font);
-    if (!::IsIconic(frame_.m_hWnd)) {
-        o.fileBar = StoredFileBarCode(host_.Hooks().FileBarCode(), o.fileBar);
-        if (host_.MainToolBar().m_hWnd)
-            o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
-        if (tools_.ToolsBar().m_hWnd)
-            o.execBar = host_.GetBarState(tools_.ToolsBar().m_hWnd);
-        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
-    }
-    o.macroBar = host_.MacroSettings().MacroBarSetting();
-    o.functionList = browser_.FunctionListCode();
+    CollectBarCodes(o);
     CAppSettingsStore store(*app);
     // A value from a hand-edited file, or set by a command, never goes out
     // of its range into a file.
@@ -434,6 +439,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     else
         oldFont = host_.SwapEditFont(CreateEditFont(o.font));
     ApplyLoadedOptions(true);
+    tools_.DropTools();
     tools_.LoadTools();
     host_.MacroSettings().LoadSettings();
     LoadColors();
@@ -571,8 +577,6 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
         app->SetProfileTarget(app->WorkspacePath());
         if (SaveWorkspace(app->WorkspacePath().c_str()) == 2)
             return false;
-        project_.Files().clear();
-        project_.Closed().clear();
     } else {
         SaveSettings();
     }
@@ -580,11 +584,16 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
     if (!askFirst)
         answer = winui::ShowMessageBox(frame_.m_hWnd, question, "Load Workspace",
                                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+    // The lists go only once the documents have gone: Cancel at a document's
+    // save question keeps the open workspace whole, and its next save
+    // writes the files it had.
     if (answer == IDYES && app->m_pDocManager) {
         if (!app->m_pDocManager->SaveAllModified())
             return false;
         app->m_pDocManager->CloseAllDocuments(FALSE);
     }
+    project_.Files().clear();
+    project_.Closed().clear();
     app->WriteSettingString("Project", "Savetime", now_stamp().c_str());
     return true;
 }
@@ -683,8 +692,9 @@ bool CWorkspaceController::CloseWorkspace()
     app->WriteRecentFileList();
     if (answer == IDYES && app->m_pDocManager)
         app->m_pDocManager->CloseAllDocuments(FALSE);
-    // The profile's settings and colours come back (the workspace is still
-    // the open one while they load, so that nothing is written to it).
+    // The profile's settings, tools and colours come back (the workspace is
+    // still the open one while they load, so that nothing is written to it).
+    tools_.DropTools();
     LoadSettings();
     LoadColors();
     std::string syntax = OvantaOptions().activeSyntax.empty() ? "C/C++" : OvantaOptions().activeSyntax;

@@ -21,6 +21,7 @@ class CBrowserController;
 class COvantaDoc;
 class CRecentWorkspaceList;
 class CToolsController;
+struct SettingsValues;
 
 namespace winui {
 class CCmdUI;
@@ -66,6 +67,10 @@ public:
     // A project file that opens or closes.
     void TrackClosedProjectFile(COvantaDoc* doc, bool closing);
 
+    // The folders of the option set: "DefaultDir" and "LastDir" entered,
+    // each replaced when it cannot be (at start, and when settings or a
+    // workspace load).
+    void EnterDirectories(bool workspace);
     // The bars go where the option set's placement codes put them.
     void PlaceBarsAtStart();
     // [Bars]: the sizeable bars' places (side, row, sizes, floating place,
@@ -82,6 +87,7 @@ public:
 
 private:
     void ApplyLoadedOptions(bool workspace);
+    void CollectBarCodes(SettingsValues& o);
     bool LeaveForWorkspace(bool askFirst, const char* question);
     void EnterWorkspace(const std::string& path);
     // Saves the workspace without asking first (the user has just asked

@@ -91,8 +91,11 @@ TEST(HandOver, ComposedTexts)
         {"\\\\server\\share\\file.c", 0, "\\\\server\\share\\file.c"},
         {"\\top\\file.c", 0, "\\top\\file.c"},
         {"D:/x/file.c", 7, "D:/x/file.c -7"},
-        {"-wproject.wsp", 0, "-wproject.wsp"},
-        {"/Wproject.wsp", 0, "/Wproject.wsp"},
+        // A workspace is found where the later start was started, too.
+        {"-wproject.wsp", 0, "-wC:\\work\\project.wsp"},
+        {"/Wsub\\project.wsp", 0, "/WC:\\work\\sub\\project.wsp"},
+        {"-wD:\\p\\project.wsp", 0, "-wD:\\p\\project.wsp"},
+        {"-w", 0, "-w"},
         {"owner.c", 0, "C:\\work\\owner.c"},
         {"", 0, ""},
     };
