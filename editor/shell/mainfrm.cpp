@@ -243,6 +243,16 @@ void CMainFrame::DocumentOpened(COvantaDoc* doc)
     RecalcLayout();
 }
 
+void CMainFrame::ProjectFilesListed()
+{
+    // The project's files are a double click away in the functions bar:
+    // their keys and tools are wanted before the first one opens.
+    m_accelerators.DocumentOpened();
+    if (m_nOpenDocs == 0)
+        m_tools.FirstDocumentOpened();
+    RecalcLayout();
+}
+
 void CMainFrame::DocumentActivated(COvantaDoc* doc)
 {
     m_navigation.DocumentActivated(doc);

@@ -193,6 +193,7 @@ private:
     // Settings without "AutoSaveTime" end the running auto-save timer; the
     // backup options start it again with their minutes.
     void StopAutoSave() override;
+    void ProjectFilesListed() override;
     void RestartAutoSave(int minutes) override;
     void SaveSettings() override { m_workspace.SaveSettings(); }
     void SetSuppressComments(bool on) override { m_search.SetSuppressComments(on); }

@@ -466,6 +466,8 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         if (!ContainsPath(project_.Files(), value))
             project_.Files().push_back(value);
     }
+    if (!project_.Closed().empty())
+        host_.ProjectFilesListed();
 
     for (int i = 1;; ++i) {
         char key[16];

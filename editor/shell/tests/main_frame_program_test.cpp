@@ -480,4 +480,22 @@ TEST_F(OvantaMainFrame, CaptionIsNotRewrittenAtRest)
     EXPECT_TRUE(s.Close());
 }
 
+// A workspace that lists only files that are not open offers the
+// documents' keys and its tools at once: F11 ends the program, the tools
+// bar shows.
+TEST_F(OvantaMainFrame, AWorkspaceOfClosedFilesHasTheDocumentKeysAndTools)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string wsp = Work("closed.wsp");
+    ASSERT_TRUE(write_file(wsp, "[ClosedFiles]\r\nFile1=.\\a.c\r\n"
+                                "[ExecApplication]\r\nToolname=Make\r\nAppExe=" + bin_ + "\\gravik.exe\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp, "");
+    HWND frame = s.MainWindow();
+    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(WithId(frame, kToolsBarId)) != FALSE; }));
+    Keys(frame, {KeyDown(VK_F11), KeyUp(VK_F11)});
+    int code = -1;
+    EXPECT_TRUE(s.WaitForExit(20000, &code)) << "F11 ended the program";
+}
+
 } // namespace

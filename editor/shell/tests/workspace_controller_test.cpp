@@ -68,6 +68,7 @@ public:
     RecordingStatus status;
     WorkspaceHooks& Hooks() override { return *this; }
     void StopAutoSave() override { calls.push_back("stop auto-save"); }
+    void ProjectFilesListed() override { calls.push_back("project files listed"); }
     ISearchSettings& SearchSettings() override { return searchSettings; }
     IMacroSettings& MacroSettings() override { return macroSettings; }
 

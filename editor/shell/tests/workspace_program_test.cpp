@@ -695,4 +695,48 @@ TEST_F(OvantaWorkspaceProgram, ClosingAWorkspaceTakesItsToolsAway)
     EXPECT_EQ(Get(ini_, "ExecApplication", "AppExe"), "<missing>");
 }
 
+// "LastDir" is entered at start: one that cannot be entered becomes the
+// profile's folder, while the arguments still name files in the folder the
+// program was started in, also when "LastDir" is another existing folder.
+TEST_F(OvantaWorkspaceProgram, LastDirIsEnteredAtStartAndArgumentsStayInTheStartFolder)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    ASSERT_TRUE(make_dirs(Work("other")));
+    Setting("DefaultSettings", "LastDir", Work("gone"));
+    {
+        ProgramSession s;
+        Start(s, "", "");
+        ASSERT_TRUE(s.Close());
+    }
+    std::string bin = bin_;
+    if (!bin.empty() && bin.back() == '\\')
+        bin.pop_back();
+    EXPECT_EQ(lstrcmpiA(Get(ini_, "DefaultSettings", "LastDir").c_str(), bin.c_str()), 0)
+        << Get(ini_, "DefaultSettings", "LastDir");
+
+    Setting("DefaultSettings", "LastDir", Work("other"));
+    ProgramSession s;
+    Start(s, "a.c", "");
+    EXPECT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    ASSERT_TRUE(s.Close());
+}
+
+// Closing the last document keeps the output window's height for the next
+// start at once.
+TEST_F(OvantaWorkspaceProgram, ClosingTheLastDocumentWritesTheOutputHeight)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    ProgramSession s;
+    Start(s, "a.c", "");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    s.Command(ID_VIEW_OUTPUT);
+    EXPECT_EQ(Get(ini_, "DefaultSettings", "OutWndHeight"), "<missing>");
+    s.Command(ID_FILE_CLOSE_CMD);
+    WaitUntil([&] { return ChildCount(s.MainWindow()) == 0; }, 5000);
+    const std::string height = Get(ini_, "DefaultSettings", "OutWndHeight");
+    EXPECT_NE(height, "<missing>");
+    EXPECT_GT(std::atoi(height.c_str()), 0) << height;
+    ASSERT_TRUE(s.Close());
+}
+
 } // namespace
