@@ -187,6 +187,7 @@ BOOL COvantaApp::InitInstance()
     SetEditorShell(&editor_shell);
     m_pRecentFileList = std::make_unique<CPositionRecentFileList>(0, "Recent File List", "File%d", 8, 30);
     m_pRecentFileList->ReadList(m_profile);
+    m_printing.previewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
 
     m_pDocManager = std::make_unique<COvantaDocManager>();
     m_pDocTemplate = new winui::CMultiDocTemplate(IDR_OVANTATYPE, RUNTIME_CLASS(COvantaDoc),
