@@ -307,3 +307,13 @@ int MarginDigits(int lineCount)
         return 4;
     return 5;
 }
+
+std::string HelpDocumentPath(const std::string& helpPath, const std::string& programDir)
+{
+    if (!helpPath.empty())
+        return helpPath;
+    if (programDir.empty())
+        return kHelpPageName;
+    const char last = programDir.back();
+    return programDir + (last == '\\' || last == '/' ? "" : "\\") + kHelpPageName;
+}

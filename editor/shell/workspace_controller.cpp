@@ -817,12 +817,9 @@ void CWorkspaceController::OnMinimizeAll()
 
 void CWorkspaceController::OnHelpTopics()
 {
-    const std::string& help = OvantaOptions().helpPath;
-    if (help.empty()) {
-        winui::ShowMessageBox(frame_.m_hWnd, "No help document is set (\"HelpPath\" in [DefaultSettings]).",
-                              "Help Topics", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    const std::string help = HelpDocumentPath(OvantaOptions().helpPath, DirectoryOf(program));
     if (reinterpret_cast<INT_PTR>(ShellExecuteA(frame_.m_hWnd, "open", help.c_str(), nullptr, nullptr,
                                                 SW_SHOWNORMAL)) <= 32) {
         std::string text = "Can't open the help document '" + help + "'.";

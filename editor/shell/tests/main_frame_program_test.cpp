@@ -272,7 +272,12 @@ TEST_F(OvantaMainFrame, HelpKeysAltSAndMenuPrompts)
     Start(s, "h.c", "");
     HWND frame = s.MainWindow();
     ASSERT_NE(Child(frame, "h.c"), nullptr);
-    const std::string none = "\"Help Topics\" \"No help document is set";
+    // Without "HelpPath" the help page beside the program opens; the copy
+    // of the program under test has none beside it, and says so.
+    std::string page;
+    for (char c : bin_ + "\\ovanta_help.htm")
+        page += c == '\\' ? std::string("\\\\") : std::string(1, c); // as the log quotes it
+    const std::string none = "\"Help Topics\" \"Can't open the help document '" + page + "'.";
     Keys(frame, {KeyDown(VK_F1), KeyUp(VK_F1)});
     EXPECT_TRUE(Eventually([&] { return CountOf(Log(), none) == 1; })) << Log();
     Keys(frame, {KeyDown(VK_SHIFT), KeyDown(VK_F1), KeyUp(VK_F1), KeyUp(VK_SHIFT)});
@@ -496,6 +501,18 @@ TEST_F(OvantaMainFrame, AWorkspaceOfClosedFilesHasTheDocumentKeysAndTools)
     Keys(frame, {KeyDown(VK_F11), KeyUp(VK_F11)});
     int code = -1;
     EXPECT_TRUE(s.WaitForExit(20000, &code)) << "F11 ended the program";
+}
+
+// The help page ships beside the built program and says what the program
+// does, its menus, keys, settings files and tools.
+TEST_F(OvantaMainFrame, TheHelpPageShipsBesideTheProgram)
+{
+    std::string exe = host_path(OVANTA_EXE);
+    const std::string page = read_file(exe.substr(0, exe.find_last_of("\\/") + 1) + "ovanta_help.htm");
+    ASSERT_FALSE(page.empty());
+    for (const char* part : {"<h2 id=\"menus\">", "<h2 id=\"keys\">", "<h2 id=\"settings\">", "<h2 id=\"tools\">",
+                             "ovanta.ini", "Se&amp;ttings", "Alt+S", "HelpPath"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
 } // namespace

@@ -238,3 +238,11 @@ TEST(LineNumberMargin, DigitsFollowTheLineCount)
     for (const auto& c : cases)
         EXPECT_EQ(MarginDigits(c.first), c.second) << c.first;
 }
+
+TEST(HelpDocument, HelpPathOrThePageBesideTheProgram)
+{
+    EXPECT_EQ(HelpDocumentPath("C:\\doc\\own.htm", "C:\\bin"), "C:\\doc\\own.htm");
+    EXPECT_EQ(HelpDocumentPath("", "C:\\bin"), "C:\\bin\\ovanta_help.htm");
+    EXPECT_EQ(HelpDocumentPath("", "C:\\bin\\"), "C:\\bin\\ovanta_help.htm");
+    EXPECT_EQ(HelpDocumentPath("", ""), "ovanta_help.htm");
+}
