@@ -526,16 +526,15 @@ void COvantaApp::UpdateDocumentTitles(winui::CDocument* doc)
 
 void COvantaApp::SaveShortcuts()
 {
-    std::string previous = m_profile.Path();
-    m_profile.SetPath(m_szProfilePath);
+    // The keys belong to the program; later writes go where they went
+    // before (the open workspace).
+    ScopedProfileTarget target(*this, m_szProfilePath);
     WriteSettingString("ShortCuts", nullptr, nullptr);
     for (int i = 0; i < kShortcutCount && Shortcuts().table[i].command != 0; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "key%d", i);
         WriteSettingString("ShortCuts", key, FormatShortcut(Shortcuts().table[i]).c_str());
     }
-    // Later writes go where they went before (the open workspace).
-    m_profile.SetPath(previous);
 }
 
 void COvantaApp::LoadShortcuts()
@@ -621,10 +620,10 @@ void COvantaApp::OnToggleSingleInstance()
 {
     m_bMultipleInstances = !m_bMultipleInstances;
     // The mode belongs to the program, not to a workspace.
-    std::string previous = m_profile.Path();
-    m_profile.SetPath(m_szProfilePath);
-    WriteOption(&SettingsValues::multipleInstances, m_bMultipleInstances);
-    m_profile.SetPath(previous);
+    {
+        ScopedProfileTarget target(*this, m_szProfilePath);
+        WriteOption(&SettingsValues::multipleInstances, m_bMultipleInstances);
+    }
     InstanceBlock().SetReceiver(m_bMultipleInstances ? m_hMainWnd : nullptr);
 }
 

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,3 +176,29 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// Points the profile target at a file for the life of the object and back
+// where it was at its end: what is written in between goes to that file,
+// and no path out of the scope leaves the target switched.
+class ScopedProfileTarget {
+public:
+    ScopedProfileTarget(COvantaApp& app, const std::string& path) : app_(app), previous_(app.ProfileTarget())
+    {
+        app_.SetProfileTarget(path);
+    }
+    ~ScopedProfileTarget() { app_.SetProfileTarget(previous_); }
+    ScopedProfileTarget(const ScopedProfileTarget&) = delete;
+    ScopedProfileTarget& operator=(const ScopedProfileTarget&) = delete;
+
+private:
+    COvantaApp& app_;
+    std::string previous_;
+};
+
+// A target for the call when a path is given, else the target as it is.
+using OptionalProfileTarget = std::optional<ScopedProfileTarget>;
+inline void TargetFor(OptionalProfileTarget& target, COvantaApp& app, const char* path)
+{
+    if (path)
+        target.emplace(app, path);
+}

@@ -275,9 +275,8 @@ void CWorkspaceController::LoadSettings(const char* path)
     COvantaApp* app = COvantaApp::Get();
     if (!app)
         return;
-    std::string saved = app->ProfileTarget();
-    if (path)
-        app->SetProfileTarget(path);
+    OptionalProfileTarget target;
+    TargetFor(target, *app, path);
     CAppSettingsStore store(*app);
     ReadSettings(store, OvantaOptions(), kProfileRead);
     HFONT oldFont = host_.SwapEditFont(CreateEditFont(OvantaOptions().font));
@@ -291,8 +290,7 @@ void CWorkspaceController::LoadSettings(const char* path)
     host_.MacroSettings().LoadSettings();
     browser_.LoadBrowserSettings();
     host_.SearchSettings().ReloadDialogs();
-    if (path)
-        app->SetProfileTarget(saved);
+    target.reset();
     frame_.RecalcLayout();
 }
 
@@ -301,9 +299,8 @@ void CWorkspaceController::SaveSettings(const char* path)
     COvantaApp* app = COvantaApp::Get();
     if (!app)
         return;
-    std::string saved = app->ProfileTarget();
-    if (path)
-        app->SetProfileTarget(path);
+    OptionalProfileTarget target;
+    TargetFor(target, *app, path);
     SettingsValues& o = OvantaOptions();
     host_.SearchSettings().CollectOptions(o);
     FontValuesOf(host_.EditFont(), o.font);
@@ -321,8 +318,6 @@ void CWorkspaceController::SaveSettings(const char* path)
     SaveBarPlacements();
     host_.MacroSettings().SaveSettings();
     browser_.WriteTagFlags();
-    if (path)
-        app->SetProfileTarget(saved);
 }
 
 // --- the workspace file --------------------------------------------------------------
@@ -342,9 +337,8 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         if (answer != IDYES)
             return 2;
     }
-    std::string saved = app->ProfileTarget();
-    if (path)
-        app->SetProfileTarget(path);
+    OptionalProfileTarget scoped;
+    TargetFor(scoped, *app, path);
     const std::string target = app->ProfileTarget();
     const std::string dir = WorkspaceDirectoryOf(target);
 
@@ -412,8 +406,6 @@ int CWorkspaceController::SaveWorkspace(const char* path)
     }
     host_.Hooks().SaveBookmarks(target);
     browser_.WriteTagFlags();
-    if (path)
-        app->SetProfileTarget(saved);
     return 1;
 }
 
