@@ -50,12 +50,6 @@ void CFrameWorkspaceHooks::PlaceBookmarkBar(int code)
         frame_.ShowBar(bar, false);
 }
 
-void CFrameWorkspaceHooks::SaveBookmarks(const std::string& path)
-{
-    if (frame_.BookmarkBar().m_hWnd)
-        frame_.BookmarkBar().SaveBookmarks(winui::CProfile(path));
-}
-
 void CFrameWorkspaceHooks::RestoreBookmarks(COvantaDoc* doc)
 {
     if (frame_.BookmarkBar().m_hWnd && !frame_.WorkspacePath().empty())

@@ -376,6 +376,12 @@ void CMacroController::LoadSettings()
         LoadTextMacros();
 }
 
+void CMacroController::SaveState(StateStore store)
+{
+    if (store == StateStore::Settings)
+        SaveSettings();
+}
+
 void CMacroController::SaveSettings()
 {
     COvantaApp* app = COvantaApp::Get();

@@ -62,7 +62,15 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     CHAIN_MSG_MAP_MEMBER(m_navigation)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    // The parts whose state the settings and workspaces keep, in the order
+    // they are saved.
+    m_workspace.AddStatePart(m_tools);
+    m_workspace.AddStatePart(m_macros);
+    m_workspace.AddStatePart(m_bookmarks);
+    m_workspace.AddStatePart(m_browser);
+}
 
 CMainFrame::~CMainFrame()
 {
@@ -481,13 +489,12 @@ BOOL CMainFrame::DestroyWindow()
         m_tools.StopTool();
         m_browser.StopBrowser();
         app->SetProfileTarget(app->ProfilePath());
+        // The settings with every part's state, or the closing time of the
+        // open workspace; what only the end of the program writes follows.
         m_workspace.SaveOnDestroy();
         if (app->WorkspacePath().empty()) {
-            m_tools.SaveToolSettings();
-            m_macros.SaveSettings();
             m_browser.SaveBrowserSettings();
             m_workspace.SaveMainPlace();
-            m_workspace.SaveColors();
         }
         m_search.Close();
         app->WriteRecentFileList();

@@ -212,6 +212,16 @@ void CToolsController::WriteOutputHeight()
     WriteOption(&SettingsValues::outWndHeight, r.bottom);
 }
 
+void CToolsController::SaveState(StateStore store)
+{
+    if (store == StateStore::Settings) {
+        SaveToolSettings();
+        return;
+    }
+    if (COvantaApp* app = COvantaApp::Get(); app && m_wndToolsBar.m_hWnd)
+        m_wndToolsBar.SaveTools(app->ProfileTarget());
+}
+
 void CToolsController::SaveToolSettings()
 {
     COvantaApp* app = COvantaApp::Get();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/state_part.h"
 #include "editor/shell/tools_host.h"
 
 #include "editor/tools/tool_info.h"
@@ -25,7 +26,7 @@ class CCmdUI;
 // The [Bars] key of the output bar.
 inline constexpr const char* kOutputBarKey = "Output";
 
-class CToolsController : public winui::CCmdTarget {
+class CToolsController : public winui::CCmdTarget, public IStatePart {
 public:
     CToolsController(CMainFrameBase& frame, CToolsHost& host);
     ~CToolsController() override;
@@ -41,8 +42,11 @@ public:
     // that closes.
     void FirstDocumentOpened();
     void LastDocumentClosed();
-    // Writes the tools and the output bar's height (closing without a workspace).
+    // Writes the tools and the output bar's height.
     void SaveToolSettings();
+    // The tools, into the settings and a workspace; the settings keep the
+    // output bar's height too.
+    void SaveState(StateStore store) override;
     // Asks a running tool to stop and waits a moment for it.
     void StopTool();
     // "OutWndHeight" := the output bar's height (the bar exists).

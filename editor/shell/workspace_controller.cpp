@@ -270,6 +270,23 @@ void CWorkspaceController::CollectBarCodes(SettingsValues& o)
     o.functionList = browser_.FunctionListCode();
 }
 
+void CWorkspaceController::AddStatePart(IStatePart& part)
+{
+    parts_.push_back(&part);
+}
+
+// What the settings and a workspace hold beside the option set: the
+// sizeable bars' places, the colours, [FIND] with the search dialogs'
+// places, then the listed parts in their order.
+void CWorkspaceController::SaveParts(StateStore store)
+{
+    SaveBarPlacements();
+    SaveColors();
+    host_.SearchSettings().SaveSettings();
+    for (IStatePart* part : parts_)
+        part->SaveState(store);
+}
+
 void CWorkspaceController::LoadSettings(const char* path)
 {
     COvantaApp* app = COvantaApp::Get();
@@ -311,13 +328,7 @@ void CWorkspaceController::SaveSettings(const char* path)
     // of its range into a file.
     ClampSettings(o);
     WriteSettings(store, o, kProfileWrite);
-    if (tools_.ToolsBar().m_hWnd)
-        tools_.ToolsBar().SaveTools(app->ProfileTarget());
-    // [FIND] and the search dialogs' places; the sizeable bars' places.
-    host_.SearchSettings().SaveSettings();
-    SaveBarPlacements();
-    host_.MacroSettings().SaveSettings();
-    browser_.WriteTagFlags();
+    SaveParts(StateStore::Settings);
 }
 
 // --- the workspace file --------------------------------------------------------------
@@ -353,12 +364,7 @@ int CWorkspaceController::SaveWorkspace(const char* path)
     // of its range into a file.
     ClampSettings(o);
     WriteSettings(store, o, kWorkspaceWrite, kGroupOptions | kGroupFont);
-
-    host_.SearchSettings().SaveSettings();
-    SaveBarPlacements();
-    if (tools_.ToolsBar().m_hWnd)
-        tools_.ToolsBar().SaveTools(target);
-    SaveColors();
+    SaveParts(StateStore::Workspace);
 
     app->WriteSettingString("OpenFiles", nullptr, nullptr);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, target.c_str());
@@ -404,8 +410,6 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         std::snprintf(key, sizeof key, "File%d", ++number);
         app->WriteSettingString("ClosedFiles", key, closed.c_str());
     }
-    host_.Hooks().SaveBookmarks(target);
-    browser_.WriteTagFlags();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/project_files.h"
+#include "editor/shell/state_part.h"
 #include "editor/shell/workspace_host.h"
 
 #include "winui/cmdtarget.h"
@@ -33,6 +34,9 @@ public:
                          CBrowserController& browser);
     ~CWorkspaceController() override;
 
+    // A part whose state the settings and workspaces keep; saving goes
+    // through the parts in the order they were added.
+    void AddStatePart(IStatePart& part);
     // The option set from and to the profile target, or the file at path
     // for the one call.
     void LoadSettings(const char* path = nullptr);
@@ -88,6 +92,7 @@ public:
 private:
     void ApplyLoadedOptions(bool workspace);
     void CollectBarCodes(SettingsValues& o);
+    void SaveParts(StateStore store);
     bool LeaveForWorkspace(bool askFirst, const char* question);
     void EnterWorkspace(const std::string& path);
     // Saves the workspace without asking first (the user has just asked
@@ -117,6 +122,7 @@ private:
     CBrowserController& browser_;
     CProjectFiles project_;
     std::unique_ptr<CRecentWorkspaceList> m_pRecentWorkspaces;
+    std::vector<IStatePart*> parts_;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -87,7 +87,6 @@ public:
     void PlaceFileBar(int code) override { calls.push_back("file bar " + std::to_string(code)); }
     int BookmarkBarCode() override { return 1; }
     void PlaceBookmarkBar(int code) override { calls.push_back("bookmark bar " + std::to_string(code)); }
-    void SaveBookmarks(const std::string&) override {}
     void RestoreBookmarks(COvantaDoc*) override {}
     void RecordPositions(bool) override {}
     void WorkspaceFilesChanged() override {}
