@@ -53,6 +53,8 @@ public:
     // A workspace gets [Bookmarks] of all its documents; the settings keep
     // each document's bookmarks as it closes.
     void SaveState(StateStore store) override;
+    // A document's bookmarks are read as it opens.
+    void LoadState(StateStore) override {}
 
 private:
     void OnAddBookmark();

@@ -40,6 +40,9 @@ public:
     void WriteTagFlags();
     // [TagConfig] "flags", into the settings and a workspace alike.
     void SaveState(StateStore) override { WriteTagFlags(); }
+    // The tag configuration and the functions bar's place; a workspace
+    // shows its project in the bar.
+    void LoadState(StateStore store) override { LoadBrowserSettings(store == StateStore::Workspace); }
     // Documents and the caret tell the functions bar.
     void DocumentOpened(COvantaDoc* doc);
     void DocumentClosing(COvantaDoc* doc);

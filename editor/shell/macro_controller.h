@@ -54,6 +54,7 @@ public:
     // The settings get "MacroBar" from here; a workspace takes it with the
     // other options.
     void SaveState(StateStore store) override;
+    void LoadState(StateStore) override { LoadSettings(); }
     // 1 when the recorder bar is to be made at the next start.
     int MacroBarSetting() const override { return macroBar_; }
     void EnsureTextMacros() override;

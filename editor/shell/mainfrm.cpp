@@ -118,7 +118,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
             }
         }
         app->LoadShortcuts();
-        m_macros.LoadSettings();
         // The editor font of the profile, or the fallback for one that
         // names no face or cannot be made.
         if (HFONT old = SwapEditFont(CreateEditFont(OvantaOptions().font)))
@@ -127,7 +126,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
         m_workspace.EnterDirectories(false);
         m_workspace.RestoreMainPlace();
     }
-    m_browser.LoadBrowserSettings();
+    // The parts' state: the tools, the recorder bar, the functions bar.
+    m_workspace.LoadParts(StateStore::Settings);
     m_search.LoadSettings();
     RecalcLayout();
     return 0;
@@ -159,7 +159,6 @@ bool CMainFrame::CreateBars()
     DockControlBar(&m_wndToolBar, winui::AFX_IDW_DOCKBAR_TOP);
     m_bookmarks.DockBar();
     m_navigation.DockBars();
-    m_tools.LoadTools();
     return true;
 }
 

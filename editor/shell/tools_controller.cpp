@@ -212,6 +212,13 @@ void CToolsController::WriteOutputHeight()
     WriteOption(&SettingsValues::outWndHeight, r.bottom);
 }
 
+void CToolsController::LoadState(StateStore store)
+{
+    if (store == StateStore::Workspace)
+        DropTools();
+    LoadTools();
+}
+
 void CToolsController::SaveState(StateStore store)
 {
     if (store == StateStore::Settings) {

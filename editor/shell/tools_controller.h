@@ -47,6 +47,8 @@ public:
     // The tools, into the settings and a workspace; the settings keep the
     // output bar's height too.
     void SaveState(StateStore store) override;
+    // The tools of the profile target; a workspace's replace all others.
+    void LoadState(StateStore store) override;
     // Asks a running tool to stop and waits a moment for it.
     void StopTool();
     // "OutWndHeight" := the output bar's height (the bar exists).

@@ -287,6 +287,12 @@ void CWorkspaceController::SaveParts(StateStore store)
         part->SaveState(store);
 }
 
+void CWorkspaceController::LoadParts(StateStore store)
+{
+    for (IStatePart* part : parts_)
+        part->LoadState(store);
+}
+
 void CWorkspaceController::LoadSettings(const char* path)
 {
     COvantaApp* app = COvantaApp::Get();
@@ -303,9 +309,7 @@ void CWorkspaceController::LoadSettings(const char* path)
     app->LoadPrintFont(OvantaOptions().printFont, host_.EditFont());
     if (oldFont)
         ::DeleteObject(oldFont);
-    tools_.LoadTools();
-    host_.MacroSettings().LoadSettings();
-    browser_.LoadBrowserSettings();
+    LoadParts(StateStore::Settings);
     host_.SearchSettings().ReloadDialogs();
     target.reset();
     frame_.RecalcLayout();
@@ -435,9 +439,9 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     else
         oldFont = host_.SwapEditFont(CreateEditFont(o.font));
     ApplyLoadedOptions(true);
-    tools_.DropTools();
-    tools_.LoadTools();
-    host_.MacroSettings().LoadSettings();
+    // The parts of the workspace before its files open: the tools, the
+    // recorder bar, the functions bar with the project.
+    LoadParts(StateStore::Workspace);
     LoadColors();
     g_ColorTable[16] = BackColorOption();
     update_all_views(*app, {1, 0});
@@ -529,9 +533,6 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         if (!activeDir.empty())
             SetCurrentDirectoryA(activeDir.c_str());
     }
-    // The tag configuration and the functions bar's place come from the
-    // workspace also when it lists no open files.
-    browser_.LoadBrowserSettings(true);
     host_.Hooks().WorkspaceFilesChanged();
     frame_.RecalcLayout();
 }

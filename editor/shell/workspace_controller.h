@@ -37,6 +37,8 @@ public:
     // A part whose state the settings and workspaces keep; saving goes
     // through the parts in the order they were added.
     void AddStatePart(IStatePart& part);
+    // The listed parts read their state from the profile target.
+    void LoadParts(StateStore store);
     // The option set from and to the profile target, or the file at path
     // for the one call.
     void LoadSettings(const char* path = nullptr);
