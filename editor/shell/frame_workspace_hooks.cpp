@@ -7,8 +7,6 @@
 
 #include "editor/browser/function_bar.h"
 
-#include "winui/profile.h"
-
 int CFrameWorkspaceHooks::FileBarCode()
 {
     if (!frame_.FileBar().m_hWnd)
