@@ -244,6 +244,13 @@ void CBookmarkController::DocumentClosing(COvantaDoc* doc)
     bar_.SaveBookmarksOf(winui::CProfile(app->ProfilePath()), doc);
 }
 
+void CBookmarkController::SaveState(StateStore store)
+{
+    COvantaApp* app = COvantaApp::Get();
+    if (store == StateStore::Workspace && app && bar_.m_hWnd)
+        bar_.SaveBookmarks(winui::CProfile(app->ProfileTarget()));
+}
+
 void CBookmarkController::SaveSettings()
 {
     COvantaApp* app = COvantaApp::Get();

@@ -9,6 +9,7 @@
 #include "editor/shell/bookmark_bar.h"
 #include "editor/shell/bookmark_host.h"
 #include "editor/shell/bookmark_index.h"
+#include "editor/shell/state_part.h"
 #include "editor/shell/frame_bases.h"
 
 #include "winui/cmdtarget.h"
@@ -22,7 +23,7 @@ namespace winui {
 class CCmdUI;
 }
 
-class CBookmarkController : public winui::CCmdTarget, public IBookmarkIndex {
+class CBookmarkController : public winui::CCmdTarget, public IBookmarkIndex, public IStatePart {
 public:
     CBookmarkController(CMainFrameBase& frame, IBookmarkHost& host) : frame_(frame), host_(host) {}
 
@@ -49,6 +50,11 @@ public:
     void DocumentClosing(COvantaDoc* doc);
     // At closing, while the documents are still open.
     void SaveSettings();
+    // A workspace gets [Bookmarks] of all its documents; the settings keep
+    // each document's bookmarks as it closes.
+    void SaveState(StateStore store) override;
+    // A document's bookmarks are read as it opens.
+    void LoadState(StateStore) override {}
 
 private:
     void OnAddBookmark();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editor/shell/browser_host.h"
+#include "editor/shell/state_part.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/symbol_source.h"
 
@@ -26,7 +27,7 @@ class CCmdUI;
 // The [Bars] key of the functions bar.
 inline constexpr const char* kFunctionBarKey = "Functions";
 
-class CBrowserController : public winui::CCmdTarget, public ISymbolSource {
+class CBrowserController : public winui::CCmdTarget, public ISymbolSource, public IStatePart {
 public:
     CBrowserController(CMainFrameBase& frame, CBrowserHost& host, CProjectFiles& project);
     ~CBrowserController() override;
@@ -37,6 +38,11 @@ public:
     void SaveBrowserSettings();
     // The automatic bit into [TagConfig] "flags".
     void WriteTagFlags();
+    // [TagConfig] "flags", into the settings and a workspace alike.
+    void SaveState(StateStore) override { WriteTagFlags(); }
+    // The tag configuration and the functions bar's place; a workspace
+    // shows its project in the bar.
+    void LoadState(StateStore store) override { LoadBrowserSettings(store == StateStore::Workspace); }
     // Documents and the caret tell the functions bar.
     void DocumentOpened(COvantaDoc* doc);
     void DocumentClosing(COvantaDoc* doc);

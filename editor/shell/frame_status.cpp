@@ -7,6 +7,7 @@
 #include "editor/syntax/window/ncoloreditctrl.h"
 
 #include <cstdio>
+#include <string>
 
 void CFrameStatus::Create(winui::CFrameWnd* frame)
 {
@@ -83,6 +84,20 @@ void CFrameStatus::SetMessageText(const char* text)
 {
     if (bar_.m_hWnd)
         bar_.SetPaneText(CEditorStatusBar::kMessagePane, text ? text : "");
+}
+
+void CFrameStatus::MenuItemSelected(UINT id, UINT flags, HMENU menu)
+{
+    std::string prompt;
+    const bool closed = flags == 0xFFFF && !menu;
+    if (!closed && !(flags & (MF_POPUP | MF_SEPARATOR)) && id != 0) {
+        char text[512] = "";
+        if (LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text) > 0)
+            prompt = text;
+        // The part before a line break is the prompt; the rest is the tip.
+        prompt = prompt.substr(0, prompt.find('\n'));
+    }
+    SetMessageText(prompt.c_str());
 }
 
 void CFrameStatus::SetPaneText(int pane, const char* text)

@@ -48,6 +48,10 @@ public:
     void SetProgressMode(int mode) override;
     void SetMessageText(const char* text) override;
     void SetPaneText(int pane, const char* text) override;
+    // A menu item is selected (WM_MENUSELECT): its prompt from the string
+    // table shows in the message pane while it stays selected; a popup, a
+    // separator or the menu closing clear the pane.
+    void MenuItemSelected(UINT id, UINT flags, HMENU menu);
 
 private:
     IFrameStatusHost& host_;

@@ -7,8 +7,6 @@
 
 #include "editor/browser/function_bar.h"
 
-#include "winui/profile.h"
-
 int CFrameWorkspaceHooks::FileBarCode()
 {
     if (!frame_.FileBar().m_hWnd)
@@ -48,12 +46,6 @@ void CFrameWorkspaceHooks::PlaceBookmarkBar(int code)
     // The bar shows itself with its first bookmark.
     if (code & 0x10)
         frame_.ShowBar(bar, false);
-}
-
-void CFrameWorkspaceHooks::SaveBookmarks(const std::string& path)
-{
-    if (frame_.BookmarkBar().m_hWnd)
-        frame_.BookmarkBar().SaveBookmarks(winui::CProfile(path));
 }
 
 void CFrameWorkspaceHooks::RestoreBookmarks(COvantaDoc* doc)

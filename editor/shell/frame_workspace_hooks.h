@@ -44,7 +44,6 @@ public:
     void PlaceFileBar(int code) override;
     int BookmarkBarCode() override;
     void PlaceBookmarkBar(int code) override;
-    void SaveBookmarks(const std::string& path) override;
     void RestoreBookmarks(COvantaDoc* doc) override;
     void RecordPositions(bool on) override;
     void WorkspaceFilesChanged() override;

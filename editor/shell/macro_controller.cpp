@@ -366,11 +366,20 @@ void CMacroController::LoadSettings()
     if (!app)
         return;
     // From the option set, which has read and checked the keys.
+    // A recorder bar that was shown at the last closing shows again.
     macroBar_ = OvantaOptions().macroBar;
     if (macroBar_ && !recorderBar_)
-        CreateMacroBar(false);
+        CreateMacroBar(true);
+    else if (macroBar_ && recorderBar_->m_hWnd && !recorderBar_->IsVisible())
+        frame_.ShowControlBar(recorderBar_.get(), TRUE, FALSE);
     if (OvantaOptions().extContextMenu)
         LoadTextMacros();
+}
+
+void CMacroController::SaveState(StateStore store)
+{
+    if (store == StateStore::Settings)
+        SaveSettings();
 }
 
 void CMacroController::SaveSettings()

@@ -11,6 +11,7 @@
 #include "editor/shell/macro_host.h"
 #include "editor/shell/macro_recorder.h"
 #include "editor/shell/macro_settings.h"
+#include "editor/shell/state_part.h"
 #include "editor/shell/text_macro_host.h"
 #include "editor/shell/text_macros.h"
 
@@ -26,7 +27,7 @@ namespace winui {
 class CCmdUI;
 }
 
-class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public IMacroSettings {
+class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public IMacroSettings, public IStatePart {
 public:
     CMacroController(CMainFrameBase& frame, IMacroHost& host) : frame_(frame), host_(host) {}
 
@@ -50,6 +51,10 @@ public:
     // hidden) and written; "ExtContextMenu" on reads "macro.txt".
     void LoadSettings() override;
     void SaveSettings() override;
+    // The settings get "MacroBar" from here; a workspace takes it with the
+    // other options.
+    void SaveState(StateStore store) override;
+    void LoadState(StateStore) override { LoadSettings(); }
     // 1 when the recorder bar is to be made at the next start.
     int MacroBarSetting() const override { return macroBar_; }
     void EnsureTextMacros() override;

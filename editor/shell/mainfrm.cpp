@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_SHOW_MAXIMIZED, &CMainFrame::OnShowMaximized)
+    ON_MESSAGE(WM_MENUSELECT, &CMainFrame::OnMenuSelect)
     // Later starts' hand-overs and dropped files.
     CHAIN_MSG_MAP_MEMBER(m_handOver)
     ON_COMMAND(ID_GOTO_LINE, &CMainFrame::AskGotoLine)
@@ -61,7 +62,15 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     CHAIN_MSG_MAP_MEMBER(m_navigation)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    // The parts whose state the settings and workspaces keep, in the order
+    // they are saved.
+    m_workspace.AddStatePart(m_tools);
+    m_workspace.AddStatePart(m_macros);
+    m_workspace.AddStatePart(m_bookmarks);
+    m_workspace.AddStatePart(m_browser);
+}
 
 CMainFrame::~CMainFrame()
 {
@@ -109,17 +118,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
             }
         }
         app->LoadShortcuts();
-        m_macros.LoadSettings();
         // The editor font of the profile, or the fallback for one that
         // names no face or cannot be made.
         if (HFONT old = SwapEditFont(CreateEditFont(OvantaOptions().font)))
             ::DeleteObject(old);
         m_workspace.PlaceBarsAtStart();
-        if (!OvantaOptions().defaultDir.empty())
-            SetCurrentDirectoryA(OvantaOptions().defaultDir.c_str());
+        m_workspace.EnterDirectories(false);
         m_workspace.RestoreMainPlace();
     }
-    m_browser.LoadBrowserSettings();
+    // The parts' state: the tools, the recorder bar, the functions bar.
+    m_workspace.LoadParts(StateStore::Settings);
     m_search.LoadSettings();
     RecalcLayout();
     return 0;
@@ -151,7 +159,6 @@ bool CMainFrame::CreateBars()
     DockControlBar(&m_wndToolBar, winui::AFX_IDW_DOCKBAR_TOP);
     m_bookmarks.DockBar();
     m_navigation.DockBars();
-    m_tools.LoadTools();
     return true;
 }
 
@@ -190,6 +197,12 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
     CMainFrameBase::OnSize(type, cx, cy);
     m_status.FrameSized();
     m_navigation.FrameSized();
+}
+
+LRESULT CMainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam)
+{
+    m_status.MenuItemSelected(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+    return 0;
 }
 
 LRESULT CMainFrame::OnShowMaximized(WPARAM, LPARAM)
@@ -234,6 +247,16 @@ void CMainFrame::DocumentOpened(COvantaDoc* doc)
     ++m_nOpenDocs;
     m_navigation.DocumentOpened(doc);
     m_bookmarks.DocumentOpened(doc);
+    RecalcLayout();
+}
+
+void CMainFrame::ProjectFilesListed()
+{
+    // The project's files are a double click away in the functions bar:
+    // their keys and tools are wanted before the first one opens.
+    m_accelerators.DocumentOpened();
+    if (m_nOpenDocs == 0)
+        m_tools.FirstDocumentOpened();
     RecalcLayout();
 }
 
@@ -465,13 +488,12 @@ BOOL CMainFrame::DestroyWindow()
         m_tools.StopTool();
         m_browser.StopBrowser();
         app->SetProfileTarget(app->ProfilePath());
+        // The settings with every part's state, or the closing time of the
+        // open workspace; what only the end of the program writes follows.
         m_workspace.SaveOnDestroy();
         if (app->WorkspacePath().empty()) {
-            m_tools.SaveToolSettings();
-            m_macros.SaveSettings();
             m_browser.SaveBrowserSettings();
             m_workspace.SaveMainPlace();
-            m_workspace.SaveColors();
         }
         m_search.Close();
         app->WriteRecentFileList();

@@ -116,6 +116,8 @@ private:
     void OnSize(UINT type, int cx, int cy);
     void OnTimer(UINT_PTR id);
     LRESULT OnShowMaximized(WPARAM, LPARAM);
+    // A selected menu item's prompt shows in the status bar.
+    LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopupTools(WPARAM menu, LPARAM info);
     // Closing saves the open workspace first (the user may cancel).
     void OnClose();
@@ -191,6 +193,7 @@ private:
     // Settings without "AutoSaveTime" end the running auto-save timer; the
     // backup options start it again with their minutes.
     void StopAutoSave() override;
+    void ProjectFilesListed() override;
     void RestartAutoSave(int minutes) override;
     void SaveSettings() override { m_workspace.SaveSettings(); }
     void SetSuppressComments(bool on) override { m_search.SetSuppressComments(on); }

@@ -154,6 +154,11 @@ BOOL COvantaApp::InitInstance()
                               MB_OK | MB_ICONSTOP);
         return FALSE;
     }
+    // The arguments name files in the folder the program was started in,
+    // whatever folder the settings enter before they are opened.
+    char start[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof start, start);
+    startDir_ = start;
     char exe[MAX_PATH] = "";
     GetModuleFileNameA(m_hInstance, exe, sizeof exe);
     m_szProfilePath = exe;
@@ -182,6 +187,7 @@ BOOL COvantaApp::InitInstance()
     SetEditorShell(&editor_shell);
     m_pRecentFileList = std::make_unique<CPositionRecentFileList>(0, "Recent File List", "File%d", 8, 30);
     m_pRecentFileList->ReadList(m_profile);
+    m_printing.previewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
 
     m_pDocManager = std::make_unique<COvantaDocManager>();
     m_pDocTemplate = new winui::CMultiDocTemplate(IDR_OVANTATYPE, RUNTIME_CLASS(COvantaDoc),
@@ -311,11 +317,16 @@ void COvantaApp::ParseParam(const ParamCall& call)
 {
     if (m_bHandOver) {
         SendToFirstInstance(call.text);
-    } else if (IsWorkspaceArgument(call.text)) {
+        return;
+    }
+    std::string text;
+    if (!ComposeHandOverText(call.text, startDir_, 0, text))
+        text = call.text;
+    if (IsWorkspaceArgument(text)) {
         if (IFrameWindow* frame = Frame().window)
-            frame->OpenWorkspace(call.text.substr(2).c_str());
+            frame->OpenWorkspace(text.substr(2).c_str());
     } else {
-        OpenDocumentFile(call.text.c_str());
+        OpenDocumentFile(text.c_str());
     }
 }
 
@@ -515,16 +526,15 @@ void COvantaApp::UpdateDocumentTitles(winui::CDocument* doc)
 
 void COvantaApp::SaveShortcuts()
 {
-    std::string previous = m_profile.Path();
-    m_profile.SetPath(m_szProfilePath);
+    // The keys belong to the program; later writes go where they went
+    // before (the open workspace).
+    ScopedProfileTarget target(*this, m_szProfilePath);
     WriteSettingString("ShortCuts", nullptr, nullptr);
     for (int i = 0; i < kShortcutCount && Shortcuts().table[i].command != 0; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "key%d", i);
         WriteSettingString("ShortCuts", key, FormatShortcut(Shortcuts().table[i]).c_str());
     }
-    // Later writes go where they went before (the open workspace).
-    m_profile.SetPath(previous);
 }
 
 void COvantaApp::LoadShortcuts()
@@ -592,8 +602,9 @@ void COvantaApp::OnEndAndSave()
     }
     m_nWorkspaceSaveMode = 1;
     ::ShowWindow(m_hMainWnd, SW_HIDE);
-    if (m_pDocManager)
-        m_pDocManager->CloseAllDocuments(TRUE);
+    // The documents close with the frame, after the open workspace was
+    // saved with them in it: closed first, they would leave it with no
+    // open files and no positions.
     SendMessageA(m_hMainWnd, WM_CLOSE, 0, 0);
 }
 
@@ -609,10 +620,10 @@ void COvantaApp::OnToggleSingleInstance()
 {
     m_bMultipleInstances = !m_bMultipleInstances;
     // The mode belongs to the program, not to a workspace.
-    std::string previous = m_profile.Path();
-    m_profile.SetPath(m_szProfilePath);
-    WriteOption(&SettingsValues::multipleInstances, m_bMultipleInstances);
-    m_profile.SetPath(previous);
+    {
+        ScopedProfileTarget target(*this, m_szProfilePath);
+        WriteOption(&SettingsValues::multipleInstances, m_bMultipleInstances);
+    }
     InstanceBlock().SetReceiver(m_bMultipleInstances ? m_hMainWnd : nullptr);
 }
 

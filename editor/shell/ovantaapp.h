@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,15 @@ public:
 
 // What printing keeps between its dialogs: the lines to print (-1, -1 for
 // the whole text), the printer font ([PrintFont]; "Change Font..." of the
-// print options changes it, printing uses it) and whether the preview shows.
+// print options changes it, printing uses it), whether the preview shows
+// and how many pages it shows at first.
 struct PrintState {
     int fromLine = -1;
     int toLine = -1;
     LOGFONTA font{};
     bool inPreview = false;
+    // [Settings] "PreviewPages": 2 shows two pages side by side at first.
+    int previewPages = 0;
 };
 
 class COvantaApp : public winui::CWinApp {
@@ -162,6 +166,8 @@ private:
     // The arguments a second instance could not hand over; opened when it
     // runs on as an instance of its own.
     std::vector<ParamCall> notHandedOver_;
+    // The folder the program was started in.
+    std::string startDir_;
     HANDLE mutex_ = nullptr;
     // The main frame's interfaces and its window object, which tells
     // whether they still hold.
@@ -170,3 +176,29 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// Points the profile target at a file for the life of the object and back
+// where it was at its end: what is written in between goes to that file,
+// and no path out of the scope leaves the target switched.
+class ScopedProfileTarget {
+public:
+    ScopedProfileTarget(COvantaApp& app, const std::string& path) : app_(app), previous_(app.ProfileTarget())
+    {
+        app_.SetProfileTarget(path);
+    }
+    ~ScopedProfileTarget() { app_.SetProfileTarget(previous_); }
+    ScopedProfileTarget(const ScopedProfileTarget&) = delete;
+    ScopedProfileTarget& operator=(const ScopedProfileTarget&) = delete;
+
+private:
+    COvantaApp& app_;
+    std::string previous_;
+};
+
+// A target for the call when a path is given, else the target as it is.
+using OptionalProfileTarget = std::optional<ScopedProfileTarget>;
+inline void TargetFor(OptionalProfileTarget& target, COvantaApp& app, const char* path)
+{
+    if (path)
+        target.emplace(app, path);
+}

@@ -69,6 +69,14 @@ BOOL CPrintPreviewWindow::Create(HWND owner, const char* caption)
     return TRUE;
 }
 
+void CPrintPreviewWindow::ShowPages(int pages)
+{
+    if (!preview_ || preview_->TwoPages() == (pages == 2))
+        return;
+    preview_->SetTwoPages(pages == 2);
+    UpdateButtons();
+}
+
 void CPrintPreviewWindow::Layout()
 {
     if (!m_hWnd || !preview_ || !preview_->m_hWnd)

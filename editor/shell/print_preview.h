@@ -17,6 +17,8 @@ public:
     ~CPrintPreviewWindow() override;
 
     BOOL Create(HWND owner, const char* caption);
+    // 2 shows two pages side by side, any other count one page.
+    void ShowPages(int pages);
     // Runs until the preview is closed; true when "Print..." closed it.
     bool RunModal();
     std::string PageText() const { return preview_ ? preview_->PageText() : std::string(); }

@@ -230,8 +230,8 @@ void CSettingsCommands::OnSyntaxColors()
     if (!app)
         return;
     // The templates live in the program's own profile, not in a workspace.
-    app->SetProfileTarget(app->ProfilePath());
     {
+        ScopedProfileTarget target(*app, app->ProfilePath());
         CSyntaxColorsDlg dlg(app->m_profile, frame_.m_hWnd);
         const bool view = host_.ActiveOvantaView() != nullptr;
         dlg.m_clrEditorBackground = view ? BackColorOption() : 0xFFFFFF;
@@ -243,7 +243,6 @@ void CSettingsCommands::OnSyntaxColors()
             app->UpdateAllDocuments(8);
         }
     }
-    app->RestoreProfileTarget();
     if (OvantaOptions().syntax)
         app->UpdateAllDocuments(0);
 }

@@ -64,9 +64,8 @@ public:
     // The same for the bookmark bar (codes 1-4, +0x10 hidden).
     virtual int BookmarkBarCode() = 0;
     virtual void PlaceBookmarkBar(int code) = 0;
-    // [Bookmarks] written into the workspace file at path; the stored
-    // bookmarks of a document restored after the workspace opened it.
-    virtual void SaveBookmarks(const std::string& path) = 0;
+    // The stored bookmarks of a document restored after the workspace
+    // opened it.
     virtual void RestoreBookmarks(COvantaDoc* doc) = 0;
     // The position history stops recording while a workspace loads.
     virtual void RecordPositions(bool on) = 0;

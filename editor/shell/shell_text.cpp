@@ -135,12 +135,17 @@ bool ComposeHandOverText(const std::string& text, const std::string& currentDir,
     // The running program has a working folder of its own: every path that
     // is not absolute (a drive, or a leading separator) is made so here,
     // also one with folders in it ("sub\\file.c").
-    const bool absolute = (text.size() >= 2 && text[1] == ':') ||
-                          (!text.empty() && (text[0] == '\\' || text[0] == '/'));
-    if (IsWorkspaceArgument(text) || absolute)
+    // A workspace ("-wname") is a path like any other behind its two
+    // characters.
+    const bool workspace = IsWorkspaceArgument(text);
+    const std::string prefix = workspace ? text.substr(0, 2) : std::string();
+    const std::string path = text.substr(prefix.size());
+    const bool absolute = (path.size() >= 2 && path[1] == ':') ||
+                          (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+    if (absolute || path.empty())
         composed = text;
-    else if (!text.empty())
-        composed = currentDir + "\\" + text;
+    else
+        composed = prefix + currentDir + "\\" + path;
     if (line != 0 && !composed.empty())
         composed += " -" + std::to_string(line);
     if (composed.size() >= kHandOverTextSize)
@@ -301,4 +306,14 @@ int MarginDigits(int lineCount)
     if (lineCount <= 9999)
         return 4;
     return 5;
+}
+
+std::string HelpDocumentPath(const std::string& helpPath, const std::string& programDir)
+{
+    if (!helpPath.empty())
+        return helpPath;
+    if (programDir.empty())
+        return kHelpPageName;
+    const char last = programDir.back();
+    return programDir + (last == '\\' || last == '/' ? "" : "\\") + kHelpPageName;
 }

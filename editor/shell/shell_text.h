@@ -92,3 +92,9 @@ int MarginDigits(int lineCount);
 // The tool tip of a window tab: the path, or "..." and its last 76
 // characters when it is longer than 80.
 std::string WindowTabTipText(const std::string& path);
+
+// The file name of the help page that ships beside the program.
+inline constexpr const char* kHelpPageName = "ovanta_help.htm";
+// The document "&Help Topics" opens: "HelpPath" when it names one, else
+// the help page in the program's folder.
+std::string HelpDocumentPath(const std::string& helpPath, const std::string& programDir);

@@ -12,8 +12,7 @@ const uint8_t V = 0x01, NI = 0x02, S = 0x04, C = 0x08, A = 0x10;
 const uint16_t VK_F1_ = 0x70, VK_F3_ = 0x72, VK_F6_ = 0x75, VK_F9_ = 0x78, VK_F11_ = 0x7A,
                VK_F12_ = 0x7B;
 
-// No default is Alt with a bare letter: that key opens the menu whose
-// mnemonic it is (Alt+S the "Settings" menu), so "Save as.." has none.
+// Alt+S saves as: no menu has S for its mnemonic ("Se&ttings" has T).
 const ShortcutEntry default_entries[] = {
     {V | NI | C, 0, 'B', ID_INDENT_BLOCK},
     {V | NI | C, 0, 'A', ID_EDIT_SELECT_ALL},
@@ -25,6 +24,7 @@ const ShortcutEntry default_entries[] = {
     {V | NI | C, 0, 'P', ID_FILE_PRINT},
     {V | NI | C, 0, 'R', ID_EDIT_REPLACE},
     {V | NI | C, 0, 'S', ID_FILE_SAVE_CMD},
+    {V | NI | A, 0, 'S', ID_FILE_SAVE_AS_CMD},
     {V | NI | C | S, 0, 'S', ID_FILE_SAVE_ALL},
     {V | NI | C, 0, 'V', ID_EDIT_PASTE},
     {V | NI | C | A, 0, 'V', ID_PASTE_BLOCK},

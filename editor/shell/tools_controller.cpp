@@ -184,12 +184,49 @@ void CToolsController::FirstDocumentOpened()
         frame_.ShowControlBar(&m_wndToolsBar, TRUE, FALSE);
 }
 
+void CToolsController::DropTools()
+{
+    if (m_wndToolsBar.m_hWnd)
+        m_wndToolsBar.RemoveAllTools();
+}
+
 void CToolsController::LastDocumentClosed()
 {
-    if (!m_wndToolsBar.m_hWnd)
+    if (m_wndToolsBar.m_hWnd) {
+        OvantaOptions().execBar = m_wndToolsBar.IsVisible() ? 0 : 0x20;
+        frame_.ShowControlBar(&m_wndToolsBar, FALSE, FALSE);
+    }
+    // A tool working on the documents is stopped with them; the output
+    // window's height is kept for the next start.
+    if (m_pOutputBar && m_pOutputBar->m_hWnd) {
+        if (m_toolRunner.IsRunning())
+            StopTool();
+        WriteOutputHeight();
+    }
+}
+
+void CToolsController::WriteOutputHeight()
+{
+    RECT r;
+    m_pOutputBar->GetClientRect(&r);
+    WriteOption(&SettingsValues::outWndHeight, r.bottom);
+}
+
+void CToolsController::LoadState(StateStore store)
+{
+    if (store == StateStore::Workspace)
+        DropTools();
+    LoadTools();
+}
+
+void CToolsController::SaveState(StateStore store)
+{
+    if (store == StateStore::Settings) {
+        SaveToolSettings();
         return;
-    OvantaOptions().execBar = m_wndToolsBar.IsVisible() ? 0 : 0x20;
-    frame_.ShowControlBar(&m_wndToolsBar, FALSE, FALSE);
+    }
+    if (COvantaApp* app = COvantaApp::Get(); app && m_wndToolsBar.m_hWnd)
+        m_wndToolsBar.SaveTools(app->ProfileTarget());
 }
 
 void CToolsController::SaveToolSettings()
@@ -199,11 +236,8 @@ void CToolsController::SaveToolSettings()
         return;
     if (m_wndToolsBar.m_hWnd)
         m_wndToolsBar.SaveTools(app->ProfileTarget());
-    if (m_pOutputBar && m_pOutputBar->m_hWnd) {
-        RECT r;
-        m_pOutputBar->GetClientRect(&r);
-        WriteOption(&SettingsValues::outWndHeight, r.bottom);
-    }
+    if (m_pOutputBar && m_pOutputBar->m_hWnd)
+        WriteOutputHeight();
 }
 
 void CToolsController::StopTool()

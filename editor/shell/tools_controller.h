@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/state_part.h"
 #include "editor/shell/tools_host.h"
 
 #include "editor/tools/tool_info.h"
@@ -25,7 +26,7 @@ class CCmdUI;
 // The [Bars] key of the output bar.
 inline constexpr const char* kOutputBarKey = "Output";
 
-class CToolsController : public winui::CCmdTarget {
+class CToolsController : public winui::CCmdTarget, public IStatePart {
 public:
     CToolsController(CMainFrameBase& frame, CToolsHost& host);
     ~CToolsController() override;
@@ -34,14 +35,24 @@ public:
     // the tools of the profile target into it.
     void CreateToolsBar();
     void LoadTools();
+    // The tools of a workspace that closes or is replaced go, so that only
+    // those of what comes next are shown and saved.
+    void DropTools();
     // The tools bar follows the first document that opens and the last one
     // that closes.
     void FirstDocumentOpened();
     void LastDocumentClosed();
-    // Writes the tools and the output bar's height (closing without a workspace).
+    // Writes the tools and the output bar's height.
     void SaveToolSettings();
+    // The tools, into the settings and a workspace; the settings keep the
+    // output bar's height too.
+    void SaveState(StateStore store) override;
+    // The tools of the profile target; a workspace's replace all others.
+    void LoadState(StateStore store) override;
     // Asks a running tool to stop and waits a moment for it.
     void StopTool();
+    // "OutWndHeight" := the output bar's height (the bar exists).
+    void WriteOutputHeight();
     // Starts the current tool: its output captured or redirected into the
     // "Output" pane, or handed to the shell.
     void StartTool();

@@ -331,8 +331,10 @@ void COvantaView::OnFilePrintPreview()
         CPrintPreviewWindow preview(printout, dc, info);
         HWND owner = app->m_hMainWnd;
         std::string caption = "Print Preview - " + PrintTitle();
-        if (preview.Create(owner, caption.c_str()))
+        if (preview.Create(owner, caption.c_str())) {
+            preview.ShowPages(app->Printing().previewPages);
             print = preview.RunModal();
+        }
     }
     app->Printing().inPreview = false;
     DeleteDC(dc);

@@ -180,7 +180,7 @@ std::vector<std::string> CWorkspaceController::WorkspaceFiles() const
     return files;
 }
 
-void CWorkspaceController::ApplyLoadedOptions(bool workspace)
+void CWorkspaceController::EnterDirectories(bool workspace)
 {
     COvantaApp* app = COvantaApp::Get();
     if (!app)
@@ -193,6 +193,15 @@ void CWorkspaceController::ApplyLoadedOptions(bool workspace)
         enter_directory(o.lastDir, DirectoryOf(app->ProfilePath()), workspace);
     if (!o.defaultDir.empty())
         SetCurrentDirectoryA(o.defaultDir.c_str());
+}
+
+void CWorkspaceController::ApplyLoadedOptions(bool workspace)
+{
+    COvantaApp* app = COvantaApp::Get();
+    if (!app)
+        return;
+    SettingsValues& o = OvantaOptions();
+    EnterDirectories(workspace);
     ApplyOptionsToControls(o);
     host_.SearchSettings().LoadSettings();
     g_ColorTable[16] = BackColorOption();
@@ -245,14 +254,52 @@ void CWorkspaceController::SaveBarPlacements()
         frame_.SaveBarPlacement(browser_.FunctionBar(), app->m_profile, bars_section, kFunctionBarKey);
 }
 
+// The bars' places as the settings and a workspace store them, by one rule
+// for both; a minimised frame keeps the codes held.
+void CWorkspaceController::CollectBarCodes(SettingsValues& o)
+{
+    if (!::IsIconic(frame_.m_hWnd)) {
+        o.fileBar = StoredFileBarCode(host_.Hooks().FileBarCode(), o.fileBar);
+        if (host_.MainToolBar().m_hWnd)
+            o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
+        if (tools_.ToolsBar().m_hWnd)
+            o.execBar = StoredExecBarCode(host_.GetBarState(tools_.ToolsBar().m_hWnd), o.execBar);
+        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
+    }
+    o.macroBar = host_.MacroSettings().MacroBarSetting();
+    o.functionList = browser_.FunctionListCode();
+}
+
+void CWorkspaceController::AddStatePart(IStatePart& part)
+{
+    parts_.push_back(&part);
+}
+
+// What the settings and a workspace hold beside the option set: the
+// sizeable bars' places, the colours, [FIND] with the search dialogs'
+// places, then the listed parts in their order.
+void CWorkspaceController::SaveParts(StateStore store)
+{
+    SaveBarPlacements();
+    SaveColors();
+    host_.SearchSettings().SaveSettings();
+    for (IStatePart* part : parts_)
+        part->SaveState(store);
+}
+
+void CWorkspaceController::LoadParts(StateStore store)
+{
+    for (IStatePart* part : parts_)
+        part->LoadState(store);
+}
+
 void CWorkspaceController::LoadSettings(const char* path)
 {
     COvantaApp* app = COvantaApp::Get();
     if (!app)
         return;
-    std::string saved = app->ProfileTarget();
-    if (path)
-        app->SetProfileTarget(path);
+    OptionalProfileTarget target;
+    TargetFor(target, *app, path);
     CAppSettingsStore store(*app);
     ReadSettings(store, OvantaOptions(), kProfileRead);
     HFONT oldFont = host_.SwapEditFont(CreateEditFont(OvantaOptions().font));
@@ -262,12 +309,9 @@ void CWorkspaceController::LoadSettings(const char* path)
     app->LoadPrintFont(OvantaOptions().printFont, host_.EditFont());
     if (oldFont)
         ::DeleteObject(oldFont);
-    tools_.LoadTools();
-    host_.MacroSettings().LoadSettings();
-    browser_.LoadBrowserSettings();
+    LoadParts(StateStore::Settings);
     host_.SearchSettings().ReloadDialogs();
-    if (path)
-        app->SetProfileTarget(saved);
+    target.reset();
     frame_.RecalcLayout();
 }
 
@@ -276,39 +320,19 @@ void CWorkspaceController::SaveSettings(const char* path)
     COvantaApp* app = COvantaApp::Get();
     if (!app)
         return;
-    std::string saved = app->ProfileTarget();
-    if (path)
-        app->SetProfileTarget(path);
+    OptionalProfileTarget target;
+    TargetFor(target, *app, path);
     SettingsValues& o = OvantaOptions();
     host_.SearchSettings().CollectOptions(o);
     FontValuesOf(host_.EditFont(), o.font);
     app->StorePrintFont(o.printFont);
-    if (!::IsIconic(frame_.m_hWnd)) {
-        o.fileBar = StoredFileBarCode(host_.Hooks().FileBarCode(), o.fileBar);
-        if (host_.MainToolBar().m_hWnd)
-            o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
-        if (tools_.ToolsBar().m_hWnd) {
-            int code = host_.GetBarState(tools_.ToolsBar().m_hWnd);
-            o.execBar = (o.execBar & 0x20) ? code : (code & 7);
-        }
-        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
-    }
-    o.macroBar = host_.MacroSettings().MacroBarSetting();
-    o.functionList = browser_.FunctionListCode();
+    CollectBarCodes(o);
     CAppSettingsStore store(*app);
     // A value from a hand-edited file, or set by a command, never goes out
     // of its range into a file.
     ClampSettings(o);
     WriteSettings(store, o, kProfileWrite);
-    if (tools_.ToolsBar().m_hWnd)
-        tools_.ToolsBar().SaveTools(app->ProfileTarget());
-    // [FIND] and the search dialogs' places; the sizeable bars' places.
-    host_.SearchSettings().SaveSettings();
-    SaveBarPlacements();
-    host_.MacroSettings().SaveSettings();
-    browser_.WriteTagFlags();
-    if (path)
-        app->SetProfileTarget(saved);
+    SaveParts(StateStore::Settings);
 }
 
 // --- the workspace file --------------------------------------------------------------
@@ -328,9 +352,8 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         if (answer != IDYES)
             return 2;
     }
-    std::string saved = app->ProfileTarget();
-    if (path)
-        app->SetProfileTarget(path);
+    OptionalProfileTarget scoped;
+    TargetFor(scoped, *app, path);
     const std::string target = app->ProfileTarget();
     const std::string dir = WorkspaceDirectoryOf(target);
 
@@ -339,27 +362,13 @@ int CWorkspaceController::SaveWorkspace(const char* path)
     SettingsValues& o = OvantaOptions();
     host_.SearchSettings().CollectOptions(o);
     FontValuesOf(host_.EditFont(), o.font);
-    if (!::IsIconic(frame_.m_hWnd)) {
-        o.fileBar = StoredFileBarCode(host_.Hooks().FileBarCode(), o.fileBar);
-        if (host_.MainToolBar().m_hWnd)
-            o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
-        if (tools_.ToolsBar().m_hWnd)
-            o.execBar = host_.GetBarState(tools_.ToolsBar().m_hWnd);
-        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
-    }
-    o.macroBar = host_.MacroSettings().MacroBarSetting();
-    o.functionList = browser_.FunctionListCode();
+    CollectBarCodes(o);
     CAppSettingsStore store(*app);
     // A value from a hand-edited file, or set by a command, never goes out
     // of its range into a file.
     ClampSettings(o);
     WriteSettings(store, o, kWorkspaceWrite, kGroupOptions | kGroupFont);
-
-    host_.SearchSettings().SaveSettings();
-    SaveBarPlacements();
-    if (tools_.ToolsBar().m_hWnd)
-        tools_.ToolsBar().SaveTools(target);
-    SaveColors();
+    SaveParts(StateStore::Workspace);
 
     app->WriteSettingString("OpenFiles", nullptr, nullptr);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, target.c_str());
@@ -405,10 +414,6 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         std::snprintf(key, sizeof key, "File%d", ++number);
         app->WriteSettingString("ClosedFiles", key, closed.c_str());
     }
-    host_.Hooks().SaveBookmarks(target);
-    browser_.WriteTagFlags();
-    if (path)
-        app->SetProfileTarget(saved);
     return 1;
 }
 
@@ -434,8 +439,9 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     else
         oldFont = host_.SwapEditFont(CreateEditFont(o.font));
     ApplyLoadedOptions(true);
-    tools_.LoadTools();
-    host_.MacroSettings().LoadSettings();
+    // The parts of the workspace before its files open: the tools, the
+    // recorder bar, the functions bar with the project.
+    LoadParts(StateStore::Workspace);
     LoadColors();
     g_ColorTable[16] = BackColorOption();
     update_all_views(*app, {1, 0});
@@ -460,6 +466,8 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         if (!ContainsPath(project_.Files(), value))
             project_.Files().push_back(value);
     }
+    if (!project_.Closed().empty())
+        host_.ProjectFilesListed();
 
     for (int i = 1;; ++i) {
         char key[16];
@@ -525,9 +533,6 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         if (!activeDir.empty())
             SetCurrentDirectoryA(activeDir.c_str());
     }
-    // The tag configuration and the functions bar's place come from the
-    // workspace also when it lists no open files.
-    browser_.LoadBrowserSettings(true);
     host_.Hooks().WorkspaceFilesChanged();
     frame_.RecalcLayout();
 }
@@ -571,8 +576,6 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
         app->SetProfileTarget(app->WorkspacePath());
         if (SaveWorkspace(app->WorkspacePath().c_str()) == 2)
             return false;
-        project_.Files().clear();
-        project_.Closed().clear();
     } else {
         SaveSettings();
     }
@@ -580,11 +583,16 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
     if (!askFirst)
         answer = winui::ShowMessageBox(frame_.m_hWnd, question, "Load Workspace",
                                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+    // The lists go only once the documents have gone: Cancel at a document's
+    // save question keeps the open workspace whole, and its next save
+    // writes the files it had.
     if (answer == IDYES && app->m_pDocManager) {
         if (!app->m_pDocManager->SaveAllModified())
             return false;
         app->m_pDocManager->CloseAllDocuments(FALSE);
     }
+    project_.Files().clear();
+    project_.Closed().clear();
     app->WriteSettingString("Project", "Savetime", now_stamp().c_str());
     return true;
 }
@@ -683,8 +691,9 @@ bool CWorkspaceController::CloseWorkspace()
     app->WriteRecentFileList();
     if (answer == IDYES && app->m_pDocManager)
         app->m_pDocManager->CloseAllDocuments(FALSE);
-    // The profile's settings and colours come back (the workspace is still
-    // the open one while they load, so that nothing is written to it).
+    // The profile's settings, tools and colours come back (the workspace is
+    // still the open one while they load, so that nothing is written to it).
+    tools_.DropTools();
     LoadSettings();
     LoadColors();
     std::string syntax = OvantaOptions().activeSyntax.empty() ? "C/C++" : OvantaOptions().activeSyntax;
@@ -805,12 +814,9 @@ void CWorkspaceController::OnMinimizeAll()
 
 void CWorkspaceController::OnHelpTopics()
 {
-    const std::string& help = OvantaOptions().helpPath;
-    if (help.empty()) {
-        winui::ShowMessageBox(frame_.m_hWnd, "No help document is set (\"HelpPath\" in [DefaultSettings]).",
-                              "Help Topics", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    const std::string help = HelpDocumentPath(OvantaOptions().helpPath, DirectoryOf(program));
     if (reinterpret_cast<INT_PTR>(ShellExecuteA(frame_.m_hWnd, "open", help.c_str(), nullptr, nullptr,
                                                 SW_SHOWNORMAL)) <= 32) {
         std::string text = "Can't open the help document '" + help + "'.";

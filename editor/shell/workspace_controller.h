@@ -9,6 +9,7 @@
 
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/project_files.h"
+#include "editor/shell/state_part.h"
 #include "editor/shell/workspace_host.h"
 
 #include "winui/cmdtarget.h"
@@ -21,6 +22,7 @@ class CBrowserController;
 class COvantaDoc;
 class CRecentWorkspaceList;
 class CToolsController;
+struct SettingsValues;
 
 namespace winui {
 class CCmdUI;
@@ -32,6 +34,11 @@ public:
                          CBrowserController& browser);
     ~CWorkspaceController() override;
 
+    // A part whose state the settings and workspaces keep; saving goes
+    // through the parts in the order they were added.
+    void AddStatePart(IStatePart& part);
+    // The listed parts read their state from the profile target.
+    void LoadParts(StateStore store);
     // The option set from and to the profile target, or the file at path
     // for the one call.
     void LoadSettings(const char* path = nullptr);
@@ -66,6 +73,10 @@ public:
     // A project file that opens or closes.
     void TrackClosedProjectFile(COvantaDoc* doc, bool closing);
 
+    // The folders of the option set: "DefaultDir" and "LastDir" entered,
+    // each replaced when it cannot be (at start, and when settings or a
+    // workspace load).
+    void EnterDirectories(bool workspace);
     // The bars go where the option set's placement codes put them.
     void PlaceBarsAtStart();
     // [Bars]: the sizeable bars' places (side, row, sizes, floating place,
@@ -82,6 +93,8 @@ public:
 
 private:
     void ApplyLoadedOptions(bool workspace);
+    void CollectBarCodes(SettingsValues& o);
+    void SaveParts(StateStore store);
     bool LeaveForWorkspace(bool askFirst, const char* question);
     void EnterWorkspace(const std::string& path);
     // Saves the workspace without asking first (the user has just asked
@@ -111,6 +124,7 @@ private:
     CBrowserController& browser_;
     CProjectFiles project_;
     std::unique_ptr<CRecentWorkspaceList> m_pRecentWorkspaces;
+    std::vector<IStatePart*> parts_;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -238,6 +238,11 @@ int StoredFileBarCode(int barCode, int held)
     return (barCode & 7) | (userHidden ? 0x10 : 0);
 }
 
+int StoredExecBarCode(int barCode, int held)
+{
+    return (held & 0x20) ? barCode : (barCode & 7);
+}
+
 bool RestoresPosition(bool haveSaveTime, uint64_t saveTime, bool haveFileTime, uint64_t fileTime)
 {
     return haveSaveTime && haveFileTime && fileTime <= saveTime;

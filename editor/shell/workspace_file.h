@@ -61,6 +61,12 @@ std::vector<std::string> ClosedFilesToWrite(const std::vector<std::string>& clos
 // document is open; earlier codes do not pile up.
 int StoredFileBarCode(int barCode, int held);
 
+// The "ExecBar" value that the settings and a workspace get: the tools bar's
+// code whole (hidden too) when the last document closed while the user had
+// hidden it (the mark 0x20), else its side alone, so that a bar hidden only
+// because no document is open shows again with the next document.
+int StoredExecBarCode(int barCode, int held);
+
 // Whether a document opened in a workspace gets its stored position back:
 // only when the workspace has its "SaveTime", the file's time could be read
 // and the file was not changed after that time.

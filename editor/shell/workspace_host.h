@@ -40,6 +40,9 @@ public:
     virtual WorkspaceHooks& Hooks() = 0;
     // Settings without "AutoSaveTime" end the running auto-save timer.
     virtual void StopAutoSave() = 0;
+    // A workspace listed project files that are not open: the frame takes
+    // the documents' keys and tools bar as if one were open.
+    virtual void ProjectFilesListed() = 0;
     // The search part's and the macro part's settings.
     virtual ISearchSettings& SearchSettings() = 0;
     virtual IMacroSettings& MacroSettings() = 0;

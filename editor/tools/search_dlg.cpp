@@ -482,8 +482,14 @@ LRESULT CSearchDlg::OnEnterInCombo(WPARAM, LPARAM)
     return 0;
 }
 
-void SaveSearchSettings(const winui::CProfile& profile, CSearchDlg* search, const CSearchDlg* replace)
+void SaveSearchSettings(const winui::CProfile& profile, CSearchDlg* search, CSearchDlg* replace)
 {
+    // Only the Search & Replace dialog was used: its options are the ones
+    // to keep.
+    if ((!search || !search->m_hWnd) && replace && replace->m_hWnd) {
+        profile.WriteInt("FIND", "Searchflags", static_cast<int>(replace->GetSearchOptions()->flags));
+        return;
+    }
     if (search && search->m_hWnd) {
         const uint32_t flags = search->GetSearchOptions()->flags;
         profile.WriteString("FIND", "FileFilter", search->m_strFileFilter.c_str());

@@ -150,7 +150,9 @@ protected:
 // [FIND] "FileFilter", "searchdir%d" and "searchfilter%d" for every entry of
 // the directory and filter combo boxes, and "Searchflags" (the Search
 // dialog's flag word, 0x80 added when the Search & Replace dialog's request
-// has it; not written when that dialog exists and its request lacks 0x80).
-void SaveSearchSettings(const winui::CProfile& profile, CSearchDlg* search, const CSearchDlg* replace);
+// has it; not written when that dialog exists and its request lacks 0x80);
+// without a Search dialog, "Searchflags" is the Search & Replace dialog's
+// flag word, so that its options come back at the next start.
+void SaveSearchSettings(const winui::CProfile& profile, CSearchDlg* search, CSearchDlg* replace);
 // [Ovanta] "FIND" and "REPLACE": the dialogs' left and top as "%d,%d".
 void SaveSearchDialogPlaces(const winui::CProfile& profile, const CSearchDlg* search, const CSearchDlg* replace);

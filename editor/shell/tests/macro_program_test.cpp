@@ -106,16 +106,16 @@ TEST_F(OvantaMacroProgram, ARecordingReplaysIntoAnotherDocumentAndOldFilesStayRe
     EXPECT_NE(replayed.find("\xF6\xE4\xFC"), std::string::npos) << replayed;
 
     ASSERT_TRUE(s.Close());
-    // The bar was shown at closing: the next start makes it again, hidden,
-    // and the command shows it.
+    // The bar was shown at closing: the next start shows it again, and the
+    // command hides it.
     EXPECT_EQ(Profile("DefaultSettings", "MacroBar"), "1");
     ProgramSession again;
     Start(again, "", "");
     HWND bar = RecorderBar(again.MainWindow());
     ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(IsWindowVisible(bar));
-    again.Command(ID_MACRO_RECORDER);
     EXPECT_TRUE(IsWindowVisible(bar));
+    again.Command(ID_MACRO_RECORDER);
+    EXPECT_FALSE(IsWindowVisible(bar));
     ASSERT_TRUE(again.Close());
 }
 
@@ -224,16 +224,17 @@ TEST_F(OvantaMacroProgram, KeysAssignedInTheMappingDialogAreSavedAndComeBackAfte
             break;
         keys.push_back(v);
     }
-    ASSERT_EQ(keys.size(), 30u);
+    ASSERT_EQ(keys.size(), 31u);
     EXPECT_EQ(keys[0], "80B9,B,B");
     EXPECT_EQ(keys[2], "80B8,3,v");    // Delete line on F7
     EXPECT_EQ(keys[3], "E124,B,F");
-    EXPECT_EQ(keys[11], "E125,B,V");   // Paste kept Ctrl+V
-    EXPECT_EQ(keys[21], "800C,B,#08"); // Ctrl+Back: no control character
-    EXPECT_EQ(keys[23], "E12B,B,Z");   // Undo kept Ctrl+Z
-    EXPECT_EQ(keys[24], "80BA,9,M");
-    EXPECT_EQ(keys[28], "804B,B,Q");
-    EXPECT_EQ(keys[29], "8005,B,C");
+    EXPECT_EQ(keys[10], "E104,13,S");  // Save as.. on Alt+S
+    EXPECT_EQ(keys[12], "E125,B,V");   // Paste kept Ctrl+V
+    EXPECT_EQ(keys[22], "800C,B,#08"); // Ctrl+Back: no control character
+    EXPECT_EQ(keys[24], "E12B,B,Z");   // Undo kept Ctrl+Z
+    EXPECT_EQ(keys[25], "80BA,9,M");
+    EXPECT_EQ(keys[29], "804B,B,Q");
+    EXPECT_EQ(keys[30], "8005,B,C");
     for (const std::string& k : keys)
         for (char c : k)
             EXPECT_GT(static_cast<unsigned char>(c), 0x20) << k;
@@ -252,8 +253,8 @@ TEST_F(OvantaMacroProgram, KeysAssignedInTheMappingDialogAreSavedAndComeBackAfte
         ASSERT_TRUE(s.Close());
     }
     EXPECT_EQ(Profile("ShortCuts", "key2"), "80B8,3,v");
-    EXPECT_EQ(Profile("ShortCuts", "key28"), "8005,B,C");
-    EXPECT_EQ(Profile("ShortCuts", "key29"), "<missing>");
+    EXPECT_EQ(Profile("ShortCuts", "key29"), "8005,B,C");
+    EXPECT_EQ(Profile("ShortCuts", "key30"), "<missing>");
     EXPECT_EQ(read_file(ini_).find("E122,"), std::string::npos);
 }
 

@@ -21,6 +21,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -222,6 +225,32 @@ TEST_F(OvantaMainFrame, MenuTextsOfTheProgram)
         walk(menu);
         DestroyMenu(menu);
     }
+    // Both menus hold the tools' commands in "Se&ttings", and no two of
+    // their pop-ups share a mnemonic.
+    for (UINT id : {IDR_MAINFRAME, IDR_OVANTATYPE}) {
+        HMENU menu = LoadMenuA(exe, MAKEINTRESOURCEA(id));
+        ASSERT_NE(menu, nullptr) << id;
+        std::string mnemonics;
+        std::vector<std::string> settings;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[256] = "";
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            const char* amp = std::strchr(text, '&');
+            const char key = amp ? static_cast<char>(std::toupper(static_cast<unsigned char>(amp[1]))) : 0;
+            EXPECT_EQ(mnemonics.find(key), std::string::npos) << text;
+            mnemonics += key;
+            if (std::string(text) != "Se&ttings")
+                continue;
+            HMENU sub = GetSubMenu(menu, i);
+            for (int k = 0; sub && k < GetMenuItemCount(sub); ++k) {
+                GetMenuStringA(sub, static_cast<UINT>(k), text, sizeof text, MF_BYPOSITION);
+                settings.push_back(text);
+            }
+        }
+        for (const char* item : {"Start Tool", "Add Tool", "Cancel running Tool"})
+            EXPECT_NE(std::find(settings.begin(), settings.end(), item), settings.end()) << id << " " << item;
+        DestroyMenu(menu);
+    }
     FreeLibrary(exe);
     int receive = 0;
     for (const std::string& t : texts) {
@@ -234,29 +263,53 @@ TEST_F(OvantaMainFrame, MenuTextsOfTheProgram)
 }
 
 // F1 and Shift+F1 lead to the help document as "&Help Topics" does, and
-// say so when none is set; Alt+S opens the Settings menu (its mnemonic),
-// not Save As.
-TEST_F(OvantaMainFrame, HelpKeysAndAltS)
+// say so when there is none; Alt+S is "Save as..", Alt+T opens the
+// "Se&ttings" menu; a selected menu item's prompt shows in the status bar.
+TEST_F(OvantaMainFrame, HelpKeysAltSAndMenuPrompts)
 {
     ASSERT_TRUE(write_file(Work("h.c"), "x\r\n"));
     ProgramSession s;
     Start(s, "h.c", "");
     HWND frame = s.MainWindow();
     ASSERT_NE(Child(frame, "h.c"), nullptr);
-    const std::string none = "\"Help Topics\" \"No help document is set";
+    // Without "HelpPath" the help page beside the program opens; the copy
+    // of the program under test has none beside it, and says so.
+    std::string page;
+    for (char c : bin_ + "\\ovanta_help.htm")
+        page += c == '\\' ? std::string("\\\\") : std::string(1, c); // as the log quotes it
+    const std::string none = "\"Help Topics\" \"Can't open the help document '" + page + "'.";
     Keys(frame, {KeyDown(VK_F1), KeyUp(VK_F1)});
     EXPECT_TRUE(Eventually([&] { return CountOf(Log(), none) == 1; })) << Log();
     Keys(frame, {KeyDown(VK_SHIFT), KeyDown(VK_F1), KeyUp(VK_F1), KeyUp(VK_SHIFT)});
     EXPECT_TRUE(Eventually([&] { return CountOf(Log(), none) == 2; })) << Log();
 
     Keys(frame, {KeyDown(VK_MENU), KeyDown('S'), KeyUp('S'), KeyUp(VK_MENU)});
+    EXPECT_TRUE(Eventually([&] { return Log().find("save cancel") != std::string::npos; })) << Log();
+    Keys(frame, {KeyDown(VK_MENU), KeyDown('T'), KeyUp('T'), KeyUp(VK_MENU)});
     HWND popup = nullptr;
     EXPECT_TRUE(Eventually([&] {
         popup = FindWindowA("#32768", nullptr);
         return popup && IsWindowVisible(popup);
     })) << "a menu is open";
     Keys(frame, {KeyDown(VK_ESCAPE), KeyUp(VK_ESCAPE), KeyDown(VK_ESCAPE), KeyUp(VK_ESCAPE)});
-    EXPECT_EQ(Log().find("save"), std::string::npos) << Log();
+
+    HWND status = FindWindowExA(frame, nullptr, "msctls_statusbar32", nullptr);
+    ASSERT_NE(status, nullptr);
+    auto message_pane = [&] {
+        char text[256] = "";
+        SendMessageA(status, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    HMENU menu = GetMenu(frame);
+    for (const auto& item : {std::make_pair(ID_ADD_TOOL, "Opens a dialog for configuring a new tool"),
+                             std::make_pair(ID_TOOL_SETTINGS, "Tool settings"),
+                             std::make_pair(ID_TOOL_CANCEL, "Cancels the active tool.")}) {
+        SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(item.first, MF_HILITE), reinterpret_cast<LPARAM>(menu));
+        EXPECT_EQ(message_pane(), item.second);
+    }
+    // The menu closes: the prompt goes.
+    SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(message_pane(), "");
     EXPECT_TRUE(s.Close());
 }
 
@@ -430,6 +483,36 @@ TEST_F(OvantaMainFrame, CaptionIsNotRewrittenAtRest)
     SendMessageA(frame, WM_NULL, 0, 0);
     EXPECT_EQ(captions.Take(300), 0) << "caption writes at rest";
     EXPECT_TRUE(s.Close());
+}
+
+// A workspace that lists only files that are not open offers the
+// documents' keys and its tools at once: F11 ends the program, the tools
+// bar shows.
+TEST_F(OvantaMainFrame, AWorkspaceOfClosedFilesHasTheDocumentKeysAndTools)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string wsp = Work("closed.wsp");
+    ASSERT_TRUE(write_file(wsp, "[ClosedFiles]\r\nFile1=.\\a.c\r\n"
+                                "[ExecApplication]\r\nToolname=Make\r\nAppExe=" + bin_ + "\\gravik.exe\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp, "");
+    HWND frame = s.MainWindow();
+    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(WithId(frame, kToolsBarId)) != FALSE; }));
+    Keys(frame, {KeyDown(VK_F11), KeyUp(VK_F11)});
+    int code = -1;
+    EXPECT_TRUE(s.WaitForExit(20000, &code)) << "F11 ended the program";
+}
+
+// The help page ships beside the built program and says what the program
+// does, its menus, keys, settings files and tools.
+TEST_F(OvantaMainFrame, TheHelpPageShipsBesideTheProgram)
+{
+    std::string exe = host_path(OVANTA_EXE);
+    const std::string page = read_file(exe.substr(0, exe.find_last_of("\\/") + 1) + "ovanta_help.htm");
+    ASSERT_FALSE(page.empty());
+    for (const char* part : {"<h2 id=\"menus\">", "<h2 id=\"keys\">", "<h2 id=\"settings\">", "<h2 id=\"tools\">",
+                             "ovanta.ini", "Se&amp;ttings", "Alt+S", "HelpPath"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
 } // namespace

@@ -843,6 +843,20 @@ TEST_F(OvantaProgram, PrintsPagesThatFormFeedsEnd)
     EXPECT_FALSE(IsWindowEnabled(next));
     closePreview(preview);
     ASSERT_TRUE(s.Close());
+
+    // [Settings] "PreviewPages" 2: the preview starts with two pages.
+    Setting("Settings", "PreviewPages", "2");
+    ProgramSession again;
+    Start(again, "pages.txt");
+    ASSERT_TRUE(WaitForChildren(again.MainWindow(), 1));
+    PostMessageA(again.MainWindow(), WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    WaitUntil([&] { return (preview = FindWindowA("OvantaPreview", nullptr)) != nullptr; }, 10000);
+    ASSERT_NE(preview, nullptr);
+    WaitUntil([&] { return WindowTextOf(GetDlgItem(preview, 0x7004)) == "&One Page"; }, 5000);
+    EXPECT_EQ(WindowTextOf(GetDlgItem(preview, 0x7004)), "&One Page");
+    SendMessageA(preview, WM_COMMAND, 0x7005, 0);
+    WaitUntil([&] { return IsWindowEnabled(again.MainWindow()) != FALSE; }, 5000);
+    ASSERT_TRUE(again.Close());
 }
 
 // The "Print options" dialog the program shows, waited for; the test reads

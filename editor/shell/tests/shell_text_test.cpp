@@ -91,8 +91,11 @@ TEST(HandOver, ComposedTexts)
         {"\\\\server\\share\\file.c", 0, "\\\\server\\share\\file.c"},
         {"\\top\\file.c", 0, "\\top\\file.c"},
         {"D:/x/file.c", 7, "D:/x/file.c -7"},
-        {"-wproject.wsp", 0, "-wproject.wsp"},
-        {"/Wproject.wsp", 0, "/Wproject.wsp"},
+        // A workspace is found where the later start was started, too.
+        {"-wproject.wsp", 0, "-wC:\\work\\project.wsp"},
+        {"/Wsub\\project.wsp", 0, "/WC:\\work\\sub\\project.wsp"},
+        {"-wD:\\p\\project.wsp", 0, "-wD:\\p\\project.wsp"},
+        {"-w", 0, "-w"},
         {"owner.c", 0, "C:\\work\\owner.c"},
         {"", 0, ""},
     };
@@ -234,4 +237,12 @@ TEST(LineNumberMargin, DigitsFollowTheLineCount)
                                          {1000, 4}, {9999, 4}, {10000, 5}, {123456, 5}};
     for (const auto& c : cases)
         EXPECT_EQ(MarginDigits(c.first), c.second) << c.first;
+}
+
+TEST(HelpDocument, HelpPathOrThePageBesideTheProgram)
+{
+    EXPECT_EQ(HelpDocumentPath("C:\\doc\\own.htm", "C:\\bin"), "C:\\doc\\own.htm");
+    EXPECT_EQ(HelpDocumentPath("", "C:\\bin"), "C:\\bin\\ovanta_help.htm");
+    EXPECT_EQ(HelpDocumentPath("", "C:\\bin\\"), "C:\\bin\\ovanta_help.htm");
+    EXPECT_EQ(HelpDocumentPath("", ""), "ovanta_help.htm");
 }

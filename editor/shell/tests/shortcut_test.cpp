@@ -16,9 +16,11 @@ protected:
 
 TEST_F(ShortcutTest, DefaultsAndStartTable)
 {
-    EXPECT_EQ(CountAccelEntries(), 29);
+    EXPECT_EQ(CountAccelEntries(), 30);
     EXPECT_EQ(FormatShortcut(Shortcuts().table[0]), "80B9,B,B");
-    EXPECT_EQ(FormatShortcut(Shortcuts().table[14]), "E146,3,p"); // F1
+    EXPECT_EQ(FormatShortcut(Shortcuts().table[10]), "E104,13,S"); // Alt+S "Save as.."
+    EXPECT_EQ(FormatShortcut(Shortcuts().table[15]), "E146,3,p"); // F1
+    EXPECT_EQ(FormatShortcut(Shortcuts().table[29]), "8066,9,x"); // Ctrl+F9 "Start 1.Tool"
     // The start table: Ctrl+N, Ctrl+O and the first entry, one piece of storage.
     const ShortcutEntry* start = &Shortcuts().lead[0];
     EXPECT_EQ(start[0].command, 57600);
@@ -31,16 +33,18 @@ TEST_F(ShortcutTest, DefaultsAndStartTable)
 
 TEST_F(ShortcutTest, NoDefaultHidesAMenuMnemonic)
 {
-    // Alt with a letter or digit and no Ctrl is the key of a menu's
-    // mnemonic; a default shortcut on it would take the menu's place.
+    // Alt with a letter and no Ctrl is the key of a menu's mnemonic; a
+    // default shortcut on it would take the menu's place. The menus'
+    // mnemonics: &File, &Edit, &View, Se&ttings, T&ools, &Window, &Help.
+    const std::string mnemonics = "FEVTOWH";
     const uint8_t alt = 0x10, ctrl = 0x08;
     for (int i = 0; i < CountAccelEntries(); ++i) {
         const ShortcutEntry& e = Shortcuts().table[i];
         const bool plainAlt = (e.flags & alt) && !(e.flags & ctrl);
-        const bool letter = (e.key >= 'A' && e.key <= 'Z') || (e.key >= '0' && e.key <= '9');
-        EXPECT_FALSE(plainAlt && letter) << FormatShortcut(e);
+        EXPECT_FALSE(plainAlt && mnemonics.find(static_cast<char>(e.key)) != std::string::npos)
+            << FormatShortcut(e);
     }
-    EXPECT_EQ(FindShortcutKey(57604), 0u); // "Save as.." has no default key
+    EXPECT_EQ(FindShortcutKey(57604), 'S' | 0x13u << 16); // Alt+S "Save as.."
 }
 
 TEST_F(ShortcutTest, SavedTableLoadsBackInOrder)
@@ -51,7 +55,7 @@ TEST_F(ShortcutTest, SavedTableLoadsBackInOrder)
     ShortcutStorage before = Shortcuts();
     for (ShortcutEntry& e : Shortcuts().table)
         e = ShortcutEntry();
-    EXPECT_EQ(LoadShortcutValues(values), 29);
+    EXPECT_EQ(LoadShortcutValues(values), 30);
     for (int i = 0; i < kShortcutCount; ++i) {
         EXPECT_EQ(Shortcuts().table[i].command, before.table[i].command) << i;
         EXPECT_EQ(Shortcuts().table[i].flags, before.table[i].flags) << i;
@@ -82,7 +86,7 @@ TEST_F(ShortcutTest, LoadingReplacesOrKeeps)
 {
     // Nothing read keeps the defaults.
     EXPECT_EQ(LoadShortcutValues({}), 0);
-    EXPECT_EQ(CountAccelEntries(), 29);
+    EXPECT_EQ(CountAccelEntries(), 30);
     // Two entries read: exactly those, the rest cleared; a short line keeps
     // what it gave.
     EXPECT_EQ(LoadShortcutValues({"E103,B,S", "7D1"}), 2);

@@ -68,6 +68,7 @@ public:
     RecordingStatus status;
     WorkspaceHooks& Hooks() override { return *this; }
     void StopAutoSave() override { calls.push_back("stop auto-save"); }
+    void ProjectFilesListed() override { calls.push_back("project files listed"); }
     ISearchSettings& SearchSettings() override { return searchSettings; }
     IMacroSettings& MacroSettings() override { return macroSettings; }
 
@@ -86,7 +87,6 @@ public:
     void PlaceFileBar(int code) override { calls.push_back("file bar " + std::to_string(code)); }
     int BookmarkBarCode() override { return 1; }
     void PlaceBookmarkBar(int code) override { calls.push_back("bookmark bar " + std::to_string(code)); }
-    void SaveBookmarks(const std::string&) override {}
     void RestoreBookmarks(COvantaDoc*) override {}
     void RecordPositions(bool) override {}
     void WorkspaceFilesChanged() override {}
@@ -143,15 +143,21 @@ protected:
     SettingsValues saved_;
 };
 
-TEST_F(WorkspaceControllerTest, HelpMenuAndHelpKeysTellWhenNoHelpDocumentIsSet)
+TEST_F(WorkspaceControllerTest, HelpMenuAndHelpKeysOpenTheHelpPageBesideTheProgram)
 {
+    // Without "HelpPath" the page beside the program is opened; beside the
+    // test program there is none, and the user is told so.
     OvantaOptions().helpPath.clear();
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string page = program;
+    page = page.substr(0, page.rfind('\\') + 1) + "ovanta_help.htm";
     for (UINT id : {ID_HELP_TOPICS, ID_HELP_CMD, ID_CONTEXT_HELP}) {
         winui::ScriptedMessageBoxes boxes;
         Command(id);
         ASSERT_EQ(boxes.Calls().size(), 1u) << id;
         EXPECT_EQ(boxes.Calls()[0].caption, "Help Topics");
-        EXPECT_EQ(boxes.Calls()[0].text, "No help document is set (\"HelpPath\" in [DefaultSettings]).");
+        EXPECT_EQ(boxes.Calls()[0].text, "Can't open the help document '" + page + "'.");
     }
     OvantaOptions().helpPath = "Z:\\nowhere\\missing-help.chm";
     winui::ScriptedMessageBoxes boxes;

@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,6 +74,15 @@ protected:
             if (GetWindow(w, GW_OWNER) == nullptr && IsWindowVisible(w))
                 ++n;
         return n;
+    }
+    // The tools bar wherever it is docked (null when no dock bar holds it).
+    static HWND ToolsBar(HWND frame)
+    {
+        for (int dockId : {0xE81B, 0xE81E, 0xE81D, 0xE81C})
+            if (HWND dock = GetDlgItem(frame, dockId))
+                if (HWND bar = GetDlgItem(dock, 57633))
+                    return bar;
+        return nullptr;
     }
     // The side of the frame's dock bar that holds the bar with control id
     // id: 1 top, 2 bottom, 3 right, 4 left; 0 when no dock bar holds it.
@@ -548,18 +558,20 @@ TEST_F(OvantaWorkspaceProgram, TheRecentListKeepsThePlaceOfAFileNamedInAnotherCa
 
 // A later start that hands over a workspace closes the open one first
 // (with its questions, and stamped as closed); the open workspace's
-// settings never reach "ovanta.ini".
+// settings never reach "ovanta.ini". A workspace named without its folder
+// is the one in the folder the later start was started in.
 TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceClosesTheOpenOneFirst)
 {
     const std::string a = Work("a.wsp");
-    const std::string b = Work("b.wsp");
+    ASSERT_TRUE(make_dirs(Work("sub")));
+    const std::string b = Work("sub\\b.wsp");
     ASSERT_TRUE(write_file(a, "[DefaultSettings]\r\nTabWidth=7\r\n"));
     ASSERT_TRUE(write_file(b, "[DefaultSettings]\r\nTabWidth=5\r\n"));
     ProgramSession first;
     Start(first, "-w" + a, "box yes\nbox yes\n");
     ProgramSession second;
     second.SetScript(script_, log_);
-    ASSERT_TRUE(second.Start(exe_, "-w" + b, work_));
+    ASSERT_TRUE(second.Start(exe_, "-wb.wsp", Work("sub")));
     int code = -1;
     ASSERT_TRUE(second.WaitForExit(30000, &code));
     EXPECT_EQ(code, 0);
@@ -575,8 +587,156 @@ TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceClosesTheOpenOneFirst)
     EXPECT_EQ(asked, 2u) << log;
     EXPECT_EQ(Get(a, "DefaultSettings", "TabWidth"), "7");
     EXPECT_EQ(Get(b, "DefaultSettings", "TabWidth"), "5");
+    EXPECT_NE(Get(b, "Project", "Savetime"), "<missing>");
+    EXPECT_FALSE(fs::exists(Work("b.wsp")));
+    EXPECT_FALSE(fs::exists(bin_ + "\\b.wsp"));
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "7");
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "5");
+}
+
+// Open Workspace, then Cancel at a changed document's save question: the
+// open workspace stays whole, and its next save still lists its open and
+// closed files.
+TEST_F(OvantaWorkspaceProgram, CancelAtASaveQuestionKeepsTheOpenWorkspaceWhole)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string wsp = Work("proj.wsp");
+    const std::string other = Work("other.wsp");
+    ASSERT_TRUE(write_file(wsp, "[ClosedFiles]\r\nFile1=.\\z.c\r\n[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"));
+    ASSERT_TRUE(write_file(other, "[DefaultSettings]\r\nTabWidth=5\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp,
+          "open " + other + "\n"
+          "box yes\nbox yes\nbox cancel\n"  // close the documents, save the workspace, Cancel at a.c
+          "box yes\nbox no\n");             // closing: save the workspace, drop the change
+    HWND editor = Activate(s.MainWindow(), Child(s.MainWindow(), "a.c"));
+    ASSERT_NE(editor, nullptr);
+    Type(editor, "x");
+    s.Command(ID_WORKSPACE_OPEN);
+    EXPECT_EQ(ChildCount(s.MainWindow()), 1);
+    ASSERT_TRUE(s.Close());
+    const std::string log = Log();
+    EXPECT_NE(log.find("\"Save changes to"), std::string::npos) << log;
+    EXPECT_EQ(Get(wsp, "OpenFiles", "File1").substr(0, 6), ".\\a.c,");
+    EXPECT_EQ(Get(wsp, "OpenFiles", "ActFile").substr(0, 5), ".\\a.c");
+    EXPECT_EQ(Get(wsp, "ClosedFiles", "File1"), ".\\z.c");
+    EXPECT_EQ(Get(other, "Project", "Savetime"), "<missing>");
+}
+
+// "End and Save" with a workspace open saves the workspace with its
+// documents still open: their entries, positions and the active one.
+TEST_F(OvantaWorkspaceProgram, EndAndSaveWritesTheWorkspaceWithItsOpenDocuments)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "first line\r\n"));
+    const std::string wsp = Work("proj.wsp");
+    ASSERT_TRUE(write_file(wsp, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp, "");
+    HWND editor = Activate(s.MainWindow(), Child(s.MainWindow(), "a.c"));
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 3; ++i)
+        Key(editor, VK_RIGHT);
+    Type(editor, "y");
+    s.PostCommand(ID_END_AND_SAVE);
+    int code = -1;
+    ASSERT_TRUE(s.WaitForExit(30000, &code));
+    EXPECT_EQ(read_file(Work("a.c")), "firyst line\r\n");
+    const std::string entry = Get(wsp, "OpenFiles", "File1");
+    EXPECT_EQ(entry.substr(0, 10), ".\\a.c,0,4,") << entry;
+    EXPECT_EQ(Get(wsp, "OpenFiles", "ActFile").substr(0, 5), ".\\a.c");
+    EXPECT_EQ(Get(wsp, "ClosedFiles", "File1"), "<missing>");
+    // Nothing was asked: the end saves without questions.
+    EXPECT_EQ(Log().find("box "), std::string::npos) << Log();
+}
+
+// The tools bar hides itself while no document is open; a workspace saved
+// then keeps it shown for the next documents.
+TEST_F(OvantaWorkspaceProgram, AWorkspaceSavedWithoutDocumentsKeepsTheToolsBarShown)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    Setting("ExecApplication", "Toolname", "Make");
+    Setting("ExecApplication", "AppExe", bin_ + "\\gravik.exe");
+    const std::string wsp = Work("proj.wsp");
+    {
+        ProgramSession s;
+        Start(s, "a.c", "save " + wsp + "\nsave " + wsp + "\nbox yes\n");
+        ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+        EXPECT_TRUE(IsWindowVisible(ToolsBar(s.MainWindow())));
+        s.Command(ID_WORKSPACE_SAVE);
+        s.Command(ID_FILE_CLOSE_CMD);
+        WaitUntil([&] { return ChildCount(s.MainWindow()) == 0; }, 5000);
+        EXPECT_FALSE(IsWindowVisible(ToolsBar(s.MainWindow())));
+        s.Command(ID_WORKSPACE_SAVE);
+        EXPECT_EQ(Get(wsp, "ClosedFiles", "File1"), ".\\a.c");
+        const int code = std::atoi(Get(wsp, "DefaultSettings", "ExecBar").c_str());
+        EXPECT_EQ(code & 0x10, 0) << code;
+        ASSERT_TRUE(s.Close());
+    }
+    ProgramSession s;
+    Start(s, "-w" + wsp + " a.c", "box yes\n");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    EXPECT_TRUE(IsWindowVisible(ToolsBar(s.MainWindow())));
+    ASSERT_TRUE(s.Close());
+}
+
+// Closing a workspace brings back the profile's tools: the workspace's own
+// never reach "ovanta.ini", also when the profile has none.
+TEST_F(OvantaWorkspaceProgram, ClosingAWorkspaceTakesItsToolsAway)
+{
+    const std::string wsp = Work("proj.wsp");
+    ASSERT_TRUE(write_file(wsp, "[ExecApplication]\r\nToolname=Make\r\nAppExe=" + bin_ + "\\gravik.exe\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp, "box yes\n");
+    s.Command(ID_WORKSPACE_CLOSE);
+    EXPECT_NE(Log().find("\"Save the current Workspace?\""), std::string::npos) << Log();
+    ASSERT_TRUE(s.Close());
+    EXPECT_EQ(Get(wsp, "ExecApplication", "Toolname"), "Make");
+    EXPECT_EQ(Get(ini_, "ExecApplication", "Toolname"), "<missing>");
+    EXPECT_EQ(Get(ini_, "ExecApplication", "AppExe"), "<missing>");
+}
+
+// "LastDir" is entered at start: one that cannot be entered becomes the
+// profile's folder, while the arguments still name files in the folder the
+// program was started in, also when "LastDir" is another existing folder.
+TEST_F(OvantaWorkspaceProgram, LastDirIsEnteredAtStartAndArgumentsStayInTheStartFolder)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    ASSERT_TRUE(make_dirs(Work("other")));
+    Setting("DefaultSettings", "LastDir", Work("gone"));
+    {
+        ProgramSession s;
+        Start(s, "", "");
+        ASSERT_TRUE(s.Close());
+    }
+    std::string bin = bin_;
+    if (!bin.empty() && bin.back() == '\\')
+        bin.pop_back();
+    EXPECT_EQ(lstrcmpiA(Get(ini_, "DefaultSettings", "LastDir").c_str(), bin.c_str()), 0)
+        << Get(ini_, "DefaultSettings", "LastDir");
+
+    Setting("DefaultSettings", "LastDir", Work("other"));
+    ProgramSession s;
+    Start(s, "a.c", "");
+    EXPECT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    ASSERT_TRUE(s.Close());
+}
+
+// Closing the last document keeps the output window's height for the next
+// start at once.
+TEST_F(OvantaWorkspaceProgram, ClosingTheLastDocumentWritesTheOutputHeight)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    ProgramSession s;
+    Start(s, "a.c", "");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    s.Command(ID_VIEW_OUTPUT);
+    EXPECT_EQ(Get(ini_, "DefaultSettings", "OutWndHeight"), "<missing>");
+    s.Command(ID_FILE_CLOSE_CMD);
+    WaitUntil([&] { return ChildCount(s.MainWindow()) == 0; }, 5000);
+    const std::string height = Get(ini_, "DefaultSettings", "OutWndHeight");
+    EXPECT_NE(height, "<missing>");
+    EXPECT_GT(std::atoi(height.c_str()), 0) << height;
+    ASSERT_TRUE(s.Close());
 }
 
 } // namespace

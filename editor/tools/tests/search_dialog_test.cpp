@@ -363,6 +363,21 @@ TEST(SearchDialogSettings, HistoriesFlagsAndPlaceComeFromTheProfileAndGoBack)
     winui::CProfile again(host_path(dir + "/again.ini"));
     SaveSearchSettings(again, &dlg, &replace);
     EXPECT_EQ(again.GetInt("FIND", "Searchflags", -1), -1);
+
+    // Only the Search & Replace dialog: its options are kept, and a dialog
+    // of the next start takes them back.
+    replace.CheckDlgButton(IDC_MATCH_CASE, BST_CHECKED);
+    replace.CheckDlgButton(IDC_WHOLE_WORDS, BST_CHECKED);
+    winui::CProfile alone(host_path(dir + "/alone.ini"));
+    SaveSearchSettings(alone, nullptr, &replace);
+    EXPECT_EQ(alone.GetInt("FIND", "Searchflags", -1) & (kSearchMatchCase | kSearchWholeWords),
+              kSearchMatchCase | kSearchWholeWords);
+    CSearchReplaceDlg next;
+    next.SetProfile(&alone);
+    ASSERT_TRUE(next.Create("", WM_FIND_REQUEST_MSG, owner.hwnd));
+    next.LoadHistory();
+    EXPECT_EQ(next.IsDlgButtonChecked(IDC_MATCH_CASE), BST_CHECKED);
+    EXPECT_EQ(next.IsDlgButtonChecked(IDC_WHOLE_WORDS), BST_CHECKED);
 }
 
 TEST(SearchDialogSettings, EmptyFilterHistoryOffersAllFiles)

@@ -3,12 +3,14 @@
 // tool starts from its menu command, its output arrives in the output bar's
 // "Output" pane, and a double click on the assembler's error line opens the
 // source at that line. A tool whose program cannot be started is reported
-// in a box with the system's reason.
+// in a box with the system's reason; one that still runs when the last
+// document closes is stopped.
 #include "testing/winprog/ovanta_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstring>
 #include <string>
@@ -19,6 +21,7 @@ namespace {
 
 const UINT start_first_tool = 32870;
 const UINT file_save = 57603;
+const UINT file_close = 57602;
 const UINT output_copy_all = 32931;
 
 // The pane's whole text, through its "Copy All" command.
@@ -44,6 +47,21 @@ std::vector<std::string> lines_of(const std::string& text)
     }
     lines.push_back(line);
     return lines;
+}
+
+// Whether a process of that file name runs.
+bool process_runs(const char* name)
+{
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32First(snap, &entry); more && !found; more = Process32Next(snap, &entry))
+        found = lstrcmpiA(entry.szExeFile, name) == 0;
+    CloseHandle(snap);
+    return found;
 }
 
 class ToolsProgram : public OvantaProgramTest {
@@ -176,5 +194,23 @@ TEST_F(ToolsProgram, AProgramThatCannotStartIsReportedWithTheSystemsReason)
     EXPECT_NE(reason.find("not found"), std::string::npos) << log;
     EXPECT_TRUE(s.Close());
 }
+
+#ifdef TOOLS_TEST_CHILD_PATH
+// A tool that still runs when the last document closes is stopped with it.
+TEST_F(ToolsProgram, ClosingTheLastDocumentStopsARunningTool)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    Tool("sleeper", host_path(TOOLS_TEST_CHILD_PATH), work_);
+    Setting("ExecApplication", "AppParms", "sleep");
+    ProgramSession s;
+    Start(s, "\"" + Work("a.c") + "\"", "");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    s.PostCommand(start_first_tool);
+    ASSERT_TRUE(WaitUntil([] { return process_runs("tools_test_child.exe"); }, 10000));
+    s.Command(file_close);
+    EXPECT_TRUE(WaitUntil([] { return !process_runs("tools_test_child.exe"); }, 10000));
+    EXPECT_TRUE(s.Close());
+}
+#endif
 
 } // namespace

@@ -1,0 +1,22 @@
+// The one way a part of the main frame keeps its state: the frame's start,
+// loading the settings or a workspace, saving them and closing the frame go
+// through the parts that the workspace controller lists, in the order they
+// were listed, each reading or writing its own sections in the profile
+// target.
+#pragma once
+
+// Where the state goes: the program's settings, or a workspace (which
+// takes most of the same keys plus its own sections).
+enum class StateStore { Settings, Workspace };
+
+class IStatePart {
+public:
+    // Reads the part's state from the profile target (the option set is
+    // read already).
+    virtual void LoadState(StateStore store) = 0;
+    // Writes the part's state into the profile target.
+    virtual void SaveState(StateStore store) = 0;
+
+protected:
+    ~IStatePart() = default;
+};
