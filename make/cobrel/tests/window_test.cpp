@@ -220,6 +220,9 @@ TEST(CobrelWindow, NewMakefileForASourceProjectIsSavedWithAWorkspaceAndBuilds)
     EXPECT_NE(text.find("main.bin: start.obj main.obj delay.obj"), std::string::npos) << text;
     const std::string workspace = read_file(project + "\\demo.wsp");
     EXPECT_NE(workspace.find("start.s51"), std::string::npos) << workspace;
+    // Read as the editor reads it: the workspace's sources are coloured.
+    EXPECT_EQ(GetPrivateProfileIntA("DefaultSettings", "Syntax", 0, (project + "\\demo.wsp").c_str()), 1u)
+        << workspace;
     EXPECT_NE(read_file(dir + "\\bin\\cobrel.ini").find("FILE0=" + makefile), std::string::npos);
 
     // The make tool builds the project from the wizard's makefile, and the
