@@ -544,6 +544,14 @@ TEST_F(AnotherImage, TakesThemOutFirst)
     EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(run.SourceView()).find("f_local") != std::string::npos; }));
 }
 
+size_t count_of(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        n++;
+    return n;
+}
+
 // The recent-file list is kept across starts: after restarts its first
 // entry still loads the pair (the menu of another process cannot be read
 // under Wine, so the command is what the test sees).
@@ -566,9 +574,14 @@ TEST(QuibexProgram, RecentFilesSurviveARestart)
         ASSERT_TRUE(run.Start());
         ASSERT_TRUE(run.WaitForWindow());
         if (start == 1) {
+            const size_t downloads = count_of(run.Log(), "dialog 2 \"Download...\"");
             run.Command(winui::ID_FILE_MRU_FILE1);
             EXPECT_TRUE(WaitUntil([&] { return run.SourceView() != nullptr; })) << run.Log();
             EXPECT_EQ(WindowTextOf(GetParent(run.SourceView())), run.Path("main.lst"));
+            // The download ends before the program does: the board is left
+            // between commands for the tests after this one.
+            EXPECT_TRUE(WaitUntil([&] { return count_of(run.Log(), "dialog 2 \"Download...\"") > downloads; }))
+                << run.Log();
         }
         EXPECT_EQ(run.Close(), 0);
     }
