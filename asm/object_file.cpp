@@ -234,12 +234,18 @@ void write_object_file(const char* obj_name)
     if (std::strlen(base) > OBJECT_NAME_MAX)
         asm_message(MSG_FATAL, "object file name '%s' too long (at most %d characters)", base,
                     static_cast<int>(OBJECT_NAME_MAX));
+    // Composing the text can still find errors (an operand naming neither a
+    // label nor a segment): such a run ends in failure and must not replace
+    // the previous object.
+    const int32_t errors_before = asm_error_count;
+    std::string text = object_text(obj_name, text_run_time());
+    if (asm_error_count > errors_before)
+        return;
     // Written through a temporary: a cut-off object (a full disk) must
     // neither pass for a good one nor replace the previous one.
     safe_file f;
     if (!safe_file_open(&f, obj_name, true))
         asm_message(MSG_FATAL, "unable to open '%s'", obj_name);
-    std::string text = object_text(obj_name, text_run_time());
     if (!safe_file_puts(&f, text) || !safe_file_commit(&f)) {
         safe_file_discard(&f);
         asm_message(MSG_FATAL, "unable to write '%s'", obj_name);

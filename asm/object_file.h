@@ -13,7 +13,8 @@ namespace morrin {
 std::string object_text(const char* obj_name, const std::string& time_text);
 
 // Writes the object file; fatal when it cannot be created or when the base
-// name is longer than 37 characters.
+// name is longer than 37 characters. When composing its text reports an
+// error nothing is written, and a previous object stays as it was.
 void write_object_file(const char* obj_name);
 
 } // namespace morrin

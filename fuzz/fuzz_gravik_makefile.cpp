@@ -1,5 +1,6 @@
 // Gravik's makefile reader: the input is a makefile, read with its
-// comments kept (as the wizard's report needs) and without.
+// comments kept (as the wizard's report needs) and without. Reading, also
+// when it stops with an error, writes nothing.
 #include "fuzz/cli_run.h"
 #include "make/gravik/makefile.h"
 #include "make/gravik/report.h"
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gravik::report_reset();
         gravik::makefile_reset();
         fuzz::RunTool(ReadMakefile, {"gravik", path, keep});
+        FUZZ_CHECK(fuzz::OnlyScratch({"in.mak"}));
         for (gravik::file_node* n = gravik::first_file_node; n; n = n->next)
             (void)gravik::node_name(n);
     }

@@ -72,7 +72,7 @@ static void print_usage(const char* program)
 {
     FILE* out = diag_stream();
     std::fprintf(out, "*** '%s': linker for '%s'\n*** ", program, "i8051");
-    std::fputs("V2.26 suite51 linker, free software without warranty\n", out);
+    std::fprintf(out, "V2.26, %s suite51 linker, free software without warranty\n", __DATE__);
     std::fputs("arguments (objectfiles and options):\n"
                "-lLIBFILE:     scan library for unresolved externals (multiple allowed)\n"
                "-oOUTFILE:     name of binary output file (default: 'A' for 'a.bin')\n"
@@ -306,6 +306,9 @@ int link_run(void)
 
     if (error_count)
         fatal("%d errors found", error_count);
+    // Only a run that wrote every output puts them in place.
+    if (const char* failed = out_commit_all())
+        fatal("unable to write '%s'", failed);
     if (options.memory_report)
         report(0, "memory used: %ld bytes\n", static_cast<long>(speicher_total()));
     std::fflush(diag_stream());

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tessel {
@@ -62,6 +63,10 @@ bool scan_hex(const char*& p, uint32_t& value)
 // Output files being written; a run that stops before they are complete
 // removes their temporaries.
 static std::vector<safe_file*> open_outputs;
+// Output files written whole, waiting for the end of the run: a failure in
+// a later output must not leave an earlier one behind (or in place of the
+// previous run's file).
+static std::vector<std::unique_ptr<safe_file>> finished_outputs;
 
 bool out_open(safe_file& out, const std::string& path)
 {
@@ -76,6 +81,9 @@ void out_discard_all(void)
     for (safe_file* out : open_outputs)
         safe_file_discard(out);
     open_outputs.clear();
+    for (std::unique_ptr<safe_file>& out : finished_outputs)
+        safe_file_discard(out.get());
+    finished_outputs.clear();
 }
 
 void out_printf(safe_file& out, const char* format, ...)
@@ -113,7 +121,30 @@ void out_bytes(safe_file& out, const void* data, size_t count)
 bool out_close(safe_file& out)
 {
     open_outputs.erase(std::remove(open_outputs.begin(), open_outputs.end(), &out), open_outputs.end());
-    return safe_file_commit(&out);
+    if (!out.failed && out.fp && (std::fflush(out.fp) != 0 || std::ferror(out.fp)))
+        out.failed = true;
+    if (out.failed) {
+        safe_file_discard(&out);
+        return false;
+    }
+    finished_outputs.push_back(std::make_unique<safe_file>(std::move(out)));
+    out.fp = nullptr;
+    out.temp.clear();
+    return true;
+}
+
+const char* out_commit_all(void)
+{
+    static std::string failed;
+    while (!finished_outputs.empty()) {
+        std::unique_ptr<safe_file> out = std::move(finished_outputs.front());
+        finished_outputs.erase(finished_outputs.begin());
+        if (!safe_file_commit(out.get())) {
+            failed = out->path;
+            return failed.c_str();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace tessel

@@ -29,7 +29,13 @@ bool scan_hex(const char*& p, uint32_t& value);
 bool out_open(safe_file& out, const std::string& path);
 void out_printf(safe_file& out, const char* format, ...) DIAG_PRINTF(2, 3);
 void out_bytes(safe_file& out, const void* data, size_t count);
+// Ends writing an output: false when a write failed (its temporary is then
+// gone). A good output waits, still a temporary, for out_commit_all.
 bool out_close(safe_file& out);
+// Puts every closed output in place of its target, in the order they were
+// closed. Null when all were put in place, else the name of the one that
+// failed.
+const char* out_commit_all(void);
 // Discards every output still open, temporaries included: a run that stops
 // early leaves no partial file behind.
 void out_discard_all(void);

@@ -130,13 +130,13 @@ void TZavitApp::BuildMainWindow()
         "Assembler (*.s??;*.lst;*.obj;*.inc;*.mem)|*.s??;*.lst;*.obj;*.inc;*.mem|"
         "Backups (*.bak)|*.bak|All Files (*.*)|*.*|";
     frame_ = new TZavitFrame(this);
-    RECT place{settings.x, settings.y, settings.x + settings.w, settings.y + settings.h};
+    RECT place{};
     // A negative size is no place either: the system chooses then.
     bool placed = settings.w > 0 && settings.h > 0;
     // The place may come from a monitor that is gone or from a hand-edited
     // file: the window comes up where it can be seen.
     if (placed)
-        place = winui::ClampToWorkArea(place);
+        place = winui::ClampToWorkArea(settings.x, settings.y, settings.w, settings.h);
     if (!frame_->Create(placed ? &place : nullptr)) {
         delete frame_;
         frame_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <new>
+#include <regex>
 
 using namespace tessel;
 
@@ -80,6 +81,11 @@ TEST(Options, HelpEndsTheRunWithCodeZeroWhateverCameBefore)
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.messages.find("Error: invalid option '-q'\n*** 'tessel': linker for 'i8051'\n*** V2.26"), 0u)
         << r.messages;
+    // The version line carries the build date in the compiler's form ("Dec 12 2026").
+    std::smatch version;
+    ASSERT_TRUE(std::regex_search(r.messages, version, std::regex("\\*\\*\\* V2\\.26, ([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}) ")))
+        << r.messages;
+    EXPECT_EQ(version[1].str(), __DATE__);
     EXPECT_NE(r.messages.find("\narguments (objectfiles and options):\n"
                               "-lLIBFILE:     scan library for unresolved externals (multiple allowed)\n"),
               std::string::npos);

@@ -81,17 +81,48 @@ TEST(Listing, AReservationIsListedInAtMostThreeRows)
               "\n");
 }
 
-TEST(Listing, ABadDebugLineIsCorrupt)
+// A listing that fails after the image was written takes the image back:
+// a run that exits with an error leaves no output of its own behind, and
+// the previous run's files stay as they were.
+struct late_failure {
+    const char* what;
+    const char* debug_line;
+    const char* message;
+};
+
+class ListingFailure : public testing::TestWithParam<late_failure> {};
+
+TEST_P(ListingFailure, LeavesNoOutputBehind)
 {
     enter_scratch_folder();
-    write_object("a.obj", {"segment:code @0:0 u:1", "00", "src:a.a51 #0", "objectdebug", "dco @0:0 code"});
-    link_result r = run_link({"a", "-oout.bin", "-s"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.messages, "Error: a.obj: corrupt line: 'dco @0:0 code'\n");
-    // The listing stopped half written: neither it nor its temporary stays.
-    EXPECT_FALSE(file_exists("out.lst"));
-    EXPECT_FALSE(file_exists("out.lst.tmp"));
+    write_object("a.obj", {"segment:code @0:0 u:1", "00", "segment:buf @1:m u:4 n c:xram", "src:a.a51 #0",
+                           "objectdebug", GetParam().debug_line});
+    for (bool earlier_run : {false, true}) {
+        SCOPED_TRACE(earlier_run ? "over an earlier run's files" : "in an empty folder");
+        for (const char* name : {"out.bin", "out.lst", "out.mem", "out.den"}) {
+            std::remove(name);
+            if (earlier_run)
+                write_file(name, "earlier");
+        }
+        link_result r = run_link({"a", "-oout.bin", "-s", "-m", "-d"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.messages, GetParam().message);
+        for (const char* name : {"out.bin", "out.lst", "out.mem", "out.den"}) {
+            if (earlier_run)
+                EXPECT_EQ(read_file(name), "earlier") << name;
+            else
+                EXPECT_FALSE(file_exists(name)) << name;
+        }
+        EXPECT_EQ(files_below(".", {".tmp"}), std::vector<std::string>());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Listing, ListingFailure,
+    testing::Values(late_failure{"no_count", "dco @0:0 code", "Error: a.obj: corrupt line: 'dco @0:0 code'\n"},
+                    late_failure{"unknown_kind", "dxx @0:0 u:1 what", "Error: a.obj: corrupt line: 'dxx @0:0 u:1 what'\n"},
+                    late_failure{"empty_reservation", "dco @1:0 u:0 nothing", "Error: unexpected condition - unable to continue\n\n"}),
+    [](const testing::TestParamInfo<late_failure>& info) { return std::string(info.param.what); });
 
 TEST(MemoryMap, ListsClassesSegmentsAndOverlays)
 {

@@ -1,8 +1,10 @@
 #include "make/cobrel/project_actions.h"
 
+#include "make/cobrel/lost_rules.h"
 #include "make/cobrel/makefile_writer.h"
 #include "make/cobrel/report_reader.h"
 #include "make/cobrel/source_touch.h"
+#include "make/cobrel/text_file.h"
 #include "make/cobrel/wiz_paths.h"
 #include "make/cobrel/workspace_writer.h"
 
@@ -52,11 +54,29 @@ bool select_target(make_model& model, const std::string& text)
     return true;
 }
 
+bool agree_to_lose_rules(const make_model& model, wiz_messages& messages)
+{
+    std::vector<std::string> old_lines;
+    if (!read_text_lines(model.makefile_path, &old_lines))
+        return true; // a new makefile loses nothing
+    const std::vector<std::string> lost = lost_rules(old_lines, make_file_text(model));
+    if (lost.empty())
+        return true;
+    std::string text = "MAKE-File '" + model.makefile_path + "' has rules Cobrel cannot keep:\n";
+    for (const std::string& target : lost)
+        text += "    " + target + "\n";
+    text += "Saving drops them: files they make are no longer made,\n"
+            "while macros may still name them.\nOK to save anyway?";
+    return messages.ask_box("Save MAKE-File", text);
+}
+
 bool save_project(make_model& model, const std::string& program_dir, bool with_workspace,
                   wiz_messages& messages)
 {
     messages.reset_errors();
     if (check_make_syntax(model, messages) != 0 || check_model(model, messages) != 0)
+        return false;
+    if (!agree_to_lose_rules(model, messages))
         return false;
     touch_sources(model);
     if (write_make_file(model, messages) != 0) {

@@ -35,11 +35,16 @@ bool load_makefile(make_model& model, const std::string& path, const std::string
 // empty text or the current target in any letter case.
 bool select_target(make_model& model, const std::string& text);
 
+// Before the makefile is overwritten: when it has rules the wizard's text
+// would drop (a library's, another image's), the user is told which and
+// asked ("Save MAKE-File"); false when the user cancels.
+bool agree_to_lose_rules(const make_model& model, wiz_messages& messages);
+
 // Saves what the form shows (after form_to_model): the error count starts
 // anew, the model is checked (check_make_syntax, then check_model), the
 // sources are dated now so that everything is made again, the makefile is
-// written ("MAKE-File '%s' not written" when it is not) and, when asked, the
-// workspace. True when the makefile was
+// written ("MAKE-File '%s' not written" when it is not; not at all when the
+// user keeps rules it would drop) and, when asked, the workspace. True when the makefile was
 // written; dirty is then cleared.
 bool save_project(make_model& model, const std::string& program_dir, bool with_workspace,
                   wiz_messages& messages);

@@ -211,7 +211,7 @@ void TYanEditFile::CmEditMode()
         targets.EnableWindow(FALSE);
     } else {
         targets.EnableWindow(TRUE);
-        if (modified || nameChanged_ || savedWhileEditing_)
+        if (modified || nameChanged_ || savedWhileEditing_ || targetsPending_)
             RefreshTargets();
         savedWhileEditing_ = false;
     }
@@ -300,8 +300,13 @@ int TYanEditFile::RunProcess(const std::string& commandLine)
 
 void TYanEditFile::RefreshTargets()
 {
-    if (fileName_.empty() || editMode_)
+    if (fileName_.empty())
         return;
+    if (editMode_) {
+        targetsPending_ = true;
+        return;
+    }
+    targetsPending_ = false;
     RunMake("-t");
     winui::CComboBox& targets = frame_->Targets();
     targets.ResetContent();

@@ -117,6 +117,9 @@ private:
     // Saved (File > Save or Save As) since edit mode was switched on: the
     // targets are read again when it is switched off.
     bool savedWhileEditing_ = false;
+    // A makefile opened during edit mode: its targets are listed when edit
+    // mode ends.
+    bool targetsPending_ = false;
     bool running_ = false;
 
     DECLARE_MESSAGE_MAP()

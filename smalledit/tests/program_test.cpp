@@ -753,31 +753,30 @@ TEST_F(ZavitProgram, RestoresItsPlaceInsideTheWorkArea)
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
     const LONG W = work.right - work.left, H = work.bottom - work.top;
     struct Case {
-        RECT place;    // x, y, right, bottom as written
-        RECT expected; // where the window comes up
-        bool exact;    // false: anywhere inside the expected rectangle
+        LONG x, y, w, h; // as written
+        RECT expected;   // where the window comes up
+        bool exact;      // false: anywhere inside the expected rectangle
     } cases[] = {
-        {{30, 40, 730, 540}, {30, 40, 730, 540}, true},
+        {30, 40, 700, 500, {30, 40, 730, 540}, true},
         // On a monitor that is gone, far right and below.
-        {{5000, 4000, 5700, 4500}, {work.right - 700, work.bottom - 500, work.right, work.bottom},
-         true},
+        {5000, 4000, 700, 500, {work.right - 700, work.bottom - 500, work.right, work.bottom}, true},
         // Far to the left and above.
-        {{-3000, -2000, -2400, -1600}, {work.left, work.top, work.left + 600, work.top + 400}, true},
+        {-3000, -2000, 600, 400, {work.left, work.top, work.left + 600, work.top + 400}, true},
         // Half beyond the right edge: moved in whole.
-        {{work.right - 100, 50, work.right + 500, 450}, {work.right - 600, 50, work.right, 450},
-         true},
+        {work.right - 100, 50, 600, 400, {work.right - 600, 50, work.right, 450}, true},
         // Larger than the screen: within it (a window of the screen's size
         // may be given another size by the system).
-        {{-10, -10, 3 * W, 3 * H}, work, false},
+        {-10, -10, 3 * W + 10, 3 * H + 10, work, false},
+        // Numbers whose sums do not fit 32 bits keep the size.
+        {2147483000, 100, 1000, 600, {work.right - 1000, 100, work.right, 700}, true},
+        {-2147483000, 100, 1000, 600, {work.left, 100, work.left + 1000, 700}, true},
     };
     for (const Case& c : cases) {
-        const RECT& p = c.place;
-        SCOPED_TRACE(std::to_string(p.left) + " " + std::to_string(p.top));
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
         ASSERT_TRUE(write_file(bin_ + "\\zavit.INI",
-                               "[Zavit]\nFont= 'Fixedsys' -12 400 0\nDesktop= " +
-                                   std::to_string(p.left) + " " + std::to_string(p.top) + " " +
-                                   std::to_string(p.right - p.left) + " " +
-                                   std::to_string(p.bottom - p.top) + " 0 0 0 1\n"));
+                               "[Zavit]\nFont= 'Fixedsys' -12 400 0\nDesktop= " + std::to_string(c.x) + " " +
+                                   std::to_string(c.y) + " " + std::to_string(c.w) + " " +
+                                   std::to_string(c.h) + " 0 0 0 1\n"));
         ProgramSession session;
         Start(session, "");
         RECT r{};

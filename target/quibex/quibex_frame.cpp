@@ -83,6 +83,8 @@ void TQuibexFrame::SetupToolbar()
 
 void TQuibexFrame::OnDestroy()
 {
+    if (client_.m_hWnd)
+        client_.EndSession();
     CFrameWnd::OnDestroy();
 }
 

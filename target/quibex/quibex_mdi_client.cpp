@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/os.h"
+#include "target/quibex/breakpoints.h"
 #include "target/quibex/mdi_children.h"
 #include "target/quibex/quibex_look.h"
 #include "target/quibex/resource.h"
@@ -69,6 +70,9 @@ int TQuibexMDIClient::OpenSession(const std::string& path)
     StagedSession staged;
     if (stage_session(path, &staged) != 0)
         return -1;
+    // The board gets the old program's own bytes back before its image is
+    // let go: nothing of this session stays planted in the board's RAM.
+    take_out_breakpoints();
     // The old view goes first: it shows the listing being replaced.
     if (sourceChild_) {
         sourceChild_->DestroyWindow();
@@ -221,16 +225,12 @@ void TQuibexMDIClient::CmReload()
 {
     if (DownloadToRam() != 0)
         return;
-    int32_t address = image_load_address();
-    int32_t size = image_size();
-    for (int32_t offset = 0; offset < size; offset++) {
-        int flags = image_flags(offset);
-        if (flags < 0 || !(flags & IF_BREAK))
-            continue;
-        ser_link.command_address = address + offset;
-        if (ser_command(SC_SET_BREAK) != 0)
-            break;
-    }
+    plant_flagged_breakpoints();
+}
+
+void TQuibexMDIClient::EndSession()
+{
+    take_out_breakpoints();
 }
 
 void TQuibexMDIClient::CmComSettings()

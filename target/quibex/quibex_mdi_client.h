@@ -32,6 +32,9 @@ public:
     int DownloadToRam();
     // The reload check: a loaded file changed on disk.
     void CheckReload();
+    // Before the program ends: the planted breakpoints are taken out of the
+    // board while it still answers.
+    void EndSession();
 
     // Whether the client handles a command, whether it is enabled now, and
     // carrying it out.

@@ -311,7 +311,8 @@ void TQuibexWindow::OnLButtonDown(UINT, POINT pt)
     if (action == BREAK_IGNORE)
         return;
     int32_t address = line->address;
-    int32_t offset = address - image_load_address();
+    int32_t offset = 0;
+    image_offset_of(address, &offset); // set and clear lie inside the image
     bool changed = false;
     char text[64];
     if (action == BREAK_CLEAR) {

@@ -39,6 +39,19 @@ int quarter_top_line(int line_number, int visible)
     return top < 0 ? 0 : top;
 }
 
+bool image_offset_of(int32_t address, int32_t* offset)
+{
+    // A row's address may have bit 31 set (negative here) and the load
+    // address is any 32-bit value: their difference needs 64 bits.
+    if (address < 0)
+        return false;
+    const int64_t at = int64_t{address} - image_load_address();
+    if (at < 0 || at >= image_size())
+        return false;
+    *offset = static_cast<int32_t>(at);
+    return true;
+}
+
 static bool is_pc_line(const ListingLine* line, int32_t pc)
 {
     return line->kind == LK_LISTING && line->mem_kind == MK_CODE && line->address == pc;
@@ -47,8 +60,8 @@ static bool is_pc_line(const ListingLine* line, int32_t pc)
 LineLook line_look(const ListingLine* line, int32_t pc)
 {
     LineLook look;
-    int32_t offset = line->address - image_load_address();
-    int flags = line->address >= 0 ? image_flags(offset) : -1;
+    int32_t offset = 0;
+    int flags = image_offset_of(line->address, &offset) ? image_flags(offset) : -1;
     if (line->kind == LK_ECHO) {
         look.echo = true;
         look.marker = line->address >= 0 && line->mem_kind == MK_CODE ? MARKER_CPC : MARKER_CNOPC;
@@ -91,9 +104,8 @@ BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t
     // board stopped at: no breakpoint there.
     if (pc >= 0 && line->address >= pc - 2 && line->address <= pc - 1)
         return BREAK_IGNORE;
-    int32_t offset = line->address - image_load_address();
-    int32_t size = image_size();
-    if (offset < 0 || offset > size - 3)
+    int32_t offset = 0;
+    if (!image_offset_of(line->address, &offset) || offset > image_size() - 3)
         return BREAK_OUTSIDE;
     if (image_flags(offset) & IF_BREAK)
         return BREAK_CLEAR;

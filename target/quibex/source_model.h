@@ -52,6 +52,10 @@ struct LineLook {
     bool echo = false;    // drawn light blue, in the source column
 };
 
+// The offset in the loaded image of a listing address; false when the
+// image does not hold it (a negative address is none).
+bool image_offset_of(int32_t address, int32_t* offset);
+
 // How a listing line is drawn while the program counter is pc.
 LineLook line_look(const ListingLine* line, int32_t pc);
 

@@ -63,6 +63,7 @@ void board_sim_init(BoardSim* sim)
     sim->pc = -1;
     sim->mode = SIM_MONITOR;
     sim->breaks.clear();
+    sim->planted.clear();
 }
 
 void board_sim_read_ram(BoardSim* sim, int address, uint8_t* out, int count)
@@ -297,6 +298,7 @@ struct Session {
             // A long call into the monitor's break handler at $0003.
             std::lock_guard<std::mutex> guard(sim->lock);
             sim->breaks.insert(address);
+            sim->planted.push_back(address);
             sim->ram[address] = 0x12;
             sim->ram[address + 1] = 0x00;
             sim->ram[address + 2] = 0x03;

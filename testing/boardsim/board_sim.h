@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 struct SimStream {
     virtual ~SimStream() = default;
@@ -60,6 +61,7 @@ struct BoardSim {
     std::atomic<int> flash_blocks{0};
     std::string flash_commands; // the writer's commands in order
     std::string terminal_in;    // bytes the running program received
+    std::vector<int> planted;   // breakpoint addresses in the order they were set
 };
 
 // Power-on state: RAM zero, flash erased (0xFF), registers at reset values.

@@ -220,6 +220,9 @@ TEST(CobrelWindow, NewMakefileForASourceProjectIsSavedWithAWorkspaceAndBuilds)
     EXPECT_NE(text.find("main.bin: start.obj main.obj delay.obj"), std::string::npos) << text;
     const std::string workspace = read_file(project + "\\demo.wsp");
     EXPECT_NE(workspace.find("start.s51"), std::string::npos) << workspace;
+    // Read as the editor reads it: the workspace's sources are coloured.
+    EXPECT_EQ(GetPrivateProfileIntA("DefaultSettings", "Syntax", 0, (project + "\\demo.wsp").c_str()), 1u)
+        << workspace;
     EXPECT_NE(read_file(dir + "\\bin\\cobrel.ini").find("FILE0=" + makefile), std::string::npos);
 
     // The make tool builds the project from the wizard's makefile, and the
@@ -234,6 +237,41 @@ TEST(CobrelWindow, NewMakefileForASourceProjectIsSavedWithAWorkspaceAndBuilds)
     const std::string image = read_file(project + "\\main.bin");
     EXPECT_FALSE(image.empty());
     EXPECT_EQ(image, read_file(example + "\\main.bin"));
+}
+
+// The example's makefile builds a library the wizard cannot keep: saving
+// names the rule that would be lost and asks; Cancel leaves the file as it
+// was, OK writes the wizard's makefile.
+TEST(CobrelWindow, SavingAMakefileWithARuleItCannotKeepAsksFirst)
+{
+    const std::string dir = program_dir("lost");
+    const std::string project = dir + "\\mk";
+    std::filesystem::create_directories(project);
+    copy_example(project, ".s51");
+    const std::string makefile = project + "\\demo.mak";
+    std::filesystem::copy_file(host_path(COBREL_EXAMPLES_DIR) + "\\makefile", makefile);
+    const std::string before = read_file(makefile);
+    std::string question = ScriptQuoted("MAKE-File '" + makefile + "' has rules Cobrel cannot keep:");
+    question = "box \"Save MAKE-File\" " + question.substr(0, question.size() - 1);
+    {
+        wizard w(dir, {"open \"" + makefile + "\"", "box cancel", "box ok"});
+        ASSERT_NE(w.form(), nullptr);
+        w.click(IDC_MAKREADBUTTON);
+        EXPECT_EQ(w.text(IDC_TARGETBOX), "main") << w.log();
+        w.set_text(IDC_CPUSPEED, "700");
+        ASSERT_TRUE(w.enabled(IDC_SAVEBUTTON));
+        w.click(IDC_SAVEBUTTON);
+        EXPECT_NE(w.log().find(question), std::string::npos) << w.log();
+        EXPECT_NE(w.log().find("    delay.lib"), std::string::npos) << w.log();
+        EXPECT_EQ(read_file(makefile), before);
+        EXPECT_TRUE(w.enabled(IDC_SAVEBUTTON));
+        w.click(IDC_SAVEBUTTON);
+        EXPECT_FALSE(w.enabled(IDC_SAVEBUTTON));
+        EXPECT_EQ(w.close(), 0);
+    }
+    const std::string after = read_file(makefile);
+    EXPECT_EQ(after.find("delay.lib: delay.obj"), std::string::npos) << after;
+    EXPECT_NE(after.find("CPU_NSEC=700"), std::string::npos) << after;
 }
 
 TEST(CobrelWindow, AnExistingMakefileShowsItsSettingsInTheForm)

@@ -344,6 +344,35 @@ TEST_F(YantelProgram, LeavingEditModeAfterASaveReadsTheTargetsAgain)
     ASSERT_TRUE(session.Close());
 }
 
+// A makefile opened while edit mode is on keeps edit mode; its targets are
+// listed when edit mode ends, and the make commands run its own target.
+TEST_F(YantelProgram, AMakefileOpenedInEditModeGetsItsTargetsWhenEditModeEnds)
+{
+    InstallRealTools();
+    std::string first = project_ + "\\makefile";
+    std::string second = project_ + "\\second.mak";
+    ASSERT_TRUE(write_file(second, "second.bin: start.obj main.obj delay.obj\r\n"
+                                   "\t$(TESSEL) $(ERRFILE) -o$@ start.obj main.obj delay.obj\r\n"
+                                   "start.obj: start.s51\r\nmain.obj: main.s51\r\ndelay.obj: delay.s51\r\n"));
+    Script("open " + ScriptQuoted(first) + "\nopen " + ScriptQuoted(second) + "\n");
+    ProgramSession session;
+    Start(session);
+    session.Command(CM_FILEOPEN);
+    EXPECT_EQ(ComboItems(session), std::vector<std::string>{"main.bin"});
+    session.Command(CM_EDITMODE);
+    session.Command(CM_FILEOPEN);
+    // Still editing: the list waits.
+    EXPECT_EQ(ComboItems(session), std::vector<std::string>{"main.bin"});
+    session.Command(CM_EDITMODE);
+    EXPECT_EQ(ComboItems(session), std::vector<std::string>{"second.bin"});
+    session.Command(CM_UPDATETARGET);
+    EXPECT_TRUE(wait_until([&] { return file_exists(project_ + "\\second.bin"); }, 30000))
+        << read_file(project_ + "\\error.out");
+    EXPECT_FALSE(file_exists(project_ + "\\main.bin"));
+    EXPECT_EQ(Log(), "");
+    ASSERT_TRUE(session.Close());
+}
+
 // The Open dialog offers all files too, for a makefile named "makefile".
 TEST_F(YantelProgram, TheOpenDialogAlsoListsAllFiles)
 {

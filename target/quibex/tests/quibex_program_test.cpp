@@ -3,6 +3,7 @@
 // images with listings built by the suite's own assembler and linker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "quibex_run.h"
 #include "target/quibex/resource.h"
 #include "winui/picture.h"
+#include "winui/recentfiles.h"
 #include "winui/script_file.h"
 
 #include <commctrl.h>
@@ -468,6 +470,123 @@ TEST_F(Reloading, AChangedPairLoadsWholeOrNotAtAll)
     })) << run.Log();
     EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(run.SourceView()).find("f_local") != std::string::npos; }))
         << WindowTextOf(run.SourceView());
+}
+
+// The board's RAM holds the downloaded program again once Quibex lets go
+// of it: the planted breakpoints are taken out when the program ends and
+// when another image replaces the loaded one, and planted again (both) on
+// Reload.
+class BreakpointsOnTheBoard : public Debugging {
+protected:
+    explicit BreakpointsOnTheBoard(const std::string& answers = "dialog wait\n") : Debugging("main", answers) {}
+    // Plants breakpoints on the lines of "acall delay" and "fill:", the
+    // higher address first; their addresses.
+    void PlantTwo()
+    {
+        SourceView view{run, static_cast<int>(lines.size())};
+        int callLine = code_line(lines, "acall   delay", &call);
+        int fillLine = code_line(lines, "fill:", &fill);
+        ASSERT_GE(fillLine, 0);
+        ASSERT_GT(call, fill);
+        view.Click(callLine);
+        ASSERT_TRUE(WaitUntil([&] { return planted(call); })) << run.Log();
+        view.Click(fillLine);
+        ASSERT_TRUE(WaitUntil([&] { return planted(fill); })) << run.Log();
+    }
+    bool RamHoldsTheImage() const
+    {
+        return BoardRam(0x8000, static_cast<int>(image.size())) == image;
+    }
+    int call = 0, fill = 0;
+};
+
+TEST_F(BreakpointsOnTheBoard, EndingTheProgramTakesThemOut)
+{
+    PlantTwo();
+    ASSERT_FALSE(RamHoldsTheImage());
+    EXPECT_EQ(run.Close(), 0);
+    EXPECT_TRUE(RamHoldsTheImage()) << run.Log();
+}
+
+TEST_F(BreakpointsOnTheBoard, ReloadPlantsBothAgain)
+{
+    PlantTwo();
+    run.SendCommand(CM_RELOAD);
+    // The download writes the image whole, then both are planted again.
+    EXPECT_TRUE(WaitUntil([&] { return planted(fill) && planted(call); })) << run.Log();
+    size_t first = run.Log().find("dialog 2 \"Download...\"");
+    EXPECT_NE(run.Log().find("dialog 2 \"Download...\"", first + 1), std::string::npos) << run.Log();
+    EXPECT_EQ(run.Close(), 0);
+    EXPECT_TRUE(RamHoldsTheImage()) << run.Log();
+}
+
+class AnotherImage : public BreakpointsOnTheBoard {
+protected:
+    AnotherImage() : BreakpointsOnTheBoard("open \"" + WorkingFolder() + "\\main\\ovl.bin\"\ndialog wait\n") {}
+};
+
+TEST_F(AnotherImage, TakesThemOutFirst)
+{
+    std::string report;
+    ASSERT_TRUE(build_overlaid(run.Folder(), &report)) << report;
+    std::vector<uint8_t> other = image_data(run.Path("ovl.bin"));
+    PlantTwo();
+    run.Command(CM_FILEOPEN);
+    // The new image over the old one, whose bytes past its end are the old
+    // program's own again.
+    std::vector<uint8_t> expected = image;
+    if (expected.size() < other.size())
+        expected.resize(other.size());
+    std::copy(other.begin(), other.end(), expected.begin());
+    EXPECT_TRUE(WaitUntil([&] {
+        return BoardRam(0x8000, static_cast<int>(expected.size())) == expected;
+    })) << run.Log();
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(run.SourceView()).find("f_local") != std::string::npos; }));
+}
+
+size_t count_of(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        n++;
+    return n;
+}
+
+// The recent-file list is kept across starts: after restarts its first
+// entry still loads the pair (the menu of another process cannot be read
+// under Wine, so the command is what the test sees).
+TEST(QuibexProgram, RecentFilesSurviveARestart)
+{
+    QuibexRun run("recent");
+    std::string report;
+    ASSERT_TRUE(build_demo(run.Folder(), &report)) << report;
+    run.Script("open \"" + run.Path("main.bin") + "\"\ndialog wait\ndialog wait\n");
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitForWindow());
+    run.Command(CM_FILEOPEN);
+    ASSERT_TRUE(WaitUntil([&] { return run.SourceView() != nullptr; })) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("dialog 2 \"Download...\""));
+    EXPECT_EQ(run.Close(), 0);
+
+    for (int start = 0; start < 2; start++) {
+        SCOPED_TRACE(start);
+        run.Script("dialog wait\n");
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.WaitForWindow());
+        if (start == 1) {
+            const size_t downloads = count_of(run.Log(), "dialog 2 \"Download...\"");
+            run.Command(winui::ID_FILE_MRU_FILE1);
+            EXPECT_TRUE(WaitUntil([&] { return run.SourceView() != nullptr; })) << run.Log();
+            EXPECT_EQ(WindowTextOf(GetParent(run.SourceView())), run.Path("main.lst"));
+            // The download ends before the program does: the board is left
+            // between commands for the tests after this one.
+            EXPECT_TRUE(WaitUntil([&] { return count_of(run.Log(), "dialog 2 \"Download...\"") > downloads; }))
+                << run.Log();
+        }
+        EXPECT_EQ(run.Close(), 0);
+    }
+    std::string ini = read_file(run.Path("bin\\quibex.INI"));
+    EXPECT_NE(ini.find("main.bin"), std::string::npos) << ini;
 }
 
 } // namespace

@@ -148,4 +148,42 @@ TEST_F(Model, LabelsAndThePcLine)
     EXPECT_EQ(find_pc_line(0, 12, 0x20), -1);
 }
 
+// Rows of a listing may carry any 32-bit address; one with bit 31 set and
+// no bytes lies in no image and is drawn and clicked as a line without an
+// address (the arithmetic must not overflow: the sanitizer build checks).
+TEST(SourceModelRows, AnAddressWithBit31SetLiesOutsideTheImage)
+{
+    free_listing();
+    free_image();
+    std::string folder = test_folder("high");
+    std::string data("\x74\x01\x22", 3);
+    data += std::string("\0\0\x80\0", 4);
+    write_file(folder + "/h.bin", data);
+    write_file(folder + "/h.lst",
+               "listing:h.lst\n"
+               "co:8000: 74 01          : start: mov a,#1\n"
+               "co:80000000:            : far:\n"
+               "co:fffffff0:            : top:\n"
+               "xr:80000000:            : buf:\n"
+               "co:8002: 22             :        ret\n");
+    StagedSession staged;
+    ASSERT_EQ(stage_session(folder + "/h.bin", &staged), 0);
+    commit_session(&staged);
+    ASSERT_EQ(listing.line_count, 6);
+    for (int i = 2; i <= 4; i++) {
+        SCOPED_TRACE(listing.lines[i]->text);
+        EXPECT_EQ(line_look(listing.lines[i], 0x8000).marker, MARKER_ASSNO);
+        EXPECT_EQ(breakpoint_action(listing.lines[i], 1, 0x8000), BREAK_IGNORE);
+        int32_t offset = 0;
+        EXPECT_FALSE(image_offset_of(listing.lines[i]->address, &offset));
+    }
+    int32_t offset = -1;
+    EXPECT_TRUE(image_offset_of(0x8002, &offset));
+    EXPECT_EQ(offset, 2);
+    EXPECT_FALSE(image_offset_of(0x8003, &offset));
+    EXPECT_FALSE(image_offset_of(0x7fff, &offset));
+    free_listing();
+    free_image();
+}
+
 } // namespace
