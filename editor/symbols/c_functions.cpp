@@ -610,9 +610,17 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
 
 } // namespace
 
+// The walk asks "code, comment or literal?" at every brace and "which class
+// keyword comes last?" at every brace inside a block; answered by searches
+// back from the brace, those questions grow with the text before it. One
+// forward pass of the lexer answers them all, so a text that comes without
+// its map gets one here.
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COvantaDoc* document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex)
 {
+    std::unique_ptr<CLexMap> own;
+    if (!lex)
+        lex = (own = std::make_unique<CLexMap>(text, length)).get();
     FunctionWalk walk(text, length, functions, path, document, classMap, true, lex);
     int n = walk.Run();
     return walk.Stopped() ? 0 : n;
@@ -621,6 +629,9 @@ int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COva
 int ParseFunctionDefinitions(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
                              COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex)
 {
+    std::unique_ptr<CLexMap> own;
+    if (!lex)
+        lex = (own = std::make_unique<CLexMap>(text, length)).get();
     FunctionWalk walk(text, length, functions, path, document, variables, false, lex);
     return walk.Run();
 }
