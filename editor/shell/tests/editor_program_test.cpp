@@ -98,6 +98,27 @@ TEST_F(OvantaEditorProgram, ContextMenuClipboardCommandsActOnce)
     ASSERT_TRUE(s.Close());
 }
 
+// "Copy++" and "Set C-comment" from the context menu act once, though the
+// view has handlers of its own for both ids: the selection is appended to
+// the clipboard once, and one line gets one comment around it.
+TEST_F(OvantaEditorProgram, ContextMenuCopyAppendAndCommentActOnce)
+{
+    ASSERT_TRUE(write_file(Work("q.c"), "x = 1;"));
+    ProgramSession s;
+    Start(s, "q.c", "");
+    HWND editor = EditorOf(Child(s.MainWindow(), "q.c"));
+    ASSERT_NE(editor, nullptr);
+    PutClipboardText("CLIP");
+    s.Command(ID_EDIT_SELECT_ALL);
+    EditorCommand(editor, ID_EDIT_COPYAPPEND);
+    EXPECT_EQ(ClipboardText(), "CLIP\r\nx = 1;");
+    s.Command(ID_EDIT_SELECT_ALL);
+    EditorCommand(editor, ID_EDIT_SETCCOMMENT);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("q.c")), " /*x = 1;*/ ");
+    ASSERT_TRUE(s.Close());
+}
+
 // "Fill selected Column" and "Number selected Column" ask for their line of
 // input (the dialog with its caption) and act on the selected lines.
 TEST_F(OvantaEditorProgram, ColumnCommandsAskForTheirInputAndAct)
