@@ -87,9 +87,11 @@ const char* PastDirective(const char* s, const char* limit)
 class FunctionWalk {
 public:
     FunctionWalk(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                 COvantaDoc* document, CSymbolMap* variables, bool editorStyle, const CLexMap* lex)
+                 COvantaDoc* document, CSymbolMap* variables, bool editorStyle, const CLexMap* lex,
+                 const ScanStatus* status)
         : m_text(text), m_end(text + length), m_length(length), m_functions(functions), m_path(path),
-          m_document(document), m_vars(variables), m_editor(editorStyle), m_lex(lex), m_lines(text, length),
+          m_document(document), m_vars(variables), m_editor(editorStyle), m_lex(lex), m_status(status),
+          m_lines(text, length),
           m_floor(text), m_classSearch(text)
     {
     }
@@ -116,6 +118,7 @@ private:
     CSymbolMap* m_vars;
     bool m_editor;
     const CLexMap* m_lex;
+    const ScanStatus* m_status;
     CTextLineCounter m_lines;
     const char* m_floor;
     const char* m_classSearch;
@@ -262,7 +265,7 @@ void FunctionWalk::ClassAt(const char* brace)
     if (!filed || !close)
         return;
     // Members: the stretches of the body between its nested blocks.
-    ScanText src{m_text, m_length, m_path, &m_lines, m_lex};
+    ScanText src{m_text, m_length, m_path, &m_lines, m_lex, m_status};
     const char* from = open + 1;
     while (from < close) {
         const char* nested = FindCodeChar(from, close, "{");
@@ -600,7 +603,7 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
     if (filed) {
         ++m_count;
         if (m_vars) {
-            ScanText src{m_text, m_length, m_path, &m_lines, m_lex};
+            ScanText src{m_text, m_length, m_path, &m_lines, m_lex, m_status};
             ScanLocalVariables(src, static_cast<size_t>(nb - m_text), static_cast<size_t>(close - m_text), filed,
                                *m_vars);
         }
@@ -616,23 +619,25 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
 // forward pass of the lexer answers them all, so a text that comes without
 // its map gets one here.
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COvantaDoc* document,
-                    const std::string& path, CSymbolMap* classMap, const CLexMap* lex)
+                    const std::string& path, CSymbolMap* classMap, const CLexMap* lex,
+                    const ScanStatus* status)
 {
     std::unique_ptr<CLexMap> own;
     if (!lex)
         lex = (own = std::make_unique<CLexMap>(text, length)).get();
-    FunctionWalk walk(text, length, functions, path, document, classMap, true, lex);
+    FunctionWalk walk(text, length, functions, path, document, classMap, true, lex, status);
     int n = walk.Run();
     return walk.Stopped() ? 0 : n;
 }
 
 int ParseFunctionDefinitions(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex)
+                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex,
+                             const ScanStatus* status)
 {
     std::unique_ptr<CLexMap> own;
     if (!lex)
         lex = (own = std::make_unique<CLexMap>(text, length)).get();
-    FunctionWalk walk(text, length, functions, path, document, variables, false, lex);
+    FunctionWalk walk(text, length, functions, path, document, variables, false, lex, status);
     return walk.Run();
 }
 
