@@ -15,34 +15,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "editor/symbols/c_functions.h"
+#include "real_sources.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool IsSource(const fs::path& p)
-{
-    const std::string e = p.extension().string();
-    return e == ".c" || e == ".cc" || e == ".h" || e == ".cpp";
-}
-
 // The corpora's files in a fixed order, as the editor holds text.
 std::vector<std::string> ReadCorpora()
 {
     std::vector<fs::path> paths;
-    for (const char* c : {"/usr/src/googletest", "/usr/share/doc/libcurl4/examples"}) {
-        std::error_code ec;
-        if (!fs::is_directory(c, ec))
-            continue;
-        for (auto it = fs::recursive_directory_iterator(c, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_regular_file(ec) && IsSource(it->path()))
-                paths.push_back(it->path());
-    }
+    for (const RealSource& source : RealSources())
+        paths.push_back(source.file);
     std::sort(paths.begin(), paths.end());
     std::vector<std::string> texts;
     for (const fs::path& p : paths) {

@@ -243,7 +243,7 @@ int FunctionWalk::Run()
 void FunctionWalk::ClassAt(const char* brace)
 {
     std::string name;
-    const char* kw = m_lex ? LastClassKeyword(brace, name) : FindLastClassName(brace, name, m_classSearch);
+    const char* kw = LastClassKeyword(brace, name);
     m_class = kw ? name : std::string();
     if (!kw || kw == m_handledClass)
         return;
@@ -281,10 +281,10 @@ void FunctionWalk::ClassAt(const char* brace)
     }
 }
 
-// FindLastClassName(brace, name, m_classSearch) with the lexical map: the
-// braces come in text order, so one scan on from the last brace finds the
-// last keyword before each, and that keyword lies in the searched range
-// unless it stands below the search start.
+// The last keyword "class" in code before the brace at or above the search
+// start (the class handled last), with its name: the braces come in text
+// order, so one scan on from the last brace finds the last keyword before
+// each, and the lexical map tells code from comments and literals.
 const char* FunctionWalk::LastClassKeyword(const char* brace, std::string& name)
 {
     name.clear();
