@@ -127,6 +127,7 @@ CFileDialog::CFileDialog(bool openFileDialog, const char* defExt, const char* fi
     m_ofn.Flags = flags | OFN_EXPLORER;
     if (filter) {
         // "a|b|c|d||" becomes "a\0b\0c\0d\0\0".
+        filterText_ = filter;
         filter_ = filter;
         for (char& c : filter_)
             if (c == '|')
@@ -227,7 +228,7 @@ INT_PTR CFileDialog::DoModal()
     CommonDialogAnswer answer;
     CommonDialogCall call{open_ ? CommonDialogKind::Open : CommonDialogKind::Save,
                           m_ofn.hwndOwner, m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "",
-                          m_ofn.lpstrFile ? m_ofn.lpstrFile : "", m_ofn.Flags};
+                          m_ofn.lpstrFile ? m_ofn.lpstrFile : "", m_ofn.Flags, filterText_};
     tooSmall_ = false;
     if (ask_hook(call, answer)) {
         if (!answer.ok || answer.paths.empty())

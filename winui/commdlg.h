@@ -33,6 +33,7 @@ struct CommonDialogCall {
     std::string title;   // the dialog's title when the caller gave one
     std::string initial; // initial file name or folder
     DWORD flags = 0;     // file dialogs: the OFN_ flags the dialog runs with
+    std::string filter;  // file dialogs: the filter as given ("a|*.a|b|*.b||")
 };
 
 struct CommonDialogAnswer {
@@ -112,7 +113,7 @@ public:
 
 private:
     bool open_;
-    std::string filter_, defExt_, title_, initialDir_;
+    std::string filter_, filterText_, defExt_, title_, initialDir_;
     std::vector<char> file_;
     bool tooSmall_ = false;
 };

@@ -134,38 +134,6 @@ POINT CDockToolBar::GripperPoint() const
     return POINT{r.left + kGripperSize / 2, (r.top + r.bottom) / 2};
 }
 
-void CDockToolBar::SetColumn(bool column)
-{
-    int count = GetCount();
-    bool changed = false;
-    int relayoutId = -1; // a button (not a separator) with its own command id
-    for (int i = 0; i < count; ++i) {
-        TBBUTTON button{};
-        if (!SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)))
-            continue;
-        if (relayoutId < 0 && button.idCommand && !(button.fsStyle & BTNS_SEP))
-            relayoutId = button.idCommand;
-        BYTE state = column ? (button.fsState | TBSTATE_WRAP) : (button.fsState & ~TBSTATE_WRAP);
-        if (state == button.fsState)
-            continue;
-        // By place: separators share the command id 0.
-        TBBUTTONINFOA info{};
-        info.cbSize = sizeof info;
-        info.dwMask = TBIF_BYINDEX | TBIF_STATE;
-        info.fsState = state;
-        SendMessage(TB_SETBUTTONINFOA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
-        changed = true;
-    }
-    // The control lays its buttons out again when a button's hidden state
-    // changes: one button is hidden and shown again.
-    if (changed && relayoutId >= 0) {
-        WPARAM id = static_cast<WPARAM>(relayoutId);
-        LRESULT state = SendMessage(TB_GETSTATE, id);
-        SendMessage(TB_SETSTATE, id, MAKELPARAM(state | TBSTATE_HIDDEN, 0));
-        SendMessage(TB_SETSTATE, id, MAKELPARAM(state & ~TBSTATE_HIDDEN, 0));
-    }
-}
-
 void CDockToolBar::DockAt(DWORD align)
 {
     align &= CBRS_ALIGN_ANY;

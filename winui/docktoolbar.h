@@ -66,7 +66,6 @@ protected:
 private:
     friend class CFloatingBarWnd;
     bool HasGripper() const;
-    void SetColumn(bool column);
     // Where a drop at pt goes: a side, or 0 for floating.
     DWORD DropSide(POINT pt, bool ctrl) const;
     // The outline for a drop on side at pt (floating: the window's shape,

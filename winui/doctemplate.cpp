@@ -131,6 +131,41 @@ CDocument* CDocTemplate::FindOpenDocument(const char* path) const
     return nullptr;
 }
 
+namespace {
+
+// The active MDI document window of the main window and whether it is
+// maximised. A new document window takes the maximised state over; when its
+// opening fails and it goes again, the one before it gets it back.
+struct ActiveMdiChild {
+    HWND client = nullptr;
+    HWND child = nullptr;
+    BOOL maximized = FALSE;
+};
+
+ActiveMdiChild active_mdi_child()
+{
+    ActiveMdiChild a;
+    CWinApp* app = GetApp();
+    auto* frame = app ? dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(app->m_hMainWnd)) : nullptr;
+    if (!frame || !frame->m_hWndMDIClient)
+        return a;
+    a.client = frame->m_hWndMDIClient;
+    a.child = reinterpret_cast<HWND>(
+        ::SendMessageA(a.client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&a.maximized)));
+    return a;
+}
+
+void give_back(const ActiveMdiChild& a)
+{
+    if (!a.child || !::IsWindow(a.child))
+        return;
+    if (a.maximized && !::IsZoomed(a.child))
+        ::SendMessageA(a.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a.child), 0);
+    ::SendMessageA(a.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a.child), 0);
+}
+
+} // namespace
+
 CDocument* CDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible)
 {
     // A relative name is resolved once, here: opening may change the
@@ -157,6 +192,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible)
     // closes it, also when the opening below fails.
     BOOL autoDelete = doc->m_bAutoDelete;
     doc->m_bAutoDelete = FALSE;
+    const ActiveMdiChild before = active_mdi_child();
     CFrameWnd* frame = CreateNewFrame(doc, nullptr);
     doc->m_bAutoDelete = autoDelete;
     if (!frame) {
@@ -175,6 +211,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible)
     }
     if (!ok) {
         frame->DestroyWindow(); // its view goes, and the document with it
+        give_back(before);
         return nullptr;
     }
     InitialUpdateFrame(frame, doc, makeVisible);

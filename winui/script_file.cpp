@@ -226,7 +226,12 @@ void install_hooks()
                 queue.pop_front();
             }
         }
-        LogScriptAnswer(describe(answer, call.kind));
+        std::string line = describe(answer, call.kind);
+        // A file dialog's filter follows its answer, so that a test sees
+        // what the dialog offered.
+        if (!call.filter.empty())
+            line += " filter " + QuoteScriptText(call.filter);
+        LogScriptAnswer(line);
         return answer;
     });
 }

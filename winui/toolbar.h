@@ -70,6 +70,10 @@ public:
 
     SIZE CalcFixedLayout(BOOL stretch, BOOL horz) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+    // The buttons in one column (each ends its row, TBSTATE_WRAP), as a bar
+    // on a left or right side shows them, or in one row.
+    void SetColumn(bool column);
 };
 
 // The tip of a command: the text after "\n" in its string resource, or

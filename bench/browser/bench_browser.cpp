@@ -22,6 +22,7 @@
 
 #include "editor/browser/browse_sources.h"
 #include "editor/browser/browse_worker.h"
+#include "real_sources.h"
 
 namespace fs = std::filesystem;
 
@@ -38,35 +39,19 @@ double Median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-bool IsSource(const fs::path& p)
-{
-    std::string e = p.extension().string();
-    return e == ".c" || e == ".cc" || e == ".h" || e == ".cpp";
-}
-
 // Copies the corpora into folder/copyN/ until the tree holds bytes.
 size_t MakeTree(const fs::path& folder, size_t bytes, std::vector<fs::path>& files)
 {
-    const char* const corpora[] = {"/usr/src/googletest", "/usr/share/doc/libcurl4/examples"};
-    std::vector<std::pair<fs::path, fs::path>> sources; // file, path below the corpus
-    for (const char* c : corpora) {
-        std::error_code ec;
-        if (!fs::is_directory(c, ec))
-            continue;
-        for (auto it = fs::recursive_directory_iterator(c, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_regular_file(ec) && IsSource(it->path()))
-                sources.push_back({it->path(), fs::path(fs::path(c).filename()) / fs::relative(it->path(), c, ec)});
-    }
+    const std::vector<RealSource> sources = RealSources();
     if (sources.empty())
         return 0;
     size_t total = 0;
     for (int copy = 0; total < bytes; ++copy) {
         for (const auto& s : sources) {
-            fs::path target = folder / ("copy" + std::to_string(copy)) / s.second;
+            fs::path target = folder / ("copy" + std::to_string(copy)) / s.below;
             std::error_code ec;
             fs::create_directories(target.parent_path(), ec);
-            fs::copy_file(s.first, target, fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(s.file, target, fs::copy_options::overwrite_existing, ec);
             if (ec)
                 continue;
             total += static_cast<size_t>(fs::file_size(target, ec));

@@ -26,8 +26,8 @@ namespace {
 
 class Scan {
 public:
-    Scan(const BrowseRequest& request, const std::atomic<bool>& stop)
-        : m_request(request), m_stop(stop),
+    Scan(const BrowseRequest& request, const std::atomic<bool>& stop, const ScanStatus& status)
+        : m_request(request), m_stop(stop), m_status(status),
           m_documents((request.flags & kBrowseOpenDocuments) || request.searchPaths.empty())
     {
     }
@@ -77,9 +77,10 @@ public:
     {
         ForEachDocument(true, [&](const BrowseDocument& d) {
             const CLexMap& lex = LexOf(d);
-            ParseCFunctions(d.text.c_str(), d.text.size(), functions, d.document, d.path, variables, &lex);
+            ParseCFunctions(d.text.c_str(), d.text.size(), functions, d.document, d.path, variables, &lex,
+                            &m_status);
             if (variables && !Stopped())
-                ScanGlobalVariables(ScanText{d.text.c_str(), d.text.size(), d.path, nullptr, &lex}, 0,
+                ScanGlobalVariables(ScanText{d.text.c_str(), d.text.size(), d.path, nullptr, &lex, &m_status}, 0,
                                     d.text.size(), *variables);
         });
     }
@@ -87,7 +88,7 @@ public:
     void Declarations(CSymbolMap& declarations)
     {
         ForEachDocument(true, [&](const BrowseDocument& d) {
-            ScanFunctionDeclarations(ScanText{d.text.c_str(), d.text.size(), d.path, nullptr, &LexOf(d)}, 0,
+            ScanFunctionDeclarations(ScanText{d.text.c_str(), d.text.size(), d.path, nullptr, &LexOf(d), &m_status}, 0,
                                      d.text.size(), declarations);
         });
     }
@@ -96,7 +97,7 @@ public:
     // kinds are scanned from that one copy.
     void Files(unsigned flags, CBrowserMaps& maps)
     {
-        CSourceFileScan scan(flags, maps, &m_stop);
+        CSourceFileScan scan(flags, maps, &m_stop, &m_status);
         ForEachFile([&](const std::string& path, std::string& text) { scan.ScanFile(path, text); });
         scan.Finish();
     }
@@ -114,6 +115,7 @@ private:
 
     const BrowseRequest& m_request;
     const std::atomic<bool>& m_stop;
+    const ScanStatus& m_status;
     bool m_documents;
     std::map<const BrowseDocument*, std::unique_ptr<CLexMap>> m_lex;
 };
@@ -123,11 +125,16 @@ private:
 void RunBrowseScan(const BrowseRequest& request, CBrowserMaps& maps, const std::atomic<bool>& stop,
                    const std::function<void(const char*)>& status)
 {
-    auto say = [&](const char* text) {
-        if (status)
-            status(text);
+    // The scanners tell their texts as they start, many times over: the
+    // listener hears a text when it differs from the last one.
+    std::string last;
+    const ScanStatus say = [&](const char* text) {
+        if (!status || last == text)
+            return;
+        last = text;
+        status(text);
     };
-    Scan scan(request, stop);
+    Scan scan(request, stop, say);
     const unsigned flags = request.flags;
     if (!scan.ScansDocuments()) {
         // One pass over the files serves every kind; the status texts of the

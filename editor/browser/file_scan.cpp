@@ -7,8 +7,9 @@
 #include "editor/syntax/lex_map.h"
 #include "editor/symbols/variable_scan.h"
 
-CSourceFileScan::CSourceFileScan(unsigned flags, CBrowserMaps& maps, const std::atomic<bool>* stop)
-    : m_flags(flags), m_maps(maps), m_stop(stop)
+CSourceFileScan::CSourceFileScan(unsigned flags, CBrowserMaps& maps, const std::atomic<bool>* stop,
+                                 const ScanStatus* status)
+    : m_flags(flags), m_maps(maps), m_stop(stop), m_status(status)
 {
 }
 
@@ -33,12 +34,13 @@ void CSourceFileScan::ScanFile(const std::string& path, std::string& text)
     if ((m_flags & kBrowseFunctions) && !stopped()) {
         CSymbolMap* variables = (m_flags & kBrowseVariables) ? &m_maps.variables : nullptr;
         if (variables)
-            ScanGlobalVariables(ScanText{text.c_str(), text.size(), path, nullptr, &lex}, 0, text.size(),
+            ScanGlobalVariables(ScanText{text.c_str(), text.size(), path, nullptr, &lex, m_status}, 0, text.size(),
                                 *variables);
-        ParseFunctionDefinitions(text.c_str(), text.size(), m_maps.functions, path, nullptr, variables, &lex);
+        ParseFunctionDefinitions(text.c_str(), text.size(), m_maps.functions, path, nullptr, variables, &lex,
+                                 m_status);
     }
     if ((m_flags & kBrowseDeclarations) && !stopped())
-        ScanFunctionDeclarations(ScanText{text.c_str(), text.size(), path, nullptr, &lex}, 0, text.size(),
+        ScanFunctionDeclarations(ScanText{text.c_str(), text.size(), path, nullptr, &lex, m_status}, 0, text.size(),
                                  m_maps.declarations);
 }
 

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "editor/symbols/symbol_info.h"
+#include "editor/symbols/variable_scan.h"
 
 class CSourceFileScan {
 public:
     // flags: the browser flag word's kind bits (defines, enums, types,
     // functions with or without variables, declarations); the maps of those
     // kinds are filled. A set stop flag ends the scan of a file early.
-    CSourceFileScan(unsigned flags, CBrowserMaps& maps, const std::atomic<bool>* stop = nullptr);
+    // status hears each scanner's text as it starts.
+    CSourceFileScan(unsigned flags, CBrowserMaps& maps, const std::atomic<bool>* stop = nullptr,
+                    const ScanStatus* status = nullptr);
 
     // Scans one loaded file; its text is changed in place (CR line ends).
     void ScanFile(const std::string& path, std::string& text);
@@ -28,6 +31,7 @@ private:
     unsigned m_flags;
     CBrowserMaps& m_maps;
     const std::atomic<bool>* m_stop;
+    const ScanStatus* m_status;
     CSymbolMap m_structs{kKindType};
     CSymbolMap m_unions{kKindType};
     CSymbolMap m_typedefs{kKindType};

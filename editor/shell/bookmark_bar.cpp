@@ -34,6 +34,12 @@ BOOL CBookmarkBar::Create(winui::CFrameWnd* parent, DWORD style, UINT id)
     return TRUE;
 }
 
+SIZE CBookmarkBar::CalcFixedLayout(BOOL stretch, BOOL horz)
+{
+    SetColumn(!horz);
+    return winui::CToolBar::CalcFixedLayout(stretch, horz);
+}
+
 std::string CBookmarkBar::TitleOfPath(const std::string& path)
 {
     std::string shown = path.size() > 35 ? "..." + path.substr(path.size() - 35) : path;

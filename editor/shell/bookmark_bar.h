@@ -46,6 +46,9 @@ public:
 
     // Creates the tool bar and adds the two button images.
     BOOL Create(winui::CFrameWnd* parent, DWORD style, UINT id);
+    // On a left or right side the buttons stand in a column, so that the
+    // bar's width of one button shows them all.
+    SIZE CalcFixedLayout(BOOL stretch, BOOL horz) override;
 
     // Adds a button for a copy of the record unless one with the same edit
     // control and line exists. The number of bookmarks; -1 when the bar is

@@ -440,6 +440,7 @@ void CBrowserController::OnAutoSearchConfig()
         return;
     CAutoSearchConfigDlg dlg(m_tagConfig, frame_.m_hWnd);
     dlg.m_strDialogFolder = OvantaOptions().lastDir;
+    dlg.m_strFileFilter = kOpenFileFilters;
     dlg.m_bCanExport = m_pFunctionBar && !m_pFunctionBar->IsEmpty();
     dlg.m_exportTagFile = [this, app] {
         if (!m_pFunctionBar)

@@ -10,3 +10,5 @@ const UINT autosave_timer = 0x4321;
 const UINT tool_stop_timer = 0x4324;
 // The browser asked to stop (a click on the status bar's animation).
 const UINT browser_stop_timer = 0x4325;
+// Files handed over while a modal dialog was open: opened once it closed.
+const UINT hand_over_timer = 0x4326;

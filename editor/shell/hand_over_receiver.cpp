@@ -1,5 +1,6 @@
 #include "editor/shell/hand_over_receiver.h"
 
+#include "editor/shell/frame_timers.h"
 #include "editor/shell/instance_block.h"
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/ovantaapp.h"
@@ -11,7 +12,36 @@ BEGIN_MESSAGE_MAP(CHandOverReceiver, winui::CCmdTarget)
     ON_MESSAGE(WM_HANDOVER, &CHandOverReceiver::OnHandOver)
     ON_MESSAGE(WM_OPEN_HANDED_OVER, &CHandOverReceiver::OnOpenHandedOver)
     ON_MESSAGE(WM_DROPFILES, &CHandOverReceiver::OnDropFiles)
+    ON_MESSAGE(WM_ENABLE, &CHandOverReceiver::OnEnable)
 END_MESSAGE_MAP()
+
+namespace {
+
+struct ModalSearch {
+    HWND frame;
+    HWND found;
+};
+
+BOOL CALLBACK find_modal(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<ModalSearch*>(data);
+    if (::GetWindow(window, GW_OWNER) != search->frame || !::IsWindowVisible(window) || !::IsWindowEnabled(window))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FrontWindowOf(HWND frame)
+{
+    if (!frame || ::IsWindowEnabled(frame))
+        return frame;
+    // The thread's windows come in z-order: the topmost dialog first.
+    ModalSearch search{frame, nullptr};
+    ::EnumThreadWindows(::GetWindowThreadProcessId(frame, nullptr), find_modal, reinterpret_cast<LPARAM>(&search));
+    return search.found ? search.found : frame;
+}
 
 LRESULT CHandOverReceiver::OnHandOver(WPARAM, LPARAM)
 {
@@ -24,6 +54,16 @@ LRESULT CHandOverReceiver::OnHandOver(WPARAM, LPARAM)
 
 LRESULT CHandOverReceiver::OnOpenHandedOver(WPARAM, LPARAM)
 {
+    // A modal dialog or box disables the frame: it is brought forward (the
+    // frame in front of it would look frozen) and the files open once it
+    // has closed and the frame is enabled again.
+    if (!::IsWindowEnabled(frame_.m_hWnd)) {
+        waitingForDialog_ = true;
+        if (::IsIconic(frame_.m_hWnd))
+            ::ShowWindow(frame_.m_hWnd, SW_RESTORE);
+        ::SetForegroundWindow(FrontWindowOf(frame_.m_hWnd));
+        return 0;
+    }
     COvantaApp* app = COvantaApp::Get();
     while (!handedOver_.empty() && app) {
         std::string text = handedOver_.front();
@@ -47,6 +87,25 @@ LRESULT CHandOverReceiver::OnOpenHandedOver(WPARAM, LPARAM)
     if (::IsIconic(frame_.m_hWnd))
         ::ShowWindow(frame_.m_hWnd, SW_RESTORE);
     ::SetForegroundWindow(frame_.m_hWnd);
+    return 0;
+}
+
+// The frame is enabled again while the dialog ends, inside its message loop,
+// which drops what it takes from the queue once it has ended: a message
+// posted now could be lost. A timer comes again until it is heard; its
+// procedure posts the opening from the program's own loop.
+static void CALLBACK open_after_dialog(HWND frame, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(frame, id);
+    ::PostMessageA(frame, WM_OPEN_HANDED_OVER, 0, 0);
+}
+
+LRESULT CHandOverReceiver::OnEnable(WPARAM enabled, LPARAM)
+{
+    if (enabled && waitingForDialog_) {
+        waitingForDialog_ = false;
+        ::SetTimer(frame_.m_hWnd, hand_over_timer, 50, open_after_dialog);
+    }
     return 0;
 }
 

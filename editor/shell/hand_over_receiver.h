@@ -1,7 +1,8 @@
 // CHandOverReceiver: the files that reach the main frame from outside: a
 // later start's hand-over (a file with its line, or a workspace), taken
-// from the instance block at once and opened after the message returned,
-// and the files dropped on the frame.
+// from the instance block at once and opened after the message returned
+// (or, while a modal dialog is open, after it closed), and the files
+// dropped on the frame.
 #pragma once
 
 #include "editor/shell/frame_bases.h"
@@ -10,6 +11,11 @@
 
 #include <deque>
 #include <string>
+
+// The window to bring to the front for the frame: the dialog or box that
+// disabled it while one is open (the frame in front of it would look
+// frozen), else the frame.
+HWND FrontWindowOf(HWND frame);
 
 // What opening a handed-over workspace needs of the frame.
 class IHandOverHost {
@@ -31,10 +37,13 @@ private:
     LRESULT OnHandOver(WPARAM, LPARAM);
     LRESULT OnOpenHandedOver(WPARAM, LPARAM);
     LRESULT OnDropFiles(WPARAM drop, LPARAM);
+    LRESULT OnEnable(WPARAM enabled, LPARAM);
 
     CMainFrameBase& frame_;
     IHandOverHost& host_;
     std::deque<std::string> handedOver_;
+    // Files came while a modal dialog disabled the frame.
+    bool waitingForDialog_ = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,8 @@
 #include <winsock2.h>
 
 #include "editor/shell/ovantaapp.h"
+#include "editor/shell/hand_over_receiver.h"
+#include "editor/shell/shell_text.h"
 
 #include "editor/shell/childfrm.h"
 #include "editor/shell/font_settings.h"
@@ -309,7 +311,7 @@ void COvantaApp::ProcessCommandLine()
     if (m_bMultipleInstances) {
         HWND receiver = InstanceBlock().Receiver();
         if (receiver && IsWindow(receiver))
-            ::SetForegroundWindow(receiver);
+            ::SetForegroundWindow(FrontWindowOf(receiver));
     }
 }
 
@@ -826,14 +828,10 @@ static std::string dialog_start_dir()
     return dir;
 }
 
-static const char open_filters[] =
-    "All Files (*.*)|*.*|Text (*.txt)|*.txt|C-Sources (*.c)|*.c|C++ -Sources (*.cpp)|*.cpp|"
-    "C-Header (*.h)|*.h|Verilog (*.v)|*.v||";
-
 BOOL COvantaDocManager::DoPromptFileNames(std::vector<std::string>& names, DWORD flags)
 {
     winui::CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | flags,
-                           open_filters, winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr);
+                           kOpenFileFilters, winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr);
     std::string start = dialog_start_dir();
     if (OvantaOptions().defaultDir.empty())
         start += "\\";

@@ -114,12 +114,6 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     SetPathName(path);
     const std::string& full = GetPathName();
 
-    if (OvantaOptions().orgBackup) {
-        m_strBackupPath = full + ".org";
-        CopyFileA(full.c_str(), m_strBackupPath.c_str(), FALSE);
-        SetFileAttributesA(m_strBackupPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-
     COvantaEditCtrl& edit = view->Editor();
     edit.Core().SetTabWidth(OvantaOptions().tabWidth);
     edit.Core().SetTabDisplay(OvantaOptions().showTabs);
@@ -127,6 +121,13 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
         if (frame)
             frame->ShowProgress(false);
         return FALSE;
+    }
+    // The original is kept once the file is open: a refused file leaves
+    // nothing beside it.
+    if (OvantaOptions().orgBackup) {
+        m_strBackupPath = full + ".org";
+        CopyFileA(full.c_str(), m_strBackupPath.c_str(), FALSE);
+        SetFileAttributesA(m_strBackupPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     m_state.unixFormat = lf_only_file(full.c_str()) ? 1 : 0;
     std::string dir = DirectoryOf(full);

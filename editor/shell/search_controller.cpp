@@ -284,8 +284,10 @@ void CSearchController::OnFindInFiles()
     if (!dlg)
         return;
     dlg->m_bMultiFile = TRUE;
+    // Without a document there is no selection to take over: off, and the
+    // check box says so.
     if (noDocument)
-        dlg->m_bTakeSelection = FALSE;
+        dlg->SetTakeSelection(FALSE);
     if (existed)
         RefreshSearchDialog(*dlg, text);
     else
@@ -488,12 +490,17 @@ int CSearchController::RunMultiFileSearch(SearchRequest request, bool suppressCo
         pane->m_strSearchText = request.text ? request.text : "";
         const std::vector<COvantaView*> views = OpenViews(false);
         CSearchPaneOutput output(*pane, views, request, suppressComments);
-        if (request.scope == kScopeOpenDocuments)
+        if (request.scope == kScopeOpenDocuments) {
             hits = SearchOpenDocumentsIn(views, request, suppressComments, output);
-        else if (request.scope == kScopeCurrentDocument)
+        } else if (request.scope == kScopeCurrentDocument) {
             hits = SearchCurrentDocumentIn(request, suppressComments, output);
-        else
+        } else {
+            // The walk holds the window until it ends: the wait cursor
+            // says so.
+            HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
             hits = ::SearchDiskFiles(request, suppressComments, output);
+            ::SetCursor(previous);
+        }
         pane->InvalidateText(1);
     }
     // The Escape that stopped the search is used up: left in the queue it

@@ -22,6 +22,13 @@ struct ToolMacroSource {
 // other's results; texts of any length are expanded.
 std::string ExpandToolMacroText(const std::string& params, const ToolMacroSource& source);
 
+// --- file dialogs -------------------------------------------------------------
+// The program's filter of its file-open dialogs ("Open", the tag search
+// configuration's "Add File").
+inline constexpr char kOpenFileFilters[] =
+    "All Files (*.*)|*.*|Text (*.txt)|*.txt|C-Sources (*.c)|*.c|C++ -Sources (*.cpp)|*.cpp|"
+    "C-Header (*.h)|*.h|Verilog (*.v)|*.v||";
+
 // --- single-instance hand-over ----------------------------------------------
 // Room for the hand-over text in the shared instance block, terminator
 // included.

@@ -70,6 +70,8 @@ std::string editor_text(const std::string& bytes)
     return out;
 }
 
+const char kTextOperationQuestion[] = "Carry out this operation? One Undo takes it back.";
+
 struct TextOperation {
     UINT message;     // the frame's message (posted by the Operations dialog)
     UINT command;     // the keyboard-mapping command of the same operation
@@ -281,7 +283,9 @@ bool CViewTextCommands::RunTextOperation(UINT message)
         IStatusSink* status = OvantaFrame().status;
         if (status)
             status->SetProgressMode(0);
-        if (winui::ShowMessageBox(Owner(), "This action cannot be undone!", op.name,
+        // Each operation is one undo step: the question says so rather
+        // than warn of a loss that does not happen.
+        if (winui::ShowMessageBox(Owner(), kTextOperationQuestion, op.name,
                                   MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
             ::SendMessageA(view_.m_hWnd, op.viewMessage, 0, 0);
         if (status)

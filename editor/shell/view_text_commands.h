@@ -22,9 +22,9 @@ class CViewTextCommands : public winui::CCmdTarget {
 public:
     explicit CViewTextCommands(COvantaView& view) : view_(view) {}
 
-    // Asks "This action cannot be undone!" and carries out the operation of
-    // a frame message (0x464-0x467) on the view's text; false for another
-    // message.
+    // Asks whether to carry out the operation of a frame message
+    // (0x464-0x467; one Undo takes it back) and carries it out on the
+    // view's text; false for another message.
     bool RunTextOperation(UINT message);
 
 private:

@@ -87,9 +87,11 @@ const char* PastDirective(const char* s, const char* limit)
 class FunctionWalk {
 public:
     FunctionWalk(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                 COvantaDoc* document, CSymbolMap* variables, bool editorStyle, const CLexMap* lex)
+                 COvantaDoc* document, CSymbolMap* variables, bool editorStyle, const CLexMap* lex,
+                 const ScanStatus* status)
         : m_text(text), m_end(text + length), m_length(length), m_functions(functions), m_path(path),
-          m_document(document), m_vars(variables), m_editor(editorStyle), m_lex(lex), m_lines(text, length),
+          m_document(document), m_vars(variables), m_editor(editorStyle), m_lex(lex), m_status(status),
+          m_lines(text, length),
           m_floor(text), m_classSearch(text)
     {
     }
@@ -116,6 +118,7 @@ private:
     CSymbolMap* m_vars;
     bool m_editor;
     const CLexMap* m_lex;
+    const ScanStatus* m_status;
     CTextLineCounter m_lines;
     const char* m_floor;
     const char* m_classSearch;
@@ -240,7 +243,7 @@ int FunctionWalk::Run()
 void FunctionWalk::ClassAt(const char* brace)
 {
     std::string name;
-    const char* kw = m_lex ? LastClassKeyword(brace, name) : FindLastClassName(brace, name, m_classSearch);
+    const char* kw = LastClassKeyword(brace, name);
     m_class = kw ? name : std::string();
     if (!kw || kw == m_handledClass)
         return;
@@ -262,7 +265,7 @@ void FunctionWalk::ClassAt(const char* brace)
     if (!filed || !close)
         return;
     // Members: the stretches of the body between its nested blocks.
-    ScanText src{m_text, m_length, m_path, &m_lines, m_lex};
+    ScanText src{m_text, m_length, m_path, &m_lines, m_lex, m_status};
     const char* from = open + 1;
     while (from < close) {
         const char* nested = FindCodeChar(from, close, "{");
@@ -278,10 +281,10 @@ void FunctionWalk::ClassAt(const char* brace)
     }
 }
 
-// FindLastClassName(brace, name, m_classSearch) with the lexical map: the
-// braces come in text order, so one scan on from the last brace finds the
-// last keyword before each, and that keyword lies in the searched range
-// unless it stands below the search start.
+// The last keyword "class" in code before the brace at or above the search
+// start (the class handled last), with its name: the braces come in text
+// order, so one scan on from the last brace finds the last keyword before
+// each, and the lexical map tells code from comments and literals.
 const char* FunctionWalk::LastClassKeyword(const char* brace, std::string& name)
 {
     name.clear();
@@ -600,7 +603,7 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
     if (filed) {
         ++m_count;
         if (m_vars) {
-            ScanText src{m_text, m_length, m_path, &m_lines, m_lex};
+            ScanText src{m_text, m_length, m_path, &m_lines, m_lex, m_status};
             ScanLocalVariables(src, static_cast<size_t>(nb - m_text), static_cast<size_t>(close - m_text), filed,
                                *m_vars);
         }
@@ -610,18 +613,31 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
 
 } // namespace
 
+// The walk asks "code, comment or literal?" at every brace and "which class
+// keyword comes last?" at every brace inside a block; answered by searches
+// back from the brace, those questions grow with the text before it. One
+// forward pass of the lexer answers them all, so a text that comes without
+// its map gets one here.
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COvantaDoc* document,
-                    const std::string& path, CSymbolMap* classMap, const CLexMap* lex)
+                    const std::string& path, CSymbolMap* classMap, const CLexMap* lex,
+                    const ScanStatus* status)
 {
-    FunctionWalk walk(text, length, functions, path, document, classMap, true, lex);
+    std::unique_ptr<CLexMap> own;
+    if (!lex)
+        lex = (own = std::make_unique<CLexMap>(text, length)).get();
+    FunctionWalk walk(text, length, functions, path, document, classMap, true, lex, status);
     int n = walk.Run();
     return walk.Stopped() ? 0 : n;
 }
 
 int ParseFunctionDefinitions(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex)
+                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex,
+                             const ScanStatus* status)
 {
-    FunctionWalk walk(text, length, functions, path, document, variables, false, lex);
+    std::unique_ptr<CLexMap> own;
+    if (!lex)
+        lex = (own = std::make_unique<CLexMap>(text, length)).get();
+    FunctionWalk walk(text, length, functions, path, document, variables, false, lex, status);
     return walk.Run();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/symbols/symbol_info.h"
+#include "editor/symbols/variable_scan.h"
 
 class CLexMap;
 
@@ -24,16 +25,19 @@ class CLexMap;
 // under "NAME:"), members, parameters and locals go there too. Returns the
 // number of functions filed, 0 when the text ends the scan early (a ")"
 // without its "(" or a body without its "}"); records filed stay. With the
-// text's lexical map the comment and literal tests are looked up there.
+// text's lexical map the comment and literal tests are looked up there;
+// the member, parameter and local scans tell status their texts.
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COvantaDoc* document,
-                    const std::string& path, CSymbolMap* classMap, const CLexMap* lex = nullptr);
+                    const std::string& path, CSymbolMap* classMap, const CLexMap* lex = nullptr,
+                    const ScanStatus* status = nullptr);
 
 // The browser's scan of a file (or document): the same walk, but the record
 // keeps no class name, takes the map's kind, and shows the whole header up
 // to the brace with its blanks collapsed. Returns the functions filed. With
 // the text's lexical map the comment and literal tests are looked up there.
 int ParseFunctionDefinitions(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex = nullptr);
+                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex = nullptr,
+                             const ScanStatus* status = nullptr);
 
 // The next "{" at or after pos and its matching "}" (comments not skipped),
 // as offsets; false when there is none.

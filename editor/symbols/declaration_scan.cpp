@@ -142,6 +142,7 @@ int FilePrototype(const ScanText& src, CTextLineCounter& lines, const char* open
 
 int ScanFunctionDeclarations(const ScanText& src, size_t from, size_t to, CSymbolMap& map)
 {
+    TellScanStatus(src, kStatusFunctionDeclarations);
     if (to > src.length)
         to = src.length;
     const char* end = src.text + to;

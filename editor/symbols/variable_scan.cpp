@@ -216,6 +216,7 @@ int AddVariableSymbol(const std::string& declaration, const std::string& name, i
 int ScanVariableDeclarations(const ScanText& src, size_t from, size_t to, CSymbolMap& map,
                              const CSymbolInfo* owner)
 {
+    TellScanStatus(src, kStatusVariables);
     if (to > src.length)
         to = src.length;
     if (from >= to)
@@ -248,12 +249,13 @@ int ScanVariableDeclarations(const ScanText& src, size_t from, size_t to, CSymbo
 
 int ScanGlobalVariables(const ScanText& src, size_t from, size_t to, CSymbolMap& map)
 {
+    TellScanStatus(src, kStatusGlobalVariables);
     if (to > src.length)
         to = src.length;
     const char* end = src.text + to;
     int filed = 0;
     CTextLineCounter own(src.text, src.length);
-    ScanText counted{src.text, src.length, src.path, src.lines ? src.lines : &own, src.lex};
+    ScanText counted{src.text, src.length, src.path, src.lines ? src.lines : &own, src.lex, src.status};
     size_t start = from;
     while (start < to) {
         const char* brace = FindCodeChar(src.text + start, end, "{");
@@ -272,6 +274,7 @@ int ScanGlobalVariables(const ScanText& src, size_t from, size_t to, CSymbolMap&
 int ScanLocalVariables(const ScanText& src, size_t nameStart, size_t close, const CSymbolInfo* function,
                        CSymbolMap& map)
 {
+    TellScanStatus(src, kStatusLocalVariables);
     if (close >= src.length || nameStart >= close)
         return 0;
     std::string copy;

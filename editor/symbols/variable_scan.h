@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "editor/symbols/symbol_info.h"
@@ -22,6 +23,9 @@ extern const char* const kStatusFunctionDeclarations; // "Search for function de
 class CTextLineCounter;
 class CLexMap;
 
+// Told each scanner's status text as it starts, on the scanning thread.
+using ScanStatus = std::function<void(const char* text)>;
+
 // A text and the path its records name. A scan that calls the scanners many
 // times over one text passes its line counter, so that lines are counted
 // on from the last answer instead of from the text start each time, and the
@@ -32,7 +36,15 @@ struct ScanText {
     const std::string& path;
     CTextLineCounter* lines = nullptr;
     const CLexMap* lex = nullptr;
+    const ScanStatus* status = nullptr;
 };
+
+// A scanner starts: its status text to the text's listener, if any.
+inline void TellScanStatus(const ScanText& src, const char* text)
+{
+    if (src.status && *src.status)
+        (*src.status)(text);
+}
 
 // Files one variable (kind 64): key the name, name field the declaration
 // text (its type), owner the function or class record, or none for a

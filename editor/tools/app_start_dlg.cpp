@@ -3,6 +3,7 @@
 #include "editor/tools/tools_resource.h"
 #include "winui/commdlg.h"
 #include "winui/ddx.h"
+#include "winui/folder_dialog.h"
 
 BEGIN_MESSAGE_MAP(CAppStartDlg, winui::CDialog)
     ON_BN_CLICKED(IDC_TOOL_CAPTURE, &CAppStartDlg::OnCaptureClicked)
@@ -126,11 +127,11 @@ void CAppStartDlg::OnBrowseFolder()
         GetCurrentDirectoryA(sizeof dir, dir);
         start = dir;
     }
-    winui::CFolderDialog dlg(nullptr, m_hWnd);
-    dlg.SetInitialFolder(start);
+    // The program's folder picker, with its status line.
+    ::CFolderDialog dlg(start.c_str(), 0, m_hWnd);
     if (dlg.DoModal() != IDOK)
         return;
-    m_tool.AppDir = dlg.GetPath();
+    m_tool.AppDir = dlg.GetFolderPath();
     SetDlgItemText(IDC_TOOL_DIR, m_tool.AppDir.c_str());
 }
 

@@ -214,9 +214,17 @@ void CSearchDlg::SetDiskOnly(BOOL on)
         m_bEnhanced = TRUE;
         ShowEnhanced(TRUE);
     }
-    for (int id : {IDC_FORWARD, IDC_BACKWARD, IDC_SEARCH_ALL_DIRECTIONS, IDC_ENHANCED})
-        EnableDlgItem(id, !on);
+    EnableDlgItem(IDC_ENHANCED, !on);
+    // The directions count only for a search in one document: never in the
+    // multi-file form, nor for the current file alone.
+    EnableDirections(!on && !m_bMultiFile && !IsDlgButtonChecked(IDC_ACTUAL_FILE));
     EnableDlgItem(IDC_ACTUAL_FILE, !m_bEnhanced);
+}
+
+void CSearchDlg::SetTakeSelection(BOOL on)
+{
+    m_bTakeSelection = on;
+    CheckDlgButton(IDC_TAKE_SELECTION, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CSearchDlg::ShowNormal()

@@ -79,8 +79,12 @@ public:
     void ShowEnhanced(BOOL show);
     // Only the disk search is offered (no document is open): enhanced mode
     // on, the direction buttons and the "Enhanced" button disabled. Off
-    // enables them again.
+    // enables "Enhanced" again, and the directions where they count (not
+    // in the multi-file form).
     void SetDiskOnly(BOOL on);
+    // Whether the selection is taken over as the search text, and its
+    // check box.
+    void SetTakeSelection(BOOL on);
     void SyncCommentOption();
     SearchRequest* GetSearchOptions();
     virtual void SetOptions(uint32_t flags);

@@ -4,6 +4,7 @@
 // that use the maps while new scans hand over theirs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "editor/browser/browse_sources.h"
 #include "editor/browser/browse_worker.h"
+#include "editor/symbols/variable_scan.h"
 #include "editor/browser/keyword_scan.h"
 #include "testing/kit/test_kit.h"
 
@@ -115,7 +117,16 @@ TEST_F(DiskTree, ScanOverSearchPaths)
     EXPECT_EQ(Keys(maps.functions), (Strings{"fa", "fc"}));
     EXPECT_EQ(Keys(maps.declarations), (Strings{"fa"}));
     EXPECT_EQ(Keys(maps.variables), (Strings{"x"}));
-    EXPECT_EQ(said, (Strings{kStatusDefines, kStatusEnums, kStatusTypes, kStatusFunctions, kStatusDeclarations, ""}));
+    // The kinds' texts as the one pass starts, then the texts of the
+    // variable scanners as they run over the files, each told when it
+    // differs from the last.
+    const Strings steps{kStatusDefines, kStatusEnums, kStatusTypes, kStatusFunctions, kStatusDeclarations};
+    ASSERT_GT(said.size(), steps.size());
+    EXPECT_EQ(Strings(said.begin(), said.begin() + 5), steps);
+    EXPECT_EQ(said.back(), "");
+    for (const char* text : {kStatusGlobalVariables, kStatusVariables, kStatusLocalVariables})
+        EXPECT_NE(std::find(said.begin(), said.end(), text), said.end()) << text;
+    EXPECT_EQ(std::adjacent_find(said.begin(), said.end()), said.end());
     ASSERT_NE(maps.defines.Lookup("A_ONE"), nullptr);
     EXPECT_EQ((*maps.defines.Lookup("A_ONE"))[0].firstLine, 0);
     EXPECT_EQ(*(*maps.defines.Lookup("A_ONE"))[0].file, ListSearchFiles(SearchPathEntry{root, "a.c", false})[0]);
@@ -151,6 +162,18 @@ TEST(BrowseScan, OpenDocumentsAndTheFileFilter)
     EXPECT_EQ((*h)[0].firstLine, 5);
     EXPECT_EQ((*h)[0].lastLine, 8);
     EXPECT_NE(maps.variables.Lookup("total"), nullptr);
+
+    // The variable scanners tell their texts while the open documents'
+    // functions are scanned; without variables they say nothing.
+    Strings said;
+    RunBrowseScan(req, maps, stop, [&](const char* t) { said.push_back(t); });
+    for (const char* text : {kStatusLocalVariables, kStatusGlobalVariables, kStatusVariables})
+        EXPECT_NE(std::find(said.begin(), said.end(), text), said.end()) << text;
+    said.clear();
+    req.flags &= ~kBrowseVariables;
+    RunBrowseScan(req, maps, stop, [&](const char* t) { said.push_back(t); });
+    for (const char* text : {kStatusLocalVariables, kStatusGlobalVariables, kStatusVariables})
+        EXPECT_EQ(std::find(said.begin(), said.end(), text), said.end()) << text;
 
     // Only the kinds of the flag word; the others are emptied.
     req.flags = kBrowseDefines;

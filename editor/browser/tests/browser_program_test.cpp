@@ -170,6 +170,21 @@ TEST_F(BrowserProgram, ReferenceConfigurationScanTagFileAndFunctionsBar)
 // of the open documents run over copies of its text: the scans find its
 // symbols on their real lines (soft breaks are no lines) and the text saved
 // is the text typed.
+// "Add File" of the tag search configuration offers the program's file
+// filters, as its Open dialog does.
+TEST_F(BrowserProgram, AddFileOffersTheProgramsFileFilters)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), a_c));
+    ProgramSession s;
+    Start(s, "a.c", "dialog cancel click 1125\nopen cancel\n");
+    s.Command(autosearch_config);
+    const std::string log = read_file(log_);
+    EXPECT_NE(log.find("open cancel filter \"All Files (*.*)|*.*|Text (*.txt)|*.txt|C-Sources (*.c)|*.c|"),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(s.Close());
+}
+
 TEST_F(BrowserProgram, WrappedDocumentScannedWhileTyping)
 {
     const std::string source = "int compute_total(int first, int second)\r\n{\r\n"

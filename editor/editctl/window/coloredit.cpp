@@ -315,7 +315,14 @@ void CColorEdit::CaretFromOffset(int offset)
     m_nCaretOffset = offset;
     m_nCaretColumn = offset - start - HPos();
     m_nCaretRow = line - m_core.m_nTopLine;
-    SetCaretPos(m_nCaretColumn * m_nCharWidth, m_nCaretRow * m_nCharHeight);
+    // The system caret is the focused window's: a control without the
+    // focus keeps its place for when the focus comes back.
+    if (HasFocus()) {
+        SetCaretPos(m_nCaretColumn * m_nCharWidth, m_nCaretRow * m_nCharHeight);
+    } else {
+        m_nSavedCaretX = m_nCaretColumn * m_nCharWidth;
+        m_nSavedCaretY = m_nCaretRow * m_nCharHeight;
+    }
 }
 
 void CColorEdit::PlaceCaret()

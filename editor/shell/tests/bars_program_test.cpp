@@ -307,6 +307,33 @@ TEST_F(OvantaBarsProgram, BookmarksAreSetJumpedToRenamedAndComeBackAfterARestart
     ASSERT_TRUE(again.Close());
 }
 
+// Every button of the bookmark bar can be seen and clicked: the point in
+// the middle of each is the bar's on the screen.
+TEST_F(OvantaBarsProgram, TheBookmarkBarShowsEveryButton)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), NumberedLines(20)));
+    ProgramSession s;
+    Start(s, "a.c", "");
+    HWND frame = s.MainWindow();
+    HWND a = Child(frame, "a.c");
+    ASSERT_NE(a, nullptr);
+    Activate(frame, a);
+    for (int line : {3, 7, 12}) {
+        GotoLine(a, line);
+        s.Command(ID_ADD_BOOKMARK);
+    }
+    HWND bar = BookmarkBar(frame);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(ButtonCount(bar), 3);
+    for (UINT i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        RECT button = ToolButtonRect(bar, kFirstBookmarkCommand + i);
+        POINT mid{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        EXPECT_EQ(WindowFromPoint(mid), bar);
+    }
+    ASSERT_TRUE(s.Close());
+}
+
 TEST_F(OvantaBarsProgram, TabsFollowTheDocumentsAndBackAndForwardWalkTheVisitedOnes)
 {
     for (const char* name : {"a.c", "b.c", "c.c"})

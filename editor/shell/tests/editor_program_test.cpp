@@ -75,14 +75,21 @@ protected:
     }
 };
 
-// Cut, Copy and Paste from the context menu act once: the pasted text is in
-// the file once, and the cut text is on the clipboard.
-TEST_F(OvantaEditorProgram, ContextMenuClipboardCommandsActOnce)
+// The context menu's commands act once, also those the view has handlers
+// of its own for: Cut, Copy and Paste (the pasted text is in the file once,
+// the cut text is on the clipboard), "Copy++" (the selection is appended to
+// the clipboard once) and "Set C-comment" (one line gets one comment).
+TEST_F(OvantaEditorProgram, ContextMenuCommandsActOnce)
 {
     ASSERT_TRUE(write_file(Work("p.c"), "abc\r\n"));
+    ASSERT_TRUE(write_file(Work("q.c"), "x = 1;"));
     ProgramSession s;
-    Start(s, "p.c", "");
-    HWND editor = EditorOf(Child(s.MainWindow(), "p.c"));
+    Start(s, "p.c q.c", "");
+    HWND frame = s.MainWindow();
+    HWND p = Child(frame, "p.c");
+    HWND q = Child(frame, "q.c");
+    ASSERT_TRUE(p && q);
+    HWND editor = Activate(frame, p);
     ASSERT_NE(editor, nullptr);
     PutClipboardText("CLIP");
     EditorCommand(editor, ID_EDIT_PASTE_CMD);
@@ -95,6 +102,16 @@ TEST_F(OvantaEditorProgram, ContextMenuClipboardCommandsActOnce)
     EditorCommand(editor, ID_EDIT_PASTE_CMD);
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(Work("p.c")), "CLIPabc\r\n");
+
+    editor = Activate(frame, q);
+    PutClipboardText("CLIP");
+    s.Command(ID_EDIT_SELECT_ALL);
+    EditorCommand(editor, ID_EDIT_COPYAPPEND);
+    EXPECT_EQ(ClipboardText(), "CLIP\r\nx = 1;");
+    s.Command(ID_EDIT_SELECT_ALL);
+    EditorCommand(editor, ID_EDIT_SETCCOMMENT);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("q.c")), " /*x = 1;*/ ");
     ASSERT_TRUE(s.Close());
 }
 

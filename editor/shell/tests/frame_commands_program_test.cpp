@@ -56,7 +56,7 @@ TEST_F(OvantaFrameCommands, CommandsAndTextOperationsChangeTheirDocumentsAsTheTa
         {"trail.c", "a  \r\n  b \r\n", 0x464, 0, "a\r\n  b\r\n"},
         {"lead.c", "  a\r\n    b\r\n", 0x465, 0, "a\r\nb\r\n"},
         {"empty.c", "a\r\n\r\n\r\nb\r\n", 0x467, 0, "a\r\nb\r\n"},
-        // Cancel at "This action cannot be undone!" leaves the text alone.
+        // Cancel at the question leaves the text alone.
         {"cancel.c", "c  \r\n", 0x464, 0, "c  \r\n"},
         // The keyboard-mapping commands of the same operations.
         {"cmdtrail.c", "x \r\ny  \r\n", 0, 32958, "x\r\ny\r\n"},
@@ -108,8 +108,9 @@ TEST_F(OvantaFrameCommands, CommandsAndTextOperationsChangeTheirDocumentsAsTheTa
     // Every operation asked once with its own caption; the cancelled one
     // left its document unmodified.
     const std::string log = Log();
-    EXPECT_EQ(CountOf(log, "\"Delete all spaces at line end\" \"This action cannot be undone!\""), 4) << log;
-    EXPECT_EQ(CountOf(log, "\"Delete all spaces at line start\" \"This action cannot be undone!\""), 2) << log;
+    const std::string question = "\"Carry out this operation? One Undo takes it back.\"";
+    EXPECT_EQ(CountOf(log, "\"Delete all spaces at line end\" " + question), 4) << log;
+    EXPECT_EQ(CountOf(log, "\"Delete all spaces at line start\" " + question), 2) << log;
     EXPECT_EQ(CountOf(log, "\"Delete all empty lines in the selected range\""), 1) << log;
     EXPECT_EQ(CountOf(log, "dialog 145 \"Operations\""), 1) << log;
     EXPECT_EQ(Profile("DefaultSettings", "TabWidth"), "2");

@@ -252,14 +252,16 @@ TEST_F(OvantaMainFrame, MenuTextsOfTheProgram)
         DestroyMenu(menu);
     }
     FreeLibrary(exe);
-    int receive = 0;
+    int receive = 0, send = 0;
     for (const std::string& t : texts) {
         receive += t == "Receive from port";
+        send += t == "Sends to port";
         EXPECT_EQ(t.find("TCP settings"), std::string::npos) << t;
         EXPECT_EQ(t.find("not available"), std::string::npos) << t;
         EXPECT_EQ(t.find("Alt+S"), std::string::npos) << t;
     }
     EXPECT_EQ(receive, 1);
+    EXPECT_EQ(send, 1);
 }
 
 // F1 and Shift+F1 lead to the help document as "&Help Topics" does, and

@@ -267,6 +267,68 @@ TEST_F(OvantaProgram, SecondStartsTogetherLoseNoFile)
     ASSERT_TRUE(first.Close());
 }
 
+// A file handed over while a modal dialog is open: the dialog comes to the
+// front (not the disabled frame), and the file opens once it is closed.
+TEST_F(OvantaProgram, FileHandedOverWhileADialogIsOpenWaitsForIt)
+{
+    ASSERT_TRUE(write_file(Work("h.c"), "h\r\n"));
+    Script("dialog wait\n");
+    ProgramSession first;
+    Start(first, "");
+    HWND frame = first.MainWindow();
+    PostMessageA(frame, WM_COMMAND, ID_APP_ABOUT, 0);
+    HWND about = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (about = FindWindowA(nullptr, "Info about Ovanta")) != nullptr; }, 10000));
+    ProgramSession second;
+    int code = -1;
+    StartSecond(second, "h.c", &code);
+    EXPECT_EQ(code, 0);
+    // The posted opening has been handled once the frame's queue is empty.
+    Sleep(500);
+    SendMessageA(frame, WM_NULL, 0, 0);
+    EXPECT_TRUE(Children(frame).empty());
+    EXPECT_TRUE(IsWindowVisible(about));
+    EXPECT_EQ(GetForegroundWindow(), about);
+    SendMessageA(about, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitForChildren(frame, 1));
+    EXPECT_EQ(WindowTextOf(ActiveChild(frame)), "h.c");
+    ASSERT_TRUE(first.Close());
+}
+
+// A file the editor refuses (it holds a byte 1) changes nothing: the
+// maximised document stays maximised and no ".org" copy is left beside it.
+TEST_F(OvantaProgram, ARefusedFileChangesNothing)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "a\r\n"));
+    ASSERT_TRUE(write_file(Work("b.c"), "b\r\n"));
+    ASSERT_TRUE(write_file(Work("bad.c"), std::string("x\x01y\r\n")));
+    Setting("DefaultSettings", "OrgBackup", "1");
+    Script("box ok\n");
+    ProgramSession first;
+    Start(first, "a.c b.c");
+    HWND frame = first.MainWindow();
+    ASSERT_TRUE(WaitForChildren(frame, 2));
+    HWND active = ActiveChild(frame);
+    SendMessageA(Client(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(active), 0);
+    BOOL maximised = FALSE;
+    SendMessageA(Client(frame), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
+    ASSERT_TRUE(maximised);
+    ProgramSession second;
+    int code = -1;
+    StartSecond(second, "bad.c", &code);
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("was not loaded") != std::string::npos; }, 10000)) << Log();
+    SendMessageA(frame, WM_NULL, 0, 0);
+    EXPECT_EQ(Children(frame).size(), 2u);
+    EXPECT_EQ(ActiveChild(frame), active);
+    maximised = FALSE;
+    SendMessageA(Client(frame), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
+    EXPECT_TRUE(maximised);
+    EXPECT_TRUE(IsZoomed(active));
+    EXPECT_FALSE(fs::exists(Work("bad.c.org")));
+    EXPECT_EQ(read_file(Work("bad.c")), std::string("x\x01y\r\n"));
+    ASSERT_TRUE(first.Close());
+}
+
 TEST_F(OvantaProgram, TooLongArgumentIsRefusedNotCut)
 {
     ProgramSession first;

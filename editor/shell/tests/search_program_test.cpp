@@ -613,6 +613,30 @@ TEST_F(OvantaSearchProgram, DoubleClickOnASearchResultSelectsTheHit)
     ASSERT_TRUE(s.Close());
 }
 
+// In the multi-file form the direction buttons do nothing, so they are
+// disabled; the plain Search dialog has them again.
+TEST_F(OvantaSearchProgram, FindInFilesHasNoDirections)
+{
+    ASSERT_TRUE(write_file(Work("d.c"), "one needle\r\n"));
+    ProgramSession s;
+    Start(s, "d.c", "");
+    ASSERT_NE(Child(s.MainWindow(), "d.c"), nullptr);
+    s.Command(ID_FIND_IN_FILES);
+    HWND find = SearchDialog(s);
+    ASSERT_NE(find, nullptr);
+    for (int id : {IDC_FORWARD, IDC_BACKWARD, IDC_SEARCH_ALL_DIRECTIONS}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(find, id)));
+    }
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(find, IDC_ENHANCED)));
+    s.Command(ID_EDIT_FIND);
+    for (int id : {IDC_FORWARD, IDC_BACKWARD, IDC_SEARCH_ALL_DIRECTIONS}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(find, id)));
+    }
+    ASSERT_TRUE(s.Close());
+}
+
 // "Find in Files.." with no document open offers the disk search alone:
 // the enhanced form, no directions, no way back to the normal form.
 TEST_F(OvantaSearchProgram, FindInFilesWithoutDocumentsIsTheDiskSearch)
@@ -620,6 +644,7 @@ TEST_F(OvantaSearchProgram, FindInFilesWithoutDocumentsIsTheDiskSearch)
     const std::string tree = Work("disk");
     ASSERT_TRUE(make_dirs(tree));
     ASSERT_TRUE(write_file(tree + "\\d.c", "one needle\r\n"));
+    Setting("DefaultSettings", "FndUseSel", "1");
     ProgramSession s;
     Start(s, "", "");
     HWND frame = s.MainWindow();
@@ -633,6 +658,8 @@ TEST_F(OvantaSearchProgram, FindInFilesWithoutDocumentsIsTheDiskSearch)
     }
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(find, IDC_ENHANCED)));
     EXPECT_EQ(WindowTextOf(find), "Search in files..");
+    // No selection is taken over without a document, and the box says so.
+    EXPECT_EQ(SendMessageA(GetDlgItem(find, IDC_TAKE_SELECTION), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     Set(find, IDC_SEARCH_TEXT, "needle");
     Set(find, IDC_SEARCH_DIRECTORY, tree);
     Set(find, IDC_FILE_FILTER, "*.c");
@@ -665,10 +692,17 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     Set(find, IDC_SEARCH_DIRECTORY, tree);
     Set(find, IDC_FILE_FILTER, "*.c");
     SetForegroundWindow(find);
+    CURSORINFO before{sizeof(CURSORINFO)};
+    GetCursorInfo(&before);
     PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
+    // While the walk runs, the program shows the wait cursor.
+    Sleep(150);
+    CURSORINFO during{sizeof(CURSORINFO)};
+    GetCursorInfo(&during);
+    EXPECT_NE(during.hCursor, before.hCursor) << "the wait cursor while the disk search runs";
     // Held until the program answers again: the search has ended.
-    PlayInput({WaitFor(300), KeyDown(VK_ESCAPE)}, nullptr, 0);
+    PlayInput({WaitFor(150), KeyDown(VK_ESCAPE)}, nullptr, 0);
     DWORD_PTR ignored = 0;
     WaitUntil([&] { return SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_BLOCK, 100, &ignored) != 0; }, 90000);
     PlayInput({KeyUp(VK_ESCAPE)}, nullptr, 500);

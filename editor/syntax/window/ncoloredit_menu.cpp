@@ -216,9 +216,10 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
     AppendMenuA(syntax, MF_STRING, ID_SYNTAX_DEFAULT, "Default");
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(syntax), "Syntaxcolors");
 
-    // Go to Definition Of: the browser's copies of the word's records.
+    // Go to Definition Of: the browser's copies of the records of the word
+    // (the selected text, or the identifier under the mouse).
     m_haveDefinition = false;
-    if (!m_strWord.empty() && !selection && m_nWordOffset >= 0) {
+    if (!m_strWord.empty() && m_nWordOffset >= 0) {
         std::string name = m_strWord;
         const int s = m_nWordOffset;
         if ((s >= 1 && ByteAt(s - 1) == '.') || (s >= 2 && ByteAt(s - 2) == '-' && ByteAt(s - 1) == '>'))
@@ -444,14 +445,12 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
     case ID_EDIT_LINEENDTOMOUSE:
         SetLineEndToMouse();
         break;
-    // The view carries out Cut, Copy and Paste itself when they come from
-    // the menu or a key; forwarded, they would act (and record) twice.
     case ID_EDIT_COPY_CMD:
         Copy(0);
-        return 0;
+        break;
     case ID_EDIT_CUT_CMD:
         Cut();
-        return 0;
+        break;
     case ID_EDIT_SEARCH: {
         HWND frame = shell.MainFrame();
         const LRESULT result = frame ? ::SendMessageA(frame, WM_COMMAND, wParam, lParam) : 0;
@@ -468,7 +467,7 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
     }
     case ID_EDIT_PASTE_CMD:
         Paste((keys & KEYMOD_ALT) ? 1 : (keys & KEYMOD_SHIFT) ? 2 : 0);
-        return 0;
+        break;
     case ID_DIRECTIVE_IF:
     case ID_DIRECTIVE_ENDIF:
     case ID_DIRECTIVE_NEXTELSE:
@@ -484,12 +483,20 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
             const size_t index = id - ID_SYNTAX_FIRST;
             if (index < g_SyntaxTemplates.size())
                 SetSyntaxTemplate(g_SyntaxTemplates[index]);
-        } else if (id >= ID_MACRO_FIRST && id <= ID_MACRO_LAST) {
-            InsertTextMacro(static_cast<int>(id - ID_MACRO_FIRST));
+            break;
         }
-        break;
+        if (id >= ID_MACRO_FIRST && id <= ID_MACRO_LAST) {
+            InsertTextMacro(static_cast<int>(id - ID_MACRO_FIRST));
+            break;
+        }
+        // Not one of the control's own: the view's.
+        return m_hParentWnd ? ::SendMessageA(m_hParentWnd, WM_COMMAND, wParam, lParam) : 0;
     }
-    return m_hParentWnd ? ::SendMessageA(m_hParentWnd, WM_COMMAND, wParam, lParam) : 0;
+    // A command the control carried out is not passed on: the view and
+    // the frame have handlers of their own for several of these ids (and
+    // the program's numbers of other commands share the text macros'
+    // range), so passing it on would carry it out a second time.
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -125,6 +125,7 @@ LRESULT CNColorEditCtrl::OnRecolour(WPARAM wParam, LPARAM)
         Invalidate(FALSE);
     CEditorShell& shell = GetEditorShell();
     shell.SetStatusText(4, (GetEditStyle() & ES_READONLY) ? "RO" : "RW");
+    shell.RefreshBookmarks(*this);
     shell.EditorRefreshed(*this);
     return 1;
 }

@@ -81,8 +81,9 @@ public:
 
     // --- commands -------------------------------------------------------------
     // The dispatcher of the context menu, the frame and macro playback:
-    // the editor's part, then (unless the command answers itself) the same
-    // WM_COMMAND to the parent, whose result is returned.
+    // a command of its own is carried out here and goes no further (0, or
+    // the frame's answer for the commands the frame opens); any other id
+    // goes to the parent as the same WM_COMMAND, whose result is returned.
     LRESULT ExecuteCommand(WPARAM wParam, LPARAM lParam);
     // Builds the context menu for a click at a client point (the state it
     // leaves is what ExecuteCommand uses); the caller destroys it.

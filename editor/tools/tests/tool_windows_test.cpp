@@ -302,6 +302,32 @@ TEST_F(ToolWindows, ToolDialogKeepsALongNameOutAndKnowsMacroFiles)
     EXPECT_EQ(again.DoModal(), kToolDialogDelete);
 }
 
+// The folder button opens the program's folder picker ("Current
+// Selection", with its status line) in the program's folder, and the
+// chosen folder becomes the start directory.
+TEST_F(ToolWindows, ToolDialogFolderButtonOpensTheFolderPicker)
+{
+    CAppStartDlg dlg(frame_->m_hWnd);
+    dlg.m_tool.AppExe = "C:\\bin\\gravik.exe";
+    std::vector<winui::CommonDialogCall> calls;
+    winui::SetCommonDialogHook([&](const winui::CommonDialogCall& call) {
+        calls.push_back(call);
+        return winui::CommonDialogAnswer::Path("C:\\work");
+    });
+    winui::SetDialogHook([&](const winui::DialogCall& call) {
+        return winui::DialogAnswer().Click(IDC_TOOL_BROWSE_DIR).ApplyTo(call.dialog);
+    });
+    INT_PTR result = dlg.DoModal();
+    winui::SetDialogHook(nullptr);
+    winui::SetCommonDialogHook(nullptr);
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, winui::CommonDialogKind::Folder);
+    EXPECT_EQ(calls[0].title, "Current Selection");
+    EXPECT_EQ(calls[0].initial, "C:\\bin");
+    EXPECT_EQ(dlg.m_tool.AppDir, "C:\\work");
+}
+
 TEST(ToolDialog, ProgramFolderKeepsTheRootOfADrive)
 {
     EXPECT_EQ(ProgramFolder("C:\\bin\\make.exe"), "C:\\bin");

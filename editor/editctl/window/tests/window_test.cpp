@@ -150,6 +150,30 @@ TEST(ColorEditWindow, TwoControlsOnOneTextShowTheSameEdit)
     EXPECT_EQ(caret.y, 1 * second.m_nCharHeight);
 }
 
+// The system caret belongs to the control with the focus: another control
+// that places its caret meanwhile (an output pane written to) leaves it
+// where it is, and shows its own where it placed it once it has the focus.
+TEST(ColorEditWindow, AControlWithoutTheFocusLeavesTheCaretAlone)
+{
+    CTestHost host;
+    host.SetText("one\rtwo\rthree", 5);
+    CColorEdit other;
+    RECT rc{0, 200, 300, 300};
+    ASSERT_TRUE(other.Create("", WS_CHILD | WS_VISIBLE, rc, host.view->m_hWnd, 101));
+    other.Core().SetText("alpha\rbeta\rgamma\rdelta");
+    host.edit.SetFocus();
+    host.edit.SetSel(5, 5, TRUE, TRUE);
+    const POINT before = host.Caret();
+    other.SetSel(18, 18, TRUE, TRUE);
+    EXPECT_EQ(host.Caret().x, before.x);
+    EXPECT_EQ(host.Caret().y, before.y);
+    EXPECT_EQ(other.GetCaretLine(), 3);
+    EXPECT_EQ(other.GetCaretColumn(), 1);
+    other.SetFocus();
+    EXPECT_EQ(host.Caret().x, 1);
+    EXPECT_EQ(host.Caret().y, 3);
+}
+
 TEST(ColorEditWindow, MouseSelectionGoesToTheMainWindow)
 {
     CTestHost host;

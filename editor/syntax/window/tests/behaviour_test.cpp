@@ -22,6 +22,16 @@ void Click(CSyntaxHost& host, UINT message, int column, int row)
 
 } // namespace
 
+// The recolour before each paint also brings the bookmark buttons up to
+// date (which of them belong to this editor).
+TEST(Recolour, RefreshesTheBookmarkButtons)
+{
+    CSyntaxHost host;
+    const int before = host.shell.bookmarkRefreshes;
+    EXPECT_EQ(host.edit->SendMessage(EDN_RECOLOUR, 0, 0), 1);
+    EXPECT_EQ(host.shell.bookmarkRefreshes, before + 1);
+}
+
 TEST(BraceMatching, GotoFindsThePartnerOrSaysThereIsNone)
 {
     CSyntaxHost host;

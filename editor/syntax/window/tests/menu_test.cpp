@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct MenuHost : CSyntaxHost {
@@ -84,6 +86,27 @@ TEST(ContextMenu, EntriesFollowSelectionReadOnlyAndWord)
     host.SetText("a\rb\rc", 0, 3);
     host.RightClick(0, 0);
     EXPECT_TRUE(p.Find(ID_EDIT_INDENTMOVE)->enabled);
+}
+
+// "Go to Definition Of" is offered for the identifier under the mouse and
+// for a selected word alike, when the browser knows it.
+TEST(ContextMenu, GoToDefinitionForTheWordOrTheSelection)
+{
+    MenuHost host;
+    CMenuProbe& p = host.Probe();
+    host.shell.Add(host.shell.maps.functions, "open", kKindFunction, 4, 9, "int open(const char* name)", "a.c");
+    for (int selEnd : {0, 4}) {
+        SCOPED_TRACE(selEnd);
+        host.SetText("open(x);", 0, selEnd);
+        host.RightClick(1, 0);
+        const auto* entry = p.Find(ID_EDIT_GOTODEFINITION);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text, "Go to Definition Of open");
+    }
+    // A selection the browser does not know offers nothing.
+    host.SetText("open(x);", 0, 6);
+    host.RightClick(1, 0);
+    EXPECT_EQ(p.Find(ID_EDIT_GOTODEFINITION), nullptr);
 }
 
 TEST(ContextMenu, BracketEntriesBookmarkAndAutoCopy)
@@ -227,7 +250,7 @@ TEST(ContextMenu, TemplateListChecksTheCurrentAndStopsAtTen)
 }
 
 // One command chosen from the menu: the text and selection it leaves,
-// whether it was recorded for keyboard macros, and the forward to the view.
+// and whether it was recorded for keyboard macros.
 struct CommandCase {
     const char* name;
     const char* text;
@@ -289,17 +312,23 @@ TEST(ContextMenu, EveryCommand)
             EXPECT_EQ(host.SelEnd(), c.resultEnd);
         }
         EXPECT_EQ(Recorded(host.shell, c.id), c.recorded);
-        // The view carries out Cut, Copy and Paste itself: the control's
-        // part is all of it, and forwarding would do it a second time.
-        const bool viewActs = c.id == ID_EDIT_CUT_CMD || c.id == ID_EDIT_COPY_CMD || c.id == ID_EDIT_PASTE_CMD;
-        if (viewActs) {
-            EXPECT_TRUE(host.viewLog.commands.empty() || host.viewLog.commands.back() != c.id)
-                << "not forwarded to the view";
-        } else {
-            ASSERT_FALSE(host.viewLog.commands.empty());
-            EXPECT_EQ(host.viewLog.commands.back(), c.id) << "forwarded to the view";
-        }
+        // The control's command is all of it: the view has handlers of its
+        // own for several of these ids, and would carry them out again.
+        EXPECT_EQ(std::count(host.viewLog.commands.begin(), host.viewLog.commands.end(), c.id), 0)
+            << "not passed on to the view";
     }
+}
+
+// An id that is not one of the control's goes on to the view.
+TEST(ContextMenu, OtherCommandsGoOnToTheView)
+{
+    MenuHost host;
+    host.SetText("abc", 0, 0);
+    const UINT other = ID_EDIT_DELETELINE;
+    host.edit->SendMessage(WM_COMMAND, other, 0);
+    ASSERT_FALSE(host.viewLog.commands.empty());
+    EXPECT_EQ(host.viewLog.commands.back(), other);
+    EXPECT_EQ(host.Text(), "abc");
 }
 
 TEST(ContextMenu, ClipboardCommandsAndUndoOfACaseChange)

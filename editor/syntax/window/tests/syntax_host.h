@@ -82,6 +82,8 @@ public:
     bool TracksPositions(CNColorEditCtrl&) override { return true; }
     void SetPendingPosition(CNColorEditCtrl&, int, int, int) override { ++pending; }
     void EditorActivated(CNColorEditCtrl&) override { ++activated; }
+    int bookmarkRefreshes = 0;
+    void RefreshBookmarks(CNColorEditCtrl&) override { ++bookmarkRefreshes; }
 
     // Files a symbol record under its key into one of the maps.
     CSymbolInfo* Add(CSymbolMap& map, const std::string& key, int kind, int firstLine, int lastLine,
