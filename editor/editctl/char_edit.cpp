@@ -58,8 +58,9 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     uint32_t oldLines = s.lineCount;
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
+    // Lines below the edit's own line move (the caret may stand elsewhere).
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
     return 1;
 }
 
@@ -126,7 +127,7 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
         }
     }
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(a));
     if (notify)
         Host().Recolour(notify);
     return s.selStart;
@@ -160,7 +161,7 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
     s.selStart = start + static_cast<int>(ins.size());
     s.selEnd = s.selStart;
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
 }
 
 // Overwrite typing replaces a byte in place: neither the old nor the new

@@ -319,7 +319,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     if (record)
         RecordUndo(kUndoInserted, start, start + srcLen, 0, 0);
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
 
     if (s.wrapWidth == 0 && longLine)
         SetWordWrap(kLongLineWrap, m_bWrapOnWords != 0);

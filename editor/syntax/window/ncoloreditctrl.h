@@ -160,6 +160,11 @@ public:
 
     // --- files ----------------------------------------------------------------
     int LoadFile(const char* path);
+    // Loads the file again as it is on disk now, without asking: the top
+    // line stays, the caret keeps its line and column where the text still
+    // has that line (else it goes to the text's end); undo starts afresh.
+    // 1 when loaded, 0 when the file could not be read (text unchanged).
+    int ReloadFromDisk();
 
     // --- identifier tips ----------------------------------------------------
     // The tool under a point: the tool counter (-1: none).
