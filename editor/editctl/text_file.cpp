@@ -590,7 +590,7 @@ int CColorEditCore::LoadFile(const char* name)
 
     // The new text is made beside the old one: a load that is refused or
     // runs out of memory leaves the old text in place.
-    CTextLoader loader(m_nTabWidth > 0 ? m_nTabWidth : 1);
+    CTextLoader loader(TabWidth());
     if (!loader.Run(file, Host())) {
         if (loader.refused_)
             Host().ReportFileRefused(kControlBytesText, m_strPathName.c_str());
@@ -601,7 +601,7 @@ int CColorEditCore::LoadFile(const char* name)
     }
     if (loader.text_) {
         if (!s.store.Adopt(loader.text_, loader.capacity_, static_cast<int>(loader.out_), loader.cr_,
-                           loader.soft_)) {
+                           loader.soft_, loader.tabs_)) {
             Host().ReportOutOfMemory();
             return 0;
         }
@@ -640,7 +640,7 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     if (path.empty())
         return 0;
     const bool wrap = s.wrapWidth != 0;
-    const int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+    const int tw = TabWidth();
     // Written in blocks of a megabyte through a temporary and a rename: on
     // failure the file on disk and the text in memory stay as they were.
     file_store_writer writer;
@@ -675,7 +675,7 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     // Wrap again before clearing the modified flag: the soft breaks are
     // layout, and the text just saved is not modified.
     if (s.wrapWidth)
-        SetWordWrap(s.wrapWidth, m_bWrapOnWords != 0);
+        SetWordWrap(s.wrapWidth, s.wrapOnWords != 0);
     SetModify(0);
     m_bChangedOnDisk = 0;
     return 1;

@@ -97,15 +97,19 @@ TEST_F(EditTest, TabWidthChangeRelaysTheText)
     EXPECT_EQ(state.length, 101);
 
     // In a wrapped text the soft breaks move with the tabs, and with them
-    // what a save may write: that counts as a change.
-    core.m_bExpandTabs = 0;
-    ASSERT_EQ(core.SetTabWidth(4), 1);
-    Put("abcdefgh>...ijklmnop", 0);
-    ASSERT_GT(core.SetWordWrap(10, false), 0) << "soft breaks were placed";
-    state.modified = 0;
-    EXPECT_EQ(core.SetTabWidth(2), 1);
-    EXPECT_EQ(state.modified, 1);
-    ExpectModelIntact();
+    // what a save writes when soft breaks are saved as line breaks: only
+    // then that counts as a change.
+    for (int saveLineWrap : {1, 0}) {
+        core.m_bExpandTabs = 0;
+        ASSERT_EQ(core.SetTabWidth(4), 1);
+        Put("abcdefgh>...ijklmnop", 0);
+        host.saveLineWrap = saveLineWrap;
+        ASSERT_GT(core.SetWordWrap(10, false), 0) << "soft breaks were placed";
+        state.modified = 0;
+        EXPECT_EQ(core.SetTabWidth(2), 1);
+        EXPECT_EQ(state.modified, saveLineWrap);
+        ExpectModelIntact();
+    }
 }
 
 TEST_F(EditTest, RelayoutTabsOfOneLine)
