@@ -167,10 +167,11 @@ public:
     // The offset of a plain position: before the plain byte there, behind
     // any layout bytes in front of it; the text length beyond the end.
     int OffsetOfPlain(int plain) const { return m_pState->store.FromPlain(plain); }
-    // The bytes a save would write (no tab fill, no soft breaks unless they
-    // are saved as line breaks, each line end as the file has it): the
-    // size of the file on disk after saving.
-    int64_t DiskSize(bool softBreaksToCR, bool lfOnly) const;
+    // The bytes SaveFile would write with tabs kept (no tab fill, no soft
+    // breaks unless they are saved as line breaks, each line end as the
+    // file has it): the size of the file on disk after saving. Costs no
+    // walk over the text.
+    int64_t DiskSize(bool softBreaksToCR, bool lfOnly);
 
     // --- insertion, appending and capacity ---------------------------------
     // Replaces the selection by the text (flags kInsert...); length becomes
@@ -300,10 +301,9 @@ public:
     // --- tabs and colours --------------------------------------------------
     int SetTabWidth(int width);
     int GetTabWidth() const { return m_pState->tabWidth; }
-    // Every tab and its fill becomes the blanks up to its tab stop, as one
-    // undo step; 1 when anything changed.
-    int ReplaceAllTabs();
     int RelayoutTabs(int offset, int width);
+    // Every tab and its fill become the blanks up to its tab stop, as one
+    // undo step.
     void UntabifyText();
     void SetTabDisplay(int mode);
     int SetColor(int index, uint32_t colour);

@@ -278,12 +278,40 @@ int TabsToSpaces(uint8_t* buffer, int length)
 void CColorEditCore::UntabifyText()
 {
     CTextState& s = *m_pState;
-    if (s.readOnly || !TabsToSpaces(s.Text(), s.length))
+    if (s.readOnly || !s.HasBuffers() || s.length == 0)
         return;
+    std::vector<uint8_t> old, oldAttr;
+    try {
+        old.resize(static_cast<size_t>(s.length));
+        oldAttr.resize(old.size());
+    } catch (const std::bad_alloc&) {
+        Host().ReportOutOfMemory();
+        return;
+    }
+    s.store.CopyOut(0, s.length, old.data(), oldAttr.data());
+    if (!TabsToSpaces(s.Text(), s.length))
+        return;
+    // Each tab and its fill are as many blanks: nothing moves, and the
+    // whole text is one replaced range for undo.
     s.store.FlatWritten(s.length);
     ++s.version;
+    RecordUndo(kUndoReplaced, 0, s.length, old.data(), oldAttr.data());
     SetModify(1);
     Host().TextChanged(m_nTopOffset);
+}
+
+int64_t CColorEditCore::DiskSize(bool softBreaksToCR, bool lfOnly)
+{
+    CTextState& s = *m_pState;
+    if (!s.HasBuffers() || s.length == 0)
+        return 0;
+    const int64_t plain = s.store.Plain(s.length);
+    const int64_t crs = s.store.CountBreaks(0, s.length, false);
+    const int64_t softs = s.store.CountBreaks(0, s.length, true) - crs;
+    const int64_t lineEnds = crs + (s.wrapWidth && !s.wrapForLength && softBreaksToCR ? softs : 0);
+    // A CR is one plain byte already; CR LF adds one.
+    const bool twoBytes = !lfOnly && !s.crOnly;
+    return plain + (lineEnds - crs) + (twoBytes ? lineEnds : 0);
 }
 
 void CColorEditCore::SetTabDisplay(int mode)

@@ -311,3 +311,26 @@ TEST_F(EditTest, RelayoutOfAVeryLongLine)
 }
 
 } // namespace
+
+namespace {
+
+// Wrapping between words is kept by the text: every edit after it breaks
+// before blanks again, never inside a word.
+TEST_F(EditTest, WrapOnWordsHoldsThroughEdits)
+{
+    Put("aaaa bbbb cccc", 0);
+    core.SetWordWrap(10, true);
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc");
+    EXPECT_TRUE(core.WrapOnWords());
+    state.selStart = state.selEnd = 2;
+    ASSERT_EQ(core.InsertChar('x', 0, true), 1);
+    ASSERT_EQ(core.InsertChar('y', 0, true), 1);
+    EXPECT_EQ(Text(), "aaxyaa~ bbbb cccc");
+    int length = 6;
+    state.selStart = state.selEnd = state.length;
+    core.InsertText(reinterpret_cast<const uint8_t*>(" ddddd"), length, nullptr, kInsertRecordUndo);
+    EXPECT_EQ(Text(), "aaxyaa~ bbbb cccc~ ddddd");
+    ExpectModelIntact();
+}
+
+} // namespace
