@@ -40,6 +40,18 @@ inline bool is_break(uint8_t b, bool wrap)
     return b == kCarriageReturn || (wrap && b == kSoftBreak);
 }
 
+// Bytes equal to b in t[0, n).
+inline int count_byte(const uint8_t* t, int n, uint8_t b)
+{
+    const uint64_t pattern = 0x0101010101010101ULL * b;
+    int k = 0, i = 0;
+    for (; i + 8 <= n; i += 8)
+        k += zero_bytes(load8(t + i) ^ pattern);
+    for (; i < n; ++i)
+        k += t[i] == b;
+    return k;
+}
+
 // Line breaks in t[from, to).
 inline int count(const uint8_t* t, int from, int to, bool wrap)
 {

@@ -147,7 +147,7 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
             }
             if (col < 0)
                 col = LayoutColumn(start) + insLen;
-            int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+            int tw = TabWidth();
             std::vector<uint8_t> suffix(static_cast<size_t>(lineEnd - end)), suffixAttr(suffix.size());
             s.store.CopyOut(end, lineEnd, suffix.data(), suffixAttr.data());
             append_laid_out(suffix.data(), suffixAttr.data(), 0, lineEnd - end, col, tw, e.text, e.attr);
@@ -214,7 +214,7 @@ void CColorEditCore::CommitEdit(const Edit& e)
 
 int CColorEditCore::ExpandTabs(uint8_t* text, int length) const
 {
-    int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+    int tw = TabWidth();
     int expanded = 0;
     for (int i = 0; i < length; ++i)
         expanded += text[i] == kTab ? tw - expanded % tw : 1;
@@ -260,7 +260,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     const uint8_t* srcAttr = attr;
     int srcLen = length;
     if ((flags & kInsertExpandTabs) && length > 0 && std::memchr(text, kTab, static_cast<size_t>(length))) try {
-        int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+        int tw = TabWidth();
         int col = LayoutColumn(start);
         ins.reserve(static_cast<size_t>(length) + 64);
         bool afterTab = false;
@@ -272,7 +272,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
             afterTab = false;
             if (b == kTab) {
                 int n = tw - col % tw;
-                if (m_bExpandTabs) {
+                if (m_bExpandTabs && !(flags & kInsertTabsStay)) {
                     ins.insert(ins.end(), static_cast<size_t>(n), kBlank);
                 } else {
                     ins.push_back(kTab);
@@ -313,20 +313,35 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
             longLine = true;
     }
 
+    int caret = s.selStart;
+    int plainStart = PlainOffset(start);
+    int plainLen = 0;
+    for (int i = 0; i < srcLen; ++i)
+        plainLen += src[i] != kFillByte && src[i] != kSoftBreak;
     uint32_t oldLines = s.lineCount;
     CommitEdit(e);
     SetModify(1);
-    if (record)
-        RecordUndo(kUndoInserted, start, start + srcLen, 0, 0);
+    if (record && plainLen > 0)
+        RecordPlain(kUndoInserted, plainStart, plainStart + plainLen, 0, 0);
+
+    length = srcLen;
+    if (s.wrapWidth == 0 && longLine) {
+        if (s.lineCount != oldLines)
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
+        SetWordWrap(kLongLineWrap, s.wrapOnWords != 0);
+        s.wrapForLength = 1;
+        oldLines = s.lineCount;
+    } else {
+        RelayoutAfterEdit(start, start + srcLen);
+    }
+    if (s.wrapWidth != 0) {
+        // The inserted text ends where its last plain byte went: callers
+        // place the caret at their caret plus this length.
+        length = std::max(0, OffsetOfPlain(plainStart + plainLen) - caret);
+    }
     if (s.lineCount != oldLines)
         Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
 
-    if (s.wrapWidth == 0 && longLine)
-        SetWordWrap(kLongLineWrap, m_bWrapOnWords != 0);
-    else if (s.wrapWidth != 0)
-        SetWordWrap(s.wrapWidth, m_bWrapOnWords != 0);
-
-    length = srcLen;
     st = kInsertDone;
     return srcLen - (end - start);
 }
@@ -395,7 +410,7 @@ int CColorEditCore::AppendLine(const char* text, int attr, bool redraw, bool con
         }
         if (tabs) {
             int textPart = static_cast<int>(image.size() - prefix);
-            int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+            int tw = TabWidth();
             image.resize(image.size() + static_cast<size_t>(tabs) * static_cast<size_t>(tw));
             image.resize(prefix + static_cast<size_t>(ExpandTabs(image.data() + prefix, textPart)));
         }
@@ -459,7 +474,7 @@ int CColorEditCore::SetText(const char* text)
     ++s.version;
     // Tabs get their fill bytes (and long lines their soft breaks) as the
     // text model wants them.
-    RebuildText(m_nTabWidth, s.wrapWidth, m_bWrapOnWords != 0, s.wrapWidth != 0);
+    RebuildText(TabWidth(), s.wrapWidth, s.wrapOnWords != 0, s.wrapWidth != 0);
     s.selStart = s.selEnd = s.length;
     s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
     if (static_cast<int>(s.lineCount) > m_nVisibleLines)

@@ -67,6 +67,9 @@ public:
     uint32_t lines_ = 0;
     bool tabs_ = false;
     bool wrapped_ = false; // a line was cut into soft-broken pieces
+    // The first line end of the file: a lone CR makes the file one with
+    // CR line ends, which it is saved with again.
+    enum { kNoEnd, kLineFeedEnd, kLoneCR } firstEnd_ = kNoEnd;
     bool refused_ = false;
     bool noMemory_ = false;
     std::vector<int> cr_, soft_;
@@ -283,6 +286,18 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
             case kKept:
                 continue;
             case kDropped:
+                if (q + 1 >= n)
+                    goto leave; // whether a line feed follows is not known yet
+                if (p[q + 1] != kLineFeed) {
+                    // A CR alone ends a line, and stands for its break.
+                    if (firstEnd_ == kNoEnd)
+                        firstEnd_ = kLoneCR;
+                    if (q - lineIn >= limit)
+                        goto leave;
+                    lineIn = q + 1;
+                    begin_line(to(q));
+                    continue;
+                }
                 --delta;
                 break;
             case kTabByte: {
@@ -298,6 +313,8 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
                 break;
             }
             case kLineEnd: {
+                if (firstEnd_ == kNoEnd)
+                    firstEnd_ = kLineFeedEnd;
                 size_t len = q - lineIn;
                 if (len > 0 && p[q - 1] == kCarriageReturn)
                     --len;
@@ -344,16 +361,28 @@ bool CTextLoader::Feed(const uint8_t* p, size_t n, bool end, size_t& used)
             if (pos == n)
                 break;
         }
-        const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(p + pos, kLineFeed, n - pos));
-        if (!lf && !end)
+        // The line ends at a line feed (with or without a CR before it) or
+        // at a CR alone; a CR last in the block waits for the next byte.
+        size_t stop = pos;
+        while (stop < n && p[stop] != kLineFeed && p[stop] != kCarriageReturn)
+            ++stop;
+        size_t next = stop + 1;
+        if (stop < n && p[stop] == kCarriageReturn) {
+            if (stop + 1 < n && p[stop + 1] == kLineFeed) {
+                next = stop + 2;
+            } else if (stop + 1 >= n && !end) {
+                stop = n; // not known yet
+            }
+        }
+        const bool found = stop < n;
+        if (!found && !end)
             break;
-        size_t stop = lf ? static_cast<size_t>(lf - p) : n;
+        if (found && firstEnd_ == kNoEnd)
+            firstEnd_ = p[stop] == kCarriageReturn && next == stop + 1 ? kLoneCR : kLineFeedEnd;
         size_t len = stop - pos;
-        if (len > 0 && p[stop - 1] == kCarriageReturn)
-            --len;
-        if ((lf || len > 0 || longRun_) && !Line(p + pos, len))
+        if ((found || len > 0 || longRun_) && !Line(p + pos, len))
             return false;
-        pos = lf ? stop + 1 : n;
+        pos = found ? next : n;
         if (pos == n)
             break;
     }
@@ -419,7 +448,7 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
     std::free(block);
     if (!ok || !text_)
         return false;
-    if (last == kLineFeed && !Piece(nullptr, 0, kCarriageReturn))
+    if ((last == kLineFeed || last == kCarriageReturn) && !Piece(nullptr, 0, kCarriageReturn))
         return false;
     cr_.resize(out_ / CTextStore::kChunkSize + 1, 0);
     soft_.resize(out_ / CTextStore::kChunkSize + 1, 0);
@@ -434,9 +463,10 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
 // a step of them at a time.
 class CTextSaver {
 public:
-    CTextSaver(file_store_writer& writer, int tabWidth, bool blanks, bool softToCR, bool lfOnly)
+    // The line end is CR LF, or one byte: lineEnd (LF or CR) when not 0.
+    CTextSaver(file_store_writer& writer, int tabWidth, bool blanks, bool softToCR, uint8_t lineEnd)
         : writer_(writer), tw_(static_cast<size_t>(tabWidth)), wide_(tw_ > kWideTab), blanks_(blanks),
-          softToCR_(softToCR), lfOnly_(lfOnly)
+          softToCR_(softToCR), lineEnd_(lineEnd)
     {
         for (int b = 0; b < 256; ++b)
             apart_[b] = b == kCarriageReturn || b == kSoftBreak || b == kFillByte || b == kTab;
@@ -465,7 +495,8 @@ private:
     file_store_writer& writer_;
     const size_t tw_;
     const bool wide_;
-    const bool blanks_, softToCR_, lfOnly_;
+    const bool blanks_, softToCR_;
+    const uint8_t lineEnd_;
     bool apart_[256];
     uint8_t* out_ = nullptr;
     size_t used_ = 0;
@@ -499,8 +530,8 @@ bool CTextSaver::Span(const uint8_t* t, size_t n)
             }
             [[fallthrough]];
         case kCarriageReturn:
-            if (lfOnly_) {
-                out[o] = kLineFeed;
+            if (lineEnd_) {
+                out[o] = lineEnd_;
             } else {
                 out[o] = kCarriageReturn;
                 out[o + 1] = kLineFeed;
@@ -590,7 +621,7 @@ int CColorEditCore::LoadFile(const char* name)
 
     // The new text is made beside the old one: a load that is refused or
     // runs out of memory leaves the old text in place.
-    CTextLoader loader(m_nTabWidth > 0 ? m_nTabWidth : 1);
+    CTextLoader loader(TabWidth());
     if (!loader.Run(file, Host())) {
         if (loader.refused_)
             Host().ReportFileRefused(kControlBytesText, m_strPathName.c_str());
@@ -601,18 +632,33 @@ int CColorEditCore::LoadFile(const char* name)
     }
     if (loader.text_) {
         if (!s.store.Adopt(loader.text_, loader.capacity_, static_cast<int>(loader.out_), loader.cr_,
-                           loader.soft_)) {
+                           loader.soft_, loader.tabs_)) {
             Host().ReportOutOfMemory();
             return 0;
         }
         s.capacity = loader.capacity_;
         loader.text_ = nullptr; // the store's now
         Emptied();
-        if (loader.wrapped_)
+        const bool userWrap = s.wrapWidth != 0 && !s.wrapForLength;
+        if (!userWrap) {
+            s.wrapWidth = 0;
+            s.wrapForLength = 0;
+        }
+        if (loader.wrapped_ && !userWrap) {
+            // Cut because of its length only: the pieces are one line in
+            // the file and are saved as one.
             s.wrapWidth = kLongLineWrap;
+            s.wrapForLength = 1;
+        }
+        s.crOnly = loader.firstEnd_ == CTextLoader::kLoneCR;
         s.length = static_cast<int32_t>(loader.out_);
         s.lineCount = loader.lines_;
         ++s.version;
+        if (userWrap) {
+            // The text is wrapped as the user asked, for every later edit.
+            RebuildText(TabWidth(), s.wrapWidth, s.wrapOnWords != 0, true);
+            s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
+        }
     } else {
         // An empty file.
         if (!s.HasBuffers() && !GrowTo(kCapacityStep)) {
@@ -639,15 +685,18 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     std::string path = (name && *name) ? std::string(name) : m_strPathName;
     if (path.empty())
         return 0;
-    const bool wrap = s.wrapWidth != 0;
-    const int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+    // Soft breaks the user saw are saved as line breaks when asked; those
+    // of a line cut for its length never.
+    const bool wrap = s.wrapWidth != 0 && !s.wrapForLength;
+    const int tw = TabWidth();
     // Written in blocks of a megabyte through a temporary and a rename: on
     // failure the file on disk and the text in memory stay as they were.
     file_store_writer writer;
     file_store_result r = file_store_begin(writer, path);
     if (r != FILE_STORE_OK)
         return 0;
-    CTextSaver saver(writer, tw, tabsToBlanks, wrap && softBreaksToCR, lfOnly);
+    const uint8_t lineEnd = s.crOnly ? kCarriageReturn : lfOnly ? kLineFeed : 0;
+    CTextSaver saver(writer, tw, tabsToBlanks, wrap && softBreaksToCR, lineEnd);
     if (!saver.Ready()) {
         file_store_discard(writer);
         Host().ReportOutOfMemory();
@@ -675,7 +724,7 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     // Wrap again before clearing the modified flag: the soft breaks are
     // layout, and the text just saved is not modified.
     if (s.wrapWidth)
-        SetWordWrap(s.wrapWidth, m_bWrapOnWords != 0);
+        SetWordWrap(s.wrapWidth, s.wrapOnWords != 0);
     SetModify(0);
     m_bChangedOnDisk = 0;
     return 1;

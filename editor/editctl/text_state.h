@@ -77,12 +77,21 @@ struct CTextState {
     int32_t columnMode = 0;
     CTextRect columnRect;
     int32_t readOnly = 0;
-    int32_t wrapWidth = 0;  // 0 = no word wrap
+    // How the text is laid out, the same in every view: the wrap column
+    // (0 = no word wrap), whether wrapping breaks only between words, and
+    // the tab width that tab fill follows.
+    int32_t wrapWidth = 0;
+    int32_t wrapOnWords = 0;
+    int32_t tabWidth = 4;
+    // The wrap was made by the loader for a line too long for one display
+    // line, not asked for: its soft breaks are never saved as line breaks.
+    int32_t wrapForLength = 0;
     int32_t modified = 0;
     // A document keeps a modified flag; a stand-alone control does not, and
     // then nothing is recorded or sent about it.
     bool hasModified = false;
     int32_t unixFormat = 0; // save with LF line ends only
+    int32_t crOnly = 0;     // the file came with CR line ends: saved with them
     CUndoList* undo = nullptr; // null = no undo
 
     // Raised by every change of the text, so that each control can tell

@@ -25,6 +25,7 @@ namespace {
 const int kChunk = CTextStore::kChunkSize;
 static_assert(2 * kChunk <= CChunkArena::kLargest, "a chunk of its own fits an arena block");
 const uint32_t kSpare = kSpareBytes;
+const uint8_t kFill = 1;
 
 TextAllocFn s_alloc = nullptr;
 
@@ -113,7 +114,7 @@ void CTextStore::FreeBytes(uint8_t* bytes)
 }
 
 bool CTextStore::Adopt(uint8_t* text, uint32_t capacity, int length, const std::vector<int>& crs,
-                       const std::vector<int>& softs)
+                       const std::vector<int>& softs, bool tabs)
 {
     std::unique_ptr<Flat> f;
     try {
@@ -139,6 +140,8 @@ bool CTextStore::Adopt(uint8_t* text, uint32_t capacity, int length, const std::
         c.cr = k < crs.size() ? crs[k] : 0;
         c.soft = k < softs.size() ? softs[k] : 0;
         c.zeroAttr = true;
+        if (tabs)
+            c.fill = break_count::count_byte(text + c.off, c.len, kFill);
     }
     chunks_.swap(chunks);
     arena_.Clear();
@@ -331,18 +334,21 @@ void CTextStore::Compact()
 void CTextStore::Recount(Chunk& c) const
 {
     const uint8_t* p = T(c);
-    int cr = 0, soft = 0, i = 0;
+    int cr = 0, soft = 0, fill = 0, i = 0;
     for (; i + 8 <= c.len; i += 8) {
         uint64_t w = break_count::load8(p + i);
         cr += break_count::zero_bytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
         soft += break_count::zero_bytes(w ^ 0x0202020202020202ULL);
+        fill += break_count::zero_bytes(w ^ 0x0101010101010101ULL);
     }
     for (; i < c.len; ++i) {
         cr += p[i] == 13;
         soft += p[i] == 2;
+        fill += p[i] == 1;
     }
     c.cr = cr;
     c.soft = soft;
+    c.fill = fill;
 }
 
 void CTextStore::Cut() const
@@ -375,11 +381,13 @@ void CTextStore::Index() const
         tree_[k].len += c.len;
         tree_[k].cr += c.cr;
         tree_[k].soft += c.soft;
+        tree_[k].fill += c.fill;
         size_t parent = k + (k & (~k + 1));
         if (parent <= n) {
             tree_[parent].len += tree_[k].len;
             tree_[parent].cr += tree_[k].cr;
             tree_[parent].soft += tree_[k].soft;
+            tree_[parent].fill += tree_[k].fill;
         }
     }
     indexStale_ = false;
@@ -393,6 +401,7 @@ CTextStore::Sums CTextStore::Before(int k) const
         s.len += tree_[j].len;
         s.cr += tree_[j].cr;
         s.soft += tree_[j].soft;
+        s.fill += tree_[j].fill;
     }
     return s;
 }
@@ -431,7 +440,7 @@ int CTextStore::Find(int i) const
 
 // Chunk k grew by bytes and gained cr CRs and soft soft breaks: the nodes
 // above it in the tree follow.
-void CTextStore::Shift(size_t k, int bytes, int cr, int soft)
+void CTextStore::Shift(size_t k, int bytes, int cr, int soft, int fill)
 {
     if (indexStale_)
         return;
@@ -439,6 +448,7 @@ void CTextStore::Shift(size_t k, int bytes, int cr, int soft)
         tree_[j].len += bytes;
         tree_[j].cr += cr;
         tree_[j].soft += soft;
+        tree_[j].fill += fill;
     }
     if (lastValid_ && static_cast<int>(k) < last_)
         lastStart_ += bytes;
@@ -477,10 +487,12 @@ void CTextStore::SetAt(int i, uint8_t b)
     uint8_t& slot = T(c)[i - lastStart_];
     int cr = (b == 13) - (slot == 13);
     int soft = (b == 2) - (slot == 2);
+    int fill = (b == 1) - (slot == 1);
     c.cr += cr;
     c.soft += soft;
+    c.fill += fill;
     slot = b;
-    Shift(static_cast<size_t>(k), 0, cr, soft);
+    Shift(static_cast<size_t>(k), 0, cr, soft, fill);
 }
 
 void CTextStore::SetAttrAt(int i, uint8_t a)
@@ -623,8 +635,10 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             // Inside one chunk that keeps bytes: its nodes follow.
             const uint8_t* p = T(first) + pos;
             int cr = count_byte(p, remaining, 13), soft = count_byte(p, remaining, 2);
+            int fill = count_byte(p, remaining, 1);
             first.cr -= cr;
             first.soft -= soft;
+            first.fill -= fill;
             if (!first.own && pos == 0) {
                 first.off += remaining;
             } else if (!(!first.own && pos + remaining == first.len)) {
@@ -633,7 +647,7 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             }
             first.len -= remaining;
             length_ -= remaining;
-            Shift(static_cast<size_t>(k), -remaining, -cr, -soft);
+            Shift(static_cast<size_t>(k), -remaining, -cr, -soft, -fill);
             remaining = 0;
         }
         // Across chunks: each keeps its nodes up to date; only a chunk that
@@ -645,8 +659,10 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             int take = std::min(remaining, c.len - pos);
             const uint8_t* p = T(c) + pos;
             int cr = count_byte(p, take, 13), soft = count_byte(p, take, 2);
+            int fill = count_byte(p, take, 1);
             c.cr -= cr;
             c.soft -= soft;
+            c.fill -= fill;
             if (take == c.len) {
                 c.len = 0;
                 emptied = true;
@@ -661,7 +677,7 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
                 c.len -= take;
             }
             if (!emptied)
-                Shift(static_cast<size_t>(k), -take, -cr, -soft);
+                Shift(static_cast<size_t>(k), -take, -cr, -soft, -fill);
             remaining -= take;
             ++k;
             pos = 0;
@@ -701,6 +717,7 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
         }
         Chunk& c = chunks_[k];
         int cr = count_byte(text, n, 13), soft = count_byte(text, n, 2);
+        int fill = count_byte(text, n, 1);
         if (c.len + n <= 2 * kChunk) {
             Own(c, n);
             uint8_t* t = T(c);
@@ -716,8 +733,9 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             c.len += n;
             c.cr += cr;
             c.soft += soft;
+            c.fill += fill;
             length_ += n;
-            Shift(k, n, cr, soft);
+            Shift(k, n, cr, soft, fill);
         } else {
             // The chunk with the bytes in it, cut into chunks of the usual
             // size; nothing changes until all of them have their bytes.
@@ -822,4 +840,63 @@ int CTextStore::AfterNthBreak(int n, bool wrap, int* found) const
     int r = break_count::after_nth(T(c), 0, c.len, n - breaks(at), wrap, &inChunk);
     *found = breaks(at) + inChunk;
     return r < 0 ? -1 : at.len + r;
+}
+
+// Layout bytes (tab fill 1 and soft breaks 2) are not part of the plain text.
+int CTextStore::Plain(int i) const
+{
+    i = std::max(0, std::min(i, length_));
+    if (i == 0)
+        return 0;
+    Index();
+    int k = Find(i - 1);
+    const Chunk& c = chunks_[static_cast<size_t>(k)];
+    Sums before = Before(k);
+    int in = i - lastStart_;
+    const uint8_t* p = T(c);
+    int layout = break_count::count_byte(p, in, kFill) + break_count::count_byte(p, in, 2);
+    return before.len - before.soft - before.fill + in - layout;
+}
+
+int CTextStore::FromPlain(int n) const
+{
+    if (n <= 0 && (length_ == 0 || (At(0) != 1 && At(0) != 2)))
+        return 0;
+    Index();
+    size_t chunks = chunks_.size();
+    auto plain = [](const Sums& x) { return x.len - x.soft - x.fill; };
+    if (chunks == 0)
+        return 0;
+    n = std::max(n, 0);
+    if (plain(Before(static_cast<int>(chunks))) <= n)
+        return length_;
+    // Down the tree: the chunk behind the most chunks that hold n plain
+    // bytes or fewer.
+    size_t k = 0;
+    Sums at;
+    size_t step = 1;
+    while (step * 2 <= chunks)
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        size_t next = k + step;
+        if (next <= chunks && plain(at) + plain(tree_[next]) <= n) {
+            k = next;
+            at.len += tree_[next].len;
+            at.soft += tree_[next].soft;
+            at.fill += tree_[next].fill;
+        }
+    }
+    int left = n - plain(at);
+    for (; k < chunks; ++k) {
+        const Chunk& c = chunks_[k];
+        const uint8_t* p = T(c);
+        for (int i = 0; i < c.len; ++i) {
+            if (p[i] == 1 || p[i] == 2)
+                continue;
+            if (left-- == 0)
+                return at.len + i;
+        }
+        at.len += c.len;
+    }
+    return length_;
 }

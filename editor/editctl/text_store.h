@@ -64,8 +64,9 @@ public:
     // breaks of every kChunkSize piece of it, so that nothing is counted
     // again. False (nothing changed, the buffer still the caller's) when
     // memory ran out.
+    // With tabs set the text may hold tab fill, which is counted then.
     bool Adopt(uint8_t* text, uint32_t capacity, int length, const std::vector<int>& crs,
-               const std::vector<int>& softs);
+               const std::vector<int>& softs, bool tabs);
     // Empties the text: zero again wherever bytes were written.
     void Clear();
 
@@ -105,6 +106,15 @@ public:
     // when there are fewer; *found gets the number of breaks seen.
     int AfterNthBreak(int n, bool wrap, int* found) const;
 
+    // The plain text is the text without its layout (tab fill and soft
+    // breaks): positions in it stay where they are when the text is laid
+    // out again for another tab width or wrap column.
+    // Plain bytes in [0, i).
+    int Plain(int i) const;
+    // The offset of the plain byte n (0-based), the length when there are
+    // fewer; layout bytes before it lie before the offset.
+    int FromPlain(int n) const;
+
 private:
     struct Flat {
         uint8_t* text = nullptr;
@@ -119,6 +129,7 @@ private:
         int len = 0;
         int cr = 0;
         int soft = 0;
+        int fill = 0;
         uint8_t* own = nullptr;
         int cap = 0;
         // A view whose attributes nobody wrote since the flat buffer was
@@ -144,11 +155,11 @@ private:
     void Compact();              // lays the chunks out in the flat buffer
     void Recount(Chunk& c) const;
     // Chunk k changed by bytes, cr CRs and soft soft breaks.
-    void Shift(size_t k, int bytes, int cr, int soft);
+    void Shift(size_t k, int bytes, int cr, int soft, int fill);
 
     // Running sums over the chunks (a binary indexed tree, 1-based).
     struct Sums {
-        int len = 0, cr = 0, soft = 0;
+        int len = 0, cr = 0, soft = 0, fill = 0;
     };
     Sums Before(int k) const;    // totals of the chunks before chunk k
     int Start(int k) const { return Before(k).len; }

@@ -227,3 +227,38 @@ TEST_F(EditTest, EditsRecordedAsOneStepGoBackTogether)
 }
 
 } // namespace
+
+namespace {
+
+// Replacing every tab by blanks is one step: one undo gives the tabs back.
+TEST_F(EditTest, UntabifyIsOneUndoStep)
+{
+    Put("a>..b/>...c", 1);
+    core.UntabifyText();
+    EXPECT_EQ(Text(), "a   b/    c");
+    EXPECT_EQ(state.modified, 1);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "a>..b/>...c");
+    EXPECT_FALSE(core.CanUndo());
+}
+
+// A new layout between an edit and its undo moves nothing the undo needs:
+// after a tab width change, undo takes back the typed Z, not the tab; after
+// wrapping, the typed X goes and the b the user never touched stays.
+TEST_F(EditTest, UndoAfterANewLayoutTakesBackTheEdit)
+{
+    Put("a>..bcd", 7);
+    core.m_bExpandTabs = 0;
+    ASSERT_EQ(core.InsertChar('Z', 0, true), 1);
+    ASSERT_EQ(core.SetTabWidth(8), 1);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "a>......bcd");
+
+    Put("aaaa bbbb cccc", 2);
+    ASSERT_EQ(core.InsertChar('X', 0, true), 1);
+    core.SetWordWrap(5, true);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "aaaa~ bbbb~ cccc");
+}
+
+} // namespace

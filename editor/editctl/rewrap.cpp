@@ -1,0 +1,242 @@
+// Wrapping again after an edit: only what the edit can have moved. The
+// display lines are laid out anew from the line before the edit (wrapping
+// between words looks ahead into the next display line) and the work stops
+// at the first old soft break behind the edit at which a new display line
+// can end, at the latest at the hard line end. A display line that still
+// fits keeps its old break, so typing inside one very long line costs a
+// display line or two, not the rest of the line.
+#include "editor/editctl/edit_core.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+// One character of the old text: a tab stands for itself and its fill.
+struct Item {
+    int raw;       // where it stood
+    int oldBreak;  // a soft break that stood right before it, or -1
+    uint8_t b;
+    uint8_t a;
+};
+
+// Reads the old text from an offset on, one character at a time.
+class ItemReader {
+public:
+    ItemReader(const CTextState& s, int from) : s_(s), r_(from) {}
+
+    // The next character of the hard line; false at its CR or the text end
+    // (end() tells where that is).
+    bool Next(Item& it)
+    {
+        int pending = -1;
+        while (r_ < s_.length) {
+            uint8_t b = s_.At(r_);
+            if (b == kSoftBreak || b == kFillByte) {
+                if (b == kSoftBreak)
+                    pending = r_;
+                ++r_;
+                continue;
+            }
+            if (b == kCarriageReturn)
+                return false;
+            it.raw = r_;
+            it.oldBreak = pending;
+            it.b = b;
+            it.a = s_.AttrAt(r_);
+            ++r_;
+            if (b == kTab)
+                while (r_ < s_.length && s_.At(r_) == kFillByte)
+                    ++r_;
+            return true;
+        }
+        return false;
+    }
+    int End() const { return r_; }
+    void Skip() { ++r_; }
+
+private:
+    const CTextState& s_;
+    int r_;
+};
+
+} // namespace
+
+void CColorEditCore::RelayoutAfterEdit(int from, int to)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    if (!w || !s.HasBuffers() || s.length == 0)
+        return;
+    const bool onWords = s.wrapOnWords != 0;
+    const int tw = TabWidth();
+    from = std::max(0, std::min(from, s.length));
+    to = std::max(from, std::min(to, s.length));
+
+    // The display line of the edit; between words also the one before it,
+    // whose break looks at the first characters of this one.
+    int a0 = from;
+    while (a0 > 0 && s.At(a0 - 1) != kCarriageReturn && s.At(a0 - 1) != kSoftBreak)
+        --a0;
+    if (onWords && a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
+        --a0;
+        while (a0 > 0 && s.At(a0 - 1) != kCarriageReturn && s.At(a0 - 1) != kSoftBreak)
+            --a0;
+    }
+
+    std::vector<uint8_t> text, attr;
+    // Caret and selection end land on the new place of the character they
+    // stood before (behind a soft break made in front of it).
+    int* tracked[2] = {&s.selStart, &s.selEnd};
+    int mapped[2] = {-1, -1};
+    auto map_up_to = [&](int raw) {
+        for (int k = 0; k < 2; ++k)
+            if (mapped[k] < 0 && *tracked[k] >= a0 && *tracked[k] <= raw)
+                mapped[k] = static_cast<int>(text.size());
+    };
+    auto emit = [&](const Item& it, int& col) {
+        map_up_to(it.raw);
+        int n = it.b == kTab ? tw - col % tw : 1;
+        text.push_back(it.b);
+        attr.push_back(it.a);
+        for (int f = 1; f < n; ++f) {
+            text.push_back(kFillByte);
+            attr.push_back(it.a);
+        }
+        col += n;
+    };
+    auto width = [&](const Item& it, int col) { return it.b == kTab ? tw - col % tw : 1; };
+
+    int regionEnd = -1;
+    try {
+        ItemReader reader(s, a0);
+        std::vector<Item> items;
+        while (regionEnd < 0) {
+            // One hard line, display line by display line; items[p] is the
+            // first character of the display line being made.
+            items.clear();
+            bool ended = false;
+            auto have = [&](size_t k) {
+                while (items.size() <= k && !ended) {
+                    Item it;
+                    if (reader.Next(it))
+                        items.push_back(it);
+                    else
+                        ended = true;
+                }
+                return k < items.size();
+            };
+            size_t p = 0;
+            for (;;) {
+                int col = 0;
+                size_t j = p;
+                while (have(j)) {
+                    int n = width(items[j], col);
+                    if (col + n > w)
+                        break;
+                    col += n;
+                    ++j;
+                }
+                size_t brk;
+                if (!have(j)) {
+                    brk = j; // the rest fits
+                } else {
+                    brk = j > p ? j : p + 1;
+                    if (onWords) {
+                        size_t k = j;
+                        for (; k > p; --k)
+                            if (items[k].b == kBlank || items[k].b == kTab)
+                                break;
+                        if (k > p)
+                            brk = k;
+                    }
+                    // Behind the edit, a display line that still fits up
+                    // to its old break keeps it.
+                    for (size_t k = p + 1; k <= j; ++k) {
+                        if (items[k].oldBreak >= to) {
+                            brk = k;
+                            break;
+                        }
+                    }
+                }
+                if (!have(brk)) {
+                    // The hard line ends in this display line.
+                    int c = 0;
+                    for (size_t k = p; k < items.size(); ++k)
+                        emit(items[k], c);
+                    break;
+                }
+                int c = 0;
+                for (size_t k = p; k < brk; ++k)
+                    emit(items[k], c);
+                if (items[brk].oldBreak >= to) {
+                    // The break falls where it fell before: the rest of
+                    // the text keeps its layout.
+                    map_up_to(items[brk].oldBreak);
+                    text.push_back(kSoftBreak);
+                    attr.push_back(0);
+                    regionEnd = items[brk].oldBreak + 1;
+                    break;
+                }
+                text.push_back(kSoftBreak);
+                attr.push_back(0);
+                p = brk;
+                // Characters before the display line are not needed again.
+                if (p > 4096) {
+                    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(p));
+                    p = 0;
+                }
+            }
+            if (regionEnd >= 0)
+                break;
+            int end = reader.End();
+            if (end >= s.length || end >= to) {
+                regionEnd = end; // the CR (or the text end) stays
+                break;
+            }
+            // A CR inside the edit: the next hard line was touched too.
+            map_up_to(end);
+            text.push_back(kCarriageReturn);
+            attr.push_back(s.AttrAt(end));
+            reader.Skip();
+        }
+    } catch (const std::bad_alloc&) {
+        Host().ReportOutOfMemory();
+        return;
+    }
+    // Unchanged layout: nothing to write.
+    int oldLen = regionEnd - a0;
+    if (oldLen == static_cast<int>(text.size())) {
+        bool same = true;
+        for (int i = 0; i < oldLen && same; ++i)
+            same = s.At(a0 + i) == text[static_cast<size_t>(i)];
+        if (same)
+            return;
+    }
+    int delta = static_cast<int>(text.size()) - oldLen;
+    int newPos[2];
+    for (int k = 0; k < 2; ++k) {
+        int t = *tracked[k];
+        if (t < a0)
+            newPos[k] = t;
+        else if (mapped[k] >= 0 && t < regionEnd)
+            newPos[k] = a0 + mapped[k];
+        else if (t >= regionEnd)
+            newPos[k] = t + delta;
+        else
+            newPos[k] = a0 + static_cast<int>(text.size());
+    }
+    SpliceLayout(a0, regionEnd, text, attr);
+    s.selStart = std::min(newPos[0], s.length);
+    s.selEnd = std::min(newPos[1], s.length);
+}
+
+void CColorEditCore::SpliceLayout(int start, int end, const std::vector<uint8_t>& text,
+                                  const std::vector<uint8_t>& attr)
+{
+    Edit e;
+    if (!PlanEdit(e, start, end, text.data(), static_cast<int>(text.size()), attr.data(), 0, false))
+        return;
+    CommitEdit(e);
+}
