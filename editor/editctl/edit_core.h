@@ -91,15 +91,6 @@ public:
     int SaveLineWrapSetting() override { return 0; }
 };
 
-// Status of a file as last loaded, saved or checked.
-struct CFileStatus {
-    int64_t lastWrite = 0;  // nanoseconds; compared, never interpreted
-    int64_t size = 0;
-    uint8_t attribute = 0;  // 0x01 read-only; 0 = the file did not exist
-    std::string path;
-};
-const uint8_t kAttrReadOnly = 0x01;
-const uint8_t kAttrNormal = 0x80;
 
 // Flags of InsertText.
 enum : int {
@@ -294,9 +285,9 @@ public:
     bool FileStatusCurrent() const;
     void RefreshFileStatus();
     int SoftBreaksToCR();
-    const std::string& GetPathName() const { return m_strPathName; }
-    void SetPathName(const std::string& path) { m_strPathName = path; }
-    const CFileStatus& GetFileStatus() const { return m_FileStatus; }
+    const std::string& GetPathName() const { return m_pState->path; }
+    void SetPathName(const std::string& path) { m_pState->path = path; }
+    const CFileStatus& GetFileStatus() const { return m_pState->fileStatus; }
 
     // --- tabs and colours --------------------------------------------------
     int SetTabWidth(int width);
@@ -356,35 +347,33 @@ public:
     // A line break here: CR, or a soft break while word wrap is on.
     bool IsLineBreak(uint8_t b) const { return b == kCarriageReturn || (b == kSoftBreak && m_pState->wrapWidth); }
 
-    // Wrap on words as the shared text holds it, under the name the window
-    // code reads and writes.
-    class WrapOnWordsSetting {
+    // A flag of the shared text under the member name the window code has
+    // always read and written.
+    template <int32_t CTextState::*Member>
+    class SharedFlag {
     public:
-        explicit WrapOnWordsSetting(CColorEditCore& core) : core_(core) {}
-        operator int() const { return core_.m_pState->wrapOnWords; }
-        WrapOnWordsSetting& operator=(int on)
+        explicit SharedFlag(CColorEditCore& core) : core_(core) {}
+        operator int() const { return core_.m_pState->*Member; }
+        SharedFlag& operator=(int on)
         {
-            core_.m_pState->wrapOnWords = on != 0;
+            core_.m_pState->*Member = on != 0;
             return *this;
         }
 
     private:
         CColorEditCore& core_;
     };
-    WrapOnWordsSetting m_bWrapOnWords{*this};
+    SharedFlag<&CTextState::wrapOnWords> m_bWrapOnWords{*this};
+    // A typed tab becomes blanks; also the tabs-to-blanks choice of saving.
+    SharedFlag<&CTextState::expandTabs> m_bExpandTabs{*this};
 
     // Per-window values that the window class keeps up to date.
-    int m_bExpandTabs = 1;
     int m_bShowTabs = 1;
     int m_bShowSelection = 1;
     int m_nTopLine = 0;
     int m_nTopOffset = 0;
     int m_nVisibleLines = 0;
     int m_nCaretLine = 0;
-    int m_bChangedOnDisk = 0;
-    // The file last loaded or saved; loading without a name, saving without
-    // a name and the changed-on-disk check use it.
-    std::string m_strPathName;
     uint32_t m_crBackground = 0xFFFFFF;
     uint32_t* m_pColorTable;
 
@@ -453,7 +442,6 @@ private:
     CTextState* m_pState;
     CNeutralColorEditHost m_defaultHost;
     CColorEditHost* m_pHost;
-    CFileStatus m_FileStatus;
     uint32_t m_nTopVersion = 0;
     // An undo step of several records is being recorded; its first record
     // is taken.

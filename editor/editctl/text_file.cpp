@@ -612,11 +612,11 @@ int CColorEditCore::LoadFile(const char* name)
 {
     CTextState& s = *m_pState;
     if (name)
-        m_strPathName = name;
-    if (m_strPathName.empty())
+        m_pState->path = name;
+    if (m_pState->path.empty())
         return 0;
     file_store_reader file;
-    if (file_store_open(file, m_strPathName) != FILE_STORE_OK)
+    if (file_store_open(file, m_pState->path) != FILE_STORE_OK)
         return 0;
 
     // The new text is made beside the old one: a load that is refused or
@@ -624,7 +624,7 @@ int CColorEditCore::LoadFile(const char* name)
     CTextLoader loader(TabWidth());
     if (!loader.Run(file, Host())) {
         if (loader.refused_)
-            Host().ReportFileRefused(kControlBytesText, m_strPathName.c_str());
+            Host().ReportFileRefused(kControlBytesText, m_pState->path.c_str());
         else if (loader.noMemory_)
             Host().ReportOutOfMemory();
         if (loader.refused_ || loader.noMemory_ || file.failed)
@@ -669,8 +669,8 @@ int CColorEditCore::LoadFile(const char* name)
     }
     s.selStart = s.selEnd = 0;
     m_nCaretLine = 0;
-    file_store_status(m_strPathName, m_FileStatus);
-    if (m_FileStatus.attribute & kAttrReadOnly)
+    file_store_status(m_pState->path, m_pState->fileStatus);
+    if (m_pState->fileStatus.attribute & kAttrReadOnly)
         s.readOnly = 1;
     if (loader.tabs_)
         m_bExpandTabs = 0; // tabs typed into this file stay tabs
@@ -682,7 +682,7 @@ int CColorEditCore::LoadFile(const char* name)
 int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly)
 {
     CTextState& s = *m_pState;
-    std::string path = (name && *name) ? std::string(name) : m_strPathName;
+    std::string path = (name && *name) ? std::string(name) : m_pState->path;
     if (path.empty())
         return 0;
     // Soft breaks the user saw are saved as line breaks when asked; those
@@ -716,17 +716,17 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     }
     if (file_store_commit(writer) != FILE_STORE_OK)
         return 0;
-    m_strPathName = path;
+    m_pState->path = path;
 
     if (wrap && softBreaksToCR)
         SoftBreaksToCR(); // the wrapped lines became real lines in the file
-    file_store_status(path, m_FileStatus);
+    file_store_status(path, m_pState->fileStatus);
     // Wrap again before clearing the modified flag: the soft breaks are
     // layout, and the text just saved is not modified.
     if (s.wrapWidth)
         SetWordWrap(s.wrapWidth, s.wrapOnWords != 0);
     SetModify(0);
-    m_bChangedOnDisk = 0;
+    m_pState->changedOnDisk = 0;
     return 1;
 }
 
@@ -755,14 +755,14 @@ int CColorEditCore::SoftBreaksToCR()
 bool CColorEditCore::FileStatusCurrent() const
 {
     CFileStatus now;
-    return !m_strPathName.empty() && file_store_status(m_strPathName, now) &&
-           now.lastWrite == m_FileStatus.lastWrite;
+    return !m_pState->path.empty() && file_store_status(m_pState->path, now) &&
+           now.lastWrite == m_pState->fileStatus.lastWrite;
 }
 
 void CColorEditCore::RefreshFileStatus()
 {
-    if (!m_strPathName.empty())
-        file_store_status(m_strPathName, m_FileStatus);
+    if (!m_pState->path.empty())
+        file_store_status(m_pState->path, m_pState->fileStatus);
 }
 
 int CColorEditCore::CheckFileChanged()
@@ -770,23 +770,23 @@ int CColorEditCore::CheckFileChanged()
     // One check at a time in the whole process: while one shows its
     // question, the activation of another control must not ask again.
     static bool s_checkRunning = false;
-    if (s_checkRunning || m_strPathName.empty())
+    if (s_checkRunning || m_pState->path.empty())
         return 0;
     s_checkRunning = true;
     int result = 0;
     CFileStatus now;
-    bool exists = file_store_status(m_strPathName, now);
-    if (exists && now.lastWrite != m_FileStatus.lastWrite) {
-        m_FileStatus = now;
-        m_bChangedOnDisk = 1;
-        result = Host().AskYesNo(kChangedOnDiskText, m_strPathName.c_str());
-    } else if (!exists && m_FileStatus.attribute != 0) {
-        m_FileStatus = now;
-        m_FileStatus.attribute = 0; // asked once, not at every activation
-        if (Host().AskYesNo(kMovedOrDeletedText, m_strPathName.c_str()) == kAnswerYes) {
-            SaveFile(m_strPathName.c_str(), m_bExpandTabs != 0, Host().SaveLineWrapSetting() != 0,
+    bool exists = file_store_status(m_pState->path, now);
+    if (exists && now.lastWrite != m_pState->fileStatus.lastWrite) {
+        m_pState->fileStatus = now;
+        m_pState->changedOnDisk = 1;
+        result = Host().AskYesNo(kChangedOnDiskText, m_pState->path.c_str());
+    } else if (!exists && m_pState->fileStatus.attribute != 0) {
+        m_pState->fileStatus = now;
+        m_pState->fileStatus.attribute = 0; // asked once, not at every activation
+        if (Host().AskYesNo(kMovedOrDeletedText, m_pState->path.c_str()) == kAnswerYes) {
+            SaveFile(m_pState->path.c_str(), m_bExpandTabs != 0, Host().SaveLineWrapSetting() != 0,
                      m_pState->unixFormat != 0);
-            m_bChangedOnDisk = 0;
+            m_pState->changedOnDisk = 0;
         } else {
             SetModify(1);
         }

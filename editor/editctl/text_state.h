@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editor/editctl/text_store.h"
 
@@ -47,6 +48,16 @@ struct CTextRect {
     bool IsEmpty() const { return right <= left || bottom <= top; }
     void SetEmpty() { left = top = right = bottom = 0; }
 };
+
+// Status of a file as last loaded, saved or checked.
+struct CFileStatus {
+    int64_t lastWrite = 0;  // nanoseconds; compared, never interpreted
+    int64_t size = 0;
+    uint8_t attribute = 0;  // 0x01 read-only; 0 = the file did not exist
+    std::string path;
+};
+const uint8_t kAttrReadOnly = 0x01;
+const uint8_t kAttrNormal = 0x80;
 
 struct CTextState {
     // The bytes and their attributes; see text_store.h.
@@ -93,6 +104,15 @@ struct CTextState {
     int32_t unixFormat = 0; // save with LF line ends only
     int32_t crOnly = 0;     // the file came with CR line ends: saved with them
     CUndoList* undo = nullptr; // null = no undo
+
+    // Facts about the file, the same for every view of the text: its path
+    // (loading and saving without a name and the changed-on-disk check use
+    // it), its status as last loaded, saved or checked, whether a newer file
+    // was found on disk since, and whether typed tabs become blanks.
+    std::string path;
+    CFileStatus fileStatus;
+    int32_t changedOnDisk = 0;
+    int32_t expandTabs = 1;
 
     // Raised by every change of the text, so that each control can tell
     // whether the line positions it has cached are still valid.

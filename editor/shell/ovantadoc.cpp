@@ -73,6 +73,9 @@ BOOL COvantaDoc::OnNewDocument()
     edit.Core().SetTabWidth(OvantaOptions().tabWidth);
     edit.Core().m_bExpandTabs = OvantaOptions().softTabs;
     edit.Core().SetTabDisplay(OvantaOptions().showTabs);
+    // A new text wraps as an opened one does.
+    if (OvantaOptions().lineWrap != 0 && OvantaOptions().lineWrap < kLongLineWrap)
+        edit.SetWordWrap(OvantaOptions().lineWrap, OvantaOptions().wrapOnWords != 0);
     DocumentOpened();
     if (IStatusSink* status = OvantaFrame().status) {
         status->UpdateStatusBar(1, 1, 0);
@@ -140,13 +143,12 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
 
     DocumentOpened();
     if (frame) {
-        int size = m_state.unixFormat ? m_state.length
-                                      : m_state.length + static_cast<int>(m_state.lineCount) - 1;
-        frame->UpdateStatusBar(1, 1, size < 0 ? 0 : size);
+        frame->UpdateStatusBar(1, 1, view->DiskSize());
         frame->SetReadOnlyPane(edit.IsReadOnlyText());
         frame->ShowModifiedState(0);
     }
-    edit.SetModify(OvantaOptions().saveLineWrap ? (OvantaOptions().lineWrap != 0) : 0);
+    // A save would turn soft breaks into line breaks: the file changes.
+    edit.SetModify(view->SavedBreaks().empty() ? 0 : 1);
     m_bModified = edit.GetModify() != 0;
     if (frame)
         frame->ShowProgress(false);

@@ -297,10 +297,10 @@ TEST_F(FileTest, ChangedOnDiskAsksToReload)
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], kChangedOnDiskText);
     EXPECT_EQ(host.captions[0], path);
-    EXPECT_EQ(core.m_bChangedOnDisk, 1);
+    EXPECT_EQ(core.State().changedOnDisk, 1);
     EXPECT_EQ(core.CheckFileChanged(), 0) << "the new time was stored";
     ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
-    EXPECT_EQ(core.m_bChangedOnDisk, 0);
+    EXPECT_EQ(core.State().changedOnDisk, 0);
 }
 
 // The program's own change of the file's times (the properties dialog) is

@@ -324,7 +324,7 @@ LRESULT CNColorEditCtrl::OnInitMenuPopup(WPARAM wParam, LPARAM)
     if (GetMenuItemCount(popup) != 2 || GetMenuItemID(popup, 0) != ID_SYNTAX_NONE ||
         GetMenuItemID(popup, 1) != ID_SYNTAX_DEFAULT)
         return 0;
-    SyntaxTemplatePtr current = m_template.lock();
+    SyntaxTemplatePtr current = GetSyntaxTemplate();
     bool checked = false;
     const size_t count = std::min<size_t>(g_SyntaxTemplates.size(), ID_SYNTAX_LAST - ID_SYNTAX_FIRST + 1);
     for (size_t i = 0; i < count; ++i) {

@@ -68,8 +68,11 @@ public:
     int WordOffset() const { return m_nWordOffset; }
 
     // --- syntax template -------------------------------------------------
+    // The template is a fact of the file: every view of a document shares
+    // the document's slot (null: back to the control's own).
+    void ShareSyntaxTemplate(SyntaxTemplateRef* shared) { m_pTemplate = shared ? shared : &m_ownTemplate; }
     void SetSyntaxTemplate(const SyntaxTemplatePtr& tmpl);
-    SyntaxTemplatePtr GetSyntaxTemplate() const { return m_template.lock(); }
+    SyntaxTemplatePtr GetSyntaxTemplate() const { return m_pTemplate->lock(); }
     // The template FindSyntaxTemplate picks for the editor's path.
     void ChooseDefaultTemplate();
     // Colours [start, end) (-1: the first visible line, the page end).
@@ -257,8 +260,8 @@ private:
     void MoveSelectionTo(int drop, bool copy);
     void NotifySplitRows();
 
-    SyntaxTemplateRef m_template;
-    bool m_hasTemplate = false;
+    SyntaxTemplateRef m_ownTemplate;
+    SyntaxTemplateRef* m_pTemplate = &m_ownTemplate;
     CCommentIndex m_commentIndex;
     BraceGotoState m_braceState;
     CInfoTipWnd m_infoTip;
