@@ -6,15 +6,19 @@
 #include "testing/winprog/ovanta_fixture.h"
 #include "program_session.h"
 #include "system_input.h"
+#include "window_search.h"
 #include "testing/kit/test_kit.h"
 
 #include "editor/shell/bookmark_bar.h"
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/resource.h"
+#include "editor/shell/settings_dialogs_res.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 
@@ -58,6 +62,25 @@ protected:
     {
         Activate(frame, other);
         return Activate(frame, child);
+    }
+    // The text of a pane of the frame's status bar, read in the program's
+    // memory (the bar's message carries a pointer into it).
+    static std::string StatusPane(HWND frame, int pane)
+    {
+        HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
+        DWORD pid = 0;
+        GetWindowThreadProcessId(bar, &pid);
+        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (!bar || !process)
+            return "<no status bar>";
+        char text[256] = {};
+        if (void* remote = VirtualAllocEx(process, nullptr, sizeof text, MEM_COMMIT, PAGE_READWRITE)) {
+            SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote));
+            ReadProcessMemory(process, remote, text, sizeof text - 1, nullptr);
+            VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        }
+        CloseHandle(process);
+        return text;
     }
     // Waits until the window's first text rows show syntax colours.
     static int WaitForColours(HWND editor)
@@ -165,6 +188,49 @@ TEST_F(OvantaTextViews, WrapOnWordsHoldsAfterTyping)
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(Work("w.txt")), "xaaaa bbbb\r\n cccc dddd\r\n eeee ffff\r\n");
     ASSERT_TRUE(s.Close());
+}
+
+// The status bar shows the size the file has on disk: tab fill and soft
+// breaks that are not saved count for nothing, and opening or re-wrapping
+// a text whose saved breaks stay the same does not mark it changed.
+TEST_F(OvantaTextViews, SizeIsTheFilesAndWrapSettingsMarkOnlyWhatASaveChanges)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "\tx = " + std::to_string(i) + ";\t/* note */\r\n";
+    text += std::string(60, 'L') + "\r\n";
+    ASSERT_TRUE(write_file(Work("t.c"), text));
+    ASSERT_TRUE(write_file(Work("u.c"), "short\r\nlines\r\n"));
+    Setting("DefaultSettings", "TabWidth", "8");
+    Setting("DefaultSettings", "LineWrap", "40");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    Start(s, "t.c", "dialog ok set 1097 30\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "t.c");
+    ASSERT_NE(child, nullptr);
+    Activate(frame, child);
+    EXPECT_EQ(StatusPane(frame, 3), std::to_string(text.size()) + " Byte");
+    ASSERT_TRUE(s.Close());
+
+    // Saved breaks: the long line's soft break counts as a line end.
+    Setting("DefaultSettings", "SaveLineWrap", "1");
+    ProgramSession again;
+    Start(again, "t.c u.c", "dialog ok set 1097 30\nbox no\n");
+    frame = again.MainWindow();
+    child = Child(frame, "t.c");
+    HWND shortLines = Child(frame, "u.c");
+    ASSERT_TRUE(child && shortLines);
+    Activate(frame, child);
+    EXPECT_EQ(StatusPane(frame, 3), std::to_string(text.size() + 2) + " Byte");
+    // A new column: the long line's break moves, the short lines get none.
+    again.Command(ID_LINE_WRAP);
+    EXPECT_NE(Log().find("dialog 201"), std::string::npos) << Log();
+    EXPECT_EQ(WindowTextOf(shortLines), "u.c");
+    // Closing asks to save the text whose saved breaks differ, and only it.
+    ASSERT_TRUE(again.Close());
+    EXPECT_EQ(CountOf(Log(), "Save changes"), 1) << Log();
+    EXPECT_NE(Log().find("\\t.c?\""), std::string::npos) << Log();
 }
 
 // F12 on line 10, two lines made at the top and taken back by two undos:
