@@ -65,26 +65,23 @@ HGLOBAL CClipboard::MakeTextBlock(const std::string& text)
 
 bool CClipboard::SetText(const std::string& text)
 {
-    if (!open_)
-        return false;
-    HGLOBAL block = MakeTextBlock(text);
-    if (!block)
-        return false;
-    if (!::SetClipboardData(CF_TEXT, block)) {
-        ::GlobalFree(block);
-        return false;
-    }
-    return true;
+    return PutText(text, false);
 }
 
 bool CClipboard::ReplaceText(const std::string& text)
+{
+    return PutText(text, true);
+}
+
+bool CClipboard::PutText(const std::string& text, bool emptyFirst)
 {
     if (!open_)
         return false;
     HGLOBAL block = MakeTextBlock(text);
     if (!block)
         return false;
-    ::EmptyClipboard();
+    if (emptyFirst)
+        ::EmptyClipboard();
     if (!::SetClipboardData(CF_TEXT, block)) {
         ::GlobalFree(block);
         return false;

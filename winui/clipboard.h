@@ -36,6 +36,9 @@ private:
     // A movable block holding text and a zero byte; null when it cannot be
     // made.
     static HGLOBAL MakeTextBlock(const std::string& text);
+    // The block of text as CF_TEXT, the clipboard emptied just before it
+    // when asked.
+    bool PutText(const std::string& text, bool emptyFirst);
 
     bool open_ = false;
 };

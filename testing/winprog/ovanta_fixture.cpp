@@ -1,6 +1,7 @@
 #include "testing/winprog/ovanta_fixture.h"
 
 #include "editor/shell/resource.h"
+#include "testing/winprog/system_input.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -138,6 +139,16 @@ int OvantaProgramTest::ColouredPixels(HWND window)
         }
     ReleaseDC(nullptr, screen);
     return coloured;
+}
+
+int OvantaProgramTest::WaitForColours(HWND window, bool coloured)
+{
+    int pixels = ColouredPixels(window);
+    for (int i = 0; i < 50 && (pixels > 0) != coloured; ++i) {
+        PumpMessages(100);
+        pixels = ColouredPixels(window);
+    }
+    return pixels;
 }
 
 bool OvantaProgramTest::SplitRows(HWND child, HWND& top, HWND& bottom)

@@ -67,6 +67,9 @@ protected:
     // Pixels of the screen in the first text rows of a window that are
     // coloured (neither grey nor black nor white): syntax colouring.
     static int ColouredPixels(HWND window);
+    // Waits (handling messages) until they show colours, or until they
+    // show none with none set; the pixels last seen.
+    static int WaitForColours(HWND window, bool coloured = true);
     // Splits a document window into two panes one above the other by
     // dragging its split box; false when the second pane does not come.
     // The panes' editors through top and bottom.

@@ -291,19 +291,10 @@ TEST_F(OvantaEditorProgram, SaveAsAnotherExtensionTakesItsTemplate)
     HWND editor = EditorOf(child);
     SetForegroundWindow(frame);
     SendMessageA(Client(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    int coloured = 0;
-    for (int i = 0; i < 50 && coloured == 0; ++i) {
-        PumpMessages(100);
-        coloured = ColouredPixels(editor);
-    }
-    ASSERT_GT(coloured, 0) << "the C keywords are coloured";
+    ASSERT_GT(WaitForColours(editor), 0) << "the C keywords are coloured";
     s.Command(ID_FILE_SAVE_AS_CMD);
     EXPECT_EQ(read_file(Work("code.txt")), "int x; int y; int z; int w;\r\n");
-    for (int i = 0; i < 50 && coloured != 0; ++i) {
-        PumpMessages(100);
-        coloured = ColouredPixels(editor);
-    }
-    EXPECT_EQ(coloured, 0);
+    EXPECT_EQ(WaitForColours(editor, false), 0);
     ASSERT_TRUE(s.Close());
 }
 

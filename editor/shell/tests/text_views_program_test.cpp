@@ -82,16 +82,6 @@ protected:
         CloseHandle(process);
         return text;
     }
-    // Waits until the window's first text rows show syntax colours.
-    static int WaitForColours(HWND editor)
-    {
-        int coloured = 0;
-        for (int i = 0; i < 50 && coloured == 0; ++i) {
-            PumpMessages(100);
-            coloured = ColouredPixels(editor);
-        }
-        return coloured;
-    }
 };
 
 // Yes to "Load again?" shows the file as it is now on disk, the caret on
