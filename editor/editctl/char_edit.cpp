@@ -101,6 +101,8 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
     }
     if (s.At(a) == kTab)
         b = skip_fill(s, b);
+    if (b <= a)
+        return -1; // a selection outside the text: nothing to delete, nothing recorded
 
     Edit e;
     if (!PlanEdit(e, a, b, nullptr, 0, nullptr, 0, true))
