@@ -94,6 +94,8 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         return n == 0 ? 0 : s.store.AfterNthBreak(n, true, &found);
     };
     int a0 = line_start(from);
+    if (!onWords && PlainWrapInPlace(a0, to))
+        return;
     // Between words, the line before it too, whose break looks at the first
     // characters of this one. At the bare column the characters in front of
     // the edit keep their places and columns: the work starts at the edit.
@@ -262,4 +264,31 @@ void CColorEditCore::SpliceLayout(int start, int end, const std::vector<uint8_t>
     if (!PlanEdit(e, start, end, text.data(), static_cast<int>(text.size()), attr.data(), 0, false))
         return;
     CommitEdit(e);
+}
+
+// At the bare column, the display line of an edit that holds no tab and
+// no break: its columns are its bytes. When it still fits, every break
+// keeps its place; when it overflows by at most a display line, one soft
+// break at the column is all. True when that settled it.
+bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    int found = 0;
+    int next = s.store.AfterNthBreak(s.store.CountBreaks(0, to, true) + 1, true, &found);
+    int lineEnd = next < 0 ? s.length : next - 1;
+    if (s.store.CountBreaks(lineStart, lineEnd, true) != 0 || s.store.Tabs(lineStart, lineEnd) != 0)
+        return false;
+    int length = lineEnd - lineStart;
+    if (length <= w)
+        return true;
+    if (length - w > w)
+        return false;
+    const int at = lineStart + w;
+    int caret = s.selStart, selEnd = s.selEnd;
+    SpliceLayout(at, at, std::vector<uint8_t>(1, kSoftBreak), std::vector<uint8_t>(1, 0));
+    // Caret and selection end behind the break move with the text.
+    s.selStart = caret >= at ? caret + 1 : caret;
+    s.selEnd = selEnd >= at ? selEnd + 1 : selEnd;
+    return true;
 }

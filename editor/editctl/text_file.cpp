@@ -89,15 +89,20 @@ private:
     void CountTab(size_t o, size_t width)
     {
         const size_t C = CTextStore::kChunkSize;
-        if (fill_.size() <= (o + width) / C) {
-            fill_.resize((o + width) / C + 1, 0);
+        const size_t k = o / C, last = (o + width - 1) / C;
+        if (fill_.size() <= last) {
+            fill_.resize(last + 1, 0);
             tab_.resize(fill_.size(), 0);
         }
-        ++tab_[o / C];
+        ++tab_[k];
+        if (k == last) {
+            fill_[k] += static_cast<int>(width - 1);
+            return;
+        }
         for (size_t at = o + 1, end = o + width; at < end;) {
-            size_t k = at / C;
-            size_t take = std::min(end, (k + 1) * C) - at;
-            fill_[k] += static_cast<int>(take);
+            size_t j = at / C;
+            size_t take = std::min(end, (j + 1) * C) - at;
+            fill_[j] += static_cast<int>(take);
             at += take;
         }
     }
@@ -279,6 +284,12 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
     const uint64_t stepRoom = (kStep + 1) * static_cast<uint64_t>(tw) + 4 * kStep;
     if (cr_.size() <= capacity_ / CTextStore::kChunkSize)
         cr_.resize(capacity_ / CTextStore::kChunkSize + 1, 0);
+    if (fill_.size() <= capacity_ / CTextStore::kChunkSize) {
+        fill_.resize(capacity_ / CTextStore::kChunkSize + 1, 0);
+        tab_.resize(fill_.size(), 0);
+    }
+    int* fills = fill_.data();
+    int* tabCounts = tab_.data();
     static const uint8_t kTabFill[8] = {kTab, kFillByte, kFillByte, kFillByte,
                                         kFillByte, kFillByte, kFillByte, kFillByte};
     static const uint8_t kFill[8] = {kFillByte, kFillByte, kFillByte, kFillByte,
@@ -339,7 +350,16 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
                 std::memcpy(t + o, kTabFill, 8);
                 for (size_t f = 8; f < fill; f += 8)
                     std::memcpy(t + o + f, kFill, 8);
-                CountTab(o, fill);
+                {
+                    // Mostly the tab and its fill lie in one piece.
+                    const size_t k = o / CTextStore::kChunkSize;
+                    if (k == (o + fill - 1) / CTextStore::kChunkSize) {
+                        ++tabCounts[k];
+                        fills[k] += static_cast<int>(fill - 1);
+                    } else {
+                        CountTab(o, fill);
+                    }
+                }
                 tabs_ = true;
                 delta += static_cast<ptrdiff_t>(fill) - 1;
                 deltaMax = std::max(deltaMax, delta);
