@@ -320,6 +320,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     for (int i = 0; i < srcLen; ++i)
         plainLen += src[i] != kFillByte && src[i] != kSoftBreak;
     uint32_t oldLines = s.lineCount;
+    const int line = LineFromOffset(start);
     CommitEdit(e);
     SetModify(1);
     if (record && plainLen > 0)
@@ -328,7 +329,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     length = srcLen;
     if (s.wrapWidth == 0 && longLine) {
         if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
         SetWordWrap(kLongLineWrap, s.wrapOnWords != 0);
         s.wrapForLength = 1;
         oldLines = s.lineCount;
@@ -341,7 +342,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
         length = std::max(0, OffsetOfPlain(plainStart + plainLen) - caret);
     }
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 
     st = kInsertDone;
     return srcLen - (end - start);
