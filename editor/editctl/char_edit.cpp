@@ -59,12 +59,12 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     SetModify(1);
 
     uint32_t oldLines = s.lineCount;
+    const int line = LineFromOffset(start);
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     RelayoutAfterEdit(start, s.selStart);
-    // Lines below the edit's own line move (the caret may stand elsewhere).
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
     return 1;
 }
 
@@ -102,6 +102,8 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
     }
     if (s.At(a) == kTab)
         b = skip_fill(s, b);
+    if (b <= a)
+        return -1; // a selection outside the text: nothing to delete, nothing recorded
 
     Edit e;
     if (!PlanEdit(e, a, b, nullptr, 0, nullptr, 0, true))
@@ -121,6 +123,7 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
     SetModify(1);
 
     uint32_t oldLines = s.lineCount;
+    const int editLine = LineFromOffset(a);
     CommitEdit(e);
     s.selStart = a;
     RelayoutAfterEdit(a, a);
@@ -136,7 +139,7 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
         }
     }
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(a));
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), editLine);
     if (notify)
         Host().Recolour(notify);
     return s.selStart;
@@ -166,12 +169,13 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
         return;
     SetModify(1);
     uint32_t oldLines = s.lineCount;
+    const int line = LineFromOffset(start);
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     s.selEnd = s.selStart;
     RelayoutAfterEdit(start, s.selStart);
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 }
 
 // Overwrite typing replaces a byte in place: neither the old nor the new
@@ -201,9 +205,10 @@ void CColorEditCore::PutByte(int offset, uint8_t byte, uint8_t attr)
     // A blank that came or went moves the breaks between words.
     if (s.wrapOnWords) {
         uint32_t oldLines = s.lineCount;
+        const int line = LineFromOffset(offset);
         RelayoutAfterEdit(offset, offset + 1);
         if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(offset));
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
     }
 }
 

@@ -412,6 +412,7 @@ private:
     // the display line before the edit on, until they fall where they fell
     // before. Caret and selection keep their places in the plain text.
     void RelayoutAfterEdit(int from, int to);
+    bool PlainWrapInPlace(int lineStart, int to);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, const std::vector<uint8_t>& text, const std::vector<uint8_t>& attr);
     // An undo record in plain positions (types with one byte, or none).

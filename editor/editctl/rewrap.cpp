@@ -21,18 +21,19 @@ struct Item {
     uint8_t a;
 };
 
-// Reads the old text from an offset on, one character at a time.
+// Reads the old text from an offset on, one character at a time, span by
+// span of the store.
 class ItemReader {
 public:
     ItemReader(const CTextState& s, int from) : s_(s), r_(from) {}
 
     // The next character of the hard line; false at its CR or the text end
-    // (end() tells where that is).
+    // (End() tells where that is).
     bool Next(Item& it)
     {
         int pending = -1;
         while (r_ < s_.length) {
-            uint8_t b = s_.At(r_);
+            uint8_t b = Byte(r_);
             if (b == kSoftBreak || b == kFillByte) {
                 if (b == kSoftBreak)
                     pending = r_;
@@ -44,10 +45,10 @@ public:
             it.raw = r_;
             it.oldBreak = pending;
             it.b = b;
-            it.a = s_.AttrAt(r_);
+            it.a = attr_[r_ - spanStart_];
             ++r_;
             if (b == kTab)
-                while (r_ < s_.length && s_.At(r_) == kFillByte)
+                while (r_ < s_.length && Byte(r_) == kFillByte)
                     ++r_;
             return true;
         }
@@ -57,8 +58,20 @@ public:
     void Skip() { ++r_; }
 
 private:
+    uint8_t Byte(int i)
+    {
+        if (i < spanStart_ || i >= spanEnd_) {
+            spanStart_ = i;
+            spanEnd_ = i + s_.store.Span(i, &text_, &attr_);
+        }
+        return text_[i - spanStart_];
+    }
+
     const CTextState& s_;
     int r_;
+    const uint8_t* text_ = nullptr;
+    const uint8_t* attr_ = nullptr;
+    int spanStart_ = 0, spanEnd_ = 0;
 };
 
 } // namespace
@@ -74,17 +87,26 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     from = std::max(0, std::min(from, s.length));
     to = std::max(from, std::min(to, s.length));
 
-    // The display line of the edit; between words also the one before it,
-    // whose break looks at the first characters of this one.
-    int a0 = from;
-    while (a0 > 0 && s.At(a0 - 1) != kCarriageReturn && s.At(a0 - 1) != kSoftBreak)
-        --a0;
-    if (onWords && a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
-        --a0;
-        while (a0 > 0 && s.At(a0 - 1) != kCarriageReturn && s.At(a0 - 1) != kSoftBreak)
-            --a0;
+    // The display line of the edit, found through the counted breaks.
+    auto line_start = [&](int at) {
+        int n = s.store.CountBreaks(0, at, true);
+        int found = 0;
+        return n == 0 ? 0 : s.store.AfterNthBreak(n, true, &found);
+    };
+    int a0 = line_start(from);
+    if (!onWords && PlainWrapInPlace(a0, to))
+        return;
+    // Between words, the line before it too, whose break looks at the first
+    // characters of this one. At the bare column the characters in front of
+    // the edit keep their places and columns: the work starts at the edit.
+    int col0 = 0;
+    if (onWords) {
+        if (a0 > 0 && s.At(a0 - 1) == kSoftBreak)
+            a0 = line_start(a0 - 1);
+    } else if (from - a0 < w) {
+        col0 = from - a0;
+        a0 = from;
     }
-
     std::vector<uint8_t> text, attr;
     // Caret and selection end land on the new place of the character they
     // stood before (behind a soft break made in front of it).
@@ -129,7 +151,9 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
             };
             size_t p = 0;
             for (;;) {
-                int col = 0;
+                // The first display line may begin in front of the work.
+                const int start = p == 0 ? col0 : 0;
+                int col = start;
                 size_t j = p;
                 while (have(j)) {
                     int n = width(items[j], col);
@@ -142,7 +166,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                 if (!have(j)) {
                     brk = j; // the rest fits
                 } else {
-                    brk = j > p ? j : p + 1;
+                    brk = j > p ? j : start > 0 ? p : p + 1;
                     if (onWords) {
                         size_t k = j;
                         for (; k > p; --k)
@@ -162,12 +186,12 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                 }
                 if (!have(brk)) {
                     // The hard line ends in this display line.
-                    int c = 0;
+                    int c = start;
                     for (size_t k = p; k < items.size(); ++k)
                         emit(items[k], c);
                     break;
                 }
-                int c = 0;
+                int c = start;
                 for (size_t k = p; k < brk; ++k)
                     emit(items[k], c);
                 if (items[brk].oldBreak >= to) {
@@ -182,6 +206,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                 text.push_back(kSoftBreak);
                 attr.push_back(0);
                 p = brk;
+                col0 = 0;
                 // Characters before the display line are not needed again.
                 if (p > 4096) {
                     items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(p));
@@ -196,6 +221,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                 break;
             }
             // A CR inside the edit: the next hard line was touched too.
+            col0 = 0;
             map_up_to(end);
             text.push_back(kCarriageReturn);
             attr.push_back(s.AttrAt(end));
@@ -208,10 +234,9 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     // Unchanged layout: nothing to write.
     int oldLen = regionEnd - a0;
     if (oldLen == static_cast<int>(text.size())) {
-        bool same = true;
-        for (int i = 0; i < oldLen && same; ++i)
-            same = s.At(a0 + i) == text[static_cast<size_t>(i)];
-        if (same)
+        std::vector<uint8_t> old(static_cast<size_t>(oldLen));
+        s.store.CopyOut(a0, regionEnd, old.data(), nullptr);
+        if (old == text)
             return;
     }
     int delta = static_cast<int>(text.size()) - oldLen;
@@ -239,4 +264,31 @@ void CColorEditCore::SpliceLayout(int start, int end, const std::vector<uint8_t>
     if (!PlanEdit(e, start, end, text.data(), static_cast<int>(text.size()), attr.data(), 0, false))
         return;
     CommitEdit(e);
+}
+
+// At the bare column, the display line of an edit that holds no tab and
+// no break: its columns are its bytes. When it still fits, every break
+// keeps its place; when it overflows by at most a display line, one soft
+// break at the column is all. True when that settled it.
+bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    int found = 0;
+    int next = s.store.AfterNthBreak(s.store.CountBreaks(0, to, true) + 1, true, &found);
+    int lineEnd = next < 0 ? s.length : next - 1;
+    if (s.store.CountBreaks(lineStart, lineEnd, true) != 0 || s.store.Tabs(lineStart, lineEnd) != 0)
+        return false;
+    int length = lineEnd - lineStart;
+    if (length <= w)
+        return true;
+    if (length - w > w)
+        return false;
+    const int at = lineStart + w;
+    int caret = s.selStart, selEnd = s.selEnd;
+    SpliceLayout(at, at, std::vector<uint8_t>(1, kSoftBreak), std::vector<uint8_t>(1, 0));
+    // Caret and selection end behind the break move with the text.
+    s.selStart = caret >= at ? caret + 1 : caret;
+    s.selEnd = selEnd >= at ? selEnd + 1 : selEnd;
+    return true;
 }

@@ -130,12 +130,13 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
         e.attr.assign(static_cast<size_t>(insLen), static_cast<uint8_t>(fillAttr));
     e.regionEnd = end;
     if (relayoutSuffix && s.HasBuffers()) {
-        int lineEnd = end;
-        bool hasTab = false;
-        while (lineEnd < s.length && !IsLineBreak(s.At(lineEnd))) {
-            hasTab |= s.At(lineEnd) == kTab;
-            ++lineEnd;
-        }
+        // The rest of the line, and whether it holds a tab, from the counts
+        // of the store: no walk over a long line.
+        const bool wrap = s.wrapWidth != 0;
+        int found = 0;
+        int next = s.store.AfterNthBreak(s.store.CountBreaks(0, end, wrap) + 1, wrap, &found);
+        int lineEnd = next < 0 ? s.length : next - 1;
+        bool hasTab = s.store.Tabs(end, lineEnd) > 0;
         if (hasTab) {
             // Column where the suffix will start.
             int col = -1;
@@ -319,6 +320,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     for (int i = 0; i < srcLen; ++i)
         plainLen += src[i] != kFillByte && src[i] != kSoftBreak;
     uint32_t oldLines = s.lineCount;
+    const int line = LineFromOffset(start);
     CommitEdit(e);
     SetModify(1);
     if (record && plainLen > 0)
@@ -327,7 +329,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     length = srcLen;
     if (s.wrapWidth == 0 && longLine) {
         if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
         SetWordWrap(kLongLineWrap, s.wrapOnWords != 0);
         s.wrapForLength = 1;
         oldLines = s.lineCount;
@@ -340,7 +342,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
         length = std::max(0, OffsetOfPlain(plainStart + plainLen) - caret);
     }
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 
     st = kInsertDone;
     return srcLen - (end - start);

@@ -73,6 +73,9 @@ public:
     bool refused_ = false;
     bool noMemory_ = false;
     std::vector<int> cr_, soft_;
+    // Tab fill bytes and tabs of every piece of kChunkSize, counted as they
+    // are written.
+    std::vector<int> fill_, tab_;
 
 private:
     bool Room(size_t more);
@@ -82,6 +85,39 @@ private:
     bool Feed(const uint8_t* p, size_t n, bool end, size_t& used);
     size_t ShortLines(const uint8_t* p, size_t pos, size_t n);
     bool longRun_ = false; // the pieces of a long line are being made
+    // A tab at o with fill bytes behind it up to o + width.
+    void CountTab(size_t o, size_t width)
+    {
+        const size_t C = CTextStore::kChunkSize;
+        const size_t k = o / C, last = (o + width - 1) / C;
+        if (fill_.size() <= last) {
+            fill_.resize(last + 1, 0);
+            tab_.resize(fill_.size(), 0);
+        }
+        ++tab_[k];
+        if (k == last) {
+            fill_[k] += static_cast<int>(width - 1);
+            return;
+        }
+        for (size_t at = o + 1, end = o + width; at < end;) {
+            size_t j = at / C;
+            size_t take = std::min(end, (j + 1) * C) - at;
+            fill_[j] += static_cast<int>(take);
+            at += take;
+        }
+    }
+    // Everything from o on was taken back: the counts of its pieces again.
+    void UncountFrom(size_t o, size_t reach)
+    {
+        const size_t C = CTextStore::kChunkSize;
+        size_t k = o / C;
+        for (size_t j = k; j < fill_.size() && j <= reach / C; ++j)
+            fill_[j] = tab_[j] = 0;
+        if (k < fill_.size()) {
+            fill_[k] = break_count::count_byte(text_ + k * C, static_cast<int>(o - k * C), kFillByte);
+            tab_[k] = break_count::count_byte(text_ + k * C, static_cast<int>(o - k * C), kTab);
+        }
+    }
     void Break(uint8_t b)
     {
         size_t chunk = out_ / CTextStore::kChunkSize;
@@ -184,6 +220,7 @@ bool CTextLoader::Piece(const uint8_t* p, size_t n, uint8_t prefix)
             }
             t = text_;
         }
+        CountTab(out, fill);
         t[out++] = kTab;
         for (size_t f = 1; f < fill; ++f)
             t[out++] = kFillByte;
@@ -247,6 +284,12 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
     const uint64_t stepRoom = (kStep + 1) * static_cast<uint64_t>(tw) + 4 * kStep;
     if (cr_.size() <= capacity_ / CTextStore::kChunkSize)
         cr_.resize(capacity_ / CTextStore::kChunkSize + 1, 0);
+    if (fill_.size() <= capacity_ / CTextStore::kChunkSize) {
+        fill_.resize(capacity_ / CTextStore::kChunkSize + 1, 0);
+        tab_.resize(fill_.size(), 0);
+    }
+    int* fills = fill_.data();
+    int* tabCounts = tab_.data();
     static const uint8_t kTabFill[8] = {kTab, kFillByte, kFillByte, kFillByte,
                                         kFillByte, kFillByte, kFillByte, kFillByte};
     static const uint8_t kFill[8] = {kFillByte, kFillByte, kFillByte, kFillByte,
@@ -307,6 +350,16 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
                 std::memcpy(t + o, kTabFill, 8);
                 for (size_t f = 8; f < fill; f += 8)
                     std::memcpy(t + o + f, kFill, 8);
+                {
+                    // Mostly the tab and its fill lie in one piece.
+                    const size_t k = o / CTextStore::kChunkSize;
+                    if (k == (o + fill - 1) / CTextStore::kChunkSize) {
+                        ++tabCounts[k];
+                        fills[k] += static_cast<int>(fill - 1);
+                    } else {
+                        CountTab(o, fill);
+                    }
+                }
                 tabs_ = true;
                 delta += static_cast<ptrdiff_t>(fill) - 1;
                 deltaMax = std::max(deltaMax, delta);
@@ -343,6 +396,8 @@ leave:
         const size_t reach = std::min<size_t>(
             static_cast<size_t>(static_cast<ptrdiff_t>(i + kStep) + deltaMax) + 2 * kStep, capacity_);
         std::memset(t + lineOut, 0, reach - lineOut);
+        if (tabs_)
+            UncountFrom(lineOut, reach);
         out_ = lineOut;
         return lineIn;
     }
@@ -452,6 +507,8 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
         return false;
     cr_.resize(out_ / CTextStore::kChunkSize + 1, 0);
     soft_.resize(out_ / CTextStore::kChunkSize + 1, 0);
+    fill_.resize(out_ / CTextStore::kChunkSize + 1, 0);
+    tab_.resize(out_ / CTextStore::kChunkSize + 1, 0);
     return true;
 }
 
@@ -632,7 +689,7 @@ int CColorEditCore::LoadFile(const char* name)
     }
     if (loader.text_) {
         if (!s.store.Adopt(loader.text_, loader.capacity_, static_cast<int>(loader.out_), loader.cr_,
-                           loader.soft_, loader.tabs_)) {
+                           loader.soft_, loader.fill_, loader.tab_)) {
             Host().ReportOutOfMemory();
             return 0;
         }

@@ -64,9 +64,9 @@ public:
     // breaks of every kChunkSize piece of it, so that nothing is counted
     // again. False (nothing changed, the buffer still the caller's) when
     // memory ran out.
-    // With tabs set the text may hold tab fill, which is counted then.
+    // fills and tabs hold the tab fill bytes and the tabs of each piece.
     bool Adopt(uint8_t* text, uint32_t capacity, int length, const std::vector<int>& crs,
-               const std::vector<int>& softs, bool tabs);
+               const std::vector<int>& softs, const std::vector<int>& fills, const std::vector<int>& tabs);
     // Empties the text: zero again wherever bytes were written.
     void Clear();
 
@@ -114,6 +114,8 @@ public:
     // The offset of the plain byte n (0-based), the length when there are
     // fewer; layout bytes before it lie before the offset.
     int FromPlain(int n) const;
+    // Tabs in [from, to), from the counted chunks.
+    int Tabs(int from, int to) const;
 
 private:
     struct Flat {
@@ -130,6 +132,7 @@ private:
         int cr = 0;
         int soft = 0;
         int fill = 0;
+        int tab = 0;
         uint8_t* own = nullptr;
         int cap = 0;
         // A view whose attributes nobody wrote since the flat buffer was
@@ -155,11 +158,12 @@ private:
     void Compact();              // lays the chunks out in the flat buffer
     void Recount(Chunk& c) const;
     // Chunk k changed by bytes, cr CRs and soft soft breaks.
-    void Shift(size_t k, int bytes, int cr, int soft, int fill);
+    void Shift(size_t k, int bytes, int cr, int soft, int fill, int tab);
+    int CountIn(int from, int to, uint8_t b) const;
 
     // Running sums over the chunks (a binary indexed tree, 1-based).
     struct Sums {
-        int len = 0, cr = 0, soft = 0, fill = 0;
+        int len = 0, cr = 0, soft = 0, fill = 0, tab = 0;
     };
     Sums Before(int k) const;    // totals of the chunks before chunk k
     int Start(int k) const { return Before(k).len; }

@@ -369,11 +369,20 @@ private:
             break;
         case 1:
             Note("number@" + std::to_string(first));
-            core_.NumberColumn(column, first, last, c_.Next(2), c_.Next(2), c_.Next(20), c_.Next(2) != 0);
+            {
+                // One choice after the other, the same with every compiler.
+                int hex = c_.Next(2), prefix = c_.Next(2), from = c_.Next(20);
+                bool keep = c_.Next(2) != 0;
+                core_.NumberColumn(column, first, last, hex, prefix, from, keep);
+            }
             break;
         case 2:
             Note("fill@" + std::to_string(first));
-            core_.FillColumn(column, first, last, "f\tg", c_.Next(2), c_.Next(2), c_.Next(2), c_.Next(2) != 0);
+            {
+                int shorter = c_.Next(2), atEnd = c_.Next(2), pad = c_.Next(2);
+                bool keep = c_.Next(2) != 0;
+                core_.FillColumn(column, first, last, "f\tg", shorter, atEnd, pad, keep);
+            }
             break;
         case 3:
             Note("block@" + std::to_string(first));

@@ -533,3 +533,19 @@ TEST_F(EditTest, ExpandTabsInPlace)
 }
 
 } // namespace
+
+namespace {
+
+// A selection that lies before the text (a line looked up beyond the last
+// one gives -1) deletes nothing and records nothing for undo.
+TEST_F(EditTest, DeletingASelectionOutsideTheTextRecordsNothing)
+{
+    Put("zyx", 0);
+    state.selStart = -1;
+    state.selEnd = 0;
+    EXPECT_EQ(core.DeleteText(true, true, 0), -1);
+    EXPECT_EQ(Text(), "zyx");
+    EXPECT_FALSE(core.CanUndo());
+}
+
+} // namespace

@@ -262,3 +262,33 @@ TEST_F(EditTest, UndoAfterANewLayoutTakesBackTheEdit)
 }
 
 } // namespace
+
+namespace {
+
+// Lines behind an edit move by its line difference, told with the line of
+// the edit: after two Enters at the start and two undos, a mark kept on
+// line 10 by those reports is on line 10 again, whatever line the caret
+// stood on.
+TEST_F(EditTest, LineChangesAreToldAtTheLineOfTheEdit)
+{
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "line" + std::to_string(i) + "/";
+    Put(text, 0);
+    core.m_nCaretLine = 10; // where the caret stood before Ctrl+Home
+    ASSERT_EQ(core.InsertChar('\r', 0, true), 1);
+    core.m_nCaretLine = 1;
+    ASSERT_EQ(core.InsertChar('\r', 0, true), 1);
+    core.m_nCaretLine = 2;
+    ASSERT_EQ(core.Undo(), 1);
+    ASSERT_EQ(core.Undo(), 1);
+    const std::vector<std::pair<int, int>> want = {{1, 0}, {1, 1}, {-1, 1}, {-1, 0}};
+    EXPECT_EQ(host.lineChanges, want);
+    int mark = 10;
+    for (const auto& change : host.lineChanges)
+        if (mark > change.second)
+            mark = std::max(change.second, mark + change.first);
+    EXPECT_EQ(mark, 10);
+}
+
+} // namespace
