@@ -6,6 +6,7 @@
 // fits keeps its old break, so typing inside one very long line costs a
 // display line or two, not the rest of the line.
 #include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_range.h"
 
 #include <algorithm>
 #include <new>
@@ -119,14 +120,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     };
     auto emit = [&](const Item& it, int& col) {
         map_up_to(it.raw);
-        int n = it.b == kTab ? tw - col % tw : 1;
-        text.push_back(it.b);
-        attr.push_back(it.a);
-        for (int f = 1; f < n; ++f) {
-            text.push_back(kFillByte);
-            attr.push_back(it.a);
-        }
-        col += n;
+        col += push_laid_out(it.b, it.a, col, tw, text, attr);
     };
     auto width = [&](const Item& it, int col) { return it.b == kTab ? tw - col % tw : 1; };
 
