@@ -362,9 +362,10 @@ public:
     public:
         explicit WrapOnWordsSetting(CColorEditCore& core) : core_(core) {}
         operator int() const { return core_.m_pState->wrapOnWords; }
+        // A wrapped text is wrapped again for the new mode.
         WrapOnWordsSetting& operator=(int on)
         {
-            core_.m_pState->wrapOnWords = on != 0;
+            core_.SetWordWrap(core_.m_pState->wrapWidth, on != 0);
             return *this;
         }
 

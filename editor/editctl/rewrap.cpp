@@ -170,12 +170,21 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                             brk = k;
                     }
                     // Behind the edit, a display line that still fits up
-                    // to its old break keeps it.
+                    // to its old break keeps it; between words only a
+                    // break before a blank or tab, or one in a line that
+                    // has no other place to break.
                     for (size_t k = p + 1; k <= j; ++k) {
-                        if (items[k].oldBreak >= to) {
-                            brk = k;
-                            break;
+                        if (items[k].oldBreak < to)
+                            continue;
+                        bool keep = !onWords || items[k].b == kBlank || items[k].b == kTab;
+                        if (!keep) {
+                            keep = true;
+                            for (size_t m = p + 1; m < k && keep; ++m)
+                                keep = items[m].b != kBlank && items[m].b != kTab;
                         }
+                        if (keep)
+                            brk = k;
+                        break;
                     }
                 }
                 if (!have(brk)) {
