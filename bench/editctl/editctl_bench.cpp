@@ -73,6 +73,30 @@ double command_seconds(const std::string& command)
 #endif
 }
 
+bool write_file(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f)
+        ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "editctl_bench: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+// A text as a document holds it: with a modified flag and undo records.
+struct Document {
+    CUndoList undo;
+    CTextState state;
+    CColorEditCore core;
+    Document()
+    {
+        state.hasModified = true;
+        state.undo = &undo;
+        core.AttachState(&state);
+    }
+};
+
 void print_peer(const char* name, double seconds, double own)
 {
     if (seconds < 0)
@@ -91,19 +115,11 @@ int main(int argc, char** argv)
     const std::string saved = "editctl_bench_saved.asm";
 
     std::string source = make_source(megabytes * 1000000);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(source.data(), 1, source.size(), f) != source.size()) {
-        std::fprintf(stderr, "editctl_bench: cannot write %s\n", path.c_str());
+    if (!write_file(path, source))
         return 1;
-    }
-    std::fclose(f);
 
-    CUndoList undo;
-    CTextState state;
-    state.hasModified = true;
-    state.undo = &undo;
-    CColorEditCore core;
-    core.AttachState(&state);
+    Document doc;
+    CColorEditCore& core = doc.core;
     core.m_nVisibleLines = 40;
 
     const double mb = static_cast<double>(source.size()) / 1e6;
@@ -200,18 +216,10 @@ int main(int argc, char** argv)
     for (unsigned n = 0; line.size() < 5000000; ++n)
         line += std::string(1 + n % 9, static_cast<char>('a' + n % 26)) + ' ';
     line += "\n";
-    f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(line.data(), 1, line.size(), f) != line.size()) {
-        std::fprintf(stderr, "editctl_bench: cannot write %s\n", path.c_str());
+    if (!write_file(path, line))
         return 1;
-    }
-    std::fclose(f);
-    CUndoList lineUndo;
-    CTextState lineState;
-    lineState.hasModified = true;
-    lineState.undo = &lineUndo;
-    CColorEditCore lineCore;
-    lineCore.AttachState(&lineState);
+    Document lineDoc;
+    CColorEditCore& lineCore = lineDoc.core;
     if (!lineCore.LoadFile(path.c_str())) {
         std::fprintf(stderr, "editctl_bench: cannot load %s\n", path.c_str());
         return 1;
@@ -219,7 +227,7 @@ int main(int argc, char** argv)
     double perKey = type_keys(lineCore, insertions, random);
     std::printf("one line  %8.3f us a key at random places in one line of 5 MB, cut every %d columns for its "
                 "length (goal: under 50 us a key)\n",
-                perKey, lineState.wrapWidth);
+                perKey, lineDoc.state.wrapWidth);
     lineCore.SetWordWrap(80, true);
     perKey = type_keys(lineCore, insertions, random);
     std::printf("one line  %8.3f us a key there, wrapped at 80 columns between words (goal: under 50 us a key)\n",

@@ -347,25 +347,40 @@ public:
     // A line break here: CR, or a soft break while word wrap is on.
     bool IsLineBreak(uint8_t b) const { return b == kCarriageReturn || (b == kSoftBreak && m_pState->wrapWidth); }
 
-    // A flag of the shared text under the member name the window code has
-    // always read and written.
-    template <int32_t CTextState::*Member>
-    class SharedFlag {
+    // Wrap on words as the shared text holds it, under the name the window
+    // code reads and writes.
+    class WrapOnWordsSetting {
     public:
-        explicit SharedFlag(CColorEditCore& core) : core_(core) {}
-        operator int() const { return core_.m_pState->*Member; }
-        SharedFlag& operator=(int on)
+        explicit WrapOnWordsSetting(CColorEditCore& core) : core_(core) {}
+        operator int() const { return core_.m_pState->wrapOnWords; }
+        // A wrapped text is wrapped again for the new mode.
+        WrapOnWordsSetting& operator=(int on)
         {
-            core_.m_pState->*Member = on != 0;
+            core_.SetWordWrap(core_.m_pState->wrapWidth, on != 0);
             return *this;
         }
 
     private:
         CColorEditCore& core_;
     };
-    SharedFlag<&CTextState::wrapOnWords> m_bWrapOnWords{*this};
-    // A typed tab becomes blanks; also the tabs-to-blanks choice of saving.
-    SharedFlag<&CTextState::expandTabs> m_bExpandTabs{*this};
+    WrapOnWordsSetting m_bWrapOnWords{*this};
+
+    // Expand tabs as the shared text holds it (a typed tab becomes blanks;
+    // also the tabs-to-blanks choice of saving), under the member name.
+    class ExpandTabsSetting {
+    public:
+        explicit ExpandTabsSetting(CColorEditCore& core) : core_(core) {}
+        operator int() const { return core_.m_pState->expandTabs; }
+        ExpandTabsSetting& operator=(int on)
+        {
+            core_.m_pState->expandTabs = on != 0;
+            return *this;
+        }
+
+    private:
+        CColorEditCore& core_;
+    };
+    ExpandTabsSetting m_bExpandTabs{*this};
 
     // Per-window values that the window class keeps up to date.
     int m_bShowTabs = 1;

@@ -6,6 +6,7 @@
 // fits keeps its old break, so typing inside one very long line costs a
 // display line or two, not the rest of the line.
 #include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_range.h"
 
 #include <algorithm>
 #include <new>
@@ -119,14 +120,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     };
     auto emit = [&](const Item& it, int& col) {
         map_up_to(it.raw);
-        int n = it.b == kTab ? tw - col % tw : 1;
-        text.push_back(it.b);
-        attr.push_back(it.a);
-        for (int f = 1; f < n; ++f) {
-            text.push_back(kFillByte);
-            attr.push_back(it.a);
-        }
-        col += n;
+        col += push_laid_out(it.b, it.a, col, tw, text, attr);
     };
     auto width = [&](const Item& it, int col) { return it.b == kTab ? tw - col % tw : 1; };
 
@@ -176,12 +170,21 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                             brk = k;
                     }
                     // Behind the edit, a display line that still fits up
-                    // to its old break keeps it.
+                    // to its old break keeps it; between words only a
+                    // break before a blank or tab, or one in a line that
+                    // has no other place to break.
                     for (size_t k = p + 1; k <= j; ++k) {
-                        if (items[k].oldBreak >= to) {
-                            brk = k;
-                            break;
+                        if (items[k].oldBreak < to)
+                            continue;
+                        bool keep = !onWords || items[k].b == kBlank || items[k].b == kTab;
+                        if (!keep) {
+                            keep = true;
+                            for (size_t m = p + 1; m < k && keep; ++m)
+                                keep = items[m].b != kBlank && items[m].b != kTab;
                         }
+                        if (keep)
+                            brk = k;
+                        break;
                     }
                 }
                 if (!have(brk)) {

@@ -46,14 +46,7 @@ struct Builder {
         for (size_t k = from; k < to; ++k) {
             const Item& it = items[k];
             Map(it.oldStart, it.oldEnd);
-            int n = ItemSize(it, col);
-            text.push_back(it.b);
-            attr.push_back(it.a);
-            for (int f = 1; f < n; ++f) {
-                text.push_back(kFillByte);
-                attr.push_back(it.a);
-            }
-            col += n;
+            col += push_laid_out(it.b, it.a, col, tabWidth, text, attr);
         }
     }
 

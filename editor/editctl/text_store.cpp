@@ -400,6 +400,28 @@ void CTextStore::Index() const
     lastValid_ = false;
 }
 
+template <class Count>
+size_t CTextStore::Descend(Count count, int limit, Sums& at) const
+{
+    size_t chunks = chunks_.size();
+    size_t k = 0;
+    size_t step = 1;
+    while (step * 2 <= chunks)
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        size_t next = k + step;
+        if (next <= chunks) {
+            Sums with = at;
+            with.Add(tree_[next]);
+            if (count(with) < limit) {
+                k = next;
+                at = with;
+            }
+        }
+    }
+    return k;
+}
+
 CTextStore::Sums CTextStore::Before(int k) const
 {
     Sums s;
@@ -832,22 +854,10 @@ int CTextStore::AfterNthBreak(int n, bool wrap, int* found) const
         *found = total;
         return -1;
     }
-    // Down the tree: the chunk in which the n-th break lies is the one
-    // behind the most chunks whose breaks are fewer than n.
-    size_t k = 0;
+    // The chunk in which the n-th break lies is the one behind the most
+    // chunks whose breaks are fewer than n.
     Sums at;
-    size_t step = 1;
-    while (step * 2 <= chunks)
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        size_t next = k + step;
-        if (next <= chunks && breaks(at) + breaks(tree_[next]) < n) {
-            k = next;
-            at.len += tree_[next].len;
-            at.cr += tree_[next].cr;
-            at.soft += tree_[next].soft;
-        }
-    }
+    size_t k = Descend(breaks, n, at);
     const Chunk& c = chunks_[k];
     int inChunk = 0;
     int r = break_count::after_nth(T(c), 0, c.len, n - breaks(at), wrap, &inChunk);
@@ -883,22 +893,9 @@ int CTextStore::FromPlain(int n) const
     n = std::max(n, 0);
     if (plain(Before(static_cast<int>(chunks))) <= n)
         return length_;
-    // Down the tree: the chunk behind the most chunks that hold n plain
-    // bytes or fewer.
-    size_t k = 0;
+    // The chunk behind the most chunks that hold n plain bytes or fewer.
     Sums at;
-    size_t step = 1;
-    while (step * 2 <= chunks)
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        size_t next = k + step;
-        if (next <= chunks && plain(at) + plain(tree_[next]) <= n) {
-            k = next;
-            at.len += tree_[next].len;
-            at.soft += tree_[next].soft;
-            at.fill += tree_[next].fill;
-        }
-    }
+    size_t k = Descend(plain, n + 1, at);
     int left = n - plain(at);
     for (; k < chunks; ++k) {
         const Chunk& c = chunks_[k];

@@ -164,8 +164,20 @@ private:
     // Running sums over the chunks (a binary indexed tree, 1-based).
     struct Sums {
         int len = 0, cr = 0, soft = 0, fill = 0, tab = 0;
+        void Add(const Sums& o)
+        {
+            len += o.len;
+            cr += o.cr;
+            soft += o.soft;
+            fill += o.fill;
+            tab += o.tab;
+        }
     };
     Sums Before(int k) const;    // totals of the chunks before chunk k
+    // Down the tree: the number of chunks from the start whose totals
+    // count below limit, as many as can be; at gets their totals.
+    template <class Count>
+    size_t Descend(Count count, int limit, Sums& at) const;
     int Start(int k) const { return Before(k).len; }
 
     CChunkArena arena_;

@@ -459,6 +459,28 @@ private:
                 return;
             }
         }
+        // Between words: a soft break stands before a blank or a tab, unless
+        // the display line before it holds none to break at.
+        if (wrap && state_.wrapOnWords) {
+            int lineStart = 0;
+            for (int i = 0; i < n; ++i) {
+                uint8_t b = state_.At(i);
+                if (b == kCarriageReturn) {
+                    lineStart = i + 1;
+                } else if (b == kSoftBreak) {
+                    uint8_t next = i + 1 < n ? state_.At(i + 1) : 0;
+                    bool blankBefore = false;
+                    for (int k = lineStart + 1; k < i && !blankBefore; ++k)
+                        blankBefore = state_.At(k) == kBlank || state_.At(k) == kTab;
+                    if (next != kBlank && next != kTab && blankBefore) {
+                        Fail("soft break inside a word at " + std::to_string(i) + " " + when, Raw(),
+                             Raw().substr(static_cast<size_t>(lineStart), static_cast<size_t>(i + 2 - lineStart)));
+                        return;
+                    }
+                    lineStart = i + 1;
+                }
+            }
+        }
         int want = n == 0 ? -1 : breaks + 1;
         int lines = static_cast<int>(state_.lineCount);
         if (want < 0 ? lines > 1 : lines != want)
