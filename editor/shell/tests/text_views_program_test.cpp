@@ -169,7 +169,7 @@ TEST_F(OvantaTextViews, WrapOnWordsHoldsAfterTyping)
     Setting("DefaultSettings", "WrapOnWords", "1");
     Setting("DefaultSettings", "SaveLineWrap", "1");
     ProgramSession s;
-    Start(s, "w.txt", "");
+    Start(s, "w.txt", "save \"" + Work("new.txt") + "\"\n");
     HWND child = Child(s.MainWindow(), "w.txt");
     ASSERT_NE(child, nullptr);
     HWND editor = Activate(s.MainWindow(), child);
@@ -177,6 +177,14 @@ TEST_F(OvantaTextViews, WrapOnWordsHoldsAfterTyping)
     Type(editor, "x");
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(Work("w.txt")), "xaaaa bbbb\r\n cccc dddd\r\n eeee ffff\r\n");
+    // A new document wraps the same way.
+    s.Command(ID_FILE_NEW_CMD);
+    HWND fresh = nullptr;
+    WaitUntil([&] { return (fresh = ActiveChild(s.MainWindow())) != child && fresh; }, 10000);
+    ASSERT_NE(fresh, child);
+    Type(EditorOf(fresh), "aaaa bbbb cccc dddd eeee ffff");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("new.txt")), "aaaa bbbb\r\n cccc dddd\r\n eeee ffff");
     ASSERT_TRUE(s.Close());
 }
 
