@@ -148,7 +148,7 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
         frame->ShowModifiedState(0);
     }
     // A save would turn soft breaks into line breaks: the file changes.
-    edit.SetModify(view->SavedBreaks().empty() ? 0 : 1);
+    edit.SetModify(view->SavesBreaks() ? 1 : 0);
     m_bModified = edit.GetModify() != 0;
     if (frame)
         frame->ShowProgress(false);

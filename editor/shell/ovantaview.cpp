@@ -624,13 +624,27 @@ int COvantaView::DiskSize()
 std::vector<int> COvantaView::SavedBreaks()
 {
     std::vector<int> breaks;
+    if (!SavesBreaks())
+        return breaks;
     CColorEditCore& core = m_wndEdit.Core();
     const CTextState& s = core.State();
-    if (!OvantaOptions().saveLineWrap || !s.wrapWidth || s.wrapForLength || !s.HasBuffers())
-        return breaks;
-    const uint8_t* text = core.GetTextBuffer();
-    for (const uint8_t* p = text; (p = static_cast<const uint8_t*>(std::memchr(p, kSoftBreak, text + s.length - p)));
-         ++p)
-        breaks.push_back(core.PlainOffset(static_cast<int>(p - text)));
+    // Span by span of the store: the text is never made contiguous for this.
+    for (int i = 0; i < s.length;) {
+        const uint8_t* text = nullptr;
+        const uint8_t* attr = nullptr;
+        const int n = std::max(1, s.store.Span(i, &text, &attr));
+        for (const uint8_t* p = text; (p = static_cast<const uint8_t*>(std::memchr(p, kSoftBreak, text + n - p)));
+             ++p)
+            breaks.push_back(core.PlainOffset(i + static_cast<int>(p - text)));
+        i += n;
+    }
     return breaks;
+}
+
+bool COvantaView::SavesBreaks() const
+{
+    const CTextState& s = m_wndEdit.Core().State();
+    if (!OvantaOptions().saveLineWrap || !s.wrapWidth || s.wrapForLength || !s.HasBuffers())
+        return false;
+    return s.store.CountBreaks(0, s.length, true) != s.store.CountBreaks(0, s.length, false);
 }

@@ -42,6 +42,8 @@ public:
     // Where a save writes line breaks of its own: the plain positions of
     // the soft breaks when "SaveLineWrap" saves them, else none.
     std::vector<int> SavedBreaks();
+    // Whether a save writes any of them (counted, no walk over the text).
+    bool SavesBreaks() const;
 
     // The line-number margin (view_margin.cpp), drawn while "ShowLineNo"
     // is on: into the given context, or a client context of the view.
