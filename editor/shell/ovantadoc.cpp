@@ -222,11 +222,10 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     if (!edit.GetSyntaxTemplate() || _stricmp(oldExtension.c_str(), ExtensionOf(path).c_str()) != 0) {
         SyntaxTemplatePtr before = edit.GetSyntaxTemplate();
         edit.ChooseDefaultTemplate();
+        // The template is the document's: every view recolours with it.
         if (edit.GetSyntaxTemplate() != before)
             for (winui::CView* v : GetViews())
                 if (auto* other = dynamic_cast<COvantaView*>(v)) {
-                    if (other != view)
-                        other->Editor().SetSyntaxTemplate(edit.GetSyntaxTemplate());
                     other->Editor().SendMessage(EDN_RECOLOUR, 1, 0);
                     other->Editor().InvalidateText(1);
                 }
