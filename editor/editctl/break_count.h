@@ -52,6 +52,19 @@ inline int count_byte(const uint8_t* t, int n, uint8_t b)
     return k;
 }
 
+// Tab fill bytes and soft breaks in t[0, n): the layout bytes.
+inline int count_layout(const uint8_t* t, int n)
+{
+    int k = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t w = load8(t + i);
+        k += zero_bytes(w ^ 0x0101010101010101ULL) + zero_bytes(w ^ 0x0202020202020202ULL);
+    }
+    for (; i < n; ++i)
+        k += t[i] == kFillByte || t[i] == kSoftBreak;
+    return k;
+}
+
 // Line breaks in t[from, to).
 inline int count(const uint8_t* t, int from, int to, bool wrap)
 {

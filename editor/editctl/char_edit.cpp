@@ -59,12 +59,12 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     SetModify(1);
 
     uint32_t oldLines = s.lineCount;
-    const int line = LineFromOffset(start);
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     RelayoutAfterEdit(start, s.selStart);
+    // The lines in front of the edit stay: its line is known after it too.
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
     return 1;
 }
 
@@ -123,7 +123,6 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
     SetModify(1);
 
     uint32_t oldLines = s.lineCount;
-    const int editLine = LineFromOffset(a);
     CommitEdit(e);
     s.selStart = a;
     RelayoutAfterEdit(a, a);
@@ -139,7 +138,7 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
         }
     }
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), editLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(a));
     if (notify)
         Host().Recolour(notify);
     return s.selStart;

@@ -132,11 +132,21 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
     if (relayoutSuffix && s.HasBuffers()) {
         // The rest of the line, and whether it holds a tab, from the counts
         // of the store: no walk over a long line.
-        const bool wrap = s.wrapWidth != 0;
-        int found = 0;
-        int next = s.store.AfterNthBreak(s.store.CountBreaks(0, end, wrap) + 1, wrap, &found);
-        int lineEnd = next < 0 ? s.length : next - 1;
-        bool hasTab = s.store.Tabs(end, lineEnd) > 0;
+        // A short rest is looked at directly.
+        const int kNear = 256;
+        int lineEnd = end;
+        bool hasTab = false;
+        while (lineEnd < s.length && lineEnd - end < kNear && !IsLineBreak(s.At(lineEnd))) {
+            hasTab |= s.At(lineEnd) == kTab;
+            ++lineEnd;
+        }
+        if (lineEnd - end >= kNear) {
+            const bool wrap = s.wrapWidth != 0;
+            int found = 0;
+            int next = s.store.AfterNthBreak(s.store.CountBreaks(0, end, wrap) + 1, wrap, &found);
+            lineEnd = next < 0 ? s.length : next - 1;
+            hasTab = s.store.Tabs(end, lineEnd) > 0;
+        }
         if (hasTab) {
             // Column where the suffix will start.
             int col = -1;

@@ -396,6 +396,9 @@ void CTextStore::Index() const
             tree_[parent].tab += tree_[k].tab;
         }
     }
+    lens_.resize(tree_.size());
+    for (size_t k = 0; k < tree_.size(); ++k)
+        lens_[k] = tree_[k].len;
     indexStale_ = false;
     lastValid_ = false;
 }
@@ -449,9 +452,9 @@ int CTextStore::Find(int i) const
         step *= 2;
     for (; step > 0; step /= 2) {
         size_t next = k + step;
-        if (next <= static_cast<size_t>(n) && at + tree_[next].len <= i) {
+        if (next <= static_cast<size_t>(n) && at + lens_[next] <= i) {
             k = next;
-            at += tree_[next].len;
+            at += lens_[next];
         }
     }
     // Empty chunks are passed over; the text end falls in the last chunk.
@@ -474,6 +477,7 @@ void CTextStore::Shift(size_t k, int bytes, int cr, int soft, int fill, int tab)
     if (indexStale_)
         return;
     for (size_t j = k + 1; j < tree_.size(); j += j & (~j + 1)) {
+        lens_[j] += bytes;
         tree_[j].len += bytes;
         tree_[j].cr += cr;
         tree_[j].soft += soft;
@@ -877,7 +881,9 @@ int CTextStore::Plain(int i) const
     Sums before = Before(k);
     int in = i - lastStart_;
     const uint8_t* p = T(c);
-    int layout = break_count::count_byte(p, in, kFill) + break_count::count_byte(p, in, 2);
+    // From the nearer end of the chunk, whose totals are known.
+    int layout = in <= c.len / 2 ? break_count::count_layout(p, in)
+                                 : c.soft + c.fill - break_count::count_layout(p + in, c.len - in);
     return before.len - before.soft - before.fill + in - layout;
 }
 

@@ -191,6 +191,9 @@ private:
     mutable std::vector<Chunk> chunks_;
     mutable bool indexStale_ = true;
     mutable std::vector<Sums> tree_;
+    // The lengths of tree_ once more, close together: finding the chunk of
+    // an offset reads only them.
+    mutable std::vector<int> lens_;
     mutable int last_ = 0;              // the chunk found last
     mutable int lastStart_ = 0;         // and its start
     mutable bool lastValid_ = false;
