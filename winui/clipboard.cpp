@@ -37,21 +37,51 @@ bool CClipboard::GetText(std::string& text) const
     return true;
 }
 
-bool CClipboard::SetText(const std::string& text)
+namespace {
+ClipboardAllocFn g_alloc = nullptr;
+} // namespace
+
+void SetClipboardAllocator(ClipboardAllocFn fn)
 {
-    if (!open_)
-        return false;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size() + 1);
+    g_alloc = fn;
+}
+
+HGLOBAL CClipboard::MakeTextBlock(const std::string& text)
+{
+    const UINT flags = GMEM_MOVEABLE | GMEM_DDESHARE;
+    HGLOBAL block = g_alloc ? g_alloc(flags, text.size() + 1) : ::GlobalAlloc(flags, text.size() + 1);
     if (!block)
-        return false;
+        return nullptr;
     char* p = static_cast<char*>(::GlobalLock(block));
     if (!p) {
         ::GlobalFree(block);
-        return false;
+        return nullptr;
     }
     std::memcpy(p, text.data(), text.size());
     p[text.size()] = 0;
     ::GlobalUnlock(block);
+    return block;
+}
+
+bool CClipboard::SetText(const std::string& text)
+{
+    return PutText(text, false);
+}
+
+bool CClipboard::ReplaceText(const std::string& text)
+{
+    return PutText(text, true);
+}
+
+bool CClipboard::PutText(const std::string& text, bool emptyFirst)
+{
+    if (!open_)
+        return false;
+    HGLOBAL block = MakeTextBlock(text);
+    if (!block)
+        return false;
+    if (emptyFirst)
+        ::EmptyClipboard();
     if (!::SetClipboardData(CF_TEXT, block)) {
         ::GlobalFree(block);
         return false;

@@ -27,9 +27,25 @@ public:
     // Puts text (and a zero byte) as CF_TEXT into a movable global block;
     // false, with the clipboard unchanged, when the block cannot be made.
     bool SetText(const std::string& text);
+    // The clipboard's contents become text alone: the block is made first,
+    // and only then is the clipboard emptied, so a failed allocation leaves
+    // the old contents in place (false).
+    bool ReplaceText(const std::string& text);
 
 private:
+    // A movable block holding text and a zero byte; null when it cannot be
+    // made.
+    static HGLOBAL MakeTextBlock(const std::string& text);
+    // The block of text as CF_TEXT, the clipboard emptied just before it
+    // when asked.
+    bool PutText(const std::string& text, bool emptyFirst);
+
     bool open_ = false;
 };
+
+// Test hook: replaces GlobalAlloc for the clipboard's blocks (null
+// restores it), so that tests can make the allocation fail.
+typedef HGLOBAL (*ClipboardAllocFn)(UINT flags, SIZE_T size);
+void SetClipboardAllocator(ClipboardAllocFn fn);
 
 } // namespace winui

@@ -8,7 +8,10 @@
 // for a word that occurs once at the very end, saves the text (beside "dd"
 // copying the file with fsync; both write through to the disk, and both
 // count their best of three), undoes the
-// last 400 steps and removes the files again.
+// last 400 steps, then types at random places again with the text wrapped
+// at 80 columns (between words, and at the bare column), and in a file that
+// is one line of 5 MB (wrapped for its length, and between words at 80
+// columns), and removes the files again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -70,6 +73,30 @@ double command_seconds(const std::string& command)
 #endif
 }
 
+bool write_file(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f)
+        ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "editctl_bench: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+// A text as a document holds it: with a modified flag and undo records.
+struct Document {
+    CUndoList undo;
+    CTextState state;
+    CColorEditCore core;
+    Document()
+    {
+        state.hasModified = true;
+        state.undo = &undo;
+        core.AttachState(&state);
+    }
+};
+
 void print_peer(const char* name, double seconds, double own)
 {
     if (seconds < 0)
@@ -88,19 +115,11 @@ int main(int argc, char** argv)
     const std::string saved = "editctl_bench_saved.asm";
 
     std::string source = make_source(megabytes * 1000000);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(source.data(), 1, source.size(), f) != source.size()) {
-        std::fprintf(stderr, "editctl_bench: cannot write %s\n", path.c_str());
+    if (!write_file(path, source))
         return 1;
-    }
-    std::fclose(f);
 
-    CUndoList undo;
-    CTextState state;
-    state.hasModified = true;
-    state.undo = &undo;
-    CColorEditCore core;
-    core.AttachState(&state);
+    Document doc;
+    CColorEditCore& core = doc.core;
     core.m_nVisibleLines = 40;
 
     const double mb = static_cast<double>(source.size()) / 1e6;
@@ -168,6 +187,51 @@ int main(int argc, char** argv)
         ++undone;
     double undoTime = seconds_since(t0);
     std::printf("undo      %8.3f s  %d steps  (goal for 400 steps: under 0.020 s)\n", undoTime, undone);
+
+    // Typing in a wrapped text: each key wraps again only the display lines
+    // it can move.
+    auto type_keys = [&](CColorEditCore& c, int keys, std::mt19937& r) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < keys; ++i) {
+            int at = static_cast<int>(r() % static_cast<unsigned>(c.GetTextLength() + 1));
+            c.SetSel(at, at, false, false);
+            c.InsertChar(i % 7 == 0 ? ' ' : 'a' + i % 26, 0, true);
+        }
+        return keys ? seconds_since(start) * 1e6 / keys : 0.0;
+    };
+    for (bool onWords : {true, false}) {
+        t0 = std::chrono::steady_clock::now();
+        core.SetWordWrap(onWords ? 80 : 79, onWords);
+        double wrapTime = seconds_since(t0);
+        double perKey = type_keys(core, insertions, random);
+        std::printf("wrapped   %8.3f us a key at random places, wrapped at 80 columns %s (wrapping the whole "
+                    "text first: %.2f s; goal: under 50 us a key)\n",
+                    perKey, onWords ? "between words" : "at the bare column", wrapTime);
+    }
+
+    // One line of 5 MB: words of a few letters, cut into display lines for
+    // its length when it is loaded.
+    std::string line;
+    line.reserve(5000000 + 2);
+    for (unsigned n = 0; line.size() < 5000000; ++n)
+        line += std::string(1 + n % 9, static_cast<char>('a' + n % 26)) + ' ';
+    line += "\n";
+    if (!write_file(path, line))
+        return 1;
+    Document lineDoc;
+    CColorEditCore& lineCore = lineDoc.core;
+    if (!lineCore.LoadFile(path.c_str())) {
+        std::fprintf(stderr, "editctl_bench: cannot load %s\n", path.c_str());
+        return 1;
+    }
+    double perKey = type_keys(lineCore, insertions, random);
+    std::printf("one line  %8.3f us a key at random places in one line of 5 MB, cut every %d columns for its "
+                "length (goal: under 50 us a key)\n",
+                perKey, lineDoc.state.wrapWidth);
+    lineCore.SetWordWrap(80, true);
+    perKey = type_keys(lineCore, insertions, random);
+    std::printf("one line  %8.3f us a key there, wrapped at 80 columns between words (goal: under 50 us a key)\n",
+                perKey);
 
     std::remove(path.c_str());
     std::remove(saved.c_str());

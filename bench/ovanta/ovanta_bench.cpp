@@ -43,22 +43,46 @@ HWND ChildTitled(HWND frame, const std::string& title)
     return nullptr;
 }
 
+const UINT kPaneId = 0xE900, kSecondRowId = 0xE910, kEditorId = 0x1113;
+
+// The editor of a document window, also in the first pane of a split one.
 HWND EditorOf(HWND child)
 {
-    const UINT paneId = 0xE900, editorId = 0x1113;
-    return GetDlgItem(GetDlgItem(child, paneId), editorId);
+    HWND pane = GetDlgItem(child, kPaneId);
+    HWND editor = GetDlgItem(pane, kEditorId);
+    return editor ? editor : GetDlgItem(GetDlgItem(pane, kPaneId), kEditorId);
+}
+
+// Splits the document window into two rows by dragging its split box to
+// the middle; the second row's editor, or null.
+HWND SplitRows(HWND child)
+{
+    HWND splitter = GetDlgItem(child, kPaneId);
+    RECT rc;
+    GetWindowRect(splitter, &rc);
+    OffsetRect(&rc, -rc.left, -rc.top);
+    SendMessageA(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 3, 2));
+    SendMessageA(splitter, WM_LBUTTONUP, 0, MAKELPARAM(rc.right - 3, rc.bottom / 2));
+    for (int i = 0; i < 500 && !GetDlgItem(splitter, kSecondRowId); ++i)
+        Sleep(10);
+    return GetDlgItem(GetDlgItem(splitter, kSecondRowId), kEditorId);
 }
 
 // Milliseconds a typed key and the repaint it causes take, on average, at
-// the caret (at the text's start after the load).
-double KeyAndPaint(HWND editor)
+// the caret (at the text's start after the load); with another pane of the
+// same text, its repaint too.
+double KeyAndPaint(HWND editor, HWND other = nullptr)
 {
     const int keys = 20;
     UpdateWindow(editor);
+    if (other)
+        UpdateWindow(other);
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < keys; ++i) {
         SendMessageA(editor, WM_CHAR, 'k', 1);
         UpdateWindow(editor);
+        if (other)
+            UpdateWindow(other);
     }
     return SecondsSince(start) * 1e3 / keys;
 }
@@ -66,9 +90,10 @@ double KeyAndPaint(HWND editor)
 // Starts the program on the file; the seconds until its document window
 // shows the file and its editor has taken a key (the title gains its
 // modified mark), or -1. With top, the milliseconds of a key and its
-// repaint at the text's start go there.
+// repaint at the text's start go there; with split, the window is split
+// into two panes first and the other pane's repaint is counted too.
 double OpenUntilEditable(const std::string& exe, const std::string& dir, const std::string& name,
-                         double* top = nullptr)
+                         double* top = nullptr, bool split = false)
 {
     // Closing asks whether to save the change: the answer is No.
     std::string script = dir + "\\answers.txt";
@@ -88,8 +113,9 @@ double OpenUntilEditable(const std::string& exe, const std::string& dir, const s
             SendMessageA(editor, WM_CHAR, 'x', 1);
             if (WindowTextOf(child) == name + " *") {
                 result = SecondsSince(start);
+                HWND other = split ? SplitRows(child) : nullptr;
                 if (top)
-                    *top = KeyAndPaint(editor);
+                    *top = split && !other ? -1 : KeyAndPaint(editor, other);
                 break;
             }
         }
@@ -142,6 +168,20 @@ int main(int argc, char** argv)
     double program = OpenUntilEditable(exe, dir, large, &top);
     DeleteFileA((dir + "\\" + large).c_str());
 
+    // A C source of 16 MB in two panes: a key in one, both repainted. The
+    // other pane colours what it shows, not the whole text.
+    const std::string split = "split.c";
+    std::string source;
+    source.reserve(16000000 + 64);
+    while (source.size() < 16000000)
+        source += "    int value = count + 1; /* a comment */ return;\r\n";
+    double splitKey = -1;
+    WritePrivateProfileStringA("DefaultSettings", "Split", "1", (dir + "\\ovanta.ini").c_str());
+    if (write_file(dir + "\\" + split, source))
+        OpenUntilEditable(exe, dir, split, &splitKey, true);
+    WritePrivateProfileStringA("DefaultSettings", "Split", nullptr, (dir + "\\ovanta.ini").c_str());
+    DeleteFileA((dir + "\\" + split).c_str());
+
     std::printf("ovanta: %ld MB source, %zu bytes in %d lines\n", megabytes, text.size(), lines);
     std::printf("  text core's load in this process  %7.3f s%s\n", coreLoad, loaded ? "" : " (failed)");
     std::printf("  ovanta.exe with a one-line file   %7.3f s to an editor that took a key\n", startOnly);
@@ -150,5 +190,6 @@ int main(int argc, char** argv)
     std::printf("  a key and its repaint at the start   %6.2f ms  (in the one-line file %.2f ms: the rest is the "
                 "window's own work)\n",
                 top, smallTop);
+    std::printf("  a key in one pane of a split 16 MB C file, both panes repainted  %6.2f ms\n", splitKey);
     return loaded && program >= 0 ? 0 : 1;
 }

@@ -40,6 +40,31 @@ inline bool is_break(uint8_t b, bool wrap)
     return b == kCarriageReturn || (wrap && b == kSoftBreak);
 }
 
+// Bytes equal to b in t[0, n).
+inline int count_byte(const uint8_t* t, int n, uint8_t b)
+{
+    const uint64_t pattern = 0x0101010101010101ULL * b;
+    int k = 0, i = 0;
+    for (; i + 8 <= n; i += 8)
+        k += zero_bytes(load8(t + i) ^ pattern);
+    for (; i < n; ++i)
+        k += t[i] == b;
+    return k;
+}
+
+// Tab fill bytes and soft breaks in t[0, n): the layout bytes.
+inline int count_layout(const uint8_t* t, int n)
+{
+    int k = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t w = load8(t + i);
+        k += zero_bytes(w ^ 0x0101010101010101ULL) + zero_bytes(w ^ 0x0202020202020202ULL);
+    }
+    for (; i < n; ++i)
+        k += t[i] == kFillByte || t[i] == kSoftBreak;
+    return k;
+}
+
 // Line breaks in t[from, to).
 inline int count(const uint8_t* t, int from, int to, bool wrap)
 {

@@ -20,7 +20,7 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     normalise_range(s, start, end);
 
     uint8_t ch = static_cast<uint8_t>(c);
-    int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+    int tw = TabWidth();
     int n = 1;
     std::vector<uint8_t> ins;
     try {
@@ -44,13 +44,16 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
         return 0;
 
     if (recordUndo) {
+        // Undo holds positions of the plain text (without tab fill and
+        // soft breaks), which a new layout does not move.
+        int plain = PlainOffset(start);
         if (end > start)
             RecordRemovedRange(start, end);
         if (ch == kTab && m_bExpandTabs) {
             for (int k = 1; k <= n; ++k)
-                RecordUndo(kUndoTyped, start + k, start + k, 0, 0);
+                RecordPlain(kUndoTyped, plain + k, plain + k, 0, 0);
         } else {
-            RecordUndo(kUndoTyped, start + n, start + n, 0, 0);
+            RecordPlain(kUndoTyped, plain + 1, plain + 1, 0, 0);
         }
     }
     SetModify(1);
@@ -58,8 +61,10 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     uint32_t oldLines = s.lineCount;
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
+    RelayoutAfterEdit(start, s.selStart);
+    // The lines in front of the edit stay: its line is known after it too.
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
     return 1;
 }
 
@@ -97,24 +102,31 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
     }
     if (s.At(a) == kTab)
         b = skip_fill(s, b);
+    if (b <= a)
+        return -1; // a selection outside the text: nothing to delete, nothing recorded
 
     Edit e;
     if (!PlanEdit(e, a, b, nullptr, 0, nullptr, 0, true))
         return -1;
 
     if (recordUndo) {
+        // A soft break alone is layout: the plain text stays as it was.
         if (!empty && b - a >= 2)
             RecordRemovedRange(a, b);
+        else if (s.At(a) == kSoftBreak)
+            ;
         else if (!empty || forward)
-            RecordUndo(kUndoDeletedForward, a, a + 1, s.At(a), s.AttrAt(a));
+            RecordPlain(kUndoDeletedForward, PlainOffset(a), PlainOffset(a) + 1, s.At(a), s.AttrAt(a));
         else
-            RecordUndo(kUndoDeletedBackward, a, a + 1, s.At(a), s.AttrAt(a));
+            RecordPlain(kUndoDeletedBackward, PlainOffset(a), PlainOffset(a) + 1, s.At(a), s.AttrAt(a));
     }
     SetModify(1);
 
     uint32_t oldLines = s.lineCount;
     CommitEdit(e);
     s.selStart = a;
+    RelayoutAfterEdit(a, a);
+    a = s.selStart;
     if (s.lineCount < oldLines) {
         int line = LineFromOffset(a);
         if (line + m_nVisibleLines < m_nTopLine) {
@@ -126,7 +138,7 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
         }
     }
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(a));
     if (notify)
         Host().Recolour(notify);
     return s.selStart;
@@ -143,7 +155,7 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
     try {
         ins.assign(1, byte);
         if (byte == kTab) {
-            int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+            int tw = TabWidth();
             int n = tw - LayoutColumn(start) % tw;
             ins.resize(static_cast<size_t>(n), kFillByte);
         }
@@ -156,11 +168,13 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
         return;
     SetModify(1);
     uint32_t oldLines = s.lineCount;
+    const int line = LineFromOffset(start);
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     s.selEnd = s.selStart;
+    RelayoutAfterEdit(start, s.selStart);
     if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 }
 
 // Overwrite typing replaces a byte in place: neither the old nor the new
@@ -168,8 +182,16 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
 void CColorEditCore::OverwriteByte(int offset, uint8_t byte)
 {
     CTextState& s = *m_pState;
-    RecordUndo(kUndoOverwritten, offset + 1, offset + 1, s.At(offset), s.AttrAt(offset));
+    RecordPlain(kUndoOverwritten, PlainOffset(offset) + 1, PlainOffset(offset) + 1, s.At(offset), s.AttrAt(offset));
+    PutByte(offset, byte, s.AttrAt(offset));
+}
+
+void CColorEditCore::PutByte(int offset, uint8_t byte, uint8_t attr)
+{
+    CTextState& s = *m_pState;
     s.store.SetAt(offset, byte);
+    if (s.AttrAt(offset) != attr)
+        s.store.SetAttrAt(offset, attr);
     // Lines do not move: what is known about line positions stays known.
     bool topKnown = TopKnown();
     bool hintKnown = m_nHintVersion == s.version;
@@ -179,6 +201,14 @@ void CColorEditCore::OverwriteByte(int offset, uint8_t byte)
     if (hintKnown)
         m_nHintVersion = s.version;
     SetModify(1);
+    // A blank that came or went moves the breaks between words.
+    if (s.wrapOnWords) {
+        uint32_t oldLines = s.lineCount;
+        const int line = LineFromOffset(offset);
+        RelayoutAfterEdit(offset, offset + 1);
+        if (s.lineCount != oldLines)
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
+    }
 }
 
 static bool keeps_its_place(uint8_t b)
@@ -200,8 +230,11 @@ int CColorEditCore::OverwriteChar(int c)
     }
     if (s.readOnly || (s.columnMode && !s.columnRect.IsEmpty()))
         return 0;
-    if (s.At(caret) != ch)
+    if (s.At(caret) != ch) {
+        int plain = PlainOffset(caret);
         OverwriteByte(caret, ch);
+        caret = OffsetOfPlain(plain); // the breaks between words may have moved
+    }
     s.selStart = s.selEnd = NextPos(caret);
     return 1;
 }
@@ -212,8 +245,11 @@ int CColorEditCore::OverwriteBackspace()
     if (s.readOnly)
         return 0;
     int caret = s.selStart;
-    if (caret < s.length && s.HasBuffers() && !keeps_its_place(s.At(caret)))
+    if (caret < s.length && s.HasBuffers() && !keeps_its_place(s.At(caret))) {
+        int plain = PlainOffset(caret);
         OverwriteByte(caret, kBlank);
+        caret = OffsetOfPlain(plain);
+    }
     s.selStart = s.selEnd = PrevPos(caret);
     return 1;
 }

@@ -134,6 +134,8 @@ int CColorEditCore::ShiftColumn(int column, int firstLine, int lastLine, int cou
     int caret = s.selStart, selEnd = s.selEnd;
     for (int line = firstLine; line <= lastLine; ++line) {
         int start = GetLineOffset(line);
+        if (start < 0)
+            break; // the deletions left fewer lines
         int length = GetLineLength(start);
         if (count <= 0) {
             if (length < column || count == 0)

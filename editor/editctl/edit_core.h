@@ -91,21 +91,15 @@ public:
     int SaveLineWrapSetting() override { return 0; }
 };
 
-// Status of a file as last loaded, saved or checked.
-struct CFileStatus {
-    int64_t lastWrite = 0;  // nanoseconds; compared, never interpreted
-    int64_t size = 0;
-    uint8_t attribute = 0;  // 0x01 read-only; 0 = the file did not exist
-    std::string path;
-};
-const uint8_t kAttrReadOnly = 0x01;
-const uint8_t kAttrNormal = 0x80;
 
 // Flags of InsertText.
 enum : int {
     kInsertExpandTabs = 1,
     kInsertRecordUndo = 2,
     kInsertKeepCaret = 4, // passed by callers; no effect on the text
+    // With kInsertExpandTabs: tabs get their fill but stay tabs whatever
+    // expand tabs says (undo puts back the text that was).
+    kInsertTabsStay = 0x100,
 };
 
 // Whether InsertText changed the text.
@@ -156,6 +150,19 @@ public:
     int GetTextLength() const { return m_pState->length; }
     int GetLineCount() const { return static_cast<int>(m_pState->lineCount); }
     int GetTopLine() const { return m_nTopLine; }
+
+    // Positions in the plain text (the text without tab fill and soft
+    // breaks), which a new layout for another tab width or wrap column does
+    // not move: undo records and kept positions are held in them.
+    int PlainOffset(int offset) const { return m_pState->store.Plain(offset); }
+    // The offset of a plain position: before the plain byte there, behind
+    // any layout bytes in front of it; the text length beyond the end.
+    int OffsetOfPlain(int plain) const { return m_pState->store.FromPlain(plain); }
+    // The bytes SaveFile would write with tabs kept (no tab fill, no soft
+    // breaks unless they are saved as line breaks, each line end as the
+    // file has it): the size of the file on disk after saving. Costs no
+    // walk over the text.
+    int64_t DiskSize(bool softBreaksToCR, bool lfOnly);
 
     // --- insertion, appending and capacity ---------------------------------
     // Replaces the selection by the text (flags kInsert...); length becomes
@@ -278,14 +285,16 @@ public:
     bool FileStatusCurrent() const;
     void RefreshFileStatus();
     int SoftBreaksToCR();
-    const std::string& GetPathName() const { return m_strPathName; }
-    void SetPathName(const std::string& path) { m_strPathName = path; }
-    const CFileStatus& GetFileStatus() const { return m_FileStatus; }
+    const std::string& GetPathName() const { return m_pState->path; }
+    void SetPathName(const std::string& path) { m_pState->path = path; }
+    const CFileStatus& GetFileStatus() const { return m_pState->fileStatus; }
 
     // --- tabs and colours --------------------------------------------------
     int SetTabWidth(int width);
-    int GetTabWidth() const { return m_nTabWidth; }
+    int GetTabWidth() const { return m_pState->tabWidth; }
     int RelayoutTabs(int offset, int width);
+    // Every tab and its fill become the blanks up to its tab stop, as one
+    // undo step.
     void UntabifyText();
     void SetTabDisplay(int mode);
     int SetColor(int index, uint32_t colour);
@@ -306,9 +315,13 @@ public:
     void HighlightKeyword(const char* keyword, int from, int to, uint32_t value, int protectedAttr);
 
     // --- word wrap and selection access ------------------------------------
-    // Wraps the text at the column (0: no wrap) with soft breaks; the
-    // number of soft breaks made.
+    // Wraps the text at the column (0: no wrap) with soft breaks, between
+    // words when onWords is set; both are kept in the shared text and hold
+    // for every later edit. The number of soft breaks in the text. With the
+    // column and mode the text has, only what edits left unwrapped is
+    // wrapped (edits wrap what they touch, so usually nothing).
     int SetWordWrap(int column, bool onWords);
+    bool WrapOnWords() const { return m_pState->wrapOnWords != 0; }
     int FindLineBreak(int start, int length) const;
     int FindLineBreakSz(const uint8_t* text) const;
     void GetSel(int& start, int& end) const;
@@ -334,19 +347,48 @@ public:
     // A line break here: CR, or a soft break while word wrap is on.
     bool IsLineBreak(uint8_t b) const { return b == kCarriageReturn || (b == kSoftBreak && m_pState->wrapWidth); }
 
+    // Wrap on words as the shared text holds it, under the name the window
+    // code reads and writes.
+    class WrapOnWordsSetting {
+    public:
+        explicit WrapOnWordsSetting(CColorEditCore& core) : core_(core) {}
+        operator int() const { return core_.m_pState->wrapOnWords; }
+        // A wrapped text is wrapped again for the new mode.
+        WrapOnWordsSetting& operator=(int on)
+        {
+            core_.SetWordWrap(core_.m_pState->wrapWidth, on != 0);
+            return *this;
+        }
+
+    private:
+        CColorEditCore& core_;
+    };
+    WrapOnWordsSetting m_bWrapOnWords{*this};
+
+    // Expand tabs as the shared text holds it (a typed tab becomes blanks;
+    // also the tabs-to-blanks choice of saving), under the member name.
+    class ExpandTabsSetting {
+    public:
+        explicit ExpandTabsSetting(CColorEditCore& core) : core_(core) {}
+        operator int() const { return core_.m_pState->expandTabs; }
+        ExpandTabsSetting& operator=(int on)
+        {
+            core_.m_pState->expandTabs = on != 0;
+            return *this;
+        }
+
+    private:
+        CColorEditCore& core_;
+    };
+    ExpandTabsSetting m_bExpandTabs{*this};
+
     // Per-window values that the window class keeps up to date.
-    int m_bExpandTabs = 1;
-    int m_bWrapOnWords = 0;
     int m_bShowTabs = 1;
     int m_bShowSelection = 1;
     int m_nTopLine = 0;
     int m_nTopOffset = 0;
     int m_nVisibleLines = 0;
     int m_nCaretLine = 0;
-    int m_bChangedOnDisk = 0;
-    // The file last loaded or saved; loading without a name, saving without
-    // a name and the changed-on-disk check use it.
-    std::string m_strPathName;
     uint32_t m_crBackground = 0xFFFFFF;
     uint32_t* m_pColorTable;
 
@@ -379,7 +421,23 @@ private:
     // Returns the number of soft breaks made, -1 when memory ran out.
     int RebuildText(int tabWidth, int wrapWidth, bool onWords, bool removeSoftBreaks);
     void InsertRestoredByte(uint8_t byte, uint8_t attr);
+    int TabWidth() const { return m_pState->tabWidth > 0 ? m_pState->tabWidth : 1; }
+    // Lays out again what an edit of [from, to) (offsets after the edit)
+    // can have moved: tab fill and, with word wrap on, the soft breaks from
+    // the display line before the edit on, until they fall where they fell
+    // before. Caret and selection keep their places in the plain text.
+    void RelayoutAfterEdit(int from, int to);
+    bool PlainWrapInPlace(int lineStart, int to);
+    // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
+    void SpliceLayout(int start, int end, const std::vector<uint8_t>& text, const std::vector<uint8_t>& attr);
+    // An undo record in plain positions (types with one byte, or none).
+    void RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr);
+    // Whether a save writes the soft breaks as line breaks.
+    bool SavesSoftBreaks() { return m_pState->wrapWidth && !m_pState->wrapForLength && Host().SaveLineWrapSetting(); }
     void OverwriteByte(int offset, uint8_t byte);
+    // Puts a byte and its attribute in place of another (neither a line
+    // break nor a tab), without an undo record.
+    void PutByte(int offset, uint8_t byte, uint8_t attr);
     // Records the deletion of [start, end) with copies of its bytes.
     void RecordRemovedRange(int start, int end);
     // A record taken inside an undo step joins the ones before it.
@@ -400,8 +458,6 @@ private:
     CTextState* m_pState;
     CNeutralColorEditHost m_defaultHost;
     CColorEditHost* m_pHost;
-    CFileStatus m_FileStatus;
-    int m_nTabWidth = 4;
     uint32_t m_nTopVersion = 0;
     // An undo step of several records is being recorded; its first record
     // is taken.

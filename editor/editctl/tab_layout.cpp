@@ -46,14 +46,7 @@ struct Builder {
         for (size_t k = from; k < to; ++k) {
             const Item& it = items[k];
             Map(it.oldStart, it.oldEnd);
-            int n = ItemSize(it, col);
-            text.push_back(it.b);
-            attr.push_back(it.a);
-            for (int f = 1; f < n; ++f) {
-                text.push_back(kFillByte);
-                attr.push_back(it.a);
-            }
-            col += n;
+            col += push_laid_out(it.b, it.a, col, tabWidth, text, attr);
         }
     }
 
@@ -203,15 +196,15 @@ int CColorEditCore::SetTabWidth(int width)
     CTextState& s = *m_pState;
     if (width <= 0)
         return 0; // a tab of no width has no tab stop
-    if (width == m_nTabWidth)
+    if (width == s.tabWidth)
         return 1;
-    m_nTabWidth = width;
+    s.tabWidth = width;
     if (width > 100 || !s.HasBuffers() || s.length == 0)
         return 1;
     uint32_t oldLines = s.lineCount;
     int oldStart = s.selStart, oldEnd = s.selEnd;
     bool wrap = s.wrapWidth != 0;
-    if (RebuildText(width, s.wrapWidth, m_bWrapOnWords != 0, wrap) < 0)
+    if (RebuildText(width, s.wrapWidth, s.wrapOnWords != 0, wrap) < 0)
         return 1;
     s.selEnd = s.selStart;
     s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
@@ -221,7 +214,7 @@ int CColorEditCore::SetTabWidth(int width)
     Host().TextChanged(-1);
     // The tabs stay tabs, so the file's text is the same; only soft breaks
     // that moved may change what a save writes.
-    if (wrap)
+    if (wrap && m_nRebuildChanged && SavesSoftBreaks())
         SetModify(1);
     return 1;
 }
@@ -278,12 +271,40 @@ int TabsToSpaces(uint8_t* buffer, int length)
 void CColorEditCore::UntabifyText()
 {
     CTextState& s = *m_pState;
-    if (s.readOnly || !TabsToSpaces(s.Text(), s.length))
+    if (s.readOnly || !s.HasBuffers() || s.length == 0)
         return;
+    std::vector<uint8_t> old, oldAttr;
+    try {
+        old.resize(static_cast<size_t>(s.length));
+        oldAttr.resize(old.size());
+    } catch (const std::bad_alloc&) {
+        Host().ReportOutOfMemory();
+        return;
+    }
+    s.store.CopyOut(0, s.length, old.data(), oldAttr.data());
+    if (!TabsToSpaces(s.Text(), s.length))
+        return;
+    // Each tab and its fill are as many blanks: nothing moves, and the
+    // whole text is one replaced range for undo.
     s.store.FlatWritten(s.length);
     ++s.version;
+    RecordUndo(kUndoReplaced, 0, s.length, old.data(), oldAttr.data());
     SetModify(1);
     Host().TextChanged(m_nTopOffset);
+}
+
+int64_t CColorEditCore::DiskSize(bool softBreaksToCR, bool lfOnly)
+{
+    CTextState& s = *m_pState;
+    if (!s.HasBuffers() || s.length == 0)
+        return 0;
+    const int64_t plain = s.store.Plain(s.length);
+    const int64_t crs = s.store.CountBreaks(0, s.length, false);
+    const int64_t softs = s.store.CountBreaks(0, s.length, true) - crs;
+    const int64_t lineEnds = crs + (s.wrapWidth && !s.wrapForLength && softBreaksToCR ? softs : 0);
+    // A CR is one plain byte already; CR LF adds one.
+    const bool twoBytes = !lfOnly && !s.crOnly;
+    return plain + (lineEnds - crs) + (twoBytes ? lineEnds : 0);
 }
 
 void CColorEditCore::SetTabDisplay(int mode)
@@ -299,21 +320,37 @@ int CColorEditCore::SetWordWrap(int column, bool onWords)
     CTextState& s = *m_pState;
     if (column < 0)
         column = 0;
-    if (column == 0 && s.wrapWidth == 0)
-        return 0;
-    uint32_t oldLines = s.lineCount;
-    int oldStart = s.selStart, oldEnd = s.selEnd;
-    int oldWidth = s.wrapWidth;
-    s.wrapWidth = column;
-    int breaks = RebuildText(m_nTabWidth, column, onWords, true);
-    if (breaks < 0) {
-        s.wrapWidth = oldWidth;
+    if (column == 0 && s.wrapWidth == 0) {
+        s.wrapOnWords = onWords;
         return 0;
     }
-    if (s.length > 0 || oldLines > 0)
-        s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
-    if (breaks > 0 && m_nRebuildChanged)
-        SetModify(1);
+    uint32_t oldLines = s.lineCount;
+    int oldStart = s.selStart, oldEnd = s.selEnd;
+    int breaks;
+    if (column == s.wrapWidth && onWords == (s.wrapOnWords != 0)) {
+        // Edits wrapped what they touched: the text is wrapped already.
+        breaks = s.HasBuffers() ? CountBreaks(0, s.length) - s.store.CountBreaks(0, s.length, false) : 0;
+    } else {
+        int oldWidth = s.wrapWidth, oldOnWords = s.wrapOnWords;
+        s.wrapWidth = column;
+        s.wrapOnWords = onWords;
+        breaks = RebuildText(TabWidth(), column, onWords, true);
+        if (breaks < 0) {
+            s.wrapWidth = oldWidth;
+            s.wrapOnWords = oldOnWords;
+            return 0;
+        }
+        // Soft breaks that a save writes as line breaks moved: the file
+        // would change.
+        if (m_nRebuildChanged && SavesSoftBreaks())
+            SetModify(1);
+        // The user's wrap from now on: its breaks are saved as line breaks
+        // when asked.
+        if (column != oldWidth)
+            s.wrapForLength = 0;
+        if (s.length > 0 || oldLines > 0)
+            s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
+    }
     if (s.lineCount != oldLines)
         Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
     m_nCaretLine = LineFromOffset(s.selStart);

@@ -130,11 +130,22 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
         e.attr.assign(static_cast<size_t>(insLen), static_cast<uint8_t>(fillAttr));
     e.regionEnd = end;
     if (relayoutSuffix && s.HasBuffers()) {
+        // The rest of the line, and whether it holds a tab, from the counts
+        // of the store: no walk over a long line.
+        // A short rest is looked at directly.
+        const int kNear = 256;
         int lineEnd = end;
         bool hasTab = false;
-        while (lineEnd < s.length && !IsLineBreak(s.At(lineEnd))) {
+        while (lineEnd < s.length && lineEnd - end < kNear && !IsLineBreak(s.At(lineEnd))) {
             hasTab |= s.At(lineEnd) == kTab;
             ++lineEnd;
+        }
+        if (lineEnd - end >= kNear) {
+            const bool wrap = s.wrapWidth != 0;
+            int found = 0;
+            int next = s.store.AfterNthBreak(s.store.CountBreaks(0, end, wrap) + 1, wrap, &found);
+            lineEnd = next < 0 ? s.length : next - 1;
+            hasTab = s.store.Tabs(end, lineEnd) > 0;
         }
         if (hasTab) {
             // Column where the suffix will start.
@@ -147,7 +158,7 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
             }
             if (col < 0)
                 col = LayoutColumn(start) + insLen;
-            int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+            int tw = TabWidth();
             std::vector<uint8_t> suffix(static_cast<size_t>(lineEnd - end)), suffixAttr(suffix.size());
             s.store.CopyOut(end, lineEnd, suffix.data(), suffixAttr.data());
             append_laid_out(suffix.data(), suffixAttr.data(), 0, lineEnd - end, col, tw, e.text, e.attr);
@@ -214,7 +225,7 @@ void CColorEditCore::CommitEdit(const Edit& e)
 
 int CColorEditCore::ExpandTabs(uint8_t* text, int length) const
 {
-    int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+    int tw = TabWidth();
     int expanded = 0;
     for (int i = 0; i < length; ++i)
         expanded += text[i] == kTab ? tw - expanded % tw : 1;
@@ -260,7 +271,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     const uint8_t* srcAttr = attr;
     int srcLen = length;
     if ((flags & kInsertExpandTabs) && length > 0 && std::memchr(text, kTab, static_cast<size_t>(length))) try {
-        int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+        int tw = TabWidth();
         int col = LayoutColumn(start);
         ins.reserve(static_cast<size_t>(length) + 64);
         bool afterTab = false;
@@ -272,7 +283,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
             afterTab = false;
             if (b == kTab) {
                 int n = tw - col % tw;
-                if (m_bExpandTabs) {
+                if (m_bExpandTabs && !(flags & kInsertTabsStay)) {
                     ins.insert(ins.end(), static_cast<size_t>(n), kBlank);
                 } else {
                     ins.push_back(kTab);
@@ -313,20 +324,36 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
             longLine = true;
     }
 
+    int caret = s.selStart;
+    int plainStart = PlainOffset(start);
+    int plainLen = 0;
+    for (int i = 0; i < srcLen; ++i)
+        plainLen += src[i] != kFillByte && src[i] != kSoftBreak;
     uint32_t oldLines = s.lineCount;
+    const int line = LineFromOffset(start);
     CommitEdit(e);
     SetModify(1);
-    if (record)
-        RecordUndo(kUndoInserted, start, start + srcLen, 0, 0);
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
-
-    if (s.wrapWidth == 0 && longLine)
-        SetWordWrap(kLongLineWrap, m_bWrapOnWords != 0);
-    else if (s.wrapWidth != 0)
-        SetWordWrap(s.wrapWidth, m_bWrapOnWords != 0);
+    if (record && plainLen > 0)
+        RecordPlain(kUndoInserted, plainStart, plainStart + plainLen, 0, 0);
 
     length = srcLen;
+    if (s.wrapWidth == 0 && longLine) {
+        if (s.lineCount != oldLines)
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
+        SetWordWrap(kLongLineWrap, s.wrapOnWords != 0);
+        s.wrapForLength = 1;
+        oldLines = s.lineCount;
+    } else {
+        RelayoutAfterEdit(start, start + srcLen);
+    }
+    if (s.wrapWidth != 0) {
+        // The inserted text ends where its last plain byte went: callers
+        // place the caret at their caret plus this length.
+        length = std::max(0, OffsetOfPlain(plainStart + plainLen) - caret);
+    }
+    if (s.lineCount != oldLines)
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
+
     st = kInsertDone;
     return srcLen - (end - start);
 }
@@ -395,7 +422,7 @@ int CColorEditCore::AppendLine(const char* text, int attr, bool redraw, bool con
         }
         if (tabs) {
             int textPart = static_cast<int>(image.size() - prefix);
-            int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+            int tw = TabWidth();
             image.resize(image.size() + static_cast<size_t>(tabs) * static_cast<size_t>(tw));
             image.resize(prefix + static_cast<size_t>(ExpandTabs(image.data() + prefix, textPart)));
         }
@@ -459,7 +486,7 @@ int CColorEditCore::SetText(const char* text)
     ++s.version;
     // Tabs get their fill bytes (and long lines their soft breaks) as the
     // text model wants them.
-    RebuildText(m_nTabWidth, s.wrapWidth, m_bWrapOnWords != 0, s.wrapWidth != 0);
+    RebuildText(TabWidth(), s.wrapWidth, s.wrapOnWords != 0, s.wrapWidth != 0);
     s.selStart = s.selEnd = s.length;
     s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
     if (static_cast<int>(s.lineCount) > m_nVisibleLines)

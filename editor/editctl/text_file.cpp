@@ -67,9 +67,15 @@ public:
     uint32_t lines_ = 0;
     bool tabs_ = false;
     bool wrapped_ = false; // a line was cut into soft-broken pieces
+    // The first line end of the file: a lone CR makes the file one with
+    // CR line ends, which it is saved with again.
+    enum { kNoEnd, kLineFeedEnd, kLoneCR } firstEnd_ = kNoEnd;
     bool refused_ = false;
     bool noMemory_ = false;
     std::vector<int> cr_, soft_;
+    // Tab fill bytes and tabs of every piece of kChunkSize, counted as they
+    // are written.
+    std::vector<int> fill_, tab_;
 
 private:
     bool Room(size_t more);
@@ -79,6 +85,39 @@ private:
     bool Feed(const uint8_t* p, size_t n, bool end, size_t& used);
     size_t ShortLines(const uint8_t* p, size_t pos, size_t n);
     bool longRun_ = false; // the pieces of a long line are being made
+    // A tab at o with fill bytes behind it up to o + width.
+    void CountTab(size_t o, size_t width)
+    {
+        const size_t C = CTextStore::kChunkSize;
+        const size_t k = o / C, last = (o + width - 1) / C;
+        if (fill_.size() <= last) {
+            fill_.resize(last + 1, 0);
+            tab_.resize(fill_.size(), 0);
+        }
+        ++tab_[k];
+        if (k == last) {
+            fill_[k] += static_cast<int>(width - 1);
+            return;
+        }
+        for (size_t at = o + 1, end = o + width; at < end;) {
+            size_t j = at / C;
+            size_t take = std::min(end, (j + 1) * C) - at;
+            fill_[j] += static_cast<int>(take);
+            at += take;
+        }
+    }
+    // Everything from o on was taken back: the counts of its pieces again.
+    void UncountFrom(size_t o, size_t reach)
+    {
+        const size_t C = CTextStore::kChunkSize;
+        size_t k = o / C;
+        for (size_t j = k; j < fill_.size() && j <= reach / C; ++j)
+            fill_[j] = tab_[j] = 0;
+        if (k < fill_.size()) {
+            fill_[k] = break_count::count_byte(text_ + k * C, static_cast<int>(o - k * C), kFillByte);
+            tab_[k] = break_count::count_byte(text_ + k * C, static_cast<int>(o - k * C), kTab);
+        }
+    }
     void Break(uint8_t b)
     {
         size_t chunk = out_ / CTextStore::kChunkSize;
@@ -181,6 +220,7 @@ bool CTextLoader::Piece(const uint8_t* p, size_t n, uint8_t prefix)
             }
             t = text_;
         }
+        CountTab(out, fill);
         t[out++] = kTab;
         for (size_t f = 1; f < fill; ++f)
             t[out++] = kFillByte;
@@ -244,6 +284,12 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
     const uint64_t stepRoom = (kStep + 1) * static_cast<uint64_t>(tw) + 4 * kStep;
     if (cr_.size() <= capacity_ / CTextStore::kChunkSize)
         cr_.resize(capacity_ / CTextStore::kChunkSize + 1, 0);
+    if (fill_.size() <= capacity_ / CTextStore::kChunkSize) {
+        fill_.resize(capacity_ / CTextStore::kChunkSize + 1, 0);
+        tab_.resize(fill_.size(), 0);
+    }
+    int* fills = fill_.data();
+    int* tabCounts = tab_.data();
     static const uint8_t kTabFill[8] = {kTab, kFillByte, kFillByte, kFillByte,
                                         kFillByte, kFillByte, kFillByte, kFillByte};
     static const uint8_t kFill[8] = {kFillByte, kFillByte, kFillByte, kFillByte,
@@ -283,6 +329,18 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
             case kKept:
                 continue;
             case kDropped:
+                if (q + 1 >= n)
+                    goto leave; // whether a line feed follows is not known yet
+                if (p[q + 1] != kLineFeed) {
+                    // A CR alone ends a line, and stands for its break.
+                    if (firstEnd_ == kNoEnd)
+                        firstEnd_ = kLoneCR;
+                    if (q - lineIn >= limit)
+                        goto leave;
+                    lineIn = q + 1;
+                    begin_line(to(q));
+                    continue;
+                }
                 --delta;
                 break;
             case kTabByte: {
@@ -292,12 +350,24 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
                 std::memcpy(t + o, kTabFill, 8);
                 for (size_t f = 8; f < fill; f += 8)
                     std::memcpy(t + o + f, kFill, 8);
+                {
+                    // Mostly the tab and its fill lie in one piece.
+                    const size_t k = o / CTextStore::kChunkSize;
+                    if (k == (o + fill - 1) / CTextStore::kChunkSize) {
+                        ++tabCounts[k];
+                        fills[k] += static_cast<int>(fill - 1);
+                    } else {
+                        CountTab(o, fill);
+                    }
+                }
                 tabs_ = true;
                 delta += static_cast<ptrdiff_t>(fill) - 1;
                 deltaMax = std::max(deltaMax, delta);
                 break;
             }
             case kLineEnd: {
+                if (firstEnd_ == kNoEnd)
+                    firstEnd_ = kLineFeedEnd;
                 size_t len = q - lineIn;
                 if (len > 0 && p[q - 1] == kCarriageReturn)
                     --len;
@@ -326,6 +396,8 @@ leave:
         const size_t reach = std::min<size_t>(
             static_cast<size_t>(static_cast<ptrdiff_t>(i + kStep) + deltaMax) + 2 * kStep, capacity_);
         std::memset(t + lineOut, 0, reach - lineOut);
+        if (tabs_)
+            UncountFrom(lineOut, reach);
         out_ = lineOut;
         return lineIn;
     }
@@ -344,16 +416,28 @@ bool CTextLoader::Feed(const uint8_t* p, size_t n, bool end, size_t& used)
             if (pos == n)
                 break;
         }
-        const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(p + pos, kLineFeed, n - pos));
-        if (!lf && !end)
+        // The line ends at a line feed (with or without a CR before it) or
+        // at a CR alone; a CR last in the block waits for the next byte.
+        size_t stop = pos;
+        while (stop < n && p[stop] != kLineFeed && p[stop] != kCarriageReturn)
+            ++stop;
+        size_t next = stop + 1;
+        if (stop < n && p[stop] == kCarriageReturn) {
+            if (stop + 1 < n && p[stop + 1] == kLineFeed) {
+                next = stop + 2;
+            } else if (stop + 1 >= n && !end) {
+                stop = n; // not known yet
+            }
+        }
+        const bool found = stop < n;
+        if (!found && !end)
             break;
-        size_t stop = lf ? static_cast<size_t>(lf - p) : n;
+        if (found && firstEnd_ == kNoEnd)
+            firstEnd_ = p[stop] == kCarriageReturn && next == stop + 1 ? kLoneCR : kLineFeedEnd;
         size_t len = stop - pos;
-        if (len > 0 && p[stop - 1] == kCarriageReturn)
-            --len;
-        if ((lf || len > 0 || longRun_) && !Line(p + pos, len))
+        if ((found || len > 0 || longRun_) && !Line(p + pos, len))
             return false;
-        pos = lf ? stop + 1 : n;
+        pos = found ? next : n;
         if (pos == n)
             break;
     }
@@ -419,10 +503,12 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
     std::free(block);
     if (!ok || !text_)
         return false;
-    if (last == kLineFeed && !Piece(nullptr, 0, kCarriageReturn))
+    if ((last == kLineFeed || last == kCarriageReturn) && !Piece(nullptr, 0, kCarriageReturn))
         return false;
     cr_.resize(out_ / CTextStore::kChunkSize + 1, 0);
     soft_.resize(out_ / CTextStore::kChunkSize + 1, 0);
+    fill_.resize(out_ / CTextStore::kChunkSize + 1, 0);
+    tab_.resize(out_ / CTextStore::kChunkSize + 1, 0);
     return true;
 }
 
@@ -434,9 +520,10 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
 // a step of them at a time.
 class CTextSaver {
 public:
-    CTextSaver(file_store_writer& writer, int tabWidth, bool blanks, bool softToCR, bool lfOnly)
+    // The line end is CR LF, or one byte: lineEnd (LF or CR) when not 0.
+    CTextSaver(file_store_writer& writer, int tabWidth, bool blanks, bool softToCR, uint8_t lineEnd)
         : writer_(writer), tw_(static_cast<size_t>(tabWidth)), wide_(tw_ > kWideTab), blanks_(blanks),
-          softToCR_(softToCR), lfOnly_(lfOnly)
+          softToCR_(softToCR), lineEnd_(lineEnd)
     {
         for (int b = 0; b < 256; ++b)
             apart_[b] = b == kCarriageReturn || b == kSoftBreak || b == kFillByte || b == kTab;
@@ -465,7 +552,8 @@ private:
     file_store_writer& writer_;
     const size_t tw_;
     const bool wide_;
-    const bool blanks_, softToCR_, lfOnly_;
+    const bool blanks_, softToCR_;
+    const uint8_t lineEnd_;
     bool apart_[256];
     uint8_t* out_ = nullptr;
     size_t used_ = 0;
@@ -499,8 +587,8 @@ bool CTextSaver::Span(const uint8_t* t, size_t n)
             }
             [[fallthrough]];
         case kCarriageReturn:
-            if (lfOnly_) {
-                out[o] = kLineFeed;
+            if (lineEnd_) {
+                out[o] = lineEnd_;
             } else {
                 out[o] = kCarriageReturn;
                 out[o + 1] = kLineFeed;
@@ -581,19 +669,19 @@ int CColorEditCore::LoadFile(const char* name)
 {
     CTextState& s = *m_pState;
     if (name)
-        m_strPathName = name;
-    if (m_strPathName.empty())
+        m_pState->path = name;
+    if (m_pState->path.empty())
         return 0;
     file_store_reader file;
-    if (file_store_open(file, m_strPathName) != FILE_STORE_OK)
+    if (file_store_open(file, m_pState->path) != FILE_STORE_OK)
         return 0;
 
     // The new text is made beside the old one: a load that is refused or
     // runs out of memory leaves the old text in place.
-    CTextLoader loader(m_nTabWidth > 0 ? m_nTabWidth : 1);
+    CTextLoader loader(TabWidth());
     if (!loader.Run(file, Host())) {
         if (loader.refused_)
-            Host().ReportFileRefused(kControlBytesText, m_strPathName.c_str());
+            Host().ReportFileRefused(kControlBytesText, m_pState->path.c_str());
         else if (loader.noMemory_)
             Host().ReportOutOfMemory();
         if (loader.refused_ || loader.noMemory_ || file.failed)
@@ -601,18 +689,33 @@ int CColorEditCore::LoadFile(const char* name)
     }
     if (loader.text_) {
         if (!s.store.Adopt(loader.text_, loader.capacity_, static_cast<int>(loader.out_), loader.cr_,
-                           loader.soft_)) {
+                           loader.soft_, loader.fill_, loader.tab_)) {
             Host().ReportOutOfMemory();
             return 0;
         }
         s.capacity = loader.capacity_;
         loader.text_ = nullptr; // the store's now
         Emptied();
-        if (loader.wrapped_)
+        const bool userWrap = s.wrapWidth != 0 && !s.wrapForLength;
+        if (!userWrap) {
+            s.wrapWidth = 0;
+            s.wrapForLength = 0;
+        }
+        if (loader.wrapped_ && !userWrap) {
+            // Cut because of its length only: the pieces are one line in
+            // the file and are saved as one.
             s.wrapWidth = kLongLineWrap;
+            s.wrapForLength = 1;
+        }
+        s.crOnly = loader.firstEnd_ == CTextLoader::kLoneCR;
         s.length = static_cast<int32_t>(loader.out_);
         s.lineCount = loader.lines_;
         ++s.version;
+        if (userWrap) {
+            // The text is wrapped as the user asked, for every later edit.
+            RebuildText(TabWidth(), s.wrapWidth, s.wrapOnWords != 0, true);
+            s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
+        }
     } else {
         // An empty file.
         if (!s.HasBuffers() && !GrowTo(kCapacityStep)) {
@@ -623,8 +726,8 @@ int CColorEditCore::LoadFile(const char* name)
     }
     s.selStart = s.selEnd = 0;
     m_nCaretLine = 0;
-    file_store_status(m_strPathName, m_FileStatus);
-    if (m_FileStatus.attribute & kAttrReadOnly)
+    file_store_status(m_pState->path, m_pState->fileStatus);
+    if (m_pState->fileStatus.attribute & kAttrReadOnly)
         s.readOnly = 1;
     if (loader.tabs_)
         m_bExpandTabs = 0; // tabs typed into this file stay tabs
@@ -636,18 +739,21 @@ int CColorEditCore::LoadFile(const char* name)
 int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly)
 {
     CTextState& s = *m_pState;
-    std::string path = (name && *name) ? std::string(name) : m_strPathName;
+    std::string path = (name && *name) ? std::string(name) : m_pState->path;
     if (path.empty())
         return 0;
-    const bool wrap = s.wrapWidth != 0;
-    const int tw = m_nTabWidth > 0 ? m_nTabWidth : 1;
+    // Soft breaks the user saw are saved as line breaks when asked; those
+    // of a line cut for its length never.
+    const bool wrap = s.wrapWidth != 0 && !s.wrapForLength;
+    const int tw = TabWidth();
     // Written in blocks of a megabyte through a temporary and a rename: on
     // failure the file on disk and the text in memory stay as they were.
     file_store_writer writer;
     file_store_result r = file_store_begin(writer, path);
     if (r != FILE_STORE_OK)
         return 0;
-    CTextSaver saver(writer, tw, tabsToBlanks, wrap && softBreaksToCR, lfOnly);
+    const uint8_t lineEnd = s.crOnly ? kCarriageReturn : lfOnly ? kLineFeed : 0;
+    CTextSaver saver(writer, tw, tabsToBlanks, wrap && softBreaksToCR, lineEnd);
     if (!saver.Ready()) {
         file_store_discard(writer);
         Host().ReportOutOfMemory();
@@ -667,17 +773,17 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     }
     if (file_store_commit(writer) != FILE_STORE_OK)
         return 0;
-    m_strPathName = path;
+    m_pState->path = path;
 
     if (wrap && softBreaksToCR)
         SoftBreaksToCR(); // the wrapped lines became real lines in the file
-    file_store_status(path, m_FileStatus);
+    file_store_status(path, m_pState->fileStatus);
     // Wrap again before clearing the modified flag: the soft breaks are
     // layout, and the text just saved is not modified.
     if (s.wrapWidth)
-        SetWordWrap(s.wrapWidth, m_bWrapOnWords != 0);
+        SetWordWrap(s.wrapWidth, s.wrapOnWords != 0);
     SetModify(0);
-    m_bChangedOnDisk = 0;
+    m_pState->changedOnDisk = 0;
     return 1;
 }
 
@@ -706,14 +812,14 @@ int CColorEditCore::SoftBreaksToCR()
 bool CColorEditCore::FileStatusCurrent() const
 {
     CFileStatus now;
-    return !m_strPathName.empty() && file_store_status(m_strPathName, now) &&
-           now.lastWrite == m_FileStatus.lastWrite;
+    return !m_pState->path.empty() && file_store_status(m_pState->path, now) &&
+           now.lastWrite == m_pState->fileStatus.lastWrite;
 }
 
 void CColorEditCore::RefreshFileStatus()
 {
-    if (!m_strPathName.empty())
-        file_store_status(m_strPathName, m_FileStatus);
+    if (!m_pState->path.empty())
+        file_store_status(m_pState->path, m_pState->fileStatus);
 }
 
 int CColorEditCore::CheckFileChanged()
@@ -721,23 +827,23 @@ int CColorEditCore::CheckFileChanged()
     // One check at a time in the whole process: while one shows its
     // question, the activation of another control must not ask again.
     static bool s_checkRunning = false;
-    if (s_checkRunning || m_strPathName.empty())
+    if (s_checkRunning || m_pState->path.empty())
         return 0;
     s_checkRunning = true;
     int result = 0;
     CFileStatus now;
-    bool exists = file_store_status(m_strPathName, now);
-    if (exists && now.lastWrite != m_FileStatus.lastWrite) {
-        m_FileStatus = now;
-        m_bChangedOnDisk = 1;
-        result = Host().AskYesNo(kChangedOnDiskText, m_strPathName.c_str());
-    } else if (!exists && m_FileStatus.attribute != 0) {
-        m_FileStatus = now;
-        m_FileStatus.attribute = 0; // asked once, not at every activation
-        if (Host().AskYesNo(kMovedOrDeletedText, m_strPathName.c_str()) == kAnswerYes) {
-            SaveFile(m_strPathName.c_str(), m_bExpandTabs != 0, Host().SaveLineWrapSetting() != 0,
+    bool exists = file_store_status(m_pState->path, now);
+    if (exists && now.lastWrite != m_pState->fileStatus.lastWrite) {
+        m_pState->fileStatus = now;
+        m_pState->changedOnDisk = 1;
+        result = Host().AskYesNo(kChangedOnDiskText, m_pState->path.c_str());
+    } else if (!exists && m_pState->fileStatus.attribute != 0) {
+        m_pState->fileStatus = now;
+        m_pState->fileStatus.attribute = 0; // asked once, not at every activation
+        if (Host().AskYesNo(kMovedOrDeletedText, m_pState->path.c_str()) == kAnswerYes) {
+            SaveFile(m_pState->path.c_str(), m_bExpandTabs != 0, Host().SaveLineWrapSetting() != 0,
                      m_pState->unixFormat != 0);
-            m_bChangedOnDisk = 0;
+            m_pState->changedOnDisk = 0;
         } else {
             SetModify(1);
         }

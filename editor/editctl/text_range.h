@@ -42,6 +42,21 @@ inline void normalise_range(const CTextState& s, int& start, int& end)
     end = empty ? start : skip_fill(s, end);
 }
 
+// Appends one character at a column: a tab with fill bytes (in its
+// attribute) up to its next stop. Returns the columns it takes.
+inline int push_laid_out(uint8_t b, uint8_t a, int col, int tabWidth, std::vector<uint8_t>& outText,
+                         std::vector<uint8_t>& outAttr)
+{
+    int n = b == kTab ? tabWidth - col % tabWidth : 1;
+    outText.push_back(b);
+    outAttr.push_back(a);
+    if (n > 1) {
+        outText.insert(outText.end(), static_cast<size_t>(n - 1), kFillByte);
+        outAttr.insert(outAttr.end(), static_cast<size_t>(n - 1), a);
+    }
+    return n;
+}
+
 // Appends text[from, to) with every tab followed by fill bytes up to its next
 // stop, columns counted from col; old fill bytes are dropped, fill bytes take
 // their tab's attribute. Returns the column after the run.
@@ -53,19 +68,10 @@ inline int append_laid_out(const uint8_t* text, const uint8_t* attr, int from, i
         uint8_t b = text[i];
         uint8_t a = attr[i];
         ++i;
-        if (b == kTab) {
+        if (b == kTab)
             while (i < to && text[i] == kFillByte)
                 ++i;
-            int n = tabWidth - col % tabWidth;
-            outText.push_back(kTab);
-            outText.insert(outText.end(), static_cast<size_t>(n - 1), kFillByte);
-            outAttr.insert(outAttr.end(), static_cast<size_t>(n), a);
-            col += n;
-        } else {
-            outText.push_back(b);
-            outAttr.push_back(a);
-            ++col;
-        }
+        col += push_laid_out(b, a, col, tabWidth, outText, outAttr);
     }
     return col;
 }

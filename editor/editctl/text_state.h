@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editor/editctl/text_store.h"
 
@@ -48,6 +49,16 @@ struct CTextRect {
     void SetEmpty() { left = top = right = bottom = 0; }
 };
 
+// Status of a file as last loaded, saved or checked.
+struct CFileStatus {
+    int64_t lastWrite = 0;  // nanoseconds; compared, never interpreted
+    int64_t size = 0;
+    uint8_t attribute = 0;  // 0x01 read-only; 0 = the file did not exist
+    std::string path;
+};
+const uint8_t kAttrReadOnly = 0x01;
+const uint8_t kAttrNormal = 0x80;
+
 struct CTextState {
     // The bytes and their attributes; see text_store.h.
     CTextStore store;
@@ -77,13 +88,31 @@ struct CTextState {
     int32_t columnMode = 0;
     CTextRect columnRect;
     int32_t readOnly = 0;
-    int32_t wrapWidth = 0;  // 0 = no word wrap
+    // How the text is laid out, the same in every view: the wrap column
+    // (0 = no word wrap), whether wrapping breaks only between words, and
+    // the tab width that tab fill follows.
+    int32_t wrapWidth = 0;
+    int32_t wrapOnWords = 0;
+    int32_t tabWidth = 4;
+    // The wrap was made by the loader for a line too long for one display
+    // line, not asked for: its soft breaks are never saved as line breaks.
+    int32_t wrapForLength = 0;
     int32_t modified = 0;
     // A document keeps a modified flag; a stand-alone control does not, and
     // then nothing is recorded or sent about it.
     bool hasModified = false;
     int32_t unixFormat = 0; // save with LF line ends only
+    int32_t crOnly = 0;     // the file came with CR line ends: saved with them
     CUndoList* undo = nullptr; // null = no undo
+
+    // Facts about the file, the same for every view of the text: its path
+    // (loading and saving without a name and the changed-on-disk check use
+    // it), its status as last loaded, saved or checked, whether a newer file
+    // was found on disk since, and whether typed tabs become blanks.
+    std::string path;
+    CFileStatus fileStatus;
+    int32_t changedOnDisk = 0;
+    int32_t expandTabs = 1;
 
     // Raised by every change of the text, so that each control can tell
     // whether the line positions it has cached are still valid.

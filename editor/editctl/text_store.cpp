@@ -25,6 +25,8 @@ namespace {
 const int kChunk = CTextStore::kChunkSize;
 static_assert(2 * kChunk <= CChunkArena::kLargest, "a chunk of its own fits an arena block");
 const uint32_t kSpare = kSpareBytes;
+const uint8_t kFill = 1;
+const uint8_t kTabByte = 9;
 
 TextAllocFn s_alloc = nullptr;
 
@@ -113,7 +115,7 @@ void CTextStore::FreeBytes(uint8_t* bytes)
 }
 
 bool CTextStore::Adopt(uint8_t* text, uint32_t capacity, int length, const std::vector<int>& crs,
-                       const std::vector<int>& softs)
+                       const std::vector<int>& softs, const std::vector<int>& fills, const std::vector<int>& tabs)
 {
     std::unique_ptr<Flat> f;
     try {
@@ -139,6 +141,8 @@ bool CTextStore::Adopt(uint8_t* text, uint32_t capacity, int length, const std::
         c.cr = k < crs.size() ? crs[k] : 0;
         c.soft = k < softs.size() ? softs[k] : 0;
         c.zeroAttr = true;
+        c.fill = k < fills.size() ? fills[k] : 0;
+        c.tab = k < tabs.size() ? tabs[k] : 0;
     }
     chunks_.swap(chunks);
     arena_.Clear();
@@ -331,18 +335,24 @@ void CTextStore::Compact()
 void CTextStore::Recount(Chunk& c) const
 {
     const uint8_t* p = T(c);
-    int cr = 0, soft = 0, i = 0;
+    int cr = 0, soft = 0, fill = 0, tab = 0, i = 0;
     for (; i + 8 <= c.len; i += 8) {
         uint64_t w = break_count::load8(p + i);
         cr += break_count::zero_bytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
         soft += break_count::zero_bytes(w ^ 0x0202020202020202ULL);
+        fill += break_count::zero_bytes(w ^ 0x0101010101010101ULL);
+        tab += break_count::zero_bytes(w ^ 0x0909090909090909ULL);
     }
     for (; i < c.len; ++i) {
         cr += p[i] == 13;
         soft += p[i] == 2;
+        fill += p[i] == 1;
+        tab += p[i] == 9;
     }
     c.cr = cr;
     c.soft = soft;
+    c.fill = fill;
+    c.tab = tab;
 }
 
 void CTextStore::Cut() const
@@ -375,15 +385,44 @@ void CTextStore::Index() const
         tree_[k].len += c.len;
         tree_[k].cr += c.cr;
         tree_[k].soft += c.soft;
+        tree_[k].fill += c.fill;
+        tree_[k].tab += c.tab;
         size_t parent = k + (k & (~k + 1));
         if (parent <= n) {
             tree_[parent].len += tree_[k].len;
             tree_[parent].cr += tree_[k].cr;
             tree_[parent].soft += tree_[k].soft;
+            tree_[parent].fill += tree_[k].fill;
+            tree_[parent].tab += tree_[k].tab;
         }
     }
+    lens_.resize(tree_.size());
+    for (size_t k = 0; k < tree_.size(); ++k)
+        lens_[k] = tree_[k].len;
     indexStale_ = false;
     lastValid_ = false;
+}
+
+template <class Count>
+size_t CTextStore::Descend(Count count, int limit, Sums& at) const
+{
+    size_t chunks = chunks_.size();
+    size_t k = 0;
+    size_t step = 1;
+    while (step * 2 <= chunks)
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        size_t next = k + step;
+        if (next <= chunks) {
+            Sums with = at;
+            with.Add(tree_[next]);
+            if (count(with) < limit) {
+                k = next;
+                at = with;
+            }
+        }
+    }
+    return k;
 }
 
 CTextStore::Sums CTextStore::Before(int k) const
@@ -393,6 +432,8 @@ CTextStore::Sums CTextStore::Before(int k) const
         s.len += tree_[j].len;
         s.cr += tree_[j].cr;
         s.soft += tree_[j].soft;
+        s.fill += tree_[j].fill;
+        s.tab += tree_[j].tab;
     }
     return s;
 }
@@ -411,9 +452,9 @@ int CTextStore::Find(int i) const
         step *= 2;
     for (; step > 0; step /= 2) {
         size_t next = k + step;
-        if (next <= static_cast<size_t>(n) && at + tree_[next].len <= i) {
+        if (next <= static_cast<size_t>(n) && at + lens_[next] <= i) {
             k = next;
-            at += tree_[next].len;
+            at += lens_[next];
         }
     }
     // Empty chunks are passed over; the text end falls in the last chunk.
@@ -431,14 +472,17 @@ int CTextStore::Find(int i) const
 
 // Chunk k grew by bytes and gained cr CRs and soft soft breaks: the nodes
 // above it in the tree follow.
-void CTextStore::Shift(size_t k, int bytes, int cr, int soft)
+void CTextStore::Shift(size_t k, int bytes, int cr, int soft, int fill, int tab)
 {
     if (indexStale_)
         return;
     for (size_t j = k + 1; j < tree_.size(); j += j & (~j + 1)) {
+        lens_[j] += bytes;
         tree_[j].len += bytes;
         tree_[j].cr += cr;
         tree_[j].soft += soft;
+        tree_[j].fill += fill;
+        tree_[j].tab += tab;
     }
     if (lastValid_ && static_cast<int>(k) < last_)
         lastStart_ += bytes;
@@ -477,10 +521,14 @@ void CTextStore::SetAt(int i, uint8_t b)
     uint8_t& slot = T(c)[i - lastStart_];
     int cr = (b == 13) - (slot == 13);
     int soft = (b == 2) - (slot == 2);
+    int fill = (b == 1) - (slot == 1);
+    int tab = (b == 9) - (slot == 9);
     c.cr += cr;
     c.soft += soft;
+    c.fill += fill;
+    c.tab += tab;
     slot = b;
-    Shift(static_cast<size_t>(k), 0, cr, soft);
+    Shift(static_cast<size_t>(k), 0, cr, soft, fill, tab);
 }
 
 void CTextStore::SetAttrAt(int i, uint8_t a)
@@ -623,8 +671,11 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             // Inside one chunk that keeps bytes: its nodes follow.
             const uint8_t* p = T(first) + pos;
             int cr = count_byte(p, remaining, 13), soft = count_byte(p, remaining, 2);
+            int fill = count_byte(p, remaining, 1), tab = count_byte(p, remaining, 9);
             first.cr -= cr;
             first.soft -= soft;
+            first.fill -= fill;
+            first.tab -= tab;
             if (!first.own && pos == 0) {
                 first.off += remaining;
             } else if (!(!first.own && pos + remaining == first.len)) {
@@ -633,7 +684,7 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             }
             first.len -= remaining;
             length_ -= remaining;
-            Shift(static_cast<size_t>(k), -remaining, -cr, -soft);
+            Shift(static_cast<size_t>(k), -remaining, -cr, -soft, -fill, -tab);
             remaining = 0;
         }
         // Across chunks: each keeps its nodes up to date; only a chunk that
@@ -645,8 +696,11 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             int take = std::min(remaining, c.len - pos);
             const uint8_t* p = T(c) + pos;
             int cr = count_byte(p, take, 13), soft = count_byte(p, take, 2);
+            int fill = count_byte(p, take, 1), tab = count_byte(p, take, 9);
             c.cr -= cr;
             c.soft -= soft;
+            c.fill -= fill;
+            c.tab -= tab;
             if (take == c.len) {
                 c.len = 0;
                 emptied = true;
@@ -661,7 +715,7 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
                 c.len -= take;
             }
             if (!emptied)
-                Shift(static_cast<size_t>(k), -take, -cr, -soft);
+                Shift(static_cast<size_t>(k), -take, -cr, -soft, -fill, -tab);
             remaining -= take;
             ++k;
             pos = 0;
@@ -701,6 +755,7 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
         }
         Chunk& c = chunks_[k];
         int cr = count_byte(text, n, 13), soft = count_byte(text, n, 2);
+        int fill = count_byte(text, n, 1), tab = count_byte(text, n, 9);
         if (c.len + n <= 2 * kChunk) {
             Own(c, n);
             uint8_t* t = T(c);
@@ -716,8 +771,10 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             c.len += n;
             c.cr += cr;
             c.soft += soft;
+            c.fill += fill;
+            c.tab += tab;
             length_ += n;
-            Shift(k, n, cr, soft);
+            Shift(k, n, cr, soft, fill, tab);
         } else {
             // The chunk with the bytes in it, cut into chunks of the usual
             // size; nothing changes until all of them have their bytes.
@@ -801,25 +858,94 @@ int CTextStore::AfterNthBreak(int n, bool wrap, int* found) const
         *found = total;
         return -1;
     }
-    // Down the tree: the chunk in which the n-th break lies is the one
-    // behind the most chunks whose breaks are fewer than n.
-    size_t k = 0;
+    // The chunk in which the n-th break lies is the one behind the most
+    // chunks whose breaks are fewer than n.
     Sums at;
-    size_t step = 1;
-    while (step * 2 <= chunks)
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        size_t next = k + step;
-        if (next <= chunks && breaks(at) + breaks(tree_[next]) < n) {
-            k = next;
-            at.len += tree_[next].len;
-            at.cr += tree_[next].cr;
-            at.soft += tree_[next].soft;
-        }
-    }
+    size_t k = Descend(breaks, n, at);
     const Chunk& c = chunks_[k];
     int inChunk = 0;
     int r = break_count::after_nth(T(c), 0, c.len, n - breaks(at), wrap, &inChunk);
     *found = breaks(at) + inChunk;
     return r < 0 ? -1 : at.len + r;
+}
+
+// Layout bytes (tab fill 1 and soft breaks 2) are not part of the plain text.
+int CTextStore::Plain(int i) const
+{
+    i = std::max(0, std::min(i, length_));
+    if (i == 0)
+        return 0;
+    Index();
+    int k = Find(i - 1);
+    const Chunk& c = chunks_[static_cast<size_t>(k)];
+    Sums before = Before(k);
+    int in = i - lastStart_;
+    const uint8_t* p = T(c);
+    // From the nearer end of the chunk, whose totals are known.
+    int layout = in <= c.len / 2 ? break_count::count_layout(p, in)
+                                 : c.soft + c.fill - break_count::count_layout(p + in, c.len - in);
+    return before.len - before.soft - before.fill + in - layout;
+}
+
+int CTextStore::FromPlain(int n) const
+{
+    if (n <= 0 && (length_ == 0 || (At(0) != 1 && At(0) != 2)))
+        return 0;
+    Index();
+    size_t chunks = chunks_.size();
+    auto plain = [](const Sums& x) { return x.len - x.soft - x.fill; };
+    if (chunks == 0)
+        return 0;
+    n = std::max(n, 0);
+    if (plain(Before(static_cast<int>(chunks))) <= n)
+        return length_;
+    // The chunk behind the most chunks that hold n plain bytes or fewer.
+    Sums at;
+    size_t k = Descend(plain, n + 1, at);
+    int left = n - plain(at);
+    for (; k < chunks; ++k) {
+        const Chunk& c = chunks_[k];
+        const uint8_t* p = T(c);
+        for (int i = 0; i < c.len; ++i) {
+            if (p[i] == 1 || p[i] == 2)
+                continue;
+            if (left-- == 0)
+                return at.len + i;
+        }
+        at.len += c.len;
+    }
+    return length_;
+}
+
+int CTextStore::Tabs(int from, int to) const
+{
+    from = std::max(0, from);
+    to = std::min(to, length_);
+    if (to <= from)
+        return 0;
+    if (to - from <= 2 * kChunk)
+        return CountIn(from, to, kTabByte);
+    Index();
+    int kf = Find(from);
+    int sf = lastStart_;
+    int kt = Find(to - 1);
+    int st = lastStart_;
+    // Totals of the chunks from kf to kt, less the head of kf and the tail of kt.
+    int n = Before(kt).tab - Before(kf).tab + chunks_[static_cast<size_t>(kt)].tab;
+    n -= break_count::count_byte(T(chunks_[static_cast<size_t>(kf)]), from - sf, kTabByte);
+    const Chunk& last = chunks_[static_cast<size_t>(kt)];
+    n -= break_count::count_byte(T(last) + (to - st), last.len - (to - st), kTabByte);
+    return n;
+}
+
+int CTextStore::CountIn(int from, int to, uint8_t b) const
+{
+    int n = 0;
+    for (int at = from; at < to;) {
+        const uint8_t* t = nullptr;
+        int k = std::min(Span(at, &t, nullptr), to - at);
+        n += break_count::count_byte(t, k, b);
+        at += k;
+    }
+    return n;
 }

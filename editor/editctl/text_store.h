@@ -64,8 +64,9 @@ public:
     // breaks of every kChunkSize piece of it, so that nothing is counted
     // again. False (nothing changed, the buffer still the caller's) when
     // memory ran out.
+    // fills and tabs hold the tab fill bytes and the tabs of each piece.
     bool Adopt(uint8_t* text, uint32_t capacity, int length, const std::vector<int>& crs,
-               const std::vector<int>& softs);
+               const std::vector<int>& softs, const std::vector<int>& fills, const std::vector<int>& tabs);
     // Empties the text: zero again wherever bytes were written.
     void Clear();
 
@@ -105,6 +106,17 @@ public:
     // when there are fewer; *found gets the number of breaks seen.
     int AfterNthBreak(int n, bool wrap, int* found) const;
 
+    // The plain text is the text without its layout (tab fill and soft
+    // breaks): positions in it stay where they are when the text is laid
+    // out again for another tab width or wrap column.
+    // Plain bytes in [0, i).
+    int Plain(int i) const;
+    // The offset of the plain byte n (0-based), the length when there are
+    // fewer; layout bytes before it lie before the offset.
+    int FromPlain(int n) const;
+    // Tabs in [from, to), from the counted chunks.
+    int Tabs(int from, int to) const;
+
 private:
     struct Flat {
         uint8_t* text = nullptr;
@@ -119,6 +131,8 @@ private:
         int len = 0;
         int cr = 0;
         int soft = 0;
+        int fill = 0;
+        int tab = 0;
         uint8_t* own = nullptr;
         int cap = 0;
         // A view whose attributes nobody wrote since the flat buffer was
@@ -144,13 +158,26 @@ private:
     void Compact();              // lays the chunks out in the flat buffer
     void Recount(Chunk& c) const;
     // Chunk k changed by bytes, cr CRs and soft soft breaks.
-    void Shift(size_t k, int bytes, int cr, int soft);
+    void Shift(size_t k, int bytes, int cr, int soft, int fill, int tab);
+    int CountIn(int from, int to, uint8_t b) const;
 
     // Running sums over the chunks (a binary indexed tree, 1-based).
     struct Sums {
-        int len = 0, cr = 0, soft = 0;
+        int len = 0, cr = 0, soft = 0, fill = 0, tab = 0;
+        void Add(const Sums& o)
+        {
+            len += o.len;
+            cr += o.cr;
+            soft += o.soft;
+            fill += o.fill;
+            tab += o.tab;
+        }
     };
     Sums Before(int k) const;    // totals of the chunks before chunk k
+    // Down the tree: the number of chunks from the start whose totals
+    // count below limit, as many as can be; at gets their totals.
+    template <class Count>
+    size_t Descend(Count count, int limit, Sums& at) const;
     int Start(int k) const { return Before(k).len; }
 
     CChunkArena arena_;
@@ -164,6 +191,9 @@ private:
     mutable std::vector<Chunk> chunks_;
     mutable bool indexStale_ = true;
     mutable std::vector<Sums> tree_;
+    // The lengths of tree_ once more, close together: finding the chunk of
+    // an offset reads only them.
+    mutable std::vector<int> lens_;
     mutable int last_ = 0;              // the chunk found last
     mutable int lastStart_ = 0;         // and its start
     mutable bool lastValid_ = false;

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 
-void CColorEditCore::RecordUndo(int type, int start, int end, int byte, int attr)
+// Records hold positions of the plain text (without tab fill and soft
+// breaks) and plain copies, so that a new layout of the text between an
+// edit and its undo (another tab width or wrap column, a re-wrap) moves
+// nothing they point at. The public recorders take offsets of the text as
+// it is when they are called.
+void CColorEditCore::RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr)
 {
     CUndoList* list = m_pState->undo;
     if (!list)
@@ -16,9 +21,16 @@ void CColorEditCore::RecordUndo(int type, int start, int end, int byte, int attr
     r.start = start;
     r.end = end;
     if (type != kUndoInserted) {
-        r.byte = static_cast<uint8_t>(byte);
-        r.byteAttr = static_cast<uint8_t>(attr);
+        r.byte = byte;
+        r.byteAttr = attr;
     }
+}
+
+void CColorEditCore::RecordUndo(int type, int start, int end, int byte, int attr)
+{
+    int plainStart = PlainOffset(start);
+    int plainEnd = end == start ? plainStart : PlainOffset(end);
+    RecordPlain(type, plainStart, plainEnd, static_cast<uint8_t>(byte), static_cast<uint8_t>(attr));
 }
 
 void CColorEditCore::RecordRemovedRange(int start, int end)
@@ -40,12 +52,24 @@ void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* tex
         RecordUndo(type, start, end, text ? text[0] : 0, attr ? attr[0] : 0);
         return;
     }
+    // The plain copy: the layout is made again where the text comes back.
+    std::vector<uint8_t> plain, plainAttr;
+    for (int i = 0; i < end - start; ++i) {
+        if (text[i] == kFillByte || text[i] == kSoftBreak)
+            continue;
+        plain.push_back(text[i]);
+        plainAttr.push_back(attr ? attr[i] : 0);
+    }
+    int plainStart = PlainOffset(start);
+    int plainEnd = type == kUndoReplaced ? PlainOffset(end) : plainStart + static_cast<int>(plain.size());
+    if (type == kUndoDeletedRange && plain.empty())
+        return; // only layout went
     CUndoRecord& r = list->TakeForRecording();
     JoinUndoStep(r);
     r.type = type;
-    r.start = start;
-    r.end = end;
-    if (!r.SetText(text, attr, end - start)) {
+    r.start = plainStart;
+    r.end = plainEnd;
+    if (!r.SetText(plain.data(), plainAttr.data(), static_cast<int>(plain.size()))) {
         // A step that cannot be kept is dropped rather than kept half.
         if (!r.withOlder)
             m_bUndoStepStarted = false;
@@ -105,47 +129,62 @@ int CColorEditCore::Undo()
     if (s.readOnly)
         return 0;
 
-    int start = std::max(0, std::min(r.start, s.length));
-    int end = std::max(start, std::min(r.end, s.length));
+    // Plain positions to offsets of the text as it is laid out now.
+    const int start = OffsetOfPlain(r.start);
     switch (r.type) {
-    case kUndoTyped:
-        s.selStart = s.selEnd = start;
-        ScrollToOffset(start);
-        DeleteText(false, false, 0);
+    case kUndoTyped: {
+        // The plain byte before the record's position goes, with its fill.
+        const int at = OffsetOfPlain(r.start - 1);
+        s.selStart = s.selEnd = at;
+        ScrollToOffset(at);
+        if (at < s.length)
+            DeleteText(true, false, 0);
         s.selEnd = s.selStart;
         break;
-    case kUndoOverwritten:
-        s.selStart = s.selEnd = start;
-        ScrollToOffset(start);
-        InsertRestoredByte(r.byte, r.byteAttr);
-        s.selStart = s.selEnd = start;
-        DeleteText(false, false, 0);
-        s.selEnd = s.selStart;
+    }
+    case kUndoOverwritten: {
+        // The old byte back in its place, with its colour.
+        const int at = OffsetOfPlain(r.start - 1);
+        ScrollToOffset(at);
+        if (at < s.length) {
+            s.selStart = s.selEnd = at;
+            int plain = r.start - 1;
+            PutByte(at, r.byte, r.byteAttr);
+            s.selStart = s.selEnd = OffsetOfPlain(plain);
+        }
         break;
+    }
     case kUndoDeletedForward:
     case kUndoDeletedBackward:
         s.selStart = s.selEnd = start;
         ScrollToOffset(start);
         InsertRestoredByte(r.byte, r.byteAttr);
         if (r.type == kUndoDeletedForward)
-            s.selStart = s.selEnd = start;
+            s.selStart = s.selEnd = OffsetOfPlain(r.start);
+        else
+            s.selStart = s.selEnd = OffsetOfPlain(r.start + 1);
         break;
-    case kUndoInserted:
+    case kUndoInserted: {
+        const int end = OffsetOfPlain(r.end);
         s.selStart = start;
         s.selEnd = end;
         if (end > start)
             DeleteText(true, false, 0);
         s.selEnd = s.selStart;
         break;
+    }
     case kUndoDeletedRange:
     case kUndoReplaced: {
         s.selStart = start;
-        s.selEnd = r.type == kUndoReplaced ? end : start;
+        s.selEnd = r.type == kUndoReplaced ? OffsetOfPlain(r.end) : start;
         s.columnRect.SetEmpty();
         s.columnMode = 0;
-        int len = r.end - r.start;
-        InsertText(r.copyText, len, r.copyAttr, 0);
-        s.selStart = s.selEnd = start;
+        int len = 0;
+        while (r.copyText && r.copyText[len])
+            ++len;
+        // Tabs come back as tabs, laid out for where they are now.
+        InsertText(r.copyText, len, r.copyAttr, kInsertExpandTabs | kInsertTabsStay);
+        s.selStart = s.selEnd = OffsetOfPlain(r.start);
         break;
     }
     default:

@@ -19,6 +19,7 @@
 #include "editor/shell/color_select_dlg.h"
 #include "editor/shell/ini_syntax_profile.h"
 #include "editor/shell/syntax_colors_dlg.h"
+#include "editor/shell/view_hints.h"
 #include "editor/tools/output_bar.h"
 #include "editor/tools/tool_shell.h"
 #include "editor/syntax/syntax_template.h"
@@ -216,7 +217,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
     COvantaApp* app = COvantaApp::Get();
     if (id == autosave_timer && app) {
         for (COvantaDoc* doc : app->Documents())
-            doc->UpdateAllViews(nullptr, 4);
+            doc->UpdateAllViews(nullptr, kHintAutoSave);
     } else if (id == tool_stop_timer || id == browser_stop_timer) {
         // Workers are asked to stop and joined by their owners; the timer
         // only ends.

@@ -73,6 +73,9 @@ BOOL COvantaDoc::OnNewDocument()
     edit.Core().SetTabWidth(OvantaOptions().tabWidth);
     edit.Core().m_bExpandTabs = OvantaOptions().softTabs;
     edit.Core().SetTabDisplay(OvantaOptions().showTabs);
+    // A new text wraps as an opened one does.
+    if (OvantaOptions().lineWrap != 0 && OvantaOptions().lineWrap < kLongLineWrap)
+        edit.SetWordWrap(OvantaOptions().lineWrap, OvantaOptions().wrapOnWords != 0);
     DocumentOpened();
     if (IStatusSink* status = OvantaFrame().status) {
         status->UpdateStatusBar(1, 1, 0);
@@ -141,13 +144,12 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
 
     DocumentOpened();
     if (frame) {
-        int size = m_state.unixFormat ? m_state.length
-                                      : m_state.length + static_cast<int>(m_state.lineCount) - 1;
-        frame->UpdateStatusBar(1, 1, size < 0 ? 0 : size);
+        frame->UpdateStatusBar(1, 1, view->DiskSize());
         frame->SetReadOnlyPane(edit.IsReadOnlyText());
         frame->ShowModifiedState(0);
     }
-    edit.SetModify(OvantaOptions().saveLineWrap ? (OvantaOptions().lineWrap != 0) : 0);
+    // A save would turn soft breaks into line breaks: the file changes.
+    edit.SetModify(view->SavesBreaks() ? 1 : 0);
     m_bModified = edit.GetModify() != 0;
     if (frame)
         frame->ShowProgress(false);
@@ -221,11 +223,10 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     if (!edit.GetSyntaxTemplate() || _stricmp(oldExtension.c_str(), ExtensionOf(path).c_str()) != 0) {
         SyntaxTemplatePtr before = edit.GetSyntaxTemplate();
         edit.ChooseDefaultTemplate();
+        // The template is the document's: every view recolours with it.
         if (edit.GetSyntaxTemplate() != before)
             for (winui::CView* v : GetViews())
                 if (auto* other = dynamic_cast<COvantaView*>(v)) {
-                    if (other != view)
-                        other->Editor().SetSyntaxTemplate(edit.GetSyntaxTemplate());
                     other->Editor().SendMessage(EDN_RECOLOUR, 1, 0);
                     other->Editor().InvalidateText(1);
                 }

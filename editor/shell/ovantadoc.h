@@ -6,6 +6,7 @@
 
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
+#include "editor/syntax/syntax_template.h"
 
 #include "winui/doc.h"
 
@@ -40,9 +41,12 @@ public:
     // The shared storage: the controls' shared pointers point here.
     CTextState& State() { return m_state; }
     const CTextState& State() const { return m_state; }
+    // The file's syntax template, shared by the controls of all views.
+    SyntaxTemplateRef* Template() { return &m_template; }
 
 private:
     CTextState m_state;
+    SyntaxTemplateRef m_template;
     CUndoList m_undoList;
     std::string m_strBackupPath;
 

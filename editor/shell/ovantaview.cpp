@@ -12,6 +12,7 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
+#include "editor/shell/view_hints.h"
 
 #include "editor/syntax/c_formatter.h"
 #include "editor/syntax/undo_step.h"
@@ -20,6 +21,9 @@
 #include "winui/splitter.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(COvantaView, winui::CView)
     ON_WM_CREATE()
@@ -75,8 +79,10 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
     // The control exists from the view's creation on, so that the document
     // can load its file into it; it works on the document's storage.
     COvantaDoc* doc = GetOvantaDoc();
-    if (doc)
+    if (doc) {
         m_wndEdit.Core().AttachState(&doc->State());
+        m_wndEdit.ShareSyntaxTemplate(doc->Template());
+    }
     HWND hbar = winui::SplitterScrollBar(m_hWnd, SB_HORZ);
     DWORD style = COvantaEditCtrl::kStyle | WS_VSCROLL | (hbar ? 0 : WS_HSCROLL);
     RECT rc;
@@ -102,6 +108,7 @@ void COvantaView::OnDestroy()
     if (m_wndEdit.m_hWnd)
         m_wndEdit.DestroyWindow();
     m_wndEdit.Core().AttachState(nullptr);
+    m_wndEdit.ShareSyntaxTemplate(nullptr);
 }
 
 void COvantaView::OnInitialUpdate()
@@ -127,8 +134,12 @@ void COvantaView::OnInitialUpdate()
         m_bDigitWidthSet = 1;
         int caret = doc->State().selStart;
         m_wndEdit.SetSel(caret, caret, true, false);
-        m_wndEdit.ChooseDefaultTemplate();
-        Recolour();
+        // A further view of the document (a split pane, "New Window") finds
+        // the template and the colours that the text already has.
+        if (doc->FirstView() == this || !m_wndEdit.GetSyntaxTemplate()) {
+            m_wndEdit.ChooseDefaultTemplate();
+            Recolour();
+        }
         app->UpdateDocumentTitles(doc);
     }
     CreateMarginBox();
@@ -181,10 +192,11 @@ void COvantaView::OnSetFocus(HWND)
 {
     if (!m_wndEdit.m_hWnd)
         return;
-    if (m_wndEdit.CheckFileChanged() == kAnswerYes) {
-        m_wndEdit.UpdateVScrollBar(1);
-        m_wndEdit.InvalidateText(1);
-    }
+    // No keeps the user's text as it stands; only the user's own save then
+    // writes it over the file.
+    if (m_wndEdit.CheckFileChanged() == kAnswerYes && m_wndEdit.ReloadFromDisk())
+        if (COvantaDoc* doc = GetOvantaDoc())
+            doc->UpdateAllViews(nullptr, kHintTextReplaced);
     ::SetFocus(m_wndEdit.m_hWnd);
     NotifyCaret();
 }
@@ -206,34 +218,44 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
     COvantaApp* app = COvantaApp::Get();
     COvantaDoc* doc = GetOvantaDoc();
     switch (hint) {
-    case 1:
+    case kHintFont:
         if (IFrameWindow* frame = OvantaFrame().window)
             if (HFONT font = frame->EditFont())
                 m_wndEdit.SetEditFont(font, TRUE);
         // The cell size changed: so may the margin's width.
         LayoutEditor();
         break;
-    case 2:
+    case kHintLayout:
         LayoutEditor();
         break;
-    case 16:
+    case kHintRepaint:
+        m_wndEdit.InvalidateText(1);
+        DrawLineNumbers(nullptr);
+        break;
+    case kHintTextReplaced:
+        Recolour();
+        m_wndEdit.UpdateVScrollBar(1);
+        m_wndEdit.InvalidateText(1);
+        LayoutEditor();
+        NotifyCaret();
+        break;
+    case kHintWrapSettings:
         // The wrap column or the word rule changed: the text wraps anew
         // (0 takes the inserted breaks out again).
         if (app && doc && doc->FirstView() == this) {
             const int column = OvantaOptions().lineWrap;
             const int wrap = column > 0 && column < 32767 ? column : 0;
-            const bool changed = doc->State().wrapWidth != wrap;
+            const std::vector<int> before = SavedBreaks();
             m_wndEdit.SetWordWrap(wrap, OvantaOptions().wrapOnWords != 0);
-            // Saving turns the new soft breaks into line breaks: the text
-            // on disk will change.
-            if (changed && OvantaOptions().saveLineWrap)
+            // Only breaks that a save writes make the text changed.
+            if (SavedBreaks() != before)
                 m_wndEdit.SetModify(1);
         }
         m_wndEdit.UpdateVScrollBar(1);
         m_wndEdit.InvalidateText(1);
         LayoutEditor();
         break;
-    case 4:
+    case kHintAutoSave:
         // Auto-save tick: a changed text goes to its file (through a
         // temporary, so a failure leaves the file as it was).
         if (doc && app && !m_wndEdit.IsReadOnlyText() && m_wndEdit.GetModify() &&
@@ -273,10 +295,7 @@ void COvantaView::NotifyCaret()
     COvantaDoc* doc = GetOvantaDoc();
     if (!frame || !doc || !m_wndEdit.m_hWnd)
         return;
-    const CTextState& text = doc->State();
-    int size = text.unixFormat ? text.length : text.length + static_cast<int>(text.lineCount) - 1;
-    frame->UpdateStatusBar(m_wndEdit.GetCaretLine() + 1, m_wndEdit.GetCaretColumn() + 1,
-                           size < 0 ? 0 : size);
+    frame->UpdateStatusBar(m_wndEdit.GetCaretLine() + 1, m_wndEdit.GetCaretColumn() + 1, DiskSize());
 }
 
 LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
@@ -319,9 +338,10 @@ LRESULT COvantaView::OnCaretMoved(WPARAM, LPARAM)
     DrawLineNumbers(nullptr);
     COvantaApp* app = COvantaApp::Get();
     COvantaDoc* doc = GetOvantaDoc();
-    // Split panes show the same text: the others repaint with this one.
+    // Split panes show the same text: the others repaint with this one
+    // (their painting colours what they show).
     if (app && doc && doc->GetViews().size() > 1)
-        doc->UpdateAllViews(this, 0);
+        doc->UpdateAllViews(this, kHintRepaint);
     return 0;
 }
 
@@ -590,4 +610,41 @@ int COvantaView::ExpandToolMacros(const char* params, std::string& result)
         source.workspacePath = app->WorkspacePath();
     result += ExpandToolMacroText(params ? params : "", source);
     return static_cast<int>(result.size());
+}
+
+int COvantaView::DiskSize()
+{
+    COvantaDoc* doc = GetOvantaDoc();
+    if (!doc)
+        return 0;
+    const int64_t size = m_wndEdit.Core().DiskSize(OvantaOptions().saveLineWrap != 0, doc->State().unixFormat != 0);
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(size, 0), INT_MAX));
+}
+
+std::vector<int> COvantaView::SavedBreaks()
+{
+    std::vector<int> breaks;
+    if (!SavesBreaks())
+        return breaks;
+    CColorEditCore& core = m_wndEdit.Core();
+    const CTextState& s = core.State();
+    // Span by span of the store: the text is never made contiguous for this.
+    for (int i = 0; i < s.length;) {
+        const uint8_t* text = nullptr;
+        const uint8_t* attr = nullptr;
+        const int n = std::max(1, s.store.Span(i, &text, &attr));
+        for (const uint8_t* p = text; (p = static_cast<const uint8_t*>(std::memchr(p, kSoftBreak, text + n - p)));
+             ++p)
+            breaks.push_back(core.PlainOffset(i + static_cast<int>(p - text)));
+        i += n;
+    }
+    return breaks;
+}
+
+bool COvantaView::SavesBreaks() const
+{
+    const CTextState& s = m_wndEdit.Core().State();
+    if (!OvantaOptions().saveLineWrap || !s.wrapWidth || s.wrapForLength || !s.HasBuffers())
+        return false;
+    return s.store.CountBreaks(0, s.length, true) != s.store.CountBreaks(0, s.length, false);
 }

@@ -11,6 +11,7 @@
 #include "winui/view.h"
 
 #include <string>
+#include <vector>
 
 class COvantaDoc;
 
@@ -35,6 +36,14 @@ public:
     int ExpandToolMacros(const char* params, std::string& result);
     // Tells the frame where the caret stands now.
     void NotifyCaret();
+    // The size the file would have on disk, saved now (tab fill and soft
+    // breaks not counted unless saved as line breaks).
+    int DiskSize();
+    // Where a save writes line breaks of its own: the plain positions of
+    // the soft breaks when "SaveLineWrap" saves them, else none.
+    std::vector<int> SavedBreaks();
+    // Whether a save writes any of them (counted, no walk over the text).
+    bool SavesBreaks() const;
 
     // The line-number margin (view_margin.cpp), drawn while "ShowLineNo"
     // is on: into the given context, or a client context of the view.

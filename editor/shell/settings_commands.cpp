@@ -10,6 +10,7 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/syntax_colors_dlg.h"
 #include "editor/shell/color_select_dlg.h"
+#include "editor/shell/view_hints.h"
 
 #include "editor/editctl/color_table.h"
 #include "editor/syntax/syntax_template.h"
@@ -77,7 +78,7 @@ void CSettingsCommands::OnSyntaxColor()
         return;
     WriteOption(&SettingsValues::syntax, OvantaOptions().syntax ? 0 : 1);
     ApplyOptionsToControls(OvantaOptions());
-    app->UpdateAllDocuments(0);
+    app->UpdateAllDocuments(kHintRecolour);
 }
 
 void CSettingsCommands::OnUpdateSyntaxColor(winui::CCmdUI* ui)
@@ -91,7 +92,7 @@ void CSettingsCommands::OnLineNumbers()
     if (!app)
         return;
     WriteOption(&SettingsValues::showLineNo, OvantaOptions().showLineNo ? 0 : 1);
-    app->UpdateAllDocuments(2);
+    app->UpdateAllDocuments(kHintLayout);
 }
 
 void CSettingsCommands::OnUpdateLineNumbers(winui::CCmdUI* ui)
@@ -196,7 +197,7 @@ void CSettingsCommands::OnFont()
             HFONT old = host_.SwapEditFont(font);
             // The views take the new font before the old one goes.
             if (app)
-                app->UpdateAllDocuments(1);
+                app->UpdateAllDocuments(kHintFont);
             if (old)
                 ::DeleteObject(old);
         }
@@ -204,11 +205,11 @@ void CSettingsCommands::OnFont()
     // Also after Cancel the settings are saved and the views refresh.
     if (app) {
         host_.SaveSettings();
-        app->UpdateAllDocuments(1);
+        app->UpdateAllDocuments(kHintFont);
     }
 }
 
-// Every document's views take a change (hint 0 syntax colouring, 8 colours).
+// Every document's views take a change (syntax colouring, colours).
 void CSettingsCommands::OnColors()
 {
     COvantaApp* app = COvantaApp::Get();
@@ -221,7 +222,7 @@ void CSettingsCommands::OnColors()
         return;
     WriteOption(&SettingsValues::backColor, static_cast<int>(dlg.m_clrBackground & 0xFFFFFF));
     g_ColorTable[16] = BackColorOption();
-    app->UpdateAllDocuments(8);
+    app->UpdateAllDocuments(kHintColours);
 }
 
 void CSettingsCommands::OnSyntaxColors()
@@ -240,11 +241,11 @@ void CSettingsCommands::OnSyntaxColors()
         if (view && dlg.m_bEditorBackgroundChanged) {
             OvantaOptions().backColor = static_cast<int>(dlg.m_clrEditorBackground & 0xFFFFFF);
             g_ColorTable[16] = BackColorOption();
-            app->UpdateAllDocuments(8);
+            app->UpdateAllDocuments(kHintColours);
         }
     }
     if (OvantaOptions().syntax)
-        app->UpdateAllDocuments(0);
+        app->UpdateAllDocuments(kHintRecolour);
 }
 
 void CSettingsCommands::OnBackupOptions()
@@ -284,7 +285,7 @@ void CSettingsCommands::OnLineWrap()
     }
     if (o.lineWrap != lineWrap || o.wrapOnWords != wrapOnWords) {
         HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-        app->UpdateAllDocuments(16);
+        app->UpdateAllDocuments(kHintWrapSettings);
         ::SetCursor(old);
     }
     if (o.lineWrap != lineWrap)

@@ -3,6 +3,7 @@
 // Shift+click or a drag a range of lines, and the small box in the
 // bottom-left corner selects all or nothing.
 #include "editor/shell/ovantaview.h"
+#include "editor/shell/view_hints.h"
 
 #include "editor/editctl/color_table.h"
 #include "editor/shell/bookmark_index.h"
@@ -62,9 +63,9 @@ void COvantaView::DrawLineNumbers(HDC given)
         // document lays out again, which repaints the margin.
         m_nMarginWidth = width;
         if (COvantaDoc* doc = GetOvantaDoc())
-            doc->UpdateAllViews(nullptr, 2);
+            doc->UpdateAllViews(nullptr, kHintLayout);
         else
-            OnUpdate(nullptr, 2, nullptr);
+            OnUpdate(nullptr, kHintLayout, nullptr);
         return;
     }
     HDC dc = given ? given : ::GetDC(m_hWnd);
@@ -163,7 +164,7 @@ void COvantaView::OnLButtonDown(UINT flags, POINT point)
                 m_wndEdit.SetSel(0, length, false, true);
             m_wndEdit.InvalidateText(1);
             if (COvantaDoc* doc = GetOvantaDoc())
-                doc->UpdateAllViews(this, 0);
+                doc->UpdateAllViews(this, kHintRepaint);
             return;
         }
     }

@@ -1,7 +1,9 @@
 #include "testing/winprog/ovanta_fixture.h"
 
 #include "editor/shell/resource.h"
+#include "testing/winprog/system_input.h"
 
+#include <algorithm>
 #include <filesystem>
 
 void OvantaProgramTest::Prepare(const std::string& tmpDir, const std::string& programExe)
@@ -118,4 +120,53 @@ std::string OvantaProgramTest::SaveUntil(ProgramSession& s, const std::string& n
         Sleep(50);
     }
     return text;
+}
+
+int OvantaProgramTest::ColouredPixels(HWND window)
+{
+    RECT rc;
+    GetWindowRect(window, &rc);
+    HDC screen = GetDC(nullptr);
+    int coloured = 0;
+    for (int y = rc.top; y < rc.top + 20; ++y)
+        for (int x = rc.left; x < rc.left + 200; ++x) {
+            COLORREF c = GetPixel(screen, x, y);
+            if (c == CLR_INVALID)
+                continue;
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 60)
+                ++coloured;
+        }
+    ReleaseDC(nullptr, screen);
+    return coloured;
+}
+
+int OvantaProgramTest::WaitForColours(HWND window, bool coloured)
+{
+    int pixels = ColouredPixels(window);
+    for (int i = 0; i < 50 && (pixels > 0) != coloured; ++i) {
+        PumpMessages(100);
+        pixels = ColouredPixels(window);
+    }
+    return pixels;
+}
+
+bool OvantaProgramTest::SplitRows(HWND child, HWND& top, HWND& bottom)
+{
+    const UINT paneId = 0xE900, secondRowId = 0xE910, editorId = 0x1113;
+    top = bottom = nullptr;
+    HWND splitter = GetDlgItem(child, paneId);
+    if (!splitter)
+        return false;
+    // The splitter has no border: its window is its client area. The split
+    // box sits at the top of the scroll bar; it is dragged to the middle.
+    RECT rc;
+    GetWindowRect(splitter, &rc);
+    OffsetRect(&rc, -rc.left, -rc.top);
+    SendMessageA(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 3, 2));
+    SendMessageA(splitter, WM_LBUTTONUP, 0, MAKELPARAM(rc.right - 3, rc.bottom / 2));
+    WaitUntil([&] { return GetDlgItem(splitter, secondRowId) != nullptr; }, 5000);
+    top = GetDlgItem(GetDlgItem(splitter, paneId), editorId);
+    bottom = GetDlgItem(GetDlgItem(splitter, secondRowId), editorId);
+    return top && bottom;
 }

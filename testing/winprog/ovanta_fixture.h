@@ -64,6 +64,16 @@ protected:
     // folder reads expected (a posted operation may still be on its way);
     // the file as it stands at the end.
     std::string SaveUntil(ProgramSession& s, const std::string& name, const std::string& expected) const;
+    // Pixels of the screen in the first text rows of a window that are
+    // coloured (neither grey nor black nor white): syntax colouring.
+    static int ColouredPixels(HWND window);
+    // Waits (handling messages) until they show colours, or until they
+    // show none with none set; the pixels last seen.
+    static int WaitForColours(HWND window, bool coloured = true);
+    // Splits a document window into two panes one above the other by
+    // dragging its split box; false when the second pane does not come.
+    // The panes' editors through top and bottom.
+    static bool SplitRows(HWND child, HWND& top, HWND& bottom);
     // How often part stands in text.
     static int CountOf(const std::string& text, const std::string& part);
 

@@ -71,6 +71,17 @@ void EditTest::ExpectModelIntact() const
     if (state.length > 0) {
         EXPECT_EQ(state.lineCount, static_cast<uint32_t>(breaks + 1));
     }
+    // The counts the store keeps: plain bytes (no fill, no soft breaks)
+    // before a few offsets, and tabs.
+    for (int at : {state.length / 3, state.length / 2, state.length}) {
+        int plain = 0, tabs = 0;
+        for (int i = 0; i < at; ++i) {
+            plain += state.Text()[i] != 1 && state.Text()[i] != 2;
+            tabs += state.Text()[i] == 9;
+        }
+        EXPECT_EQ(state.store.Plain(at), plain) << "plain bytes before " << at;
+        EXPECT_EQ(state.store.Tabs(0, at), tabs) << "tabs before " << at;
+    }
     // Every tab is followed by fill up to its tab stop.
     int tw = core.GetTabWidth();
     int col = 0;

@@ -20,7 +20,11 @@ std::string Show(const uint8_t* bytes, int length);
 class RecordingHost : public CNeutralColorEditHost {
 public:
     void ModifiedChanged(int flag) override { modified.push_back(flag); }
-    void LineCountChanged(int diff, int caretLine) override { lineDiffs.push_back(diff); }
+    void LineCountChanged(int diff, int caretLine) override
+    {
+        lineDiffs.push_back(diff);
+        lineChanges.push_back({diff, caretLine});
+    }
     void Recolour(int value) override { recolours.push_back(value); }
     void ReportOutOfMemory() override { ++outOfMemory; }
     int AskYesNo(const char* text, const char* caption) override
@@ -45,6 +49,9 @@ public:
 
     std::vector<int> modified;
     std::vector<int> lineDiffs;
+    // Each line count change with the line it was told for: the line of
+    // the edit, behind which kept lines (bookmarks) move.
+    std::vector<std::pair<int, int>> lineChanges;
     std::vector<int> recolours;
     int outOfMemory = 0;
     std::vector<std::string> questions;

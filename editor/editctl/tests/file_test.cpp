@@ -45,6 +45,9 @@ const RoundTrip kRoundTrips[] = {
     {"empty_lines", "\n\nx\n", "//x/", 4, 1, "\r\n\r\nx\r\n", "\n\nx\n"},
     {"tab_kept", "a\tb\n", "a>..b/", 2, 1, "a\tb\r\n", "a\tb\n"},
     {"form_feed_stays", "a\x0c" "b", "a\x0c" "b", 1, 1, "a\x0c" "b", "a\x0c" "b"},
+    // A file with CR line ends keeps every line and is written with CRs.
+    {"cr_only", "a\rb\rc\r", "a/b/c/", 4, 0, "a\rb\rc\r", "a\rb\rc\r"},
+    {"mixed_with_lone_cr", "a\r\nb\rc\nd", "a/b/c/d", 4, 0, "a\r\nb\r\nc\r\nd", "a\nb\nc\nd"},
 };
 
 class FileRoundTrip : public FileTest, public ::testing::WithParamInterface<RoundTrip> {};
@@ -61,9 +64,39 @@ TEST_P(FileRoundTrip, LoadAndSave)
     ExpectModelIntact();
     ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
     EXPECT_EQ(read_file(path), c.savedCrLf);
+    EXPECT_EQ(core.DiskSize(false, false), static_cast<int64_t>(read_file(path).size()));
     ASSERT_EQ(core.SaveFile(nullptr, false, false, true), 1);
     EXPECT_EQ(read_file(path), c.savedLf);
+    EXPECT_EQ(core.DiskSize(false, true), static_cast<int64_t>(read_file(path).size()));
     EXPECT_EQ(Text(), c.text) << "saving leaves the text as it was";
+}
+
+// A line cut into pieces for its length is one line of the file: saved as
+// one even when soft breaks are to be saved as line breaks, unless the user
+// wraps the text; the size on disk follows what a save writes.
+TEST_F(FileTest, ALineCutForItsLengthIsSavedAsOneLine)
+{
+    std::string line(70000, 'x');
+    for (size_t i = 7; i < line.size(); i += 9)
+        line[i] = '\t';
+    ASSERT_EQ(Load(line + "\r\n"), 1);
+    ASSERT_EQ(state.wrapWidth, kLongLineWrap);
+    ASSERT_EQ(core.GetLineCount(), 4);
+    core.SetSel(100, 100, false, false);
+    ASSERT_EQ(core.InsertChar('y', 0, true), 1);
+    const std::string saved = [&] {
+        EXPECT_EQ(core.SaveFile(nullptr, false, true, false), 1);
+        return read_file(path);
+    }();
+    EXPECT_EQ(saved.find("\r\n"), saved.size() - 2) << "one line";
+    EXPECT_EQ(core.DiskSize(true, false), static_cast<int64_t>(saved.size()));
+    EXPECT_EQ(saved.size(), 70000u + 1 + 2);
+
+    core.SetWordWrap(1000, false);
+    EXPECT_EQ(core.SaveFile(nullptr, false, true, false), 1);
+    const std::string wrapped = read_file(path);
+    EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 60) << "the user's wrap is saved";
+    EXPECT_EQ(core.DiskSize(true, false), static_cast<int64_t>(wrapped.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileRoundTrip, ::testing::ValuesIn(kRoundTrips),
@@ -264,10 +297,10 @@ TEST_F(FileTest, ChangedOnDiskAsksToReload)
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], kChangedOnDiskText);
     EXPECT_EQ(host.captions[0], path);
-    EXPECT_EQ(core.m_bChangedOnDisk, 1);
+    EXPECT_EQ(core.State().changedOnDisk, 1);
     EXPECT_EQ(core.CheckFileChanged(), 0) << "the new time was stored";
     ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
-    EXPECT_EQ(core.m_bChangedOnDisk, 0);
+    EXPECT_EQ(core.State().changedOnDisk, 0);
 }
 
 // The program's own change of the file's times (the properties dialog) is
@@ -409,6 +442,7 @@ struct ModelText {
     std::string text;
     int lines = 0;
     bool wrapped = false;
+    char firstEnd = 0;       // the file's first line end: '\r' alone or '\n'
     std::vector<int> starts; // of every line
 };
 
@@ -443,19 +477,25 @@ ModelText ModelOf(const std::string& file, int tabWidth)
             piece(l.substr(k, kLongLineWrap), k ? '\x02' : '\r');
         m.wrapped = true;
     };
+    // A line ends at LF, CR LF or a CR alone.
     size_t pos = 0;
-    for (size_t lf; (lf = file.find('\n', pos)) != std::string::npos; pos = lf + 1) {
-        std::string l = file.substr(pos, lf - pos);
-        if (!l.empty() && l.back() == '\r')
+    for (size_t i = 0; i < file.size(); ++i) {
+        const bool lf = file[i] == '\n';
+        const bool loneCR = file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n');
+        if (!lf && !loneCR)
+            continue;
+        if (m.firstEnd == 0)
+            m.firstEnd = loneCR ? '\r' : '\n';
+        std::string l = file.substr(pos, i - pos);
+        if (lf && !l.empty() && l.back() == '\r')
             l.pop_back();
         line(l);
+        pos = i + 1;
     }
     std::string rest = file.substr(pos);
-    if (!rest.empty() && rest.back() == '\r')
-        rest.pop_back();
     if (!rest.empty())
         line(rest);
-    if (!file.empty() && file.back() == '\n')
+    if (!file.empty() && (file.back() == '\n' || file.back() == '\r'))
         piece("", '\r');
     return m;
 }
@@ -463,7 +503,8 @@ ModelText ModelOf(const std::string& file, int tabWidth)
 // The file a text model saves as, made the plain way: line breaks (soft
 // ones when asked, else nothing) as line ends, a tab with the fill behind
 // it as one tab or blanks to the next tab stop, other fill bytes nothing.
-std::string ModelSaved(const std::string& text, int tabWidth, bool blanks, bool softToCR, bool lfOnly)
+std::string ModelSaved(const std::string& text, int tabWidth, bool blanks, bool softToCR, bool lfOnly,
+                       bool crOnly = false)
 {
     const size_t tw = static_cast<size_t>(tabWidth);
     std::string out;
@@ -471,7 +512,7 @@ std::string ModelSaved(const std::string& text, int tabWidth, bool blanks, bool 
     for (size_t i = 0; i < text.size(); ++i) {
         const char b = text[i];
         if (b == '\r' || (b == '\x02' && softToCR)) {
-            out += lfOnly ? "\n" : "\r\n";
+            out += crOnly ? "\r" : lfOnly ? "\n" : "\r\n";
             col = 0;
         } else if (b == '\t') {
             const size_t fill = tw - col % tw;
@@ -571,7 +612,7 @@ TEST_P(FileModel, LoadAndSaveAsThePlainWayMakesThem)
         const bool blanks = flags & 1, lfOnly = flags & 2;
         SCOPED_TRACE(flags);
         ASSERT_EQ(core.SaveFile(nullptr, blanks, false, lfOnly), 1);
-        EXPECT_TRUE(read_file(path) == ModelSaved(text, c.tabWidth, blanks, false, lfOnly));
+        EXPECT_TRUE(read_file(path) == ModelSaved(text, c.tabWidth, blanks, false, lfOnly, model.firstEnd == '\r'));
     }
 
     // After edits the text lies in chunks of its own, read chunk by chunk.
@@ -583,9 +624,10 @@ TEST_P(FileModel, LoadAndSaveAsThePlainWayMakesThem)
     }
     ASSERT_FALSE(state.store.FlatCurrent());
     const std::string edited = StoreText(state);
-    const bool softToCR = state.wrapWidth != 0;
-    ASSERT_EQ(core.SaveFile(nullptr, true, softToCR, false), 1);
-    EXPECT_TRUE(read_file(path) == ModelSaved(edited, c.tabWidth, true, softToCR, false));
+    // Soft breaks asked to be saved as line breaks: those of a line cut for
+    // its length are not, it stays one line.
+    ASSERT_EQ(core.SaveFile(nullptr, true, true, false), 1);
+    EXPECT_TRUE(read_file(path) == ModelSaved(edited, c.tabWidth, true, false, false, model.firstEnd == '\r'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileModel, ::testing::ValuesIn(kModelCases),
@@ -627,15 +669,21 @@ TEST_F(FileTest, LinesAcrossReadBlocks)
         ASSERT_EQ(Load(f), 1);
         ExpectModelIntact();
         ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
-        std::string crlf;
+        // Every line end is kept; a file whose first line end is a CR alone
+        // is written with CRs, the others with CR LF.
+        const bool crOnly = f.find_first_of("\r\n") != std::string::npos && f[f.find_first_of("\r\n")] == '\r' &&
+                            f.find_first_of("\r\n") + 1 < f.size() && f[f.find_first_of("\r\n") + 1] != '\n';
+        const bool crAtEnd = f.find_first_of("\r\n") + 1 == f.size();
+        std::string want;
         for (size_t i = 0; i < f.size(); ++i) {
-            if (f[i] == '\n' && (i == 0 || f[i - 1] != '\r'))
-                crlf += '\r';
-            if (f[i] == '\r' && (i + 1 == f.size() || f[i + 1] != '\n'))
-                continue; // a CR alone is no line end and is dropped
-            crlf += f[i];
+            const bool lf = f[i] == '\n';
+            const bool loneCR = f[i] == '\r' && (i + 1 == f.size() || f[i + 1] != '\n');
+            if (lf || loneCR)
+                want += crOnly || crAtEnd ? "\r" : "\r\n";
+            else if (f[i] != '\r')
+                want += f[i];
         }
-        EXPECT_EQ(read_file(path) == crlf, true);
+        EXPECT_EQ(read_file(path) == want, true);
     }
     ASSERT_EQ(Load(file), 1);
     EXPECT_EQ(state.Text()[block - 1], kCarriageReturn);

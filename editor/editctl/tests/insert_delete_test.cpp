@@ -170,14 +170,20 @@ TEST_F(EditTest, SoftBreakCountsAsLineOnlyWithWordWrap)
     Put("ab", 1);
     ASSERT_EQ(core.InsertChar(2, 0, false), 1);
     EXPECT_EQ(core.GetLineCount(), 1);
+    // With word wrap a soft break is layout: it counts as a line, and
+    // where wrapping wants none, one put there by hand goes again.
     state.wrapWidth = 40;
     Put("ab", 1);
     ASSERT_EQ(core.InsertChar(2, 0, false), 1);
+    EXPECT_EQ(Text(), "ab");
+    EXPECT_EQ(core.GetLineCount(), 1);
+    core.SetWordWrap(1, false);
     EXPECT_EQ(Text(), "a~b");
     EXPECT_EQ(core.GetLineCount(), 2);
     state.selStart = state.selEnd = 2;
-    EXPECT_EQ(core.DeleteText(false, false, 0), 1);
-    EXPECT_EQ(core.GetLineCount(), 1);
+    EXPECT_EQ(core.DeleteText(false, false, 0), 2) << "the caret stands before b again";
+    EXPECT_EQ(Text(), "a~b") << "wrapping puts the break back";
+    EXPECT_EQ(core.GetLineCount(), 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -524,6 +530,22 @@ TEST_F(EditTest, ExpandTabsInPlace)
     uint8_t plain[8] = "abc";
     EXPECT_EQ(core.ExpandTabs(plain, 3), 3);
     EXPECT_STREQ(reinterpret_cast<char*>(plain), "abc");
+}
+
+} // namespace
+
+namespace {
+
+// A selection that lies before the text (a line looked up beyond the last
+// one gives -1) deletes nothing and records nothing for undo.
+TEST_F(EditTest, DeletingASelectionOutsideTheTextRecordsNothing)
+{
+    Put("zyx", 0);
+    state.selStart = -1;
+    state.selEnd = 0;
+    EXPECT_EQ(core.DeleteText(true, true, 0), -1);
+    EXPECT_EQ(Text(), "zyx");
+    EXPECT_FALSE(core.CanUndo());
 }
 
 } // namespace

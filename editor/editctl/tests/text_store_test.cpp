@@ -212,7 +212,7 @@ TEST(StoreAttributes, WrittenAfterALoadSurviveEditsAndCompaction)
             for (int i = 0; i < length; ++i)
                 crs[static_cast<size_t>(i / chunk)] += model[static_cast<size_t>(i)] == '\r';
             CTextStore store;
-            ASSERT_TRUE(store.Adopt(bytes, capacity, length, crs, softs));
+            ASSERT_TRUE(store.Adopt(bytes, capacity, length, crs, softs, {}, {}));
             std::string attrs(model.size(), '\0');
             auto replace = [&](int start, int end, const std::string& text, char attr = '\0') {
                 std::string a(text.size(), attr);

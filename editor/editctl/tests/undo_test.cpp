@@ -227,3 +227,68 @@ TEST_F(EditTest, EditsRecordedAsOneStepGoBackTogether)
 }
 
 } // namespace
+
+namespace {
+
+// Replacing every tab by blanks is one step: one undo gives the tabs back.
+TEST_F(EditTest, UntabifyIsOneUndoStep)
+{
+    Put("a>..b/>...c", 1);
+    core.UntabifyText();
+    EXPECT_EQ(Text(), "a   b/    c");
+    EXPECT_EQ(state.modified, 1);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "a>..b/>...c");
+    EXPECT_FALSE(core.CanUndo());
+}
+
+// A new layout between an edit and its undo moves nothing the undo needs:
+// after a tab width change, undo takes back the typed Z, not the tab; after
+// wrapping, the typed X goes and the b the user never touched stays.
+TEST_F(EditTest, UndoAfterANewLayoutTakesBackTheEdit)
+{
+    Put("a>..bcd", 7);
+    core.m_bExpandTabs = 0;
+    ASSERT_EQ(core.InsertChar('Z', 0, true), 1);
+    ASSERT_EQ(core.SetTabWidth(8), 1);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "a>......bcd");
+
+    Put("aaaa bbbb cccc", 2);
+    ASSERT_EQ(core.InsertChar('X', 0, true), 1);
+    core.SetWordWrap(5, true);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "aaaa~ bbbb~ cccc");
+}
+
+} // namespace
+
+namespace {
+
+// Lines behind an edit move by its line difference, told with the line of
+// the edit: after two Enters at the start and two undos, a mark kept on
+// line 10 by those reports is on line 10 again, whatever line the caret
+// stood on.
+TEST_F(EditTest, LineChangesAreToldAtTheLineOfTheEdit)
+{
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "line" + std::to_string(i) + "/";
+    Put(text, 0);
+    core.m_nCaretLine = 10; // where the caret stood before Ctrl+Home
+    ASSERT_EQ(core.InsertChar('\r', 0, true), 1);
+    core.m_nCaretLine = 1;
+    ASSERT_EQ(core.InsertChar('\r', 0, true), 1);
+    core.m_nCaretLine = 2;
+    ASSERT_EQ(core.Undo(), 1);
+    ASSERT_EQ(core.Undo(), 1);
+    const std::vector<std::pair<int, int>> want = {{1, 0}, {1, 1}, {-1, 1}, {-1, 0}};
+    EXPECT_EQ(host.lineChanges, want);
+    int mark = 10;
+    for (const auto& change : host.lineChanges)
+        if (mark > change.second)
+            mark = std::max(change.second, mark + change.first);
+    EXPECT_EQ(mark, 10);
+}
+
+} // namespace

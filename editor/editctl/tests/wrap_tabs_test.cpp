@@ -97,15 +97,19 @@ TEST_F(EditTest, TabWidthChangeRelaysTheText)
     EXPECT_EQ(state.length, 101);
 
     // In a wrapped text the soft breaks move with the tabs, and with them
-    // what a save may write: that counts as a change.
-    core.m_bExpandTabs = 0;
-    ASSERT_EQ(core.SetTabWidth(4), 1);
-    Put("abcdefgh>...ijklmnop", 0);
-    ASSERT_GT(core.SetWordWrap(10, false), 0) << "soft breaks were placed";
-    state.modified = 0;
-    EXPECT_EQ(core.SetTabWidth(2), 1);
-    EXPECT_EQ(state.modified, 1);
-    ExpectModelIntact();
+    // what a save writes when soft breaks are saved as line breaks: only
+    // then that counts as a change.
+    for (int saveLineWrap : {1, 0}) {
+        core.m_bExpandTabs = 0;
+        ASSERT_EQ(core.SetTabWidth(4), 1);
+        Put("abcdefgh>...ijklmnop", 0);
+        host.saveLineWrap = saveLineWrap;
+        ASSERT_GT(core.SetWordWrap(10, false), 0) << "soft breaks were placed";
+        state.modified = 0;
+        EXPECT_EQ(core.SetTabWidth(2), 1);
+        EXPECT_EQ(state.modified, saveLineWrap);
+        ExpectModelIntact();
+    }
 }
 
 TEST_F(EditTest, RelayoutTabsOfOneLine)
@@ -303,6 +307,29 @@ TEST_F(EditTest, RelayoutOfAVeryLongLine)
     EXPECT_EQ(Show(state.Text(), 16), "a>......a>......");
     EXPECT_EQ(core.SetTabWidth(8), 1);
     EXPECT_EQ(state.length, 160000);
+    ExpectModelIntact();
+}
+
+} // namespace
+
+namespace {
+
+// Wrapping between words is kept by the text: every edit after it breaks
+// before blanks again, never inside a word.
+TEST_F(EditTest, WrapOnWordsHoldsThroughEdits)
+{
+    Put("aaaa bbbb cccc", 0);
+    core.SetWordWrap(10, true);
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc");
+    EXPECT_TRUE(core.WrapOnWords());
+    state.selStart = state.selEnd = 2;
+    ASSERT_EQ(core.InsertChar('x', 0, true), 1);
+    ASSERT_EQ(core.InsertChar('y', 0, true), 1);
+    EXPECT_EQ(Text(), "aaxyaa~ bbbb cccc");
+    int length = 6;
+    state.selStart = state.selEnd = state.length;
+    core.InsertText(reinterpret_cast<const uint8_t*>(" ddddd"), length, nullptr, kInsertRecordUndo);
+    EXPECT_EQ(Text(), "aaxyaa~ bbbb cccc~ ddddd");
     ExpectModelIntact();
 }
 

@@ -59,8 +59,7 @@ int put_on_clipboard(HWND owner, const std::string& text, int append)
     if (append && clip.GetText(old) && !old.empty())
         all = old + "\r\n" + text;
     // The old contents go only when the new block exists.
-    clip.Empty();
-    if (!clip.SetText(all)) {
+    if (!clip.ReplaceText(all)) {
         clip.Close();
         return 0;
     }

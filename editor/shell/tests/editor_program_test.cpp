@@ -295,27 +295,6 @@ TEST_F(OvantaEditorProgram, SavingShowsNewFunctionsInTheFunctionsBar)
     ASSERT_TRUE(s.Close());
 }
 
-// Pixels of the screen in the first text rows of a window that are
-// coloured (neither grey nor black nor white): syntax colouring.
-int coloured_pixels(HWND window)
-{
-    RECT rc;
-    GetWindowRect(window, &rc);
-    HDC screen = GetDC(nullptr);
-    int coloured = 0;
-    for (int y = rc.top; y < rc.top + 20; ++y)
-        for (int x = rc.left; x < rc.left + 200; ++x) {
-            COLORREF c = GetPixel(screen, x, y);
-            if (c == CLR_INVALID)
-                continue;
-            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-            if (std::max({r, g, b}) - std::min({r, g, b}) > 60)
-                ++coloured;
-        }
-    ReleaseDC(nullptr, screen);
-    return coloured;
-}
-
 // Save As under another extension takes that extension's syntax template:
 // a C file saved as a plain text loses its colours.
 TEST_F(OvantaEditorProgram, SaveAsAnotherExtensionTakesItsTemplate)
@@ -329,19 +308,10 @@ TEST_F(OvantaEditorProgram, SaveAsAnotherExtensionTakesItsTemplate)
     HWND editor = EditorOf(child);
     SetForegroundWindow(frame);
     SendMessageA(Client(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    int coloured = 0;
-    for (int i = 0; i < 50 && coloured == 0; ++i) {
-        PumpMessages(100);
-        coloured = coloured_pixels(editor);
-    }
-    ASSERT_GT(coloured, 0) << "the C keywords are coloured";
+    ASSERT_GT(WaitForColours(editor), 0) << "the C keywords are coloured";
     s.Command(ID_FILE_SAVE_AS_CMD);
     EXPECT_EQ(read_file(Work("code.txt")), "int x; int y; int z; int w;\r\n");
-    for (int i = 0; i < 50 && coloured != 0; ++i) {
-        PumpMessages(100);
-        coloured = coloured_pixels(editor);
-    }
-    EXPECT_EQ(coloured, 0);
+    EXPECT_EQ(WaitForColours(editor, false), 0);
     ASSERT_TRUE(s.Close());
 }
 

@@ -505,21 +505,8 @@ TEST_F(OvantaProgram, SplitPanesShowOneText)
     Start(s, "split.c");
     ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1));
     HWND child = ActiveChild(s.MainWindow());
-    HWND splitter = GetDlgItem(child, pane_id);
-    ASSERT_NE(splitter, nullptr);
-    // The splitter has no border: its window is its client area.
-    RECT rc;
-    GetWindowRect(splitter, &rc);
-    OffsetRect(&rc, -rc.left, -rc.top);
-    // Drag the split box at the top of the scroll bar down to the middle.
-    SendMessageA(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 3, 2));
-    SendMessageA(splitter, WM_LBUTTONUP, 0, MAKELPARAM(rc.right - 3, rc.bottom / 2));
-    WaitUntil([&] { return GetDlgItem(splitter, 0xE910) != nullptr; }, 5000);
-    ASSERT_NE(GetDlgItem(splitter, 0xE910), nullptr) << rc.right << "x" << rc.bottom;
-    HWND top = GetDlgItem(GetDlgItem(splitter, 0xE900), editor_id);
-    HWND bottom = GetDlgItem(GetDlgItem(splitter, 0xE910), editor_id);
-    ASSERT_NE(top, nullptr);
-    ASSERT_NE(bottom, nullptr);
+    HWND top = nullptr, bottom = nullptr;
+    ASSERT_TRUE(SplitRows(child, top, bottom));
 
     // What is typed in one pane shows in the other.
     auto firstCell = [&](HWND editor) { return Pixels(s.MainWindow(), editor, 24, 14); };

@@ -325,7 +325,7 @@ LRESULT CNColorEditCtrl::OnInitMenuPopup(WPARAM wParam, LPARAM)
     if (GetMenuItemCount(popup) != 2 || GetMenuItemID(popup, 0) != ID_SYNTAX_NONE ||
         GetMenuItemID(popup, 1) != ID_SYNTAX_DEFAULT)
         return 0;
-    SyntaxTemplatePtr current = m_template.lock();
+    SyntaxTemplatePtr current = GetSyntaxTemplate();
     bool checked = false;
     const size_t count = std::min<size_t>(g_SyntaxTemplates.size(), ID_SYNTAX_LAST - ID_SYNTAX_FIRST + 1);
     for (size_t i = 0; i < count; ++i) {
@@ -663,14 +663,27 @@ void CNColorEditCtrl::ReloadFile()
         winui::ShowMessageBox(m_hWnd, "Do you really want to reject all changes?", "Reload file",
                               MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
-    const int top = Core().m_nTopLine;
-    int start = 0, end = 0;
-    GetSel(start, end);
+    ReloadFromDisk();
+}
+
+int CNColorEditCtrl::ReloadFromDisk()
+{
+    CColorEditCore& core = Core();
+    const int top = core.m_nTopLine;
+    const int caret = SelStart();
+    const int line = core.LineFromOffset(caret);
+    const int column = caret - core.GetLineStart(caret);
     if (!LoadFile(nullptr))
-        return;
+        return 0;
+    // The records of undo describe the text that was.
+    core.EmptyUndoBuffer();
+    if (State().wrapWidth)
+        SetWordWrap(State().wrapWidth, core.m_bWrapOnWords != 0);
     SetTopLine(top, 0);
-    SetSel(std::min(start, Len()), std::min(end, Len()), false, true);
+    const int at = line < Lines() ? core.OffsetAtLineColumn(line, column) : Len();
+    SetSel(at, at, false, true);
     SetModify(0);
+    return 1;
 }
 
 void CNColorEditCtrl::ChangeToFileDirectory()

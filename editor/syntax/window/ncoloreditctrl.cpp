@@ -99,8 +99,7 @@ void CNColorEditCtrl::OnDestroy()
 
 void CNColorEditCtrl::SetSyntaxTemplate(const SyntaxTemplatePtr& tmpl)
 {
-    m_template = tmpl;
-    m_hasTemplate = tmpl != nullptr;
+    *m_pTemplate = tmpl;
     InvalidateText(1);
 }
 
@@ -111,14 +110,14 @@ void CNColorEditCtrl::ChooseDefaultTemplate()
 
 int CNColorEditCtrl::ColorizeRange(int start, int end)
 {
-    SyntaxTemplatePtr tmpl = m_template.lock();
+    SyntaxTemplatePtr tmpl = GetSyntaxTemplate();
     return ::ColorizeRange(Core(), tmpl.get(), start, end, &m_commentIndex);
 }
 
 LRESULT CNColorEditCtrl::OnRecolour(WPARAM wParam, LPARAM)
 {
     if (g_bSyntaxColoring && State().HasBuffers()) {
-        SyntaxTemplatePtr tmpl = m_template.lock();
+        SyntaxTemplatePtr tmpl = GetSyntaxTemplate();
         m_nPaintStart = RecolourForPaint(Core(), tmpl.get(), m_nPaintStart, &m_commentIndex);
     }
     if (wParam)

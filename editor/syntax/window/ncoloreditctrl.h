@@ -68,8 +68,11 @@ public:
     int WordOffset() const { return m_nWordOffset; }
 
     // --- syntax template -------------------------------------------------
+    // The template is a fact of the file: every view of a document shares
+    // the document's slot (null: back to the control's own).
+    void ShareSyntaxTemplate(SyntaxTemplateRef* shared) { m_pTemplate = shared ? shared : &m_ownTemplate; }
     void SetSyntaxTemplate(const SyntaxTemplatePtr& tmpl);
-    SyntaxTemplatePtr GetSyntaxTemplate() const { return m_template.lock(); }
+    SyntaxTemplatePtr GetSyntaxTemplate() const { return m_pTemplate->lock(); }
     // The template FindSyntaxTemplate picks for the editor's path.
     void ChooseDefaultTemplate();
     // Colours [start, end) (-1: the first visible line, the page end).
@@ -161,6 +164,11 @@ public:
 
     // --- files ----------------------------------------------------------------
     int LoadFile(const char* path);
+    // Loads the file again as it is on disk now, without asking: the top
+    // line stays, the caret keeps its line and column where the text still
+    // has that line (else it goes to the text's end); undo starts afresh.
+    // 1 when loaded, 0 when the file could not be read (text unchanged).
+    int ReloadFromDisk();
 
     // --- identifier tips ----------------------------------------------------
     // The tool under a point: the tool counter (-1: none).
@@ -253,8 +261,8 @@ private:
     void MoveSelectionTo(int drop, bool copy);
     void NotifySplitRows();
 
-    SyntaxTemplateRef m_template;
-    bool m_hasTemplate = false;
+    SyntaxTemplateRef m_ownTemplate;
+    SyntaxTemplateRef* m_pTemplate = &m_ownTemplate;
     CCommentIndex m_commentIndex;
     BraceGotoState m_braceState;
     CInfoTipWnd m_infoTip;

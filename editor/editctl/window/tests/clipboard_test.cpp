@@ -66,6 +66,29 @@ TEST(Clipboard, NothingSelectedCopiesNothing)
     EXPECT_EQ(clipboard(), "keep");
 }
 
+HGLOBAL failing_alloc(UINT, SIZE_T)
+{
+    return nullptr;
+}
+
+// A copy whose block cannot be made leaves the clipboard as it was, for a
+// stream and for a column block alike.
+TEST(Clipboard, FailedAllocationKeepsTheOldClipboardText)
+{
+    CTestHost host;
+    host.SetText("abc\rdef", 1, 2);
+    put_clipboard("old");
+    winui::SetClipboardAllocator(failing_alloc);
+    EXPECT_EQ(host.edit.Copy(0), 0);
+    EXPECT_EQ(clipboard(), "old");
+    set_block(host, 0, 0, 2, 2);
+    EXPECT_EQ(host.edit.Copy(0), 0);
+    EXPECT_EQ(clipboard(), "old");
+    winui::SetClipboardAllocator(nullptr);
+    EXPECT_EQ(host.edit.Copy(0), 1);
+    EXPECT_EQ(clipboard(), "ab\r\nde");
+}
+
 TEST(Clipboard, PasteTurnsCrLfIntoCr)
 {
     CTestHost host;

@@ -197,7 +197,7 @@ TEST(ColorEditWindow, ChangedOnDiskPromptIsAskedAsAMessageBox)
     std::fclose(f);
     ASSERT_EQ(host.edit.Core().LoadFile(path.c_str()), 1);
     // The control's path is the one the check reads.
-    EXPECT_EQ(host.edit.Core().m_strPathName, path);
+    EXPECT_EQ(host.edit.Core().GetPathName(), path);
     // A newer file behind the control's back.
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);

@@ -1,0 +1,297 @@
+// Wrapping again after an edit: only what the edit can have moved. The
+// display lines are laid out anew from the line before the edit (wrapping
+// between words looks ahead into the next display line) and the work stops
+// at the first old soft break behind the edit at which a new display line
+// can end, at the latest at the hard line end. A display line that still
+// fits keeps its old break, so typing inside one very long line costs a
+// display line or two, not the rest of the line.
+#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_range.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+// One character of the old text: a tab stands for itself and its fill.
+struct Item {
+    int raw;       // where it stood
+    int oldBreak;  // a soft break that stood right before it, or -1
+    uint8_t b;
+    uint8_t a;
+};
+
+// Reads the old text from an offset on, one character at a time, span by
+// span of the store.
+class ItemReader {
+public:
+    ItemReader(const CTextState& s, int from) : s_(s), r_(from) {}
+
+    // The next character of the hard line; false at its CR or the text end
+    // (End() tells where that is).
+    bool Next(Item& it)
+    {
+        int pending = -1;
+        while (r_ < s_.length) {
+            uint8_t b = Byte(r_);
+            if (b == kSoftBreak || b == kFillByte) {
+                if (b == kSoftBreak)
+                    pending = r_;
+                ++r_;
+                continue;
+            }
+            if (b == kCarriageReturn)
+                return false;
+            it.raw = r_;
+            it.oldBreak = pending;
+            it.b = b;
+            it.a = attr_[r_ - spanStart_];
+            ++r_;
+            if (b == kTab)
+                while (r_ < s_.length && Byte(r_) == kFillByte)
+                    ++r_;
+            return true;
+        }
+        return false;
+    }
+    int End() const { return r_; }
+    void Skip() { ++r_; }
+
+private:
+    uint8_t Byte(int i)
+    {
+        if (i < spanStart_ || i >= spanEnd_) {
+            spanStart_ = i;
+            spanEnd_ = i + s_.store.Span(i, &text_, &attr_);
+        }
+        return text_[i - spanStart_];
+    }
+
+    const CTextState& s_;
+    int r_;
+    const uint8_t* text_ = nullptr;
+    const uint8_t* attr_ = nullptr;
+    int spanStart_ = 0, spanEnd_ = 0;
+};
+
+} // namespace
+
+void CColorEditCore::RelayoutAfterEdit(int from, int to)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    if (!w || !s.HasBuffers() || s.length == 0)
+        return;
+    const bool onWords = s.wrapOnWords != 0;
+    const int tw = TabWidth();
+    from = std::max(0, std::min(from, s.length));
+    to = std::max(from, std::min(to, s.length));
+
+    // The display line of the edit, found through the counted breaks.
+    auto line_start = [&](int at) {
+        int n = s.store.CountBreaks(0, at, true);
+        int found = 0;
+        return n == 0 ? 0 : s.store.AfterNthBreak(n, true, &found);
+    };
+    int a0 = line_start(from);
+    if (!onWords && PlainWrapInPlace(a0, to))
+        return;
+    // Between words, the line before it too, whose break looks at the first
+    // characters of this one. At the bare column the characters in front of
+    // the edit keep their places and columns: the work starts at the edit.
+    int col0 = 0;
+    if (onWords) {
+        if (a0 > 0 && s.At(a0 - 1) == kSoftBreak)
+            a0 = line_start(a0 - 1);
+    } else if (from - a0 < w) {
+        col0 = from - a0;
+        a0 = from;
+    }
+    std::vector<uint8_t> text, attr;
+    // Caret and selection end land on the new place of the character they
+    // stood before (behind a soft break made in front of it).
+    int* tracked[2] = {&s.selStart, &s.selEnd};
+    int mapped[2] = {-1, -1};
+    auto map_up_to = [&](int raw) {
+        for (int k = 0; k < 2; ++k)
+            if (mapped[k] < 0 && *tracked[k] >= a0 && *tracked[k] <= raw)
+                mapped[k] = static_cast<int>(text.size());
+    };
+    auto emit = [&](const Item& it, int& col) {
+        map_up_to(it.raw);
+        col += push_laid_out(it.b, it.a, col, tw, text, attr);
+    };
+    auto width = [&](const Item& it, int col) { return it.b == kTab ? tw - col % tw : 1; };
+
+    int regionEnd = -1;
+    try {
+        ItemReader reader(s, a0);
+        std::vector<Item> items;
+        while (regionEnd < 0) {
+            // One hard line, display line by display line; items[p] is the
+            // first character of the display line being made.
+            items.clear();
+            bool ended = false;
+            auto have = [&](size_t k) {
+                while (items.size() <= k && !ended) {
+                    Item it;
+                    if (reader.Next(it))
+                        items.push_back(it);
+                    else
+                        ended = true;
+                }
+                return k < items.size();
+            };
+            size_t p = 0;
+            for (;;) {
+                // The first display line may begin in front of the work.
+                const int start = p == 0 ? col0 : 0;
+                int col = start;
+                size_t j = p;
+                while (have(j)) {
+                    int n = width(items[j], col);
+                    if (col + n > w)
+                        break;
+                    col += n;
+                    ++j;
+                }
+                size_t brk;
+                if (!have(j)) {
+                    brk = j; // the rest fits
+                } else {
+                    brk = j > p ? j : start > 0 ? p : p + 1;
+                    if (onWords) {
+                        size_t k = j;
+                        for (; k > p; --k)
+                            if (items[k].b == kBlank || items[k].b == kTab)
+                                break;
+                        if (k > p)
+                            brk = k;
+                    }
+                    // Behind the edit, a display line that still fits up
+                    // to its old break keeps it; between words only a
+                    // break before a blank or tab, or one in a line that
+                    // has no other place to break.
+                    for (size_t k = p + 1; k <= j; ++k) {
+                        if (items[k].oldBreak < to)
+                            continue;
+                        bool keep = !onWords || items[k].b == kBlank || items[k].b == kTab;
+                        if (!keep) {
+                            keep = true;
+                            for (size_t m = p + 1; m < k && keep; ++m)
+                                keep = items[m].b != kBlank && items[m].b != kTab;
+                        }
+                        if (keep)
+                            brk = k;
+                        break;
+                    }
+                }
+                if (!have(brk)) {
+                    // The hard line ends in this display line.
+                    int c = start;
+                    for (size_t k = p; k < items.size(); ++k)
+                        emit(items[k], c);
+                    break;
+                }
+                int c = start;
+                for (size_t k = p; k < brk; ++k)
+                    emit(items[k], c);
+                if (items[brk].oldBreak >= to) {
+                    // The break falls where it fell before: the rest of
+                    // the text keeps its layout.
+                    map_up_to(items[brk].oldBreak);
+                    text.push_back(kSoftBreak);
+                    attr.push_back(0);
+                    regionEnd = items[brk].oldBreak + 1;
+                    break;
+                }
+                text.push_back(kSoftBreak);
+                attr.push_back(0);
+                p = brk;
+                col0 = 0;
+                // Characters before the display line are not needed again.
+                if (p > 4096) {
+                    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(p));
+                    p = 0;
+                }
+            }
+            if (regionEnd >= 0)
+                break;
+            int end = reader.End();
+            if (end >= s.length || end >= to) {
+                regionEnd = end; // the CR (or the text end) stays
+                break;
+            }
+            // A CR inside the edit: the next hard line was touched too.
+            col0 = 0;
+            map_up_to(end);
+            text.push_back(kCarriageReturn);
+            attr.push_back(s.AttrAt(end));
+            reader.Skip();
+        }
+    } catch (const std::bad_alloc&) {
+        Host().ReportOutOfMemory();
+        return;
+    }
+    // Unchanged layout: nothing to write.
+    int oldLen = regionEnd - a0;
+    if (oldLen == static_cast<int>(text.size())) {
+        std::vector<uint8_t> old(static_cast<size_t>(oldLen));
+        s.store.CopyOut(a0, regionEnd, old.data(), nullptr);
+        if (old == text)
+            return;
+    }
+    int delta = static_cast<int>(text.size()) - oldLen;
+    int newPos[2];
+    for (int k = 0; k < 2; ++k) {
+        int t = *tracked[k];
+        if (t < a0)
+            newPos[k] = t;
+        else if (mapped[k] >= 0 && t < regionEnd)
+            newPos[k] = a0 + mapped[k];
+        else if (t >= regionEnd)
+            newPos[k] = t + delta;
+        else
+            newPos[k] = a0 + static_cast<int>(text.size());
+    }
+    SpliceLayout(a0, regionEnd, text, attr);
+    s.selStart = std::min(newPos[0], s.length);
+    s.selEnd = std::min(newPos[1], s.length);
+}
+
+void CColorEditCore::SpliceLayout(int start, int end, const std::vector<uint8_t>& text,
+                                  const std::vector<uint8_t>& attr)
+{
+    Edit e;
+    if (!PlanEdit(e, start, end, text.data(), static_cast<int>(text.size()), attr.data(), 0, false))
+        return;
+    CommitEdit(e);
+}
+
+// At the bare column, the display line of an edit that holds no tab and
+// no break: its columns are its bytes. When it still fits, every break
+// keeps its place; when it overflows by at most a display line, one soft
+// break at the column is all. True when that settled it.
+bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    int found = 0;
+    int next = s.store.AfterNthBreak(s.store.CountBreaks(0, to, true) + 1, true, &found);
+    int lineEnd = next < 0 ? s.length : next - 1;
+    if (s.store.CountBreaks(lineStart, lineEnd, true) != 0 || s.store.Tabs(lineStart, lineEnd) != 0)
+        return false;
+    int length = lineEnd - lineStart;
+    if (length <= w)
+        return true;
+    if (length - w > w)
+        return false;
+    const int at = lineStart + w;
+    int caret = s.selStart, selEnd = s.selEnd;
+    SpliceLayout(at, at, std::vector<uint8_t>(1, kSoftBreak), std::vector<uint8_t>(1, 0));
+    // Caret and selection end behind the break move with the text.
+    s.selStart = caret >= at ? caret + 1 : caret;
+    s.selEnd = selEnd >= at ? selEnd + 1 : selEnd;
+    return true;
+}

@@ -1,0 +1,279 @@
+// The text of a document and its views in the real ovanta.exe under Wine:
+// a file changed on disk loaded again on Yes and kept on No, every view of
+// a C file coloured (split panes and a second window), word wrap between
+// words kept while typing, and a bookmark that follows edits and their undo.
+// Results are read from the saved files, the profile and the screen.
+#include "testing/winprog/ovanta_fixture.h"
+#include "program_session.h"
+#include "system_input.h"
+#include "window_search.h"
+#include "testing/kit/test_kit.h"
+
+#include "editor/shell/bookmark_bar.h"
+#include "editor/shell/ovanta_messages.h"
+#include "editor/shell/resource.h"
+#include "editor/shell/settings_dialogs_res.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+const UINT pane_id = 0xE900;
+
+class OvantaTextViews : public OvantaProgramTest {
+protected:
+    // The caret to the start of a 1-based line (the view's go-to-line).
+    static void GotoLine(HWND child, int line)
+    {
+        SendMessageA(GetDlgItem(child, pane_id), WM_GOTO_LINE, static_cast<WPARAM>(line), 0);
+    }
+    // Writes a file as another program would, its time a minute later than
+    // before, so that its change is seen whatever the clock's grain.
+    void ChangeOnDisk(const std::string& name, const std::string& text)
+    {
+        const std::string path = Work(name);
+        FILETIME before{};
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        GetFileTime(h, nullptr, nullptr, &before);
+        CloseHandle(h);
+        ASSERT_TRUE(write_file(path, text));
+        ULARGE_INTEGER t;
+        t.LowPart = before.dwLowDateTime;
+        t.HighPart = before.dwHighDateTime;
+        t.QuadPart += 60ULL * 10000000ULL;
+        FILETIME later{t.LowPart, t.HighPart};
+        h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        SetFileTime(h, nullptr, nullptr, &later);
+        CloseHandle(h);
+    }
+    // Makes another document window active and then child again, as a user
+    // coming back to it does: its view takes the focus and checks its file.
+    static HWND ComeBack(HWND frame, HWND other, HWND child)
+    {
+        Activate(frame, other);
+        return Activate(frame, child);
+    }
+    // The text of a pane of the frame's status bar, read in the program's
+    // memory (the bar's message carries a pointer into it).
+    static std::string StatusPane(HWND frame, int pane)
+    {
+        HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
+        DWORD pid = 0;
+        GetWindowThreadProcessId(bar, &pid);
+        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (!bar || !process)
+            return "<no status bar>";
+        char text[256] = {};
+        if (void* remote = VirtualAllocEx(process, nullptr, sizeof text, MEM_COMMIT, PAGE_READWRITE)) {
+            SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote));
+            ReadProcessMemory(process, remote, text, sizeof text - 1, nullptr);
+            VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        }
+        CloseHandle(process);
+        return text;
+    }
+};
+
+// Yes to "Load again?" shows the file as it is now on disk, the caret on
+// its line; No keeps the user's text, writes nothing, and a save is then
+// the user's own.
+TEST_F(OvantaTextViews, ChangedOnDiskLoadsAgainOnYesAndKeepsTheTextOnNo)
+{
+    ASSERT_TRUE(write_file(Work("r.c"), "one\r\ntwo\r\nthree\r\n"));
+    ASSERT_TRUE(write_file(Work("o.c"), "other\r\n"));
+    ProgramSession s;
+    Start(s, "r.c o.c", "box yes\nbox no\n");
+    HWND frame = s.MainWindow();
+    HWND r = Child(frame, "r.c"), o = Child(frame, "o.c");
+    ASSERT_TRUE(r && o);
+    Activate(frame, r);
+    GotoLine(r, 2);
+
+    ChangeOnDisk("r.c", "ONE\r\nTWO\r\nTHREE\r\nFOUR\r\n");
+    HWND editor = ComeBack(frame, o, r);
+    EXPECT_EQ(CountOf(Log(), "changed externaly"), 1) << Log();
+    Type(editor, "X");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("r.c")), "ONE\r\nXTWO\r\nTHREE\r\nFOUR\r\n");
+
+    ChangeOnDisk("r.c", "from outside\r\n");
+    editor = ComeBack(frame, o, r);
+    EXPECT_EQ(CountOf(Log(), "changed externaly"), 2) << Log();
+    // The outside text stays on disk until the user saves; coming back
+    // again asks nothing more.
+    EXPECT_EQ(read_file(Work("r.c")), "from outside\r\n");
+    ComeBack(frame, o, r);
+    EXPECT_EQ(CountOf(Log(), "changed externaly"), 2) << Log();
+    Type(editor, "Y");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("r.c")), "ONE\r\nXYTWO\r\nTHREE\r\nFOUR\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// Both panes of a split C file and a second window of it show the syntax
+// colours, also after typing and moving the caret in the other one.
+TEST_F(OvantaTextViews, EveryViewOfACFileIsColoured)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "int x; int y; int z; int w; return 0;\r\n";
+    ASSERT_TRUE(write_file(Work("s.c"), text));
+    Setting("DefaultSettings", "Split", "1");
+    Setting("DefaultSettings", "OpenMaximized", "0");
+    ProgramSession s;
+    Start(s, "s.c", "");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "s.c");
+    ASSERT_NE(child, nullptr);
+    SetForegroundWindow(frame);
+    SendMessageA(Client(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    HWND top = nullptr, bottom = nullptr;
+    ASSERT_TRUE(SplitRows(child, top, bottom));
+    EXPECT_GT(WaitForColours(top), 0) << "the first pane";
+    EXPECT_GT(WaitForColours(bottom), 0) << "the second pane";
+
+    SendMessageA(top, WM_SETFOCUS, 0, 0);
+    Type(top, "i");
+    Key(top, VK_DOWN);
+    Key(top, VK_RIGHT);
+    RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_GT(WaitForColours(bottom), 0) << "the second pane after a key in the first";
+    EXPECT_GT(WaitForColours(top), 0) << "the first pane after its key";
+
+    // "New Window": a second frame of the same document.
+    s.Command(ID_WINDOW_NEW_CMD);
+    HWND second = nullptr;
+    WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+    ASSERT_NE(second, child);
+    SendMessageA(Client(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(second), 0);
+    EXPECT_GT(WaitForColours(EditorOf(second)), 0) << WindowTextOf(second);
+    ASSERT_TRUE(s.Close());
+}
+
+// "Wrap only between words" holds after the text was typed into: the
+// breaks a save writes (SaveLineWrap) stand before blanks, not in words.
+TEST_F(OvantaTextViews, WrapOnWordsHoldsAfterTyping)
+{
+    ASSERT_TRUE(write_file(Work("w.txt"), "aaaa bbbb cccc dddd eeee ffff\r\n"));
+    Setting("DefaultSettings", "LineWrap", "12");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "1");
+    ProgramSession s;
+    Start(s, "w.txt", "save \"" + Work("new.txt") + "\"\n");
+    HWND child = Child(s.MainWindow(), "w.txt");
+    ASSERT_NE(child, nullptr);
+    HWND editor = Activate(s.MainWindow(), child);
+    GotoLine(child, 1);
+    Type(editor, "x");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("w.txt")), "xaaaa bbbb\r\n cccc dddd\r\n eeee ffff\r\n");
+    // A new document wraps the same way.
+    s.Command(ID_FILE_NEW_CMD);
+    HWND fresh = nullptr;
+    WaitUntil([&] { return (fresh = ActiveChild(s.MainWindow())) != child && fresh; }, 10000);
+    ASSERT_NE(fresh, child);
+    Type(EditorOf(fresh), "aaaa bbbb cccc dddd eeee ffff");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("new.txt")), "aaaa bbbb\r\n cccc dddd\r\n eeee ffff");
+    ASSERT_TRUE(s.Close());
+}
+
+// The status bar shows the size the file has on disk: tab fill and soft
+// breaks that are not saved count for nothing, and opening or re-wrapping
+// a text whose saved breaks stay the same does not mark it changed.
+TEST_F(OvantaTextViews, SizeIsTheFilesAndWrapSettingsMarkOnlyWhatASaveChanges)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "\tx = " + std::to_string(i) + ";\t/* note */\r\n";
+    text += std::string(60, 'L') + "\r\n";
+    ASSERT_TRUE(write_file(Work("t.c"), text));
+    ASSERT_TRUE(write_file(Work("u.c"), "short\r\nlines\r\n"));
+    Setting("DefaultSettings", "TabWidth", "8");
+    Setting("DefaultSettings", "LineWrap", "40");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    Start(s, "t.c", "dialog ok set 1097 30\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "t.c");
+    ASSERT_NE(child, nullptr);
+    Activate(frame, child);
+    EXPECT_EQ(StatusPane(frame, 3), std::to_string(text.size()) + " Byte");
+    ASSERT_TRUE(s.Close());
+
+    // Saved breaks: the long line's soft break counts as a line end.
+    Setting("DefaultSettings", "SaveLineWrap", "1");
+    ProgramSession again;
+    Start(again, "t.c u.c", "dialog ok set 1097 30\nbox no\n");
+    frame = again.MainWindow();
+    child = Child(frame, "t.c");
+    HWND shortLines = Child(frame, "u.c");
+    ASSERT_TRUE(child && shortLines);
+    Activate(frame, child);
+    EXPECT_EQ(StatusPane(frame, 3), std::to_string(text.size() + 2) + " Byte");
+    // A new column: the long line's break moves, the short lines get none.
+    again.Command(ID_LINE_WRAP);
+    EXPECT_NE(Log().find("dialog 201"), std::string::npos) << Log();
+    EXPECT_EQ(WindowTextOf(shortLines), "u.c");
+    // Closing asks to save the text whose saved breaks differ, and only it.
+    ASSERT_TRUE(again.Close());
+    EXPECT_EQ(CountOf(Log(), "Save changes"), 1) << Log();
+    EXPECT_NE(Log().find("\\t.c?\""), std::string::npos) << Log();
+}
+
+// F12 on line 10, two lines made at the top and taken back by two undos:
+// the bookmark is on line 10 again, and the profile keeps that line.
+TEST_F(OvantaTextViews, BookmarkFollowsEditsAndTheirUndo)
+{
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(write_file(Work("b.c"), text));
+    Setting("DefaultSettings", "AutoIndent", "1");
+    ProgramSession s;
+    Start(s, "b.c", "");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "b.c");
+    ASSERT_NE(child, nullptr);
+    HWND editor = Activate(frame, child);
+    GotoLine(child, 10);
+    // The user's keys through the system's queue.
+    SetForegroundWindow(frame);
+    Sleep(200);
+    PlayInput({KeyDown(VK_F12), KeyUp(VK_F12), KeyDown(VK_CONTROL), KeyDown(VK_HOME), KeyUp(VK_HOME),
+               KeyUp(VK_CONTROL), KeyDown(VK_RETURN), KeyUp(VK_RETURN), KeyDown(VK_RETURN), KeyUp(VK_RETURN)},
+              nullptr, 300);
+    EXPECT_EQ(SaveUntil(s, "b.c", "\r\n\r\n" + text), "\r\n\r\n" + text);
+    SetForegroundWindow(frame);
+    PlayInput({KeyDown(VK_CONTROL), KeyDown('Z'), KeyUp('Z'), KeyDown('Z'), KeyUp('Z'), KeyUp(VK_CONTROL)},
+              nullptr, 300);
+    EXPECT_EQ(SaveUntil(s, "b.c", text), text);
+    // An undo with the caret far below the edit moves it too.
+    SetForegroundWindow(frame);
+    PlayInput({KeyDown(VK_CONTROL), KeyDown(VK_HOME), KeyUp(VK_HOME), KeyUp(VK_CONTROL), KeyDown(VK_RETURN),
+               KeyUp(VK_RETURN), KeyDown(VK_CONTROL), KeyDown(VK_END), KeyUp(VK_END), KeyDown('Z'), KeyUp('Z'),
+               KeyUp(VK_CONTROL)},
+              nullptr, 300);
+    EXPECT_EQ(SaveUntil(s, "b.c", text), text);
+    s.Command(kFirstBookmarkCommand);
+    Type(editor, "@");
+    s.Command(ID_FILE_SAVE_CMD);
+    const std::string saved = read_file(Work("b.c"));
+    EXPECT_NE(saved.find("\r\n@line 10\r\n"), std::string::npos) << saved;
+    ASSERT_TRUE(s.Close());
+    char value[1024] = "";
+    GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, ini_.c_str());
+    EXPECT_EQ(std::string(value), Work("b.c") + " Line:9Name:b.c Line: 10");
+}
+
+} // namespace
