@@ -697,9 +697,12 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
     // While the walk runs, the program shows the wait cursor.
-    Sleep(150);
     CURSORINFO during{sizeof(CURSORINFO)};
-    GetCursorInfo(&during);
+    WaitUntil([&] {
+        during.cbSize = sizeof(CURSORINFO);
+        GetCursorInfo(&during);
+        return during.hCursor != before.hCursor;
+    }, 5000);
     EXPECT_NE(during.hCursor, before.hCursor) << "the wait cursor while the disk search runs";
     // Held until the program answers again: the search has ended.
     PlayInput({WaitFor(150), KeyDown(VK_ESCAPE)}, nullptr, 0);
