@@ -52,7 +52,37 @@ BEGIN_MESSAGE_MAP(COvantaApp, winui::CWinApp)
     ON_COMMAND(ID_APP_EXIT_CMD, &COvantaApp::OnExitCommand)
 END_MESSAGE_MAP()
 
-COvantaApp::COvantaApp()
+// The registry over the application's document manager and its recent-file
+// list.
+class CAppDocumentRegistry final : public IDocumentRegistry {
+public:
+    explicit CAppDocumentRegistry(COvantaApp& app) : app_(app) {}
+    std::vector<COvantaDoc*> Documents() const override { return app_.Documents(); }
+    winui::CDocument* OpenDocumentFile(const char* path) override { return app_.OpenDocumentFile(path); }
+    void NewDocument() override { app_.OnFileNew(); }
+    bool SaveAllModified() override { return !app_.m_pDocManager || app_.m_pDocManager->SaveAllModified(); }
+    void CloseAllDocuments(bool endSession) override
+    {
+        if (app_.m_pDocManager)
+            app_.m_pDocManager->CloseAllDocuments(endSession ? TRUE : FALSE);
+    }
+    void UpdateAllDocuments(ViewHint hint) override { app_.UpdateAllDocuments(hint); }
+    void UpdateDocumentTitles(winui::CDocument* doc) override { app_.UpdateDocumentTitles(doc); }
+    void UpdateRecentFilePosition(const char* path, int topLine, int selStart) override
+    {
+        app_.UpdateRecentFilePosition(path, topLine, selStart);
+    }
+
+private:
+    COvantaApp& app_;
+};
+
+IDocumentRegistry& COvantaApp::Registry()
+{
+    return *registry_;
+}
+
+COvantaApp::COvantaApp() : registry_(std::make_unique<CAppDocumentRegistry>(*this))
 {
     m_strAppName = "Ovanta";
 }
@@ -163,11 +193,10 @@ BOOL COvantaApp::InitInstance()
     startDir_ = start;
     char exe[MAX_PATH] = "";
     GetModuleFileNameA(m_hInstance, exe, sizeof exe);
-    m_szProfilePath = exe;
-    size_t slash = m_szProfilePath.rfind('\\');
-    m_szProfilePath = (slash == std::string::npos ? std::string() : m_szProfilePath.substr(0, slash + 1)) +
-                      "ovanta.ini";
-    m_profile.SetPath(m_szProfilePath);
+    std::string profilePath = exe;
+    size_t slash = profilePath.rfind('\\');
+    profilePath = (slash == std::string::npos ? std::string() : profilePath.substr(0, slash + 1)) + "ovanta.ini";
+    settings_.SetProfilePath(profilePath);
 
     // The option set first: whether a running instance takes the arguments
     // is one of its options.
@@ -458,45 +487,6 @@ void COvantaApp::WriteRecentFileList()
         m_pRecentFileList->WriteList(m_profile);
 }
 
-// --- settings writers ---------------------------------------------------------
-
-static bool target_allowed(const COvantaApp& app)
-{
-    const std::string& target = app.ProfileTarget();
-    return target == app.ProfilePath() ||
-           (!app.WorkspacePath().empty() && target == app.WorkspacePath());
-}
-
-BOOL COvantaApp::WriteSettingString(const char* section, const char* key, const char* value)
-{
-    if (!target_allowed(*this))
-        return FALSE;
-    if (!key)
-        return m_profile.DeleteSection(section);
-    if (!value)
-        return m_profile.DeleteKey(section, key);
-    return m_profile.WriteString(section, key, value);
-}
-
-BOOL COvantaApp::WriteSettingInt(const char* section, const char* key, int value)
-{
-    if (!target_allowed(*this))
-        return FALSE;
-    return m_profile.WriteInt(section, key, value);
-}
-
-void COvantaApp::GetSettingInt(const char* section, const char* key, int& out, int def)
-{
-    m_profile.SetPath(m_szProfilePath);
-    out = m_profile.GetInt(section, key, def);
-    RestoreProfileTarget();
-}
-
-void COvantaApp::RestoreProfileTarget()
-{
-    m_profile.SetPath(m_strWorkspacePath.empty() ? m_szProfilePath : m_strWorkspacePath);
-}
-
 // --- document titles ------------------------------------------------------------
 
 static std::string upper(std::string text)
@@ -530,7 +520,7 @@ void COvantaApp::SaveShortcuts()
 {
     // The keys belong to the program; later writes go where they went
     // before (the open workspace).
-    ScopedProfileTarget target(*this, m_szProfilePath);
+    ScopedProfileTarget target(settings_, settings_.ProfilePath());
     WriteSettingString("ShortCuts", nullptr, nullptr);
     for (int i = 0; i < kShortcutCount && Shortcuts().table[i].command != 0; ++i) {
         char key[16];
@@ -602,7 +592,7 @@ void COvantaApp::OnEndAndSave()
         if (!doc->DoFileSave())
             return; // a document that could not be saved keeps the program open
     }
-    m_nWorkspaceSaveMode = 1;
+    settings_.SetWorkspaceSaveMode(1);
     ::ShowWindow(m_hMainWnd, SW_HIDE);
     // The documents close with the frame, after the open workspace was
     // saved with them in it: closed first, they would leave it with no
@@ -614,7 +604,7 @@ void COvantaApp::OnEndWithoutSave()
 {
     for (COvantaDoc* doc : Documents())
         doc->SetModifiedFlag(FALSE);
-    m_nWorkspaceSaveMode = 2;
+    settings_.SetWorkspaceSaveMode(2);
     SendMessageA(m_hMainWnd, WM_CLOSE, 0, 0);
 }
 
@@ -623,7 +613,7 @@ void COvantaApp::OnToggleSingleInstance()
     m_bMultipleInstances = !m_bMultipleInstances;
     // The mode belongs to the program, not to a workspace.
     {
-        ScopedProfileTarget target(*this, m_szProfilePath);
+        ScopedProfileTarget target(settings_, settings_.ProfilePath());
         WriteOption(&SettingsValues::multipleInstances, m_bMultipleInstances);
     }
     InstanceBlock().SetReceiver(m_bMultipleInstances ? m_hMainWnd : nullptr);

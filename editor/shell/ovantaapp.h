@@ -5,8 +5,10 @@
 // table from which the accelerators are built.
 #pragma once
 
+#include "editor/shell/document_registry.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/print_layout.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/shell_text.h"
 
 #include "winui/app.h"
@@ -15,10 +17,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CAppDocumentRegistry;
 class COvantaDoc;
 struct FontValues;
 
@@ -85,17 +89,24 @@ public:
     static bool IsFileUnchanged(const char* path, uint32_t timeLow, uint32_t timeHigh);
     CPositionRecentFileList* RecentFiles() const;
 
+    // Where the settings live (the profile file, the open workspace, the
+    // target of reads and writes).
+    ISettingsPlace& Settings() { return settings_; }
+    // The open documents.
+    IDocumentRegistry& Registry();
     // Settings writers: they write only while the profile target is the
     // profile file or the open workspace; otherwise 0.
-    BOOL WriteSettingString(const char* section, const char* key, const char* value);
-    BOOL WriteSettingInt(const char* section, const char* key, int value);
-    void GetSettingInt(const char* section, const char* key, int& out, int def);
+    BOOL WriteSettingString(const char* section, const char* key, const char* value)
+    {
+        return settings_.WriteString(section, key, value);
+    }
+    BOOL WriteSettingInt(const char* section, const char* key, int value) { return settings_.WriteInt(section, key, value); }
     // The profile target: the file settings are read from and written to.
-    const std::string& ProfileTarget() const { return m_profile.Path(); }
-    void SetProfileTarget(const std::string& path) { m_profile.SetPath(path); }
+    const std::string& ProfileTarget() const { return settings_.Target(); }
+    void SetProfileTarget(const std::string& path) { settings_.SetTarget(path); }
     // Points the target at the workspace while one is open, else at the
     // profile file.
-    void RestoreProfileTarget();
+    void RestoreProfileTarget() { settings_.RestoreTarget(); }
     void LoadShellSettings();
     // The printer LOGFONT from [PrintFont] as read; when its face name is
     // empty, a copy of the editor font's LOGFONT (editFont, or without one
@@ -131,14 +142,14 @@ public:
     void OnExitCommand() { OnAppExit(); }
 
     // The profile file beside the program ("ovanta.ini").
-    const std::string& ProfilePath() const { return m_szProfilePath; }
+    const std::string& ProfilePath() const { return settings_.ProfilePath(); }
     // The open workspace's file; empty while none is open.
-    const std::string& WorkspacePath() const { return m_strWorkspacePath; }
-    void SetWorkspacePath(const std::string& path) { m_strWorkspacePath = path; }
+    const std::string& WorkspacePath() const { return settings_.WorkspacePath(); }
+    void SetWorkspacePath(const std::string& path) { settings_.SetWorkspacePath(path); }
     // How closing treats the open workspace: 0 asks, 1 saves it, 2 leaves
     // it as it is (the two end commands).
-    int WorkspaceSaveMode() const { return m_nWorkspaceSaveMode; }
-    void SetWorkspaceSaveMode(int mode) { m_nWorkspaceSaveMode = mode; }
+    int WorkspaceSaveMode() const { return settings_.WorkspaceSaveMode(); }
+    void SetWorkspaceSaveMode(int mode) { settings_.SetWorkspaceSaveMode(mode); }
     bool MultipleInstances() const { return m_bMultipleInstances != 0; }
     // The line that a later start handed over with its file (0: none).
     void SetCmdLineLine(int line) { m_nCmdLineLine = line; }
@@ -151,13 +162,12 @@ public:
     HCURSOR MarginCursor() const { return m_hcurMargin; }
 
 private:
-    std::string m_szProfilePath;
+    CSettingsPlace settings_{m_profile, std::string()};
+    std::unique_ptr<CAppDocumentRegistry> registry_;
     int m_bMultipleInstances = 1;
     int m_bHandOver = 0;
     int m_nCmdLineLine = 0;
-    std::string m_strWorkspacePath;
     PrintState m_printing;
-    int m_nWorkspaceSaveMode = 0;
     HACCEL m_hAccel = nullptr;
     winui::CDocTemplate* m_pDocTemplate = nullptr;
     HCURSOR m_hcurMargin = nullptr;
@@ -178,27 +188,10 @@ private:
 };
 
 // Points the profile target at a file for the life of the object and back
-// where it was at its end: what is written in between goes to that file,
-// and no path out of the scope leaves the target switched.
-class ScopedProfileTarget {
-public:
-    ScopedProfileTarget(COvantaApp& app, const std::string& path) : app_(app), previous_(app.ProfileTarget())
-    {
-        app_.SetProfileTarget(path);
-    }
-    ~ScopedProfileTarget() { app_.SetProfileTarget(previous_); }
-    ScopedProfileTarget(const ScopedProfileTarget&) = delete;
-    ScopedProfileTarget& operator=(const ScopedProfileTarget&) = delete;
-
-private:
-    COvantaApp& app_;
-    std::string previous_;
-};
-
-// A target for the call when a path is given, else the target as it is.
-using OptionalProfileTarget = std::optional<ScopedProfileTarget>;
+// where it was at its end.
+using ScopedProfileTarget = ScopedSettingsTarget;
+using OptionalProfileTarget = OptionalSettingsTarget;
 inline void TargetFor(OptionalProfileTarget& target, COvantaApp& app, const char* path)
 {
-    if (path)
-        target.emplace(app, path);
+    TargetFor(target, app.Settings(), path);
 }

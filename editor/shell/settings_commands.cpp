@@ -232,7 +232,7 @@ void CSettingsCommands::OnSyntaxColors()
         return;
     // The templates live in the program's own profile, not in a workspace.
     {
-        ScopedProfileTarget target(*app, app->ProfilePath());
+        ScopedProfileTarget target(app->Settings(), app->ProfilePath());
         CSyntaxColorsDlg dlg(app->m_profile, frame_.m_hWnd);
         const bool view = host_.ActiveOvantaView() != nullptr;
         dlg.m_clrEditorBackground = view ? BackColorOption() : 0xFFFFFF;

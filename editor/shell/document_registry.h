@@ -1,0 +1,38 @@
+// The open documents as the parts of the shell reach them: the list in the
+// order they were opened, opening and making documents, closing them all,
+// and telling every view of a change. The application owns the one
+// registry and hands it to what works on documents.
+#pragma once
+
+#include "editor/shell/view_hints.h"
+
+#include <vector>
+
+class COvantaDoc;
+namespace winui {
+class CDocument;
+}
+
+class IDocumentRegistry {
+public:
+    // The open documents, in the order they were opened.
+    virtual std::vector<COvantaDoc*> Documents() const = 0;
+    // Opens the file (or brings its document forward), with the caret where
+    // the recent-file list remembers it; null when it could not be opened.
+    virtual winui::CDocument* OpenDocumentFile(const char* path) = 0;
+    // A new, empty document.
+    virtual void NewDocument() = 0;
+    // Asks about every changed document; false when the user cancelled.
+    virtual bool SaveAllModified() = 0;
+    // Closes every document without asking.
+    virtual void CloseAllDocuments(bool endSession) = 0;
+    // Every document's views take the change the hint names.
+    virtual void UpdateAllDocuments(ViewHint hint) = 0;
+    // The document's title, and the others' where two names are alike.
+    virtual void UpdateDocumentTitles(winui::CDocument* doc) = 0;
+    // Where the caret stood in a file, for its recent-file entry.
+    virtual void UpdateRecentFilePosition(const char* path, int topLine, int selStart) = 0;
+
+protected:
+    ~IDocumentRegistry() = default;
+};

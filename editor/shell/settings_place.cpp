@@ -1,0 +1,71 @@
+#include "editor/shell/settings_place.h"
+
+#include "winui/profile.h"
+
+CSettingsPlace::CSettingsPlace(winui::CProfile& profile, std::string profilePath)
+    : profile_(profile), profilePath_(std::move(profilePath))
+{
+    profile_.SetPath(profilePath_);
+}
+
+void CSettingsPlace::SetProfilePath(const std::string& path)
+{
+    profilePath_ = path;
+    RestoreTarget();
+}
+
+const std::string& CSettingsPlace::Target() const
+{
+    return profile_.Path();
+}
+
+void CSettingsPlace::SetTarget(const std::string& path)
+{
+    profile_.SetPath(path);
+}
+
+void CSettingsPlace::RestoreTarget()
+{
+    profile_.SetPath(workspacePath_.empty() ? profilePath_ : workspacePath_);
+}
+
+bool CSettingsPlace::TargetAllowed() const
+{
+    const std::string& target = Target();
+    return target == profilePath_ || (!workspacePath_.empty() && target == workspacePath_);
+}
+
+BOOL CSettingsPlace::WriteString(const char* section, const char* key, const char* value)
+{
+    if (!TargetAllowed())
+        return FALSE;
+    if (!key)
+        return profile_.DeleteSection(section);
+    if (!value)
+        return profile_.DeleteKey(section, key);
+    return profile_.WriteString(section, key, value);
+}
+
+BOOL CSettingsPlace::WriteInt(const char* section, const char* key, int value)
+{
+    if (!TargetAllowed())
+        return FALSE;
+    return profile_.WriteInt(section, key, value);
+}
+
+int CSettingsPlace::ProfileInt(const char* section, const char* key, int def)
+{
+    ScopedSettingsTarget profileFile(*this, profilePath_);
+    return profile_.GetInt(section, key, def);
+}
+
+ScopedSettingsTarget::ScopedSettingsTarget(ISettingsPlace& place, const std::string& path)
+    : place_(place), previous_(place.Target())
+{
+    place_.SetTarget(path);
+}
+
+ScopedSettingsTarget::~ScopedSettingsTarget()
+{
+    place_.SetTarget(previous_);
+}

@@ -1,0 +1,107 @@
+// Where Ovanta's settings live: the profile file beside the program, the
+// open workspace and how closing treats it, and the file that reads and
+// writes go to now (the target). Writes land only while the target is the
+// profile file or the open workspace; a write meant for another file goes
+// through a ScopedSettingsTarget, which points the place back on every
+// path out of its scope. The application owns the one place and hands it
+// to what keeps settings; tests make their own on files of their own.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace winui {
+class CProfile;
+}
+
+class ISettingsPlace {
+public:
+    // "ovanta.ini" beside the program.
+    virtual const std::string& ProfilePath() const = 0;
+    // The open workspace's file; empty while none is open.
+    virtual const std::string& WorkspacePath() const = 0;
+    virtual void SetWorkspacePath(const std::string& path) = 0;
+    // How closing treats the open workspace: 0 asks, 1 saves it, 2 leaves
+    // it as it is (the two end commands).
+    virtual int WorkspaceSaveMode() const = 0;
+    virtual void SetWorkspaceSaveMode(int mode) = 0;
+
+    // The file reads and writes go to now.
+    virtual const std::string& Target() const = 0;
+    // The profile on the target, for reading (and for the writers of
+    // sections that check the target themselves).
+    virtual winui::CProfile& Profile() = 0;
+    // Guarded writes: only while the target is the profile file or the
+    // open workspace; otherwise FALSE and nothing written. A null key
+    // removes the section, a null value the key.
+    virtual BOOL WriteString(const char* section, const char* key, const char* value) = 0;
+    virtual BOOL WriteInt(const char* section, const char* key, int value) = 0;
+    // A value of the profile file itself, whatever the target.
+    virtual int ProfileInt(const char* section, const char* key, int def) = 0;
+    // Points the target at the workspace while one is open, else at the
+    // profile file.
+    virtual void RestoreTarget() = 0;
+
+protected:
+    ~ISettingsPlace() = default;
+
+private:
+    friend class ScopedSettingsTarget;
+    virtual void SetTarget(const std::string& path) = 0;
+};
+
+// The place over a profile object: the application's, or a test's.
+class CSettingsPlace final : public ISettingsPlace {
+public:
+    CSettingsPlace(winui::CProfile& profile, std::string profilePath);
+    // The application learns the profile's path when it starts.
+    void SetProfilePath(const std::string& path);
+
+    const std::string& ProfilePath() const override { return profilePath_; }
+    const std::string& WorkspacePath() const override { return workspacePath_; }
+    void SetWorkspacePath(const std::string& path) override { workspacePath_ = path; }
+    int WorkspaceSaveMode() const override { return saveMode_; }
+    void SetWorkspaceSaveMode(int mode) override { saveMode_ = mode; }
+    const std::string& Target() const override;
+    winui::CProfile& Profile() override { return profile_; }
+    BOOL WriteString(const char* section, const char* key, const char* value) override;
+    BOOL WriteInt(const char* section, const char* key, int value) override;
+    int ProfileInt(const char* section, const char* key, int def) override;
+    void RestoreTarget() override;
+
+    // Points the target at a file until it is pointed elsewhere; prefer
+    // ScopedSettingsTarget, which cannot leave it switched.
+    void SetTarget(const std::string& path) override;
+
+private:
+    bool TargetAllowed() const;
+
+    winui::CProfile& profile_;
+    std::string profilePath_;
+    std::string workspacePath_;
+    int saveMode_ = 0;
+};
+
+// Points the place's target at a file for the life of the object and back
+// where it was at its end: what is written in between goes to that file.
+class ScopedSettingsTarget {
+public:
+    ScopedSettingsTarget(ISettingsPlace& place, const std::string& path);
+    ~ScopedSettingsTarget();
+    ScopedSettingsTarget(const ScopedSettingsTarget&) = delete;
+    ScopedSettingsTarget& operator=(const ScopedSettingsTarget&) = delete;
+
+private:
+    ISettingsPlace& place_;
+    std::string previous_;
+};
+
+// A target for the call when a path is given, else the target as it is.
+using OptionalSettingsTarget = std::optional<ScopedSettingsTarget>;
+inline void TargetFor(OptionalSettingsTarget& target, ISettingsPlace& place, const char* path)
+{
+    if (path)
+        target.emplace(place, path);
+}
