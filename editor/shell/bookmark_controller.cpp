@@ -5,6 +5,7 @@
 
 #include "editor/shell/document_navigator.h"
 #include "editor/shell/document_registry.h"
+#include "editor/shell/document_views.h"
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
@@ -91,10 +92,10 @@ bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, int line, const
     r.pEdit = &editor;
     r.nLine = line;
     r.nTopLine = line > 0 ? line - 1 : 0;
-    r.szTitle = bookmark_title(ViewOf(editor));
+    r.szTitle = bookmark_title(ViewOfEditor(host_.Registry(), editor));
     r.szName = name;
     bool added = bar_.AddBookmark(r) >= 0;
-    if (COvantaView* view = ViewOf(editor))
+    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor))
         view->DrawLineNumbers(nullptr);
     return added;
 }
@@ -105,7 +106,7 @@ void CBookmarkController::RemoveBookmarkAt(CNColorEditCtrl& editor, int line)
     r.pEdit = &editor;
     r.nLine = line;
     bar_.RemoveBookmark(r);
-    if (COvantaView* view = ViewOf(editor))
+    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor))
         view->DrawLineNumbers(nullptr);
 }
 
@@ -188,15 +189,6 @@ void CBookmarkController::OnBookmarkButton(UINT id)
     bar_.OnBookmarkCommand(id);
 }
 
-COvantaView* CBookmarkController::ViewOf(const CNColorEditCtrl& editor)
-{
-    for (COvantaDoc* doc : host_.Registry().Documents())
-        for (winui::CView* v : doc->GetViews())
-            if (auto* view = dynamic_cast<COvantaView*>(v); view && &view->Editor() == &editor)
-                return view;
-    return nullptr;
-}
-
 const CNColorEditCtrl* CBookmarkController::ActiveEditor()
 {
     COvantaView* view = host_.ActiveOvantaView();
@@ -205,7 +197,7 @@ const CNColorEditCtrl* CBookmarkController::ActiveEditor()
 
 std::string CBookmarkController::PathOfEditor(const CNColorEditCtrl& editor)
 {
-    COvantaView* view = ViewOf(editor);
+    COvantaView* view = ViewOfEditor(host_.Registry(), editor);
     return view && view->GetDocument() ? view->GetDocument()->GetPathName() : std::string();
 }
 

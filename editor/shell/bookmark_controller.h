@@ -64,7 +64,6 @@ private:
     const CNColorEditCtrl* ActiveEditor() override;
     int JumpToBookmark(const BookmarkRecord* record) override;
     std::string PathOfEditor(const CNColorEditCtrl& editor) override;
-    COvantaView* ViewOf(const CNColorEditCtrl& editor);
 
     void OnAddBookmark();
     void OnUpdateAddBookmark(winui::CCmdUI* ui);

@@ -5,9 +5,9 @@
 #include "editor/shell/navigation_controller.h"
 
 #include "editor/shell/document_registry.h"
+#include "editor/shell/document_views.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
-#include "editor/shell/ovanta_messages.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_profile.h"
 
@@ -245,21 +245,9 @@ void CNavigationController::OnUpdateNextDocument(winui::CCmdUI* ui)
 
 // --- the documents' windows ---------------------------------------------------------
 
-// The document's view the user works in (of a split window too), else its
-// first.
-static COvantaView* current_view(COvantaDoc* doc)
-{
-    for (winui::CView* v : doc->GetViews()) {
-        winui::CFrameWnd* frame = v->GetParentFrame();
-        if (frame && frame->GetActiveView() == v)
-            return dynamic_cast<COvantaView*>(v);
-    }
-    return doc->FirstView();
-}
-
 CColorEdit* CFrameDocumentWindows::EditorOfDocument(COvantaDoc* doc)
 {
-    COvantaView* view = doc ? current_view(doc) : nullptr;
+    COvantaView* view = doc ? CurrentView(*doc) : nullptr;
     return view ? &view->Editor() : nullptr;
 }
 
@@ -289,18 +277,9 @@ CColorEdit* CFrameDocumentWindows::ActiveEditor()
     return view ? &view->Editor() : nullptr;
 }
 
-COvantaView* CFrameDocumentWindows::ViewOf(const CColorEdit& editor)
-{
-    for (COvantaDoc* doc : host_.Registry().Documents())
-        for (winui::CView* v : doc->GetViews())
-            if (auto* view = dynamic_cast<COvantaView*>(v); view && &view->Editor() == &editor)
-                return view;
-    return nullptr;
-}
-
 void CFrameDocumentWindows::BringForward(CColorEdit& editor)
 {
-    COvantaView* view = ViewOf(editor);
+    COvantaView* view = ViewOfEditor(host_.Registry(), editor);
     winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
     if (!child)
         return;
@@ -311,7 +290,7 @@ void CFrameDocumentWindows::BringForward(CColorEdit& editor)
 
 void CFrameDocumentWindows::CaretPlaced(CColorEdit& editor)
 {
-    if (COvantaView* view = ViewOf(editor)) {
+    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor)) {
         view->NotifyCaret();
         view->DrawLineNumbers(nullptr);
     }

@@ -40,8 +40,6 @@ public:
     void CaretPlaced(CColorEdit& editor) override;
 
 private:
-    COvantaView* ViewOf(const CColorEdit& editor);
-
     CMainFrameBase& frame_;
     INavigationHost& host_;
 };
