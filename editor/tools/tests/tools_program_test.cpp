@@ -23,6 +23,7 @@ const UINT start_first_tool = 32870;
 const UINT file_save = 57603;
 const UINT file_close = 57602;
 const UINT output_copy_all = 32931;
+const UINT previous_document = 32938;
 
 // The pane's whole text, through its "Copy All" command.
 std::string pane_text(HWND pane)
@@ -181,7 +182,8 @@ TEST_F(ToolsProgram, MakeToolRunsFromTheMenuAndItsErrorLeadsToTheSourceLine)
 // The assembler's diagnostic names a document that is open but not the
 // active one: a double click on it brings that document forward with the
 // caret at the start of the named line, the line selected, and the status
-// bar showing the place.
+// bar showing the place; "previous document" goes back to where the user
+// was.
 TEST_F(ToolsProgram, ADiagnosticsDoubleClickShowsItsLineInItsDocument)
 {
     const std::string source = "        .segment reset,org 0\r\n        nop\r\n        movx @dptr\r\n        nop\r\n";
@@ -229,6 +231,9 @@ TEST_F(ToolsProgram, ADiagnosticsDoubleClickShowsItsLineInItsDocument)
     EXPECT_EQ(saved[2], "X");
     EXPECT_EQ(saved[3], "        nop");
     EXPECT_EQ(read_file(Work("other.a51")), "        nop\r\n        nop\r\n        nop\r\n        nop\r\n");
+
+    s.Command(previous_document);
+    EXPECT_EQ(ActiveChild(frame), other);
     EXPECT_TRUE(s.Close());
 }
 #endif
