@@ -433,6 +433,16 @@ void CMainFrame::DockBarAtSide(winui::CControlBar& bar, int side)
 
 // --- commands --------------------------------------------------------------------
 
+IDocumentRegistry& CMainFrame::Registry()
+{
+    return COvantaApp::Get()->Registry();
+}
+
+ISettingsPlace& CMainFrame::Settings()
+{
+    return COvantaApp::Get()->Settings();
+}
+
 bool CMainFrame::ViewUsable()
 {
     COvantaApp* app = COvantaApp::Get();
