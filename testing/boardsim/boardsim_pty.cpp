@@ -1,12 +1,17 @@
-// The simulated board on the board's end of a pseudo-terminal pair:
-//   boardsim_pty <terminal> [--dump file] [--seconds n] [--control file]
-// serves the monitor protocol on the terminal until the time is up (60 s by
-// default). The program under test opens the other end of the pair as a COM
-// port under Wine.
+// The simulated board behind a pseudo-terminal:
+//   boardsim_pty <link> [--spare link] [--dump file] [--seconds n] [--control file]
+// makes a pseudo-terminal, links its terminal's name at <link> (the test's
+// Wine prefix maps a COM port to it) and serves the monitor protocol on it
+// until the time is up (60 s by default). --spare makes a second one that
+// nobody answers on, so that the machine has a second port that opens, as
+// a machine with two serial ports has.
 //
-// It runs natively, not under Wine: the tools wait only 50 ms for a reply,
-// and a board behind a second Wine process answered through the Wine
-// server twice per byte, which a loaded machine now and then made too late.
+// It runs natively, not under Wine, and holds the line's other end itself:
+// the tools wait only 50 ms for a reply, and every process and every
+// terminal a byte passes through on its way is one more place where a
+// machine busy with other work (or a host that holds its virtual
+// processors) can keep it; a board behind a second Wine process and a
+// relay between two terminals now and then answered too late.
 //
 // With --dump, the board's RAM and flash (64 KB each) are written to the
 // file after every change (in place, so that a reader never sees it
@@ -18,6 +23,7 @@
 // ("error_on_block 2") are counted from the last control file on, so that a
 // fault does not depend on what earlier tests downloaded.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -74,11 +80,47 @@ struct TerminalStream : SimStream {
         unsigned char byte = static_cast<unsigned char>(b);
         while (write(fd, &byte, 1) < 0 && errno == EINTR) {
         }
+        // EAGAIN: the queue to a closed port is full; the byte is lost.
     }
 };
 
 BoardSim sim;
 std::atomic<bool> unplugged{false};
+
+// A pseudo-terminal in raw mode, its terminal's name linked at link. The
+// terminal end stays open here too, so that its settings are never reset
+// when the program under test closes it. -1 on failure, with a message.
+int make_terminal(const std::string& link, int* terminal)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::fprintf(stderr, "boardsim_pty: no pseudo-terminal (%s)\n", std::strerror(errno));
+        return -1;
+    }
+    const char* name = ptsname(master);
+    *terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+    if (*terminal < 0) {
+        std::fprintf(stderr, "boardsim_pty: cannot open the terminal (%s)\n", std::strerror(errno));
+        return -1;
+    }
+    termios line{};
+    if (tcgetattr(*terminal, &line) == 0) {
+        cfmakeraw(&line);
+        cfsetispeed(&line, B115200);
+        cfsetospeed(&line, B115200);
+        tcsetattr(*terminal, TCSANOW, &line);
+    }
+    // A board talks whether anybody listens: what the other end does not
+    // take while its port is closed is lost, as on a cable, instead of
+    // stopping the board once the terminal's queue is full.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    std::remove(link.c_str());
+    if (symlink(name, link.c_str()) != 0) {
+        std::fprintf(stderr, "boardsim_pty: cannot link %s (%s)\n", link.c_str(), std::strerror(errno));
+        return -1;
+    }
+    return master;
+}
 
 struct FaultName {
     const char* name;
@@ -130,11 +172,12 @@ bool apply_control(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: boardsim_pty <terminal> [--dump file] [--seconds n] [--control file]\n");
+        std::fprintf(stderr,
+                     "usage: boardsim_pty <link> [--spare link] [--dump file] [--seconds n] [--control file]\n");
         return 2;
     }
     int seconds = 60;
-    std::string control;
+    std::string control, spare;
     board_sim_init(&sim);
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--dump") == 0)
@@ -143,19 +186,15 @@ int main(int argc, char** argv)
             seconds = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--control") == 0)
             control = argv[i + 1];
+        else if (std::strcmp(argv[i], "--spare") == 0)
+            spare = argv[i + 1];
     }
-    int fd = open(argv[1], O_RDWR | O_NOCTTY);
-    if (fd < 0) {
-        std::fprintf(stderr, "boardsim_pty: cannot open %s (%s)\n", argv[1], std::strerror(errno));
+    int terminal = -1, spareTerminal = -1;
+    int fd = make_terminal(argv[1], &terminal);
+    if (fd < 0)
         return 1;
-    }
-    termios line{};
-    if (tcgetattr(fd, &line) == 0) {
-        cfmakeraw(&line);
-        cfsetispeed(&line, B115200);
-        cfsetospeed(&line, B115200);
-        tcsetattr(fd, TCSANOW, &line);
-    }
+    if (!spare.empty() && make_terminal(spare, &spareTerminal) < 0)
+        return 1;
     // The dump exists from the start, so that a test reads the power-on
     // state rather than no file.
     board_sim_dump(&sim);
@@ -182,7 +221,9 @@ int main(int argc, char** argv)
     std::printf("boardsim_pty: serving %s\n", argv[1]);
     std::fflush(stdout);
     board_sim_serve(&sim, &stream);
+    // The line goes dead for the program under test as a pulled cable.
     close(fd);
+    close(terminal);
     if (unplugged)
         std::printf("boardsim_pty: unplugged\n");
     return 0;

@@ -1,5 +1,5 @@
 // The port dialog's list with the ports of the simulated board's set-up
-// (both ends of the line open). The dialog runs in this process; the
+// (the line to the board and a spare port both open). The dialog runs in this process; the
 // dialog hook reads its lists and cancels it. A port in use by another
 // program is not shown here: Wine opens a COM port a second time.
 #include <gtest/gtest.h>
