@@ -7,6 +7,7 @@
 
 #include "editor/shell/document_registry.h"
 #include "editor/shell/frame_links.h"
+#include "editor/shell/frame_services.h"
 #include "editor/shell/print_layout.h"
 #include "editor/shell/settings_place.h"
 #include "editor/shell/shell_text.h"
@@ -66,7 +67,10 @@ struct PrintState {
     int previewPages = 0;
 };
 
-class COvantaApp : public winui::CWinApp {
+class COvantaApp : public winui::CWinApp,
+                   public IShortcutKeys,
+                   public IRecentFileWriter,
+                   public IPrintSettings {
 public:
     COvantaApp();
     ~COvantaApp() override;
@@ -111,14 +115,14 @@ public:
     // The printer LOGFONT from [PrintFont] as read; when its face name is
     // empty, a copy of the editor font's LOGFONT (editFont, or without one
     // Courier New of 13 pixels). And back, for SaveSettings.
-    void LoadPrintFont(const FontValues& stored, HFONT editFont);
-    void StorePrintFont(FontValues& stored) const;
+    void LoadPrintFont(const FontValues& stored, HFONT editFont) override;
+    void StorePrintFont(FontValues& stored) const override;
 
     void UpdateDocumentTitles(winui::CDocument* doc);
-    void SaveShortcuts();
-    void LoadShortcuts();
-    uint32_t FindCommandKey(UINT command) const;
-    void WriteRecentFileList();
+    void SaveShortcuts() override;
+    void LoadShortcuts() override;
+    uint32_t FindCommandKey(UINT command) const override;
+    void WriteRecentFileList() override;
     std::vector<COvantaDoc*> Documents() const;
     // Every document's views take a change (hint 0 syntax colouring, 1 font,
     // 2 line numbers, 8 colours, 16 line wrapping).
@@ -153,11 +157,11 @@ public:
     bool MultipleInstances() const { return m_bMultipleInstances != 0; }
     // The line that a later start handed over with its file (0: none).
     void SetCmdLineLine(int line) { m_nCmdLineLine = line; }
-    PrintState& Printing() { return m_printing; }
+    PrintState& Printing() override { return m_printing; }
     const PrintState& Printing() const { return m_printing; }
     // The accelerators of the keyboard mapping; the table held before is
     // destroyed.
-    void SetAccelerators(HACCEL table);
+    void SetAccelerators(HACCEL table) override;
     // The cursor over the line-number margin.
     HCURSOR MarginCursor() const { return m_hcurMargin; }
 

@@ -18,6 +18,8 @@
 
 class COutputBar;
 class CToolShell;
+class IDocumentRegistry;
+class ISettingsPlace;
 
 namespace winui {
 class CCmdUI;
@@ -28,7 +30,9 @@ inline constexpr const char* kOutputBarKey = "Output";
 
 class CToolsController : public winui::CCmdTarget, public IStatePart {
 public:
-    CToolsController(CMainFrameBase& frame, CToolsHost& host);
+    // The tools are read from and written to the settings place's target;
+    // a tool that saves first saves the registry's documents.
+    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents);
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
@@ -90,6 +94,8 @@ private:
 
     CMainFrameBase& frame_;
     CToolsHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
     CToolsBar m_wndToolsBar;
     std::unique_ptr<COutputBar> m_pOutputBar;
     CToolRunner m_toolRunner;

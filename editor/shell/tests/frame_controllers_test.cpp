@@ -42,8 +42,9 @@ class CHostFrame : public CMainFrameBase,
 public:
     CBookmarkController bookmarks{*this, *this};
     CNavigationController navigation{*this, *this};
-    CMacroController macros{*this, *this};
-    CSearchController search{*this, *this};
+    TestServices app;
+    CMacroController macros{*this, *this, app.documents, app};
+    CSearchController search{*this, *this, app.settings, app.documents, app};
     winui::CToolBar toolBar;
     bool viewUsable = false;
     std::vector<UINT> defaultMessages;
