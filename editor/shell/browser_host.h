@@ -1,7 +1,7 @@
 // What the source browser's controller needs of the frame it serves: the
-// active view, the output bar's "Tags" pane, the
-// status bar and the stored places of the sizeable bars. Every method is
-// the frame's to implement: a binding left out does not build.
+// active view, the output bar's "Tags" pane, the status bar and the stored
+// places of the sizeable bars. Every method is the frame's to implement: a
+// binding left out does not build.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The main frame as the documents, views, bars and the editor control's
-// shell reach it: one small interface per concern. The frame hands them
-// out when it is made (MakeMainFrame, frame_services.h); the application keeps them and
-// gives them out while the frame's window exists (OvantaFrame()).
+// shell reach it: one small interface per concern. The frame hands them out
+// when it is made (MakeMainFrame, frame_services.h); the application keeps
+// them and gives them out while the frame's window exists (OvantaFrame()).
 #pragma once
 
 class IBookmarkIndex;

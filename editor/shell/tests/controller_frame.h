@@ -8,7 +8,7 @@
 #include "editor/shell/document_registry.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/frame_services.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/print_state.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/settings_place.h"
 #include "editor/shell/status_sink.h"

@@ -248,6 +248,17 @@ protected:
         return path;
     }
 
+    // Whether any key of the file holds the text.
+    bool HoldsText(const std::string& file, const std::string& text)
+    {
+        const winui::CProfile profile(file);
+        for (const std::string& section : profile.GetSectionNames())
+            for (const auto& entry : profile.GetSection(section.c_str()))
+                if (entry.second.find(text) != std::string::npos)
+                    return true;
+        return false;
+    }
+
     SettingsValues saved_;
     std::vector<uint32_t> savedColors_;
 };
@@ -499,20 +510,26 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     // the workspace keeps its own.
     Workspace().SaveOnDestroy();
     const std::string ini = App().settings.ProfilePath();
-    const std::string profileText = winui::CProfile(ini).GetString("DefaultSettings", "TabWidth", "");
-    EXPECT_EQ(profileText, "4");
+    EXPECT_EQ(Read(ini, "DefaultSettings", "TabWidth"), "4");
     EXPECT_EQ(Read(ws, "DefaultSettings", "TabWidth"), "8");
-    bool workspaceToolInProfile = false;
-    for (const std::string& section : winui::CProfile(ini).GetSectionNames())
-        for (const auto& entry : winui::CProfile(ini).GetSection(section.c_str()))
-            if (entry.second.find("workspace tool") != std::string::npos)
-                workspaceToolInProfile = true;
-    EXPECT_FALSE(workspaceToolInProfile);
+    EXPECT_FALSE(HoldsText(ini, "workspace tool"));
     // Opened again, the workspace brings its own back.
     Workspace().OpenWorkspace(ws.c_str());
     EXPECT_EQ(Tools(), (std::vector<std::string>{"workspace tool"}));
     EXPECT_EQ(OvantaOptions().tabWidth, 8);
     EXPECT_EQ(g_ColorTable[3], 0x0000BBu);
+}
+
+TEST_F(WorkspaceControllerTest, ClosingAWorkspaceTakesItsToolsAlsoWhenTheProgramHasNone)
+{
+    Workspace().SaveSettings();
+    OpenNewWorkspace("tools.wsp");
+    AddTool("workspace tool");
+    App().settings.SetWorkspaceSaveMode(1);
+    ASSERT_TRUE(Workspace().CloseWorkspace());
+    EXPECT_TRUE(Tools().empty());
+    Workspace().SaveOnDestroy();
+    EXPECT_FALSE(HoldsText(App().settings.ProfilePath(), "workspace tool"));
 }
 
 TEST_F(WorkspaceControllerTest, TheToolsBarKeepsItsVisibilityThroughAWorkspaceSavedWithNoDocument)
