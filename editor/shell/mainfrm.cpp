@@ -305,7 +305,7 @@ void CMainFrame::DocumentClosed()
 
 // --- where the documents' windows stand ------------------------------------------------
 
-bool CMainFrame::GetDocumentPlace(COvantaDoc* doc, DocumentPlace& place)
+bool CMainFrame::GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place)
 {
     COvantaView* view = doc->FirstView();
     if (!view)

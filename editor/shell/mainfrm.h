@@ -200,7 +200,7 @@ private:
     COutputBar* ShownOutputBar() override;
     void EnsureTextMacros() override { m_macros.EnsureTextMacros(); }
     // Where the documents' windows stand, for the workspaces.
-    bool GetDocumentPlace(COvantaDoc* doc, DocumentPlace& place) override;
+    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override;
     void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override;
     void MinimizeDocument(COvantaDoc* doc) override;
     void ActivateDocument(COvantaDoc* doc, bool maximize) override;

@@ -33,8 +33,8 @@ private:
 // change goes in here and, where it is to be kept at once, through
 // WriteOption.
 SettingsValues& OvantaOptions();
-// One option through the table on the application's profile target: set
-// in OvantaOptions() (brought into its key's range) and written at once,
+// One option through the table on the settings place's target: set in
+// OvantaOptions() (brought into its key's range) and written at once,
 // so that the option set saved later keeps it.
 void WriteOption(ISettingsPlace& place, int SettingsValues::*field, int value);
 void WriteOption(ISettingsPlace& place, std::string SettingsValues::*field, const std::string& value);

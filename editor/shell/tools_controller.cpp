@@ -162,7 +162,7 @@ void CToolsController::LoadTools()
     if (!m_wndToolsBar.m_hWnd)
         return;
     m_wndToolsBar.m_strDefaultDir = OvantaOptions().defaultDir;
-    // The option set holds "ExecBar" of the profile target, read with the
+    // The option set holds "ExecBar" of the settings target, read with the
     // table's rules when the settings or the workspace were loaded.
     const int execBar = OvantaOptions().execBar;
     int side = execBar & 7;

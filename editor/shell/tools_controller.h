@@ -36,7 +36,7 @@ public:
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
-    // the tools of the profile target into it.
+    // the tools of the settings target into it.
     void CreateToolsBar();
     void LoadTools();
     // The tools of a workspace that closes or is replaced go, so that only
@@ -51,7 +51,7 @@ public:
     // The tools, into the settings and a workspace; the settings keep the
     // output bar's height too.
     void SaveState(StateStore store) override;
-    // The tools of the profile target; a workspace's replace all others.
+    // The tools of the settings target; a workspace's replace all others.
     void LoadState(StateStore store) override;
     // Asks a running tool to stop and waits a moment for it.
     void StopTool();

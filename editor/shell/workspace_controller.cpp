@@ -1,5 +1,5 @@
 // The main frame's settings and workspaces: the option set loaded from and
-// saved to the profile target, the workspace file's writer and reader, the
+// saved to the settings target, the workspace file's writer and reader, the
 // workspace commands, the list of recently opened workspaces, the closing
 // of the frame while a workspace is open, the project's file list and the
 // file properties.
@@ -355,7 +355,7 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         FILETIME time{0, 0};
         if (!last_write_time(docPath, time, 0))
             continue;
-        DocumentPlace place;
+        DocumentWindowPlace place;
         if (!host_.GetDocumentPlace(doc, place))
             continue;
         OpenFileEntry e;

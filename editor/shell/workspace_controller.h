@@ -1,5 +1,5 @@
 // CWorkspaceController: the main frame's settings and workspaces. It loads
-// the option set from the profile target and saves it there, writes and
+// the option set from the settings target and saves it there, writes and
 // reads workspace files with their project files, open files and bar
 // places, runs the workspace commands and the list of recently opened
 // workspaces, keeps the [Bars] places of the sizeable bars, and handles the
@@ -47,7 +47,7 @@ public:
     void AddStatePart(IStatePart& part);
     // The listed parts read their state from the settings place's target.
     void LoadParts(StateStore store);
-    // The option set from and to the profile target, or the file at path
+    // The option set from and to the settings target, or the file at path
     // for the one call.
     void LoadSettings(const char* path = nullptr);
     void SaveSettings(const char* path = nullptr);
@@ -61,11 +61,11 @@ public:
     // Before the frame closes: the open workspace is saved; false when the
     // user cancelled and the frame stays.
     bool SaveBeforeClose();
-    // The main window's place in the profile target ("Ovanta"/"Main"), and
+    // The main window's place in the settings target ("Ovanta"/"Main"), and
     // the frame moved to the stored one.
     void SaveMainPlace();
     void RestoreMainPlace();
-    // The colour table from and to the profile target (the selection's
+    // The colour table from and to the settings target (the selection's
     // colours default to the system's).
     void LoadColors();
     void SaveColors();

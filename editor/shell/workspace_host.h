@@ -20,7 +20,7 @@ class CControlBar;
 
 // Where a document's window stands, as a workspace keeps it: the first
 // visible line, the caret's offset, and 'm' minimised, 'M' maximised or 0.
-struct DocumentPlace {
+struct DocumentWindowPlace {
     long topLine = 0;
     long caret = 0;
     char state = 0;
@@ -29,7 +29,7 @@ struct DocumentPlace {
 class CWorkspaceHost {
 public:
     // The place of a document's window; false when it has none.
-    virtual bool GetDocumentPlace(COvantaDoc* doc, DocumentPlace& place) = 0;
+    virtual bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) = 0;
     // The document's first line and caret put where a workspace kept them
     // (kept within its text).
     virtual void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) = 0;

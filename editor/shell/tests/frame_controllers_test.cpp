@@ -251,6 +251,38 @@ TEST_F(FrameControllers, TheRecorderStartsPausesAndGoesOnWithItsEvents)
     EXPECT_EQ(State(ID_MACRO_RECORDER).checked, 0);
 }
 
+TEST_F(FrameControllers, TheRecorderBarIsKeptAlikeBySettingsAndWorkspaces)
+{
+    const SettingsValues saved = OvantaOptions();
+    // Saved into the option set, which is written after the parts: a bar
+    // shown is made again, a hidden one is not.
+    for (StateStore store : {StateStore::Settings, StateStore::Workspace}) {
+        Command(ID_MACRO_RECORDER);
+        frame_->macros.SaveState(store);
+        EXPECT_EQ(OvantaOptions().macroBar, 1);
+        Command(ID_MACRO_RECORDER);
+        frame_->macros.SaveState(store);
+        EXPECT_EQ(OvantaOptions().macroBar, 0);
+    }
+    // Loaded, a non-zero value shows the bar.
+    OvantaOptions().macroBar = 1;
+    frame_->macros.LoadState(StateStore::Workspace);
+    EXPECT_EQ(State(ID_MACRO_RECORDER).checked, 1);
+    OvantaOptions() = saved;
+}
+
+TEST_F(FrameControllers, TheSearchOptionsGoIntoTheOptionSetWhenTheSearchIsSaved)
+{
+    const SettingsValues saved = OvantaOptions();
+    for (bool on : {true, false}) {
+        frame_->search.SetSuppressComments(on);
+        OvantaOptions().supressComments = on ? 0 : 1;
+        frame_->search.SaveState(StateStore::Workspace);
+        EXPECT_EQ(OvantaOptions().supressComments, on ? 1 : 0);
+    }
+    OvantaOptions() = saved;
+}
+
 TEST_F(FrameControllers, PlaybackNeedsAFileAndAView)
 {
     EXPECT_EQ(frame_->macros.PlayKeyboardMacro(nullptr), 0);

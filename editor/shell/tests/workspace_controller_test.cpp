@@ -57,7 +57,7 @@ public:
     void ProjectFilesListed() override { calls.push_back("project files listed"); }
     void EnsureTextMacros() override { calls.push_back("text macros"); }
 
-    bool GetDocumentPlace(COvantaDoc* doc, DocumentPlace& place) override
+    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override
     {
         place = places[doc];
         return true;
@@ -100,7 +100,7 @@ public:
     winui::CToolBar mainBar;
     CEditorStatusBar statusBar;
     std::vector<std::string> calls;
-    std::map<COvantaDoc*, DocumentPlace> places;
+    std::map<COvantaDoc*, DocumentWindowPlace> places;
     COvantaDoc* active = nullptr;
     bool activeMaximized = false;
 
@@ -360,8 +360,8 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     ASSERT_TRUE(docA && docB);
     Workspace().Project().Files() = {".\\a.c", ".\\b.c", ".\\c.c"};
     Workspace().Project().Closed() = {".\\c.c"};
-    frame_->parts.places[docA] = DocumentPlace{3, 40, 'm'};
-    frame_->parts.places[docB] = DocumentPlace{7, 100, 'M'};
+    frame_->parts.places[docA] = DocumentWindowPlace{3, 40, 'm'};
+    frame_->parts.places[docB] = DocumentWindowPlace{7, 100, 'M'};
     frame_->parts.active = docB;
     frame_->parts.activeMaximized = true;
     // Options, colours and tools of the workspace.
@@ -452,8 +452,8 @@ TEST_F(WorkspaceControllerTest, EndAndSaveWritesTheWorkspaceBeforeTheDocumentsCl
     COvantaDoc* docB = Open(b);
     ASSERT_TRUE(docA && docB);
     Workspace().Project().Files() = {".\\a.c", ".\\b.c"};
-    frame_->parts.places[docA] = DocumentPlace{5, 12, 0};
-    frame_->parts.places[docB] = DocumentPlace{9, 30, 0};
+    frame_->parts.places[docA] = DocumentWindowPlace{5, 12, 0};
+    frame_->parts.places[docB] = DocumentWindowPlace{9, 30, 0};
     frame_->parts.active = docA;
     // What the workspace holds when the first document closes (the frame,
     // and the folder with it, go with the window).
