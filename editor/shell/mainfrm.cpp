@@ -489,6 +489,16 @@ void CMainFrame::DockBarAtSide(winui::CControlBar& bar, int side)
 
 // --- commands --------------------------------------------------------------------
 
+IDocumentRegistry& CMainFrame::Registry()
+{
+    return services_.documents;
+}
+
+ISettingsPlace& CMainFrame::Settings()
+{
+    return services_.settings;
+}
+
 bool CMainFrame::ViewUsable()
 {
     return ActiveOvantaView() != nullptr && !InPrintPreview();
