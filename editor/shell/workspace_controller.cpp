@@ -266,13 +266,14 @@ void CWorkspaceController::SaveState(StateStore store)
         part->SaveState(store);
     SettingsValues& o = OvantaOptions();
     FontValuesOf(host_.EditFont(), o.font);
+    if (store == StateStore::Settings)
+        printing_.StorePrintFont(o.printFont);
     CollectBarCodes(o);
     CPlaceSettingsStore sink(settings_);
     // A value from a hand-edited file, or set by a command, never goes out
     // of its range into a file.
     ClampSettings(o);
     if (store == StateStore::Settings) {
-        printing_.StorePrintFont(o.printFont);
         WriteSettings(sink, o, kProfileWrite);
     } else {
         WriteSettings(sink, o, kWorkspaceWrite, kGroupOptions | kGroupFont);
