@@ -12,10 +12,11 @@
 
 #include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
 
@@ -40,12 +41,9 @@ COvantaView* first_view(COvantaDoc* doc)
     return doc ? doc->FirstView() : nullptr;
 }
 
-bool is_open(COvantaDoc* doc)
+bool is_open(IDocumentRegistry& documents, COvantaDoc* doc)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return false;
-    for (COvantaDoc* d : app->Documents())
+    for (COvantaDoc* d : documents.Documents())
         if (d == doc)
             return true;
     return false;
@@ -54,16 +52,13 @@ bool is_open(COvantaDoc* doc)
 // What the functions bar needs of the editor.
 class CFrameBrowserShell : public CBrowserShell {
 public:
-    CFrameBrowserShell(CMainFrameBase& frame, CBrowserHost& host, CProjectFiles& project)
-        : frame_(frame), host_(host), project_(project)
+    CFrameBrowserShell(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings,
+                       IDocumentRegistry& documents, CProjectFiles& project)
+        : frame_(frame), host_(host), settings_(settings), documents_(documents), project_(project)
     {
     }
 
-    std::vector<COvantaDoc*> Documents() override
-    {
-        COvantaApp* app = COvantaApp::Get();
-        return app ? app->Documents() : std::vector<COvantaDoc*>();
-    }
+    std::vector<COvantaDoc*> Documents() override { return documents_.Documents(); }
     std::string DocumentPath(COvantaDoc* doc) override { return doc->GetPathName(); }
     std::string DocumentTitle(COvantaDoc* doc) override { return doc->GetTitle(); }
     std::string DocumentText(COvantaDoc* doc) override
@@ -100,54 +95,54 @@ public:
     }
     void CloseDocument(COvantaDoc* doc) override
     {
-        if (is_open(doc) && doc->SaveModified())
+        if (is_open(documents_, doc) && doc->SaveModified())
             doc->OnCloseDocument();
     }
     void SetDocumentReadOnly(COvantaDoc* doc, bool readOnly) override
     {
-        COvantaView* view = is_open(doc) ? first_view(doc) : nullptr;
+        COvantaView* view = is_open(documents_, doc) ? first_view(doc) : nullptr;
         if (view && view->Editor().m_hWnd)
             view->Editor().SetReadOnly(readOnly ? 1 : 0);
     }
     // The open workspace's project: its files in stored form and those of
     // them that are not open.
-    std::string WorkspacePath() override { return host_.WorkspacePath(); }
+    std::string WorkspacePath() override { return settings_.WorkspacePath(); }
     std::vector<std::string> ProjectFiles() override { return project_.Files(); }
     std::vector<std::string> UnopenedProjectFiles() override { return project_.Closed(); }
     std::string ProjectRelativePath(const std::string& path) override
     {
-        return MakeRelativePath(WorkspaceDirectoryOf(host_.WorkspacePath()), path);
+        return MakeRelativePath(WorkspaceDirectoryOf(settings_.WorkspacePath()), path);
     }
     void AddProjectFile(const std::string& rel) override { project_.Add(rel); }
     void RemoveProjectFile(const std::string& rel) override { project_.Remove(rel); }
     void ForgetUnopenedProjectFile(const std::string& rel) override { project_.ForgetClosed(rel); }
     bool ShowFilesInTree() override { return OvantaOptions().showFilesInTree != 0; }
-    void SetShowFilesInTree(bool on) override { WriteOption(&SettingsValues::showFilesInTree, on ? 1 : 0); }
+    void SetShowFilesInTree(bool on) override { WriteOption(settings_, &SettingsValues::showFilesInTree, on ? 1 : 0); }
 
 private:
     CMainFrameBase& frame_;
     CBrowserHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
     CProjectFiles& project_;
 };
 
-// Section "TagConfig" of the current profile target.
-class CAppTagSettings : public CTagSettings {
+// Section "TagConfig" of the settings place's target.
+class CPlaceTagSettings : public CTagSettings {
 public:
+    explicit CPlaceTagSettings(ISettingsPlace& settings) : settings_(settings) {}
     std::string Get(const std::string& key, const std::string& def) const override
     {
-        COvantaApp* app = COvantaApp::Get();
-        return app ? app->m_profile.GetString(tag_section, key.c_str(), def.c_str()) : def;
+        return settings_.Profile().GetString(tag_section, key.c_str(), def.c_str());
     }
     bool Write(const std::string& key, const std::string& value) override
     {
-        COvantaApp* app = COvantaApp::Get();
-        return app && app->WriteSettingString(tag_section, key.c_str(), value.c_str());
+        return settings_.WriteString(tag_section, key.c_str(), value.c_str()) != FALSE;
     }
-    bool DeleteSection() override
-    {
-        COvantaApp* app = COvantaApp::Get();
-        return app && app->WriteSettingString(tag_section, nullptr, nullptr);
-    }
+    bool DeleteSection() override { return settings_.WriteString(tag_section, nullptr, nullptr) != FALSE; }
+
+private:
+    ISettingsPlace& settings_;
 };
 
 FunctionListMode mode_of_command(UINT id)
@@ -176,8 +171,9 @@ BEGIN_MESSAGE_MAP(CBrowserController, winui::CCmdTarget)
     ON_MESSAGE(WM_FUNCTION_UPDATE_DOCUMENT, &CBrowserController::OnFunctionUpdateDocument)
 END_MESSAGE_MAP()
 
-CBrowserController::CBrowserController(CMainFrameBase& frame, CBrowserHost& host, CProjectFiles& project)
-    : frame_(frame), host_(host), project_(project)
+CBrowserController::CBrowserController(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings,
+                                       IDocumentRegistry& documents, CProjectFiles& project)
+    : frame_(frame), host_(host), settings_(settings), documents_(documents), project_(project)
 {
 }
 
@@ -209,10 +205,7 @@ FunctionListMode CBrowserController::FunctionListModeSetting() const
 
 void CBrowserController::LoadBrowserSettings(bool workspace)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    CAppTagSettings settings;
+    CPlaceTagSettings settings(settings_);
     m_tagConfig = LoadTagConfig(settings);
     m_bAutoSearch = (m_tagConfig.flags & kBrowseAutomatic) != 0;
     // An output bar brought back with the settings shows its "Tags" pane
@@ -234,23 +227,20 @@ void CBrowserController::LoadBrowserSettings(bool workspace)
         CreateFunctionBar(FunctionListModeSetting(), !(m_nFunctionList & 0x10), side == 3);
 }
 
-void CBrowserController::SaveBrowserSettings()
+void CBrowserController::SaveState(StateStore store)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (m_pFunctionBar)
-        m_pFunctionBar->Browser().Stop();
-    if (!app)
-        return;
-    unsigned flags = m_bAutoSearch ? (m_tagConfig.flags | kBrowseAutomatic) : (m_tagConfig.flags & ~kBrowseAutomatic);
-    app->WriteSettingString(tag_section, "flags", std::to_string(flags).c_str());
-    // A bar put away with the last document keeps the place it had then.
-    if (m_pFunctionBar && m_pFunctionBar->m_hWnd && !functionBarParked_) {
+    WriteTagFlags();
+    // The option set, written after the parts, takes the bar's code.
+    int code = m_nFunctionList;
+    // A bar put away with the last document keeps the place it had then;
+    // one hidden by the user is not made at the next start.
+    if (store == StateStore::Settings && m_pFunctionBar && m_pFunctionBar->m_hWnd && !functionBarParked_) {
         RECT r;
         ::GetWindowRect(m_pFunctionBar->m_hWnd, &r);
-        WriteOption(&SettingsValues::browseWndHeight, r.right - r.left);
-        m_nFunctionList = (m_nFunctionList & 0x30) ? 0 : host_.GetBarState(m_pFunctionBar->m_hWnd);
+        WriteOption(settings_, &SettingsValues::browseWndHeight, r.right - r.left);
+        code = (m_nFunctionList & 0x30) ? 0 : host_.GetBarState(m_pFunctionBar->m_hWnd);
     }
-    WriteOption(&SettingsValues::functionList, m_nFunctionList);
+    OvantaOptions().functionList = code;
 }
 
 // --- the functions bar ----------------------------------------------------------
@@ -258,7 +248,7 @@ void CBrowserController::SaveBrowserSettings()
 CBrowserShell* CBrowserController::BrowserShell()
 {
     if (!m_pBrowserShell)
-        m_pBrowserShell = std::make_unique<CFrameBrowserShell>(frame_, host_, project_);
+        m_pBrowserShell = std::make_unique<CFrameBrowserShell>(frame_, host_, settings_, documents_, project_);
     return m_pBrowserShell.get();
 }
 
@@ -285,8 +275,8 @@ void CBrowserController::OnFunctionListCommand(UINT id)
 {
     FunctionListMode mode = mode_of_command(id);
     functionBarParked_ = false; // the user's choice counts from here
-    WriteOption(&SettingsValues::verilog, mode == FunctionListMode::kVerilog ? 1 : 0);
-    WriteOption(&SettingsValues::perl, mode == FunctionListMode::kPerl ? 1 : 0);
+    WriteOption(settings_, &SettingsValues::verilog, mode == FunctionListMode::kVerilog ? 1 : 0);
+    WriteOption(settings_, &SettingsValues::perl, mode == FunctionListMode::kPerl ? 1 : 0);
     if (!m_pFunctionBar) {
         CreateFunctionBar(mode, true, false);
         m_nFunctionList = 0;
@@ -318,15 +308,14 @@ void CBrowserController::LastDocumentClosed()
     // Without a workspace the bar lists only open documents: with the last
     // one it goes, its width and place written for the next document (a
     // workspace's bar keeps the project's files).
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !m_pFunctionBar || !m_pFunctionBar->m_hWnd || !host_.WorkspacePath().empty() ||
+    if (!m_pFunctionBar || !m_pFunctionBar->m_hWnd || !settings_.WorkspacePath().empty() ||
         !m_pFunctionBar->IsVisible())
         return;
     RECT r;
     ::GetWindowRect(m_pFunctionBar->m_hWnd, &r);
-    WriteOption(&SettingsValues::browseWndHeight, r.right - r.left);
+    WriteOption(settings_, &SettingsValues::browseWndHeight, r.right - r.left);
     m_nFunctionList = host_.GetBarState(m_pFunctionBar->m_hWnd);
-    WriteOption(&SettingsValues::functionList, m_nFunctionList);
+    WriteOption(settings_, &SettingsValues::functionList, m_nFunctionList);
     frame_.ShowControlBar(m_pFunctionBar.get(), FALSE, FALSE);
     m_pFunctionBar->ClearSymbols();
     functionBarParked_ = true;
@@ -349,7 +338,7 @@ LRESULT CBrowserController::OnFunctionUpdateDocument(WPARAM, LPARAM lParam)
 {
     auto* doc = reinterpret_cast<COvantaDoc*>(lParam);
     // The document may have closed since.
-    if (m_pFunctionBar && is_open(doc))
+    if (m_pFunctionBar && is_open(documents_, doc))
         m_pFunctionBar->UpdateDocument(doc);
     return 0;
 }
@@ -382,8 +371,7 @@ void CBrowserController::WriteTagFlags()
         m_tagConfig.flags |= kBrowseAutomatic;
     else
         m_tagConfig.flags &= ~kBrowseAutomatic;
-    if (COvantaApp* app = COvantaApp::Get())
-        app->WriteSettingString(tag_section, "flags", std::to_string(m_tagConfig.flags).c_str());
+    settings_.WriteString(tag_section, "flags", std::to_string(m_tagConfig.flags).c_str());
 }
 
 LRESULT CBrowserController::OnBrowserRequest(WPARAM, LPARAM)
@@ -439,17 +427,14 @@ void CBrowserController::OnUpdateAutoSearch(winui::CCmdUI* ui)
 
 void CBrowserController::OnAutoSearchConfig()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     CAutoSearchConfigDlg dlg(m_tagConfig, frame_.m_hWnd);
     dlg.m_strDialogFolder = OvantaOptions().lastDir;
     dlg.m_strFileFilter = kOpenFileFilters;
     dlg.m_bCanExport = m_pFunctionBar && !m_pFunctionBar->IsEmpty();
-    dlg.m_exportTagFile = [this, app] {
+    dlg.m_exportTagFile = [this] {
         if (!m_pFunctionBar)
             return;
-        std::string path = TagFilePath("", app->WorkspacePath(), app->ProfilePath());
+        std::string path = TagFilePath("", settings_.WorkspacePath(), settings_.ProfilePath());
         HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
         ExportTagFile(m_pFunctionBar->Browser(), path);
         ::SetCursor(old);
@@ -459,7 +444,7 @@ void CBrowserController::OnAutoSearchConfig()
     bool automatic = m_bAutoSearch;
     m_tagConfig = dlg.Result();
     m_bAutoSearch = automatic;
-    CAppTagSettings settings;
+    CPlaceTagSettings settings(settings_);
     // The section is written whole; the automatic bit comes from the switch.
     CTagConfig stored = m_tagConfig;
     stored.flags = automatic ? (stored.flags | kBrowseAutomatic) : (stored.flags & ~kBrowseAutomatic);
@@ -481,12 +466,9 @@ void CBrowserController::OnProjectReference()
 
 void CBrowserController::WriteProjectReference()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     SettingsValues& o = OvantaOptions();
     std::vector<CProjectHtmlDlg::Entry> entries;
-    for (COvantaDoc* doc : app->Documents())
+    for (COvantaDoc* doc : documents_.Documents())
         entries.push_back({doc, doc->GetTitle()});
     CProjectHtmlDlg dlg(entries, frame_.m_hWnd);
     dlg.SetOptionWord(static_cast<unsigned>(o.htmlProjectFlags));
@@ -496,9 +478,9 @@ void CBrowserController::WriteProjectReference()
         return;
     // Kept with the other options, and written at once like them.
     const unsigned options = dlg.OptionWord();
-    WriteOption(&SettingsValues::htmlProjectFlags, static_cast<int>(options));
+    WriteOption(settings_, &SettingsValues::htmlProjectFlags, static_cast<int>(options));
     if (!dlg.m_strTemplate.empty())
-        WriteOption(&SettingsValues::htmlTemplate, dlg.m_strTemplate);
+        WriteOption(settings_, &SettingsValues::htmlTemplate, dlg.m_strTemplate);
     COvantaView* active = host_.ActiveOvantaView();
     if (!active)
         return;
@@ -506,18 +488,18 @@ void CBrowserController::WriteProjectReference()
     // wrap left out by the writer; no editor is changed.
     std::vector<ReferenceDocument> docs;
     for (COvantaDoc* doc : dlg.m_documents)
-        if (is_open(doc))
+        if (is_open(documents_, doc))
             docs.push_back({doc->GetTitle(), doc->GetPathName(), BrowserShell()->DocumentText(doc)});
     std::string folder = DirectoryOf(active->GetDocument()->GetPathName());
     if (!folder.empty())
         SetCurrentDirectoryA(folder.c_str());
     char current[MAX_PATH] = "";
     GetCurrentDirectoryA(sizeof current, current);
-    std::string out = ProjectHtmlPath(app->WorkspacePath(), current);
+    std::string out = ProjectHtmlPath(settings_.WorkspacePath(), current);
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
     std::string why;
     project_html_result r = WriteProjectHtml(options & kReferenceOwnTemplate ? dlg.m_strTemplate : std::string(),
-                                             options, docs, app->WorkspacePath(), out, &why);
+                                             options, docs, settings_.WorkspacePath(), out, &why);
     ::SetCursor(old);
     if (r != PROJECT_HTML_OK) {
         host_.Status().SetMessageText(("Project reference not written: " + why).c_str());

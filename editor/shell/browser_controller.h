@@ -19,6 +19,8 @@
 
 class COvantaDoc;
 class CProjectFiles;
+class IDocumentRegistry;
+class ISettingsPlace;
 
 namespace winui {
 class CCmdUI;
@@ -29,17 +31,23 @@ inline constexpr const char* kFunctionBarKey = "Functions";
 
 class CBrowserController : public winui::CCmdTarget, public ISymbolSource, public IStatePart {
 public:
-    CBrowserController(CMainFrameBase& frame, CBrowserHost& host, CProjectFiles& project);
+    // [TagConfig] and the browser's options are read from and written to
+    // the settings place's target; the functions bar lists the registry's
+    // documents and the project's files.
+    CBrowserController(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings,
+                       IDocumentRegistry& documents, CProjectFiles& project);
     ~CBrowserController() override;
 
     // [TagConfig] and the browser's [DefaultSettings] keys; a workspace
     // shows the functions bar.
     void LoadBrowserSettings(bool workspace = false);
-    void SaveBrowserSettings();
     // The automatic bit into [TagConfig] "flags".
     void WriteTagFlags();
-    // [TagConfig] "flags", into the settings and a workspace alike.
-    void SaveState(StateStore) override { WriteTagFlags(); }
+    // [TagConfig] "flags", into the settings and a workspace alike; the
+    // settings keep the functions bar's width and place too
+    // ("BrowseWndHeight", "FunctionList"; a bar put away with the last
+    // document keeps the place it had then).
+    void SaveState(StateStore store) override;
     // The tag configuration and the functions bar's place; a workspace
     // shows its project in the bar.
     void LoadState(StateStore store) override { LoadBrowserSettings(store == StateStore::Workspace); }
@@ -89,6 +97,8 @@ private:
 
     CMainFrameBase& frame_;
     CBrowserHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
     CProjectFiles& project_;
     std::unique_ptr<CBrowserShell> m_pBrowserShell;
     std::unique_ptr<CFunctionBar> m_pFunctionBar;

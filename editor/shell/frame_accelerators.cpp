@@ -1,6 +1,6 @@
 #include "editor/shell/frame_accelerators.h"
 
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/frame_services.h"
 #include "editor/shell/shortcut_table.h"
 
 #include <cstring>
@@ -34,8 +34,7 @@ void CFrameAccelerators::UseShortcutTable()
 
 void CFrameAccelerators::Use(HACCEL table, bool start)
 {
-    if (COvantaApp* app = COvantaApp::Get())
-        app->SetAccelerators(table);
+    application_.SetAccelerators(table);
     frameTable_ = table;
     start_ = start;
 }

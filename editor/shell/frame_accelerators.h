@@ -7,10 +7,16 @@
 
 #include <windows.h>
 
+class IShortcutKeys;
+
 class CFrameAccelerators {
 public:
-    // frameTable is the frame's own accelerator handle.
-    explicit CFrameAccelerators(HACCEL& frameTable) : frameTable_(frameTable) {}
+    // frameTable is the frame's own accelerator handle; the application
+    // translates with the same table.
+    CFrameAccelerators(HACCEL& frameTable, IShortcutKeys& application)
+        : frameTable_(frameTable), application_(application)
+    {
+    }
 
     void UseStartTable();
     // A document opened: the shortcut table, unless it is in use already.
@@ -25,5 +31,6 @@ private:
     void Use(HACCEL table, bool start);
 
     HACCEL& frameTable_;
+    IShortcutKeys& application_;
     bool start_ = true;
 };

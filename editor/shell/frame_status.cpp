@@ -1,6 +1,5 @@
 #include "editor/shell/frame_status.h"
 
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 
@@ -32,8 +31,7 @@ void CFrameStatus::Clear()
 
 void CFrameStatus::UpdateStatusBar(int line, int column, int size)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!bar_.m_hWnd || (app && app->Printing().inPreview))
+    if (!bar_.m_hWnd || host_.InPrintPreview())
         return;
     char text[64];
     std::snprintf(text, sizeof text, "Z: %d, S: %d", line, column);

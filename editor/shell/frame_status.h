@@ -23,6 +23,8 @@ public:
     virtual void CaretMoved(int line) = 0;
     // The active text became modified, or no longer is.
     virtual void ModifiedStateChanged(bool modified) = 0;
+    // The print preview shows (it keeps the status bar for itself).
+    virtual bool InPrintPreview() const = 0;
 
 protected:
     ~IFrameStatusHost() = default;

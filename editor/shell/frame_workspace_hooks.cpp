@@ -2,7 +2,7 @@
 
 #include "editor/shell/bookmark_bar.h"
 #include "editor/shell/doc_tab_bar.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/settings_profile.h"
 #include "editor/shell/position_history.h"
 
 #include "editor/browser/function_bar.h"
@@ -23,9 +23,7 @@ void CFrameWorkspaceHooks::PlaceFileBar(int code)
     const int side = code & 7;
     if (side == 1 || side == 2)
         frame_.DockBarAtSide(bar, side);
-    COvantaApp* app = COvantaApp::Get();
-    const bool documents = app && !app->Documents().empty();
-    frame_.ShowBar(bar, documents && !(code & 0x10));
+    frame_.ShowBar(bar, frame_.OpenDocumentCount() > 0 && !(code & 0x10));
 }
 
 int CFrameWorkspaceHooks::BookmarkBarCode()

@@ -32,6 +32,8 @@ public:
     virtual void DockBarAtSide(winui::CControlBar& bar, int side) = 0;
     virtual void ShowBar(winui::CControlBar& bar, bool show) = 0;
     virtual const std::string& WorkspacePath() const = 0;
+    // The number of documents open now.
+    virtual int OpenDocumentCount() const = 0;
 
 protected:
     ~IWorkspaceBarsHost() = default;

@@ -7,7 +7,8 @@
 #include "editor/shell/keymap_dlg.h"
 #include "editor/shell/macros_res.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/frame_services.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
@@ -143,7 +144,6 @@ void CMacroController::OnMacroFinish()
         recorderBar_->SetPaused(false);
     g_bMacroRecording = false;
 
-    COvantaApp* app = COvantaApp::Get();
     winui::CFileDialog dlg(false, "mcr", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            "Keyboard macros (*.mcr)|*.mcr|", frame_.m_hWnd);
     dlg.SetTitle("Save keyboard macro as..");
@@ -169,8 +169,7 @@ void CMacroController::OnMacroFinish()
     CAppStartDlg tool(frame_.m_hWnd);
     tool.m_tool.Toolname = dlg.GetFileTitle();
     tool.m_tool.AppExe = path;
-    if (app)
-        tool.m_strDefaultDir = OvantaOptions().defaultDir;
+    tool.m_strDefaultDir = OvantaOptions().defaultDir;
     if (tool.DoModal() != IDOK)
         return;
     tool.m_tool.CommandId = 0;
@@ -328,9 +327,6 @@ void CMacroController::ActualizeMacros(CNColorEditCtrl& editor)
 
 bool CMacroController::MacrosBeforeSave(const std::string& path, CNColorEditCtrl& editor)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return false;
     const size_t slash = path.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const bool macroFile = lstrcmpiA(name.c_str(), "macro.txt") == 0;
@@ -346,7 +342,6 @@ bool CMacroController::MacrosBeforeSave(const std::string& path, CNColorEditCtrl
 
 void CMacroController::OnEditMacroFile()
 {
-    COvantaApp* app = COvantaApp::Get();
     const std::string path = macro_file_path();
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -354,17 +349,13 @@ void CMacroController::OnEditMacroFile()
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
     }
-    if (app)
-        app->OpenDocumentFile(path.c_str());
+    documents_.OpenDocumentFile(path.c_str());
 }
 
 // --- settings -----------------------------------------------------------------------
 
-void CMacroController::LoadSettings()
+void CMacroController::LoadState(StateStore)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     // From the option set, which has read and checked the keys.
     // A recorder bar that was shown at the last closing shows again.
     macroBar_ = OvantaOptions().macroBar;
@@ -376,21 +367,12 @@ void CMacroController::LoadSettings()
         LoadTextMacros();
 }
 
-void CMacroController::SaveState(StateStore store)
+void CMacroController::SaveState(StateStore)
 {
-    if (store == StateStore::Settings)
-        SaveSettings();
-}
-
-void CMacroController::SaveSettings()
-{
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    // A bar hidden at closing is not made again at the next start.
+    // A bar hidden when it is saved is not made again when it is loaded.
     if (recorderBar_ && recorderBar_->m_hWnd && !recorderBar_->IsVisible())
         macroBar_ = 0;
-    WriteOption(&SettingsValues::macroBar, macroBar_);
+    OvantaOptions().macroBar = macroBar_;
 }
 
 // --- keyboard mapping -----------------------------------------------------------------
@@ -400,8 +382,7 @@ void CMacroController::OnKeyboardMapping()
     CKeyboardMappingDlg dlg(frame_.m_hWnd);
     dlg.m_onApply = [this] {
         host_.ShortcutsChanged();
-        if (COvantaApp* app = COvantaApp::Get())
-            app->SaveShortcuts();
+        shortcuts_.SaveShortcuts();
     };
     dlg.DoModal();
 }

@@ -10,7 +10,6 @@
 #include "editor/shell/keyboard_macro.h"
 #include "editor/shell/macro_host.h"
 #include "editor/shell/macro_recorder.h"
-#include "editor/shell/macro_settings.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/text_macro_host.h"
 #include "editor/shell/text_macros.h"
@@ -22,14 +21,22 @@
 #include <vector>
 
 class CNColorEditCtrl;
+class IDocumentRegistry;
+class IShortcutKeys;
 
 namespace winui {
 class CCmdUI;
 }
 
-class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public IMacroSettings, public IStatePart {
+class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public IStatePart {
 public:
-    CMacroController(CMainFrameBase& frame, IMacroHost& host) : frame_(frame), host_(host) {}
+    // "Edit macro file" opens "macro.txt" through the registry; the
+    // keyboard mapping's table is saved through the shortcut keys.
+    CMacroController(CMainFrameBase& frame, IMacroHost& host, IDocumentRegistry& documents,
+                     IShortcutKeys& shortcuts)
+        : frame_(frame), host_(host), documents_(documents), shortcuts_(shortcuts)
+    {
+    }
 
     // Replays a "*.mcr" file into the active editor (a suspended playback
     // continues, path then unused); 1 when it replayed or suspended, 0 when
@@ -47,17 +54,16 @@ public:
     // save.
     bool MacrosBeforeSave(const std::string& path, CNColorEditCtrl& editor) override;
 
-    // "MacroBar" of the settings: read (a bar that was shown is made again,
-    // hidden) and written; "ExtContextMenu" on reads "macro.txt".
-    void LoadSettings() override;
-    void SaveSettings() override;
-    // The settings get "MacroBar" from here; a workspace takes it with the
-    // other options.
-    void SaveState(StateStore store) override;
-    void LoadState(StateStore) override { LoadSettings(); }
-    // 1 when the recorder bar is to be made at the next start.
-    int MacroBarSetting() const override { return macroBar_; }
-    void EnsureTextMacros() override;
+    // "MacroBar" of the settings and workspaces: read (a non-zero value
+    // shows the recorder bar) and put into the option set, which is written
+    // after the parts (a bar hidden then is not made again);
+    // "ExtContextMenu" on reads "macro.txt".
+    void LoadState(StateStore) override;
+    void SaveState(StateStore) override;
+    // Reads "macro.txt" unless its macros are read already.
+    void EnsureTextMacros();
+    // 1 while the recorder bar is shown.
+    int MacroBarSetting() const { return macroBar_; }
 
     // Writes each item's current key from the shortcut table behind a tab.
     static void ShowMenuShortcuts(HMENU menu);
@@ -78,6 +84,8 @@ private:
 
     CMainFrameBase& frame_;
     IMacroHost& host_;
+    IDocumentRegistry& documents_;
+    IShortcutKeys& shortcuts_;
     std::vector<TextMacro> textMacros_;
     std::unique_ptr<CMacroRecorderBar> recorderBar_;
     int macroBar_ = 0;

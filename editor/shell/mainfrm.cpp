@@ -8,7 +8,10 @@
 #include "editor/shell/macros_res.h"
 #include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/print_state.h"
+#include "editor/shell/settings_place.h"
+#include "editor/shell/shell_text.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
@@ -63,12 +66,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     CHAIN_MSG_MAP_MEMBER(m_navigation)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame(const FrameServices& services) : services_(services)
 {
     // The parts whose state the settings and workspaces keep, in the order
-    // they are saved.
+    // they are loaded and saved.
     m_workspace.AddStatePart(m_tools);
     m_workspace.AddStatePart(m_macros);
+    m_workspace.AddStatePart(m_search);
     m_workspace.AddStatePart(m_bookmarks);
     m_workspace.AddStatePart(m_browser);
 }
@@ -98,38 +102,35 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 {
     if (CMainFrameBase::OnCreate(cs) == -1)
         return -1;
-    COvantaApp* app = COvantaApp::Get();
     HWND receiver = InstanceBlock().Receiver();
-    if (app && app->MultipleInstances() && (!receiver || !IsWindow(receiver)))
+    if (services_.multipleInstances && (!receiver || !IsWindow(receiver)))
         InstanceBlock().SetReceiver(m_hWnd);
 
     if (!CreateBars())
         return -1;
 
-    if (app) {
-        m_workspace.LoadColors();
-        g_ColorTable[16] = BackColorOption();
-        if (g_SyntaxTemplates.empty()) {
-            CIniSyntaxProfile templates(app->m_profile);
-            LoadSyntaxTemplates(templates);
-            // A first start makes the built-in C template and colours with
-            // it, also at the next start.
-            if (CreateDefaultSyntaxTemplate(templates)) {
-                WriteOption(&SettingsValues::syntax, 1);
-            }
+    m_workspace.LoadColors();
+    g_ColorTable[16] = BackColorOption();
+    if (g_SyntaxTemplates.empty()) {
+        CIniSyntaxProfile templates(services_.settings.Profile());
+        LoadSyntaxTemplates(templates);
+        // A first start makes the built-in C template and colours with it,
+        // also at the next start.
+        if (CreateDefaultSyntaxTemplate(templates)) {
+            WriteOption(services_.settings, &SettingsValues::syntax, 1);
         }
-        app->LoadShortcuts();
-        // The editor font of the profile, or the fallback for one that
-        // names no face or cannot be made.
-        if (HFONT old = SwapEditFont(CreateEditFont(OvantaOptions().font)))
-            ::DeleteObject(old);
-        m_workspace.PlaceBarsAtStart();
-        m_workspace.EnterDirectories(false);
-        m_workspace.RestoreMainPlace();
     }
-    // The parts' state: the tools, the recorder bar, the functions bar.
+    services_.shortcuts.LoadShortcuts();
+    // The editor font of the profile, or the fallback for one that names
+    // no face or cannot be made.
+    if (HFONT old = SwapEditFont(CreateEditFont(OvantaOptions().font)))
+        ::DeleteObject(old);
+    m_workspace.PlaceBarsAtStart();
+    m_workspace.EnterDirectories(false);
+    m_workspace.RestoreMainPlace();
+    // The parts' state: the tools, the recorder bar, the search options,
+    // the functions bar.
     m_workspace.LoadParts(StateStore::Settings);
-    m_search.LoadSettings();
     RecalcLayout();
     return 0;
 }
@@ -214,10 +215,8 @@ LRESULT CMainFrame::OnShowMaximized(WPARAM, LPARAM)
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (id == autosave_timer && app) {
-        for (COvantaDoc* doc : app->Documents())
-            doc->UpdateAllViews(nullptr, kHintAutoSave);
+    if (id == autosave_timer) {
+        services_.documents.UpdateAllDocuments(kHintAutoSave);
     } else if (id == tool_stop_timer || id == browser_stop_timer) {
         // Workers are asked to stop and joined by their owners; the timer
         // only ends.
@@ -239,11 +238,10 @@ void CMainFrame::DocumentOpened(COvantaDoc* doc)
 {
     m_workspace.TrackClosedProjectFile(doc, false);
     m_browser.DocumentOpened(doc);
-    COvantaApp* app = COvantaApp::Get();
     m_accelerators.DocumentOpened();
     if (m_nOpenDocs == 0)
         m_tools.FirstDocumentOpened();
-    if (app && m_nAutoSaveTimer == 0)
+    if (m_nAutoSaveTimer == 0)
         RestartAutoSave(OvantaOptions().autoSaveTime);
     ++m_nOpenDocs;
     m_navigation.DocumentOpened(doc);
@@ -280,12 +278,11 @@ void CMainFrame::DocumentClosing(COvantaDoc* doc)
 
 void CMainFrame::DocumentClosed()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !m_hWnd)
+    if (!m_hWnd)
         return;
     // Focus moves while the windows go: nothing of theirs is kept.
     m_navigation.ResetPositions();
-    if (!app->Documents().empty()) {
+    if (!services_.documents.Documents().empty()) {
         if (COvantaView* view = ActiveOvantaView()) {
             std::string dir = DirectoryOf(view->GetDocument()->GetPathName());
             if (!dir.empty())
@@ -301,9 +298,68 @@ void CMainFrame::DocumentClosed()
     m_navigation.LastDocumentClosed();
     RecalcLayout();
     m_status.Clear();
-    std::string dir = DirectoryOf(app->ProfilePath());
+    std::string dir = DirectoryOf(services_.settings.ProfilePath());
     if (!dir.empty())
         SetCurrentDirectoryA(dir.c_str());
+}
+
+// --- where the documents' windows stand ------------------------------------------------
+
+bool CMainFrame::GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place)
+{
+    COvantaView* view = doc->FirstView();
+    if (!view)
+        return false;
+    place.topLine = view->Editor().GetTopLine();
+    int start = 0, end = 0;
+    view->Editor().GetSel(start, end);
+    place.caret = start;
+    place.state = 0;
+    if (winui::CFrameWnd* child = view->GetParentFrame())
+        place.state = ::IsIconic(child->m_hWnd) ? 'm' : ::IsZoomed(child->m_hWnd) ? 'M' : 0;
+    return true;
+}
+
+void CMainFrame::RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret)
+{
+    COvantaView* view = doc->FirstView();
+    if (!view)
+        return;
+    COvantaEditCtrl& edit = view->Editor();
+    ::SetFocus(edit.m_hWnd);
+    const int lines = edit.GetLineCount();
+    edit.Core().SetTopLine(static_cast<int>(topLine < lines ? topLine : (lines > 0 ? lines - 1 : 0)));
+    const int offset = static_cast<int>(caret < edit.GetTextLength() ? caret : edit.GetTextLength());
+    edit.SetSel(offset, offset, false, true);
+    edit.InvalidateText(1);
+    edit.UpdateVScrollBar(1);
+    view->NotifyCaret();
+}
+
+void CMainFrame::MinimizeDocument(COvantaDoc* doc)
+{
+    if (COvantaView* view = doc->FirstView())
+        if (winui::CFrameWnd* child = view->GetParentFrame())
+            ::ShowWindow(child->m_hWnd, SW_MINIMIZE);
+}
+
+void CMainFrame::ActivateDocument(COvantaDoc* doc, bool maximize)
+{
+    winui::CView* view = doc->GetFirstView();
+    winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
+    if (!child)
+        return;
+    MDIActivate(child->m_hWnd);
+    if (maximize)
+        ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
+}
+
+COvantaDoc* CMainFrame::ActiveDocument(bool& maximized)
+{
+    COvantaView* view = ActiveOvantaView();
+    winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
+    maximized = child && ::IsZoomed(child->m_hWnd);
+    return view ? view->GetOvantaDoc() : nullptr;
 }
 
 COutputBar* CMainFrame::ShownOutputBar()
@@ -435,18 +491,22 @@ void CMainFrame::DockBarAtSide(winui::CControlBar& bar, int side)
 
 IDocumentRegistry& CMainFrame::Registry()
 {
-    return COvantaApp::Get()->Registry();
+    return services_.documents;
 }
 
 ISettingsPlace& CMainFrame::Settings()
 {
-    return COvantaApp::Get()->Settings();
+    return services_.settings;
 }
 
 bool CMainFrame::ViewUsable()
 {
-    COvantaApp* app = COvantaApp::Get();
-    return ActiveOvantaView() != nullptr && !(app && app->Printing().inPreview);
+    return ActiveOvantaView() != nullptr && !InPrintPreview();
+}
+
+bool CMainFrame::InPrintPreview() const
+{
+    return services_.printing.Printing().inPreview;
 }
 
 void CMainFrame::OnUpdateViewCommand(winui::CCmdUI* ui)
@@ -468,8 +528,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, UINT code, void* extra, winui::CmdHandlerInfo
             editor.SendMessage(WM_COMMAND, id);
             return TRUE;
         case ID_FILE_PRINT_PREVIEW:
-            if (COvantaApp* app = COvantaApp::Get())
-                app->Printing().fromLine = app->Printing().toLine = -1;
+            services_.printing.Printing().fromLine = services_.printing.Printing().toLine = -1;
             break;
         default:
             break;
@@ -488,29 +547,24 @@ void CMainFrame::OnClose()
 
 BOOL CMainFrame::DestroyWindow()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (app) {
-        // Bookmarks are kept while their documents are still open.
-        m_bookmarks.SaveSettings();
-        // The documents close first, so that their views leave their
-        // places in the recent list before it is written.
-        if (app->m_pDocManager)
-            app->m_pDocManager->CloseAllDocuments(TRUE);
-        m_tools.StopTool();
-        m_browser.StopBrowser();
-        app->SetProfileTarget(app->ProfilePath());
+    // Bookmarks are kept while their documents are still open.
+    m_bookmarks.SaveSettings();
+    // The documents close first, so that their views leave their places in
+    // the recent list before it is written (the open workspace was saved
+    // with them when the frame was asked to close).
+    services_.documents.CloseAllDocuments(true);
+    m_tools.StopTool();
+    m_browser.StopBrowser();
+    {
         // The settings with every part's state, or the closing time of the
-        // open workspace; what only the end of the program writes follows.
+        // open workspace; the recent files go into the profile.
+        ScopedSettingsTarget profile(services_.settings, services_.settings.ProfilePath());
         m_workspace.SaveOnDestroy();
-        if (app->WorkspacePath().empty()) {
-            m_browser.SaveBrowserSettings();
-            m_workspace.SaveMainPlace();
-        }
         m_search.Close();
-        app->WriteRecentFileList();
-        FreeSyntaxTemplates();
-        if (InstanceBlock().Receiver() == m_hWnd)
-            InstanceBlock().SetReceiver(nullptr);
+        services_.recentFiles.WriteRecentFileList();
     }
+    FreeSyntaxTemplates();
+    if (InstanceBlock().Receiver() == m_hWnd)
+        InstanceBlock().SetReceiver(nullptr);
     return CMainFrameBase::DestroyWindow();
 }

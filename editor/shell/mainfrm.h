@@ -11,6 +11,7 @@
 #include "editor/shell/frame_accelerators.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/frame_links.h"
+#include "editor/shell/frame_services.h"
 #include "editor/shell/frame_status.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/frame_workspace_hooks.h"
@@ -51,8 +52,12 @@ class CMainFrame : public CMainFrameBase,
                    private CToolsHost,
                    private CBrowserHost,
                    private CWorkspaceHost {
+    // What the application hands the frame, and the frame its parts: made
+    // before them.
+    FrameServices services_;
+
 public:
-    CMainFrame();
+    explicit CMainFrame(const FrameServices& services);
     ~CMainFrame() override;
 
     // The interfaces through which documents, views, bars and the editor
@@ -97,11 +102,11 @@ private:
     // between documents: tabs, stay-on-top button, position history and the
     // document navigator (navigation_controller.cpp); the window commands;
     // tools and the output window (tools_controller.cpp).
-    CMacroController m_macros{*this, *this};
+    CMacroController m_macros{*this, *this, services_.documents, services_.shortcuts};
     CBookmarkController m_bookmarks{*this, *this};
     CNavigationController m_navigation{*this, *this};
     CWindowCommands m_windowCommands{*this};
-    CToolsController m_tools{*this, *this};
+    CToolsController m_tools{*this, *this, services_.settings, services_.documents};
 
     int m_nOpenDocs = 0;
     int m_nAutoSaveTimer = 0;
@@ -128,16 +133,23 @@ private:
     // The Operations dialog's text operations go on to the active view.
     CTextOperationRelay m_textOperations{*this};
     // The commands on the settings, the frame's bars and the window list.
-    CSettingsCommands m_settingsCommands{*this, *this};
+    CSettingsCommands m_settingsCommands{*this, *this, services_.settings, services_.documents};
 
     DECLARE_MESSAGE_MAP()
 
     // Find, replace, find in files and the TCP link (search_controller.cpp).
-    CSearchController m_search{*this, *this};
+    CSearchController m_search{*this, *this, services_.settings, services_.documents, services_.shortcuts};
     // The workspace controller holds the project's files that the browser
     // shows: it is made first.
-    CWorkspaceController m_workspace{*this, *this, m_tools, m_browser};
-    CBrowserController m_browser{*this, *this, m_workspace.Project()};
+    CWorkspaceController m_workspace{*this,
+                                     *this,
+                                     services_.settings,
+                                     services_.documents,
+                                     services_.recentFiles,
+                                     services_.printing,
+                                     m_tools,
+                                     m_browser};
+    CBrowserController m_browser{*this, *this, services_.settings, services_.documents, m_workspace.Project()};
     std::unique_ptr<CFrameWorkspaceHooks> m_pWorkspaceHooks;
 
     // What the parts ask of the frame (mainfrm.cpp).
@@ -190,10 +202,14 @@ private:
     void OutputBarToggled() override { m_browser.SyncTagsPane(); }
     // The output bar, made or shown first when it is not shown.
     COutputBar* ShownOutputBar() override;
-    // The search and macro settings as the workspace controller reads and
-    // writes them.
-    ISearchSettings& SearchSettings() override { return m_search; }
-    IMacroSettings& MacroSettings() override { return m_macros; }
+    void EnsureTextMacros() override { m_macros.EnsureTextMacros(); }
+    // Where the documents' windows stand, for the workspaces.
+    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override;
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override;
+    void MinimizeDocument(COvantaDoc* doc) override;
+    void ActivateDocument(COvantaDoc* doc, bool maximize) override;
+    COvantaDoc* ActiveDocument(bool& maximized) override;
+    bool InPrintPreview() const override;
     // Settings without "AutoSaveTime" end the running auto-save timer; the
     // backup options start it again with their minutes.
     void StopAutoSave() override;
@@ -207,7 +223,7 @@ private:
     // Creates the frame's bars and docks them: the one place where a bar of
     // the main frame is made.
     bool CreateBars();
-    CFrameAccelerators m_accelerators{m_hAccelTable};
+    CFrameAccelerators m_accelerators{m_hAccelTable, services_.shortcuts};
     // Later starts' hand-overs and the files dropped on the frame.
     CHandOverReceiver m_handOver{*this, *this};
     bool CloseWorkspace() override { return m_workspace.CloseWorkspace(); }

@@ -5,13 +5,12 @@
 
 #include "editor/shell/frame_links.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 
-winui::CMDIFrameWnd* MakeMainFrame(FrameLinks& links)
+winui::CMDIFrameWnd* MakeMainFrame(FrameLinks& links, const FrameServices& services)
 {
-    auto* frame = new CMainFrame;
+    auto* frame = new CMainFrame(services);
     frame->FillLinks(links);
     return frame;
 }

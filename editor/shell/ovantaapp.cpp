@@ -227,7 +227,8 @@ BOOL COvantaApp::InitInstance()
     AddDocTemplate(m_pDocTemplate);
 
     FrameLinks links;
-    winui::CMDIFrameWnd* frame = MakeMainFrame(links);
+    winui::CMDIFrameWnd* frame =
+        MakeMainFrame(links, FrameServices{settings_, *registry_, *this, *this, *this, m_bMultipleInstances != 0});
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | winui::FWS_ADDTOTITLE)) {
         delete frame;
         return FALSE;
@@ -272,7 +273,7 @@ void COvantaApp::LoadShellSettings()
 {
     // Through the option table, so that a value edited by hand out of its
     // range comes in as the key's default.
-    CAppSettingsStore store(*this);
+    CPlaceSettingsStore store(settings_);
     SettingsValues& options = OvantaOptions();
     ReadSettings(store, options, kProfileRead);
     ApplyOptionsToControls(options);

@@ -7,7 +7,9 @@
 
 #include "editor/shell/document_registry.h"
 #include "editor/shell/frame_links.h"
+#include "editor/shell/frame_services.h"
 #include "editor/shell/print_layout.h"
+#include "editor/shell/print_state.h"
 #include "editor/shell/settings_place.h"
 #include "editor/shell/shell_text.h"
 
@@ -53,20 +55,10 @@ public:
     BOOL DoPromptFileNames(std::vector<std::string>& names, DWORD flags);
 };
 
-// What printing keeps between its dialogs: the lines to print (-1, -1 for
-// the whole text), the printer font ([PrintFont]; "Change Font..." of the
-// print options changes it, printing uses it), whether the preview shows
-// and how many pages it shows at first.
-struct PrintState {
-    int fromLine = -1;
-    int toLine = -1;
-    LOGFONTA font{};
-    bool inPreview = false;
-    // [Settings] "PreviewPages": 2 shows two pages side by side at first.
-    int previewPages = 0;
-};
-
-class COvantaApp : public winui::CWinApp {
+class COvantaApp : public winui::CWinApp,
+                   public IShortcutKeys,
+                   public IRecentFileWriter,
+                   public IPrintSettings {
 public:
     COvantaApp();
     ~COvantaApp() override;
@@ -111,14 +103,14 @@ public:
     // The printer LOGFONT from [PrintFont] as read; when its face name is
     // empty, a copy of the editor font's LOGFONT (editFont, or without one
     // Courier New of 13 pixels). And back, for SaveSettings.
-    void LoadPrintFont(const FontValues& stored, HFONT editFont);
-    void StorePrintFont(FontValues& stored) const;
+    void LoadPrintFont(const FontValues& stored, HFONT editFont) override;
+    void StorePrintFont(FontValues& stored) const override;
 
     void UpdateDocumentTitles(winui::CDocument* doc);
-    void SaveShortcuts();
-    void LoadShortcuts();
-    uint32_t FindCommandKey(UINT command) const;
-    void WriteRecentFileList();
+    void SaveShortcuts() override;
+    void LoadShortcuts() override;
+    uint32_t FindCommandKey(UINT command) const override;
+    void WriteRecentFileList() override;
     std::vector<COvantaDoc*> Documents() const;
     // Every document's views take a change (hint 0 syntax colouring, 1 font,
     // 2 line numbers, 8 colours, 16 line wrapping).
@@ -153,11 +145,11 @@ public:
     bool MultipleInstances() const { return m_bMultipleInstances != 0; }
     // The line that a later start handed over with its file (0: none).
     void SetCmdLineLine(int line) { m_nCmdLineLine = line; }
-    PrintState& Printing() { return m_printing; }
+    PrintState& Printing() override { return m_printing; }
     const PrintState& Printing() const { return m_printing; }
     // The accelerators of the keyboard mapping; the table held before is
     // destroyed.
-    void SetAccelerators(HACCEL table);
+    void SetAccelerators(HACCEL table) override;
     // The cursor over the line-number margin.
     HCURSOR MarginCursor() const { return m_hcurMargin; }
 

@@ -13,10 +13,12 @@
 #include "editor/shell/find_engine.h"
 #include "editor/shell/macro_recorder.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/frame_services.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/settings_store.h"
 
@@ -30,6 +32,7 @@
 
 #include "winui/cmdui.h"
 #include "winui/msgbox.h"
+#include "winui/profile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,20 +126,15 @@ private:
     bool first_ = true;
 };
 
-std::vector<COvantaView*> OpenViews(bool firstOnly)
+std::vector<COvantaView*> OpenViews(IDocumentRegistry& documents, bool firstOnly)
 {
     std::vector<COvantaView*> views;
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !app->m_pDocManager)
-        return views;
-    for (winui::CDocTemplate* t : app->m_pDocManager->GetTemplates()) {
-        for (winui::CDocument* d : t->GetDocuments()) {
-            for (winui::CView* v : d->GetViews()) {
-                if (auto* view = dynamic_cast<COvantaView*>(v)) {
-                    views.push_back(view);
-                    if (firstOnly)
-                        break;
-                }
+    for (COvantaDoc* d : documents.Documents()) {
+        for (winui::CView* v : d->GetViews()) {
+            if (auto* view = dynamic_cast<COvantaView*>(v)) {
+                views.push_back(view);
+                if (firstOnly)
+                    break;
             }
         }
     }
@@ -171,7 +169,11 @@ BEGIN_MESSAGE_MAP(CSearchController, winui::CCmdTarget)
     ON_MESSAGE(WM_TCP_TEXT, &CSearchController::OnTcpData)
 END_MESSAGE_MAP()
 
-CSearchController::CSearchController(CMainFrameBase& frame, ISearchHost& host) : frame_(frame), host_(host) {}
+CSearchController::CSearchController(CMainFrameBase& frame, ISearchHost& host, ISettingsPlace& settings,
+                                     IDocumentRegistry& documents, const IShortcutKeys& shortcuts)
+    : frame_(frame), host_(host), settings_(settings), documents_(documents), shortcuts_(shortcuts)
+{
+}
 
 CSearchController::~CSearchController() = default;
 
@@ -211,15 +213,12 @@ COutputEdit* CSearchController::SearchResultsPane()
 
 void CSearchController::PrepareSearchDialog(CSearchDlg& dlg, bool takeSelection)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (app)
-        dlg.SetProfile(&app->m_profile);
+    dlg.SetProfile(&settings_.Profile());
     dlg.SetSharedOptions(&Search().options);
     dlg.SetMacroRecorder([](uintptr_t value, uint32_t extra, uint32_t kind) {
         ::RecordMacroEvent(value, static_cast<int>(extra), kind);
     });
-    if (app)
-        dlg.SetHotKey(app->FindCommandKey(ID_EDIT_REPEAT));
+    dlg.SetHotKey(shortcuts_.FindCommandKey(ID_EDIT_REPEAT));
     dlg.m_bTakeSelection = takeSelection ? TRUE : FALSE;
     dlg.m_bNoCommentHits = Search().options.suppressComments ? TRUE : FALSE;
 }
@@ -273,8 +272,7 @@ void CSearchController::OnUpdateEditFind(winui::CCmdUI* ui)
 void CSearchController::OnFindInFiles()
 {
     COvantaView* view = host_.ActiveOvantaView();
-    COvantaApp* app = COvantaApp::Get();
-    const bool noDocument = !app || app->Documents().empty();
+    const bool noDocument = documents_.Documents().empty();
     // Documents open but none active: nothing to take the text from.
     if (!view && !noDocument)
         return;
@@ -317,11 +315,9 @@ void CSearchController::OnEditReplace()
     if (!dlg->Create(text.c_str(), WM_FIND_REQUEST, frame_.m_hWnd))
         return;
     dlg->SetComboFont(host_.EditFont());
-    if (COvantaApp* app = COvantaApp::Get()) {
-        const uint32_t flags = static_cast<uint32_t>(app->m_profile.GetInt("FIND", "Searchflags", 0));
-        if (flags & 0xFFFF)
-            dlg->SetOptions(flags);
-    }
+    const uint32_t flags = static_cast<uint32_t>(settings_.Profile().GetInt("FIND", "Searchflags", 0));
+    if (flags & 0xFFFF)
+        dlg->SetOptions(flags);
     Search().replaceDlg = std::move(dlg);
     if (COvantaView* view = host_.ActiveOvantaView())
         KeepSearchDialogsClear(view->Editor());
@@ -488,7 +484,7 @@ int CSearchController::RunMultiFileSearch(SearchRequest request, bool suppressCo
     if (COutputEdit* pane = SearchResultsPane()) {
         pane->m_nSearchFlags = static_cast<int>(request.flags);
         pane->m_strSearchText = request.text ? request.text : "";
-        const std::vector<COvantaView*> views = OpenViews(false);
+        const std::vector<COvantaView*> views = OpenViews(documents_, false);
         CSearchPaneOutput output(*pane, views, request, suppressComments);
         if (request.scope == kScopeOpenDocuments) {
             hits = SearchOpenDocumentsIn(views, request, suppressComments, output);
@@ -534,7 +530,7 @@ int CSearchController::ReplaceInAllDocuments(const SearchRequest& request)
     context.skipComments = Search().options.suppressComments;
     // One pass per document: its views share one text, and a second pass
     // would replace inside the replacements of the first.
-    for (COvantaView* view : OpenViews(true)) {
+    for (COvantaView* view : OpenViews(documents_, true)) {
         const int n = ReplaceAllFromStart(view->Editor(), request, context);
         replaces += n;
         if (n > 0)
@@ -556,11 +552,21 @@ int CSearchController::ReplaceInAllDocuments(const SearchRequest& request)
 
 // --- settings ----------------------------------------------------------------------------
 
+void CSearchController::LoadState(StateStore)
+{
+    LoadSettings();
+    ReloadDialogs();
+}
+
+void CSearchController::SaveState(StateStore)
+{
+    CollectOptions(OvantaOptions());
+    ::SaveSearchSettings(settings_.Profile(), Search().searchDlg.get(), Search().replaceDlg.get());
+    ::SaveSearchDialogPlaces(settings_.Profile(), Search().searchDlg.get(), Search().replaceDlg.get());
+}
+
 void CSearchController::LoadSettings()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     // From the option set, which has read and checked the keys.
     const SettingsValues& o = OvantaOptions();
     Search().options.findUseSelection = o.fndUseSel != 0;
@@ -594,20 +600,8 @@ void CSearchController::SetSuppressComments(bool on)
             dlg->SyncCommentOption();
 }
 
-void CSearchController::SaveSettings()
-{
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    ::SaveSearchSettings(app->m_profile, Search().searchDlg.get(), Search().replaceDlg.get());
-    ::SaveSearchDialogPlaces(app->m_profile, Search().searchDlg.get(), Search().replaceDlg.get());
-}
-
 void CSearchController::ReloadDialogs()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     const struct {
         CSearchDlg* dialog;
         const char* key;
@@ -621,7 +615,7 @@ void CSearchController::ReloadDialogs()
                 ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
         d.dialog->LoadHistory();
         int left = 0, top = 0;
-        const std::string place = app->m_profile.GetString("Ovanta", d.key, "");
+        const std::string place = settings_.Profile().GetString("Ovanta", d.key, "");
         if (std::sscanf(place.c_str(), " %d ,%d", &left, &top) == 2) {
             RECT r;
             ::GetWindowRect(d.dialog->m_hWnd, &r);
@@ -647,8 +641,8 @@ void CSearchController::OnTcpSend()
     const TcpLinkSettings before = settings;
     const bool sent = Search().tcp.SendToPort(frame_.m_hWnd, settings);
     if (settings.sendServer != before.sendServer || settings.sendPort != before.sendPort) {
-        WriteOption(&SettingsValues::sendToServer, settings.sendServer);
-        WriteOption(&SettingsValues::sendToPort, settings.sendPort);
+        WriteOption(settings_, &SettingsValues::sendToServer, settings.sendServer);
+        WriteOption(settings_, &SettingsValues::sendToPort, settings.sendPort);
     }
     if (!sent)
         return;
@@ -662,7 +656,7 @@ void CSearchController::OnTcpReceive()
     const int before = Search().tcpSettings.receivePort;
     const bool started = Search().tcp.ReceiveFromPort(frame_.m_hWnd, Search().tcpSettings);
     if (Search().tcpSettings.receivePort != before) {
-        WriteOption(&SettingsValues::tcpPortNo, Search().tcpSettings.receivePort);
+        WriteOption(settings_, &SettingsValues::tcpPortNo, Search().tcpSettings.receivePort);
     }
     if (started) {
         ::RecordMacroEvent(ID_TCP_SETTINGS, 0, macro_command);

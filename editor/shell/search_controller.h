@@ -9,7 +9,7 @@
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/editor_search_host.h"
 #include "editor/shell/search_host.h"
-#include "editor/shell/search_settings.h"
+#include "editor/shell/state_part.h"
 
 #include "winui/cmdtarget.h"
 
@@ -19,6 +19,9 @@
 
 class COvantaView;
 class COutputEdit;
+class IDocumentRegistry;
+class IShortcutKeys;
+class ISettingsPlace;
 class CNColorEditCtrl;
 class CSearchDlg;
 class CFindInFilesOutput;
@@ -30,9 +33,13 @@ namespace winui {
 class CCmdUI;
 }
 
-class CSearchController : public winui::CCmdTarget, public IEditorSearchHost, public ISearchSettings {
+class CSearchController : public winui::CCmdTarget, public IEditorSearchHost, public IStatePart {
 public:
-    CSearchController(CMainFrameBase& frame, ISearchHost& host);
+    // The settings place holds [FIND] and the search options; the searches
+    // in all open files go through the registry's documents; the dialogs
+    // show the key of "Find again".
+    CSearchController(CMainFrameBase& frame, ISearchHost& host, ISettingsPlace& settings,
+                      IDocumentRegistry& documents, const IShortcutKeys& shortcuts);
     ~CSearchController() override;
 
     // The editor's "Search" command: the find dialog takes the word; the
@@ -41,15 +48,20 @@ public:
     int PrepareEditorSearch(const std::string& word) override;
     void PostEditorSearch() override;
     // [DefaultSettings] "FndUseSel", "RepUseSel", "SupressComments" and the
-    // TCP link's keys; at closing also [FIND] and the dialogs' places.
+    // TCP link's keys through the option set, [FIND] and the dialogs'
+    // places: loading takes the options and gives the open dialogs the
+    // history and places now in force; saving puts the search options
+    // into the option set (which is written after the parts) and writes
+    // [FIND] with the places.
+    void LoadState(StateStore store) override;
+    void SaveState(StateStore store) override;
     // The search options from the option set, and back into it.
-    void LoadSettings() override;
-    void CollectOptions(SettingsValues& options) override;
+    void LoadSettings();
+    void CollectOptions(SettingsValues& options);
     void SetSuppressComments(bool on);
-    void SaveSettings() override;
     // The open search dialogs take the [FIND] history and their places of
     // the settings now in force (after a workspace opened or closed).
-    void ReloadDialogs() override;
+    void ReloadDialogs();
     // With no document left the open dialog takes its plain title and goes.
     void LastDocumentClosed();
     // Stops the TCP reader and destroys the search dialogs.
@@ -83,6 +95,9 @@ private:
 
     CMainFrameBase& frame_;
     ISearchHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
+    const IShortcutKeys& shortcuts_;
     // The dialogs, the shared options and the TCP link, whose header must
     // not reach the frame's (it brings Windows Sockets before <windows.h>).
     std::unique_ptr<CFrameSearch> search_;

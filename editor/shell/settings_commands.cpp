@@ -1,12 +1,13 @@
 #include "editor/shell/settings_commands.h"
 
 #include "editor/shell/editorstatusbar.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_dialogs.h"
 #include "editor/shell/settings_dialogs_res.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/syntax_colors_dlg.h"
 #include "editor/shell/color_select_dlg.h"
@@ -73,12 +74,9 @@ void CSettingsCommands::OnUpdateEmptyClipboard(winui::CCmdUI* ui)
 
 void CSettingsCommands::OnSyntaxColor()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    WriteOption(&SettingsValues::syntax, OvantaOptions().syntax ? 0 : 1);
+    WriteOption(settings_, &SettingsValues::syntax, OvantaOptions().syntax ? 0 : 1);
     ApplyOptionsToControls(OvantaOptions());
-    app->UpdateAllDocuments(kHintRecolour);
+    documents_.UpdateAllDocuments(kHintRecolour);
 }
 
 void CSettingsCommands::OnUpdateSyntaxColor(winui::CCmdUI* ui)
@@ -88,11 +86,8 @@ void CSettingsCommands::OnUpdateSyntaxColor(winui::CCmdUI* ui)
 
 void CSettingsCommands::OnLineNumbers()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    WriteOption(&SettingsValues::showLineNo, OvantaOptions().showLineNo ? 0 : 1);
-    app->UpdateAllDocuments(kHintLayout);
+    WriteOption(settings_, &SettingsValues::showLineNo, OvantaOptions().showLineNo ? 0 : 1);
+    documents_.UpdateAllDocuments(kHintLayout);
 }
 
 void CSettingsCommands::OnUpdateLineNumbers(winui::CCmdUI* ui)
@@ -130,7 +125,7 @@ void CSettingsCommands::OnToggleOption(UINT id)
         return;
     // Written at once, so that a toggle survives the end of the program
     // whichever way it ends.
-    WriteOption(field, OvantaOptions().*field ? 0 : 1);
+    WriteOption(settings_, field, OvantaOptions().*field ? 0 : 1);
     ApplyOptionsToControls(OvantaOptions());
     if (id == ID_SUPPRESS_COMMENTS)
         host_.SetSuppressComments(OvantaOptions().supressComments != 0);
@@ -144,7 +139,7 @@ void CSettingsCommands::OnUpdateToggleOption(winui::CCmdUI* ui)
 
 void CSettingsCommands::OnFocusSecondClick()
 {
-    WriteOption(&SettingsValues::noClicks, OvantaOptions().noClicks == 3 ? 2 : 3);
+    WriteOption(settings_, &SettingsValues::noClicks, OvantaOptions().noClicks == 3 ? 2 : 3);
     ApplyOptionsToControls(OvantaOptions());
 }
 
@@ -179,7 +174,6 @@ void CSettingsCommands::OnUpdateBarCheck(winui::CCmdUI* ui)
 
 void CSettingsCommands::OnFont()
 {
-    COvantaApp* app = COvantaApp::Get();
     LOGFONTA initial{};
     bool haveInitial = false;
     if (HFONT font = host_.EditFont())
@@ -196,44 +190,35 @@ void CSettingsCommands::OnFont()
         if (HFONT font = ::CreateFontIndirectA(&dlg.m_lf)) {
             HFONT old = host_.SwapEditFont(font);
             // The views take the new font before the old one goes.
-            if (app)
-                app->UpdateAllDocuments(kHintFont);
+            documents_.UpdateAllDocuments(kHintFont);
             if (old)
                 ::DeleteObject(old);
         }
     }
     // Also after Cancel the settings are saved and the views refresh.
-    if (app) {
-        host_.SaveSettings();
-        app->UpdateAllDocuments(kHintFont);
-    }
+    host_.SaveSettings();
+    documents_.UpdateAllDocuments(kHintFont);
 }
 
 // Every document's views take a change (syntax colouring, colours).
 void CSettingsCommands::OnColors()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     const COLORREF background = host_.ActiveOvantaView() ? BackColorOption() : 0xFFFFFF;
     CColorSelectDlg dlg(background, frame_.m_hWnd);
     // Cancel keeps the old colours (the dialog puts the table back).
     if (dlg.DoModal() != IDOK)
         return;
-    WriteOption(&SettingsValues::backColor, static_cast<int>(dlg.m_clrBackground & 0xFFFFFF));
+    WriteOption(settings_, &SettingsValues::backColor, static_cast<int>(dlg.m_clrBackground & 0xFFFFFF));
     g_ColorTable[16] = BackColorOption();
-    app->UpdateAllDocuments(kHintColours);
+    documents_.UpdateAllDocuments(kHintColours);
 }
 
 void CSettingsCommands::OnSyntaxColors()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     // The templates live in the program's own profile, not in a workspace.
     {
-        ScopedProfileTarget target(app->Settings(), app->ProfilePath());
-        CSyntaxColorsDlg dlg(app->m_profile, frame_.m_hWnd);
+        ScopedSettingsTarget target(settings_, settings_.ProfilePath());
+        CSyntaxColorsDlg dlg(settings_.Profile(), frame_.m_hWnd);
         const bool view = host_.ActiveOvantaView() != nullptr;
         dlg.m_clrEditorBackground = view ? BackColorOption() : 0xFFFFFF;
         dlg.m_clrFrameBackground = BackColorOption();
@@ -241,18 +226,15 @@ void CSettingsCommands::OnSyntaxColors()
         if (view && dlg.m_bEditorBackgroundChanged) {
             OvantaOptions().backColor = static_cast<int>(dlg.m_clrEditorBackground & 0xFFFFFF);
             g_ColorTable[16] = BackColorOption();
-            app->UpdateAllDocuments(kHintColours);
+            documents_.UpdateAllDocuments(kHintColours);
         }
     }
     if (OvantaOptions().syntax)
-        app->UpdateAllDocuments(kHintRecolour);
+        documents_.UpdateAllDocuments(kHintRecolour);
 }
 
 void CSettingsCommands::OnBackupOptions()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     const SettingsValues& o = OvantaOptions();
     CBackupOptionsDlg dlg(frame_.m_hWnd);
     dlg.m_bBackupFromOriginal = o.orgBackup;
@@ -262,19 +244,16 @@ void CSettingsCommands::OnBackupOptions()
     dlg.m_strExtension = o.backupFileExt;
     if (dlg.DoModal() != IDOK)
         return;
-    WriteOption(&SettingsValues::orgBackup, dlg.m_bBackupFromOriginal);
-    WriteOption(&SettingsValues::saveBackup, dlg.m_bBackupAtSave);
-    WriteOption(&SettingsValues::autoSaveTime, dlg.m_nAutoSaveMinutes);
-    WriteOption(&SettingsValues::replaceFileExt, dlg.m_bReplaceExt);
-    WriteOption(&SettingsValues::backupFileExt, dlg.m_strExtension);
+    WriteOption(settings_, &SettingsValues::orgBackup, dlg.m_bBackupFromOriginal);
+    WriteOption(settings_, &SettingsValues::saveBackup, dlg.m_bBackupAtSave);
+    WriteOption(settings_, &SettingsValues::autoSaveTime, dlg.m_nAutoSaveMinutes);
+    WriteOption(settings_, &SettingsValues::replaceFileExt, dlg.m_bReplaceExt);
+    WriteOption(settings_, &SettingsValues::backupFileExt, dlg.m_strExtension);
     host_.RestartAutoSave(o.autoSaveTime);
 }
 
 void CSettingsCommands::OnLineWrap()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     SettingsValues& o = OvantaOptions();
     const int lineWrap = o.lineWrap;
     const int wrapOnWords = o.wrapOnWords;
@@ -285,15 +264,15 @@ void CSettingsCommands::OnLineWrap()
     }
     if (o.lineWrap != lineWrap || o.wrapOnWords != wrapOnWords) {
         HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-        app->UpdateAllDocuments(kHintWrapSettings);
+        documents_.UpdateAllDocuments(kHintWrapSettings);
         ::SetCursor(old);
     }
     if (o.lineWrap != lineWrap)
-        WriteOption(&SettingsValues::lineWrap, o.lineWrap);
+        WriteOption(settings_, &SettingsValues::lineWrap, o.lineWrap);
     if (o.wrapOnWords != wrapOnWords)
-        WriteOption(&SettingsValues::wrapOnWords, o.wrapOnWords);
+        WriteOption(settings_, &SettingsValues::wrapOnWords, o.wrapOnWords);
     if (o.saveLineWrap != saveLineWrap)
-        WriteOption(&SettingsValues::saveLineWrap, o.saveLineWrap);
+        WriteOption(settings_, &SettingsValues::saveLineWrap, o.saveLineWrap);
 }
 
 // --- windows ----------------------------------------------------------------
@@ -309,11 +288,8 @@ static HWND view_frame_window(winui::CView* view)
 
 void CSettingsCommands::OnMoreWindows()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     std::vector<CMoreWindowsDlg::Entry> entries;
-    for (COvantaDoc* doc : app->Documents()) {
+    for (COvantaDoc* doc : documents_.Documents()) {
         winui::CView* view = doc->GetFirstView();
         if (!view)
             continue;

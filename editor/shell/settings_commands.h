@@ -12,6 +12,9 @@
 
 #include "winui/cmdtarget.h"
 
+class IDocumentRegistry;
+class ISettingsPlace;
+
 namespace winui {
 class CCmdUI;
 class CControlBar;
@@ -19,7 +22,13 @@ class CControlBar;
 
 class CSettingsCommands : public winui::CCmdTarget {
 public:
-    CSettingsCommands(CMainFrameBase& frame, ISettingsCommandsHost& host) : frame_(frame), host_(host) {}
+    // A changed option is written to the settings place's target; the
+    // registry's documents take it.
+    CSettingsCommands(CMainFrameBase& frame, ISettingsCommandsHost& host, ISettingsPlace& settings,
+                      IDocumentRegistry& documents)
+        : frame_(frame), host_(host), settings_(settings), documents_(documents)
+    {
+    }
 
 private:
     void OnEmptyClipboard();
@@ -48,6 +57,8 @@ private:
 
     CMainFrameBase& frame_;
     ISettingsCommandsHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
 
     DECLARE_MESSAGE_MAP()
 };

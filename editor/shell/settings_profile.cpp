@@ -5,6 +5,8 @@
 #include "editor/shell/settings_profile.h"
 
 #include "editor/shell/ovantaapp.h"
+#include "editor/shell/settings_place.h"
+#include "winui/profile.h"
 
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
@@ -16,15 +18,15 @@ const char missing_mark[] = "\x01<missing>";
 
 } // namespace
 
-bool CAppSettingsStore::Read(const char* section, const char* key, std::string& value)
+bool CPlaceSettingsStore::Read(const char* section, const char* key, std::string& value)
 {
-    value = app_.m_profile.GetString(section, key, missing_mark);
+    value = place_.Profile().GetString(section, key, missing_mark);
     return value != missing_mark;
 }
 
-void CAppSettingsStore::Write(const char* section, const char* key, const std::string& value)
+void CPlaceSettingsStore::Write(const char* section, const char* key, const std::string& value)
 {
-    app_.WriteSettingString(section, key, value.c_str());
+    place_.WriteString(section, key, value.c_str());
 }
 
 SettingsValues& OvantaOptions()
@@ -35,33 +37,48 @@ SettingsValues& OvantaOptions()
 
 namespace {
 
-// Writes one key of the table through the application's guarded writers;
-// without an application only the range is enforced.
+// Writes one key of the table through the place's guarded writers.
 template <class Field>
-void write_option(Field field)
+void write_option(ISettingsPlace& place, Field field)
 {
-    SettingsValues& o = OvantaOptions();
-    COvantaApp* app = COvantaApp::Get();
-    if (!app) {
-        ClampSettings(o);
-        return;
-    }
-    CAppSettingsStore store(*app);
-    WriteSettingKey(store, o, field);
+    CPlaceSettingsStore store(place);
+    WriteSettingKey(store, OvantaOptions(), field);
+}
+
+// Without an application only the range is enforced.
+template <class Field>
+void write_app_option(Field field)
+{
+    if (COvantaApp* app = COvantaApp::Get())
+        write_option(app->Settings(), field);
+    else
+        ClampSettings(OvantaOptions());
 }
 
 } // namespace
 
+void WriteOption(ISettingsPlace& place, int SettingsValues::*field, int value)
+{
+    OvantaOptions().*field = value;
+    write_option(place, field);
+}
+
+void WriteOption(ISettingsPlace& place, std::string SettingsValues::*field, const std::string& value)
+{
+    OvantaOptions().*field = value;
+    write_option(place, field);
+}
+
 void WriteOption(int SettingsValues::*field, int value)
 {
     OvantaOptions().*field = value;
-    write_option(field);
+    write_app_option(field);
 }
 
 void WriteOption(std::string SettingsValues::*field, const std::string& value)
 {
     OvantaOptions().*field = value;
-    write_option(field);
+    write_app_option(field);
 }
 
 void ApplyOptionsToControls(const SettingsValues& o)

@@ -1,7 +1,6 @@
 // The option set on the profile functions: the table of settings_store read
-// from and written to the application's profile target (the profile file
-// or the open workspace), every write through the guarded writers of the
-// application; the one process-wide set of the options; and the
+// from and written to the settings place's target (the profile file or the
+// open workspace), every write through the place's guarded writers; the one process-wide set of the options; and the
 // interface through which the bars that a workspace remembers take part in
 // loading and saving it.
 #pragma once
@@ -13,20 +12,20 @@
 
 #include <string>
 
-class COvantaApp;
 class COvantaDoc;
+class ISettingsPlace;
 
-// Reads the application's current profile target; writes through
-// COvantaApp::WriteSettingString (dropped when the target is neither the
-// profile file nor the open workspace).
-class CAppSettingsStore : public SettingsSource, public SettingsSink {
+// Reads the settings place's current target; writes through its guarded
+// writer (dropped when the target is neither the profile file nor the open
+// workspace).
+class CPlaceSettingsStore : public SettingsSource, public SettingsSink {
 public:
-    explicit CAppSettingsStore(COvantaApp& app) : app_(app) {}
+    explicit CPlaceSettingsStore(ISettingsPlace& place) : place_(place) {}
     bool Read(const char* section, const char* key, std::string& value) override;
     void Write(const char* section, const char* key, const std::string& value) override;
 
 private:
-    COvantaApp& app_;
+    ISettingsPlace& place_;
 };
 
 // The options in force (all keys of the option table): their one home.
@@ -34,9 +33,13 @@ private:
 // change goes in here and, where it is to be kept at once, through
 // WriteOption.
 SettingsValues& OvantaOptions();
-// One option through the table on the application's profile target: set
-// in OvantaOptions() (brought into its key's range) and written at once,
+// One option through the table on the settings place's target: set in
+// OvantaOptions() (brought into its key's range) and written at once,
 // so that the option set saved later keeps it.
+void WriteOption(ISettingsPlace& place, int SettingsValues::*field, int value);
+void WriteOption(ISettingsPlace& place, std::string SettingsValues::*field, const std::string& value);
+// The same on the running application's place, for the callers that are
+// not handed one yet.
 void WriteOption(int SettingsValues::*field, int value);
 void WriteOption(std::string SettingsValues::*field, const std::string& value);
 // The editor controls read their few options ("AutoIndent", "MultiClick",

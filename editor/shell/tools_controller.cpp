@@ -6,10 +6,11 @@
 
 #include "editor/shell/frame_timers.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/status_sink.h"
 
@@ -22,6 +23,7 @@
 
 #include "winui/cmdui.h"
 #include "winui/msgbox.h"
+#include "winui/profile.h"
 
 #include <shellapi.h>
 
@@ -33,8 +35,9 @@ const char running_text[] = "There exist already a running application.Hard term
 // What the output panes need of the editor.
 class CFrameToolShell : public CToolShell {
 public:
-    CFrameToolShell(CMainFrameBase& frame, CToolsHost& host, const CCurrentTool& tool)
-        : frame_(frame), host_(host), tool_(tool)
+    CFrameToolShell(CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents,
+                    const CCurrentTool& tool)
+        : host_(host), settings_(settings), documents_(documents), tool_(tool)
     {
     }
 
@@ -87,20 +90,14 @@ public:
             result = text;
         return result;
     }
-    std::string ProfilePath() override
-    {
-        COvantaApp* app = COvantaApp::Get();
-        return app ? app->ProfileTarget() : std::string();
-    }
+    std::string ProfilePath() override { return settings_.Target(); }
 
 private:
-    static std::vector<COvantaDoc*> Docs()
-    {
-        COvantaApp* app = COvantaApp::Get();
-        return app ? app->Documents() : std::vector<COvantaDoc*>();
-    }
-    CMainFrameBase& frame_;
+    std::vector<COvantaDoc*> Docs() const { return documents_.Documents(); }
+
     CToolsHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
     const CCurrentTool& tool_;
 };
 
@@ -121,14 +118,18 @@ BEGIN_MESSAGE_MAP(CToolsController, winui::CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, &CToolsController::OnUpdateOutputBar)
 END_MESSAGE_MAP()
 
-CToolsController::CToolsController(CMainFrameBase& frame, CToolsHost& host) : frame_(frame), host_(host) {}
+CToolsController::CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings,
+                                   IDocumentRegistry& documents)
+    : frame_(frame), host_(host), settings_(settings), documents_(documents)
+{
+}
 
 CToolsController::~CToolsController() = default;
 
 CToolShell* CToolsController::ToolShell()
 {
     if (!m_pToolShell)
-        m_pToolShell = std::make_unique<CFrameToolShell>(frame_, host_, m_currentTool);
+        m_pToolShell = std::make_unique<CFrameToolShell>(host_, settings_, documents_, m_currentTool);
     return m_pToolShell.get();
 }
 
@@ -142,15 +143,14 @@ void CToolsController::CreateToolsBar()
 
 void CToolsController::LoadTools()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !m_wndToolsBar.m_hWnd)
+    if (!m_wndToolsBar.m_hWnd)
         return;
     m_wndToolsBar.m_strDefaultDir = OvantaOptions().defaultDir;
-    // The option set holds "ExecBar" of the profile target, read with the
+    // The option set holds "ExecBar" of the settings target, read with the
     // table's rules when the settings or the workspace were loaded.
     const int execBar = OvantaOptions().execBar;
     int side = execBar & 7;
-    m_wndToolsBar.LoadTools(app->ProfileTarget(), side == 1 ? 0 : side);
+    m_wndToolsBar.LoadTools(settings_.Target(), side == 1 ? 0 : side);
     if (side == 1 || m_wndToolsBar.IsFloating() || !CDockSite::DockBarOf(&m_wndToolsBar))
         host_.DockControlBarLeftOf(&m_wndToolsBar, &host_.MainToolBar());
     // The bar belongs to the documents: it shows once one is open.
@@ -192,7 +192,7 @@ void CToolsController::WriteOutputHeight()
 {
     RECT r;
     m_pOutputBar->GetClientRect(&r);
-    WriteOption(&SettingsValues::outWndHeight, r.bottom);
+    WriteOption(settings_, &SettingsValues::outWndHeight, r.bottom);
 }
 
 void CToolsController::LoadState(StateStore store)
@@ -208,17 +208,14 @@ void CToolsController::SaveState(StateStore store)
         SaveToolSettings();
         return;
     }
-    if (COvantaApp* app = COvantaApp::Get(); app && m_wndToolsBar.m_hWnd)
-        m_wndToolsBar.SaveTools(app->ProfileTarget());
+    if (m_wndToolsBar.m_hWnd)
+        m_wndToolsBar.SaveTools(settings_.Target());
 }
 
 void CToolsController::SaveToolSettings()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     if (m_wndToolsBar.m_hWnd)
-        m_wndToolsBar.SaveTools(app->ProfileTarget());
+        m_wndToolsBar.SaveTools(settings_.Target());
     if (m_pOutputBar && m_pOutputBar->m_hWnd)
         WriteOutputHeight();
 }
@@ -299,10 +296,9 @@ void CToolsController::StartTool()
         break;
     }
     if (m_currentTool.SaveBeforeRun) {
-        if (COvantaApp* app = COvantaApp::Get())
-            for (COvantaDoc* doc : app->Documents())
-                if (doc->IsModified() && !doc->GetPathName().empty())
-                    doc->OnSaveDocument(doc->GetPathName().c_str());
+        for (COvantaDoc* doc : documents_.Documents())
+            if (doc->IsModified() && !doc->GetPathName().empty())
+                doc->OnSaveDocument(doc->GetPathName().c_str());
     }
     if (m_currentTool.ChangeDir && !m_currentTool.AppDir.empty())
         SetCurrentDirectoryA(m_currentTool.AppDir.c_str());
@@ -367,7 +363,6 @@ void CToolsController::OnStartToolCommand(UINT id)
 
 void CToolsController::OnToolSettings()
 {
-    COvantaApp* app = COvantaApp::Get();
     CAppStartDlg dlg(frame_.m_hWnd);
     dlg.m_tool.AppExe = m_currentTool.AppExe;
     dlg.m_tool.AppParms = m_currentTool.AppParms;
@@ -377,8 +372,7 @@ void CToolsController::OnToolSettings()
     dlg.m_tool.AppDir = m_currentTool.AppDir;
     dlg.m_tool.RedirToFile = m_currentTool.RedirToFile;
     dlg.m_tool.ChangeDir = m_currentTool.ChangeDir;
-    if (app)
-        dlg.m_strDefaultDir = OvantaOptions().defaultDir;
+    dlg.m_strDefaultDir = OvantaOptions().defaultDir;
     const CToolInfo shown = dlg.m_tool;
     if (dlg.DoModal() != IDOK)
         return;
@@ -405,22 +399,18 @@ void CToolsController::OnToolSettings()
     m_currentTool.AppDir = dlg.m_tool.AppDir;
     m_currentTool.RedirToFile = dlg.m_tool.RedirToFile;
     m_currentTool.ChangeDir = dlg.m_tool.ChangeDir;
-    if (app) {
-        CProfileToolStore store{winui::CProfile(app->ProfileTarget())};
-        SaveCurrentTool(store, m_currentTool);
-    }
+    CProfileToolStore store{winui::CProfile(settings_.Target())};
+    SaveCurrentTool(store, m_currentTool);
 }
 
 void CToolsController::OnAddTool()
 {
-    COvantaApp* app = COvantaApp::Get();
     CAppStartDlg dlg(frame_.m_hWnd);
     dlg.m_tool.CaptureOut = 1;
     dlg.m_tool.SaveBeforeRun = 1;
     dlg.m_tool.RedirToFile = 0;
     dlg.m_tool.ChangeDir = 1;
-    if (app)
-        dlg.m_strDefaultDir = OvantaOptions().defaultDir;
+    dlg.m_strDefaultDir = OvantaOptions().defaultDir;
     if (dlg.DoModal() != IDOK)
         return;
     dlg.m_tool.CommandId = 0;

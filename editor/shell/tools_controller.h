@@ -18,6 +18,8 @@
 
 class COutputBar;
 class CToolShell;
+class IDocumentRegistry;
+class ISettingsPlace;
 
 namespace winui {
 class CCmdUI;
@@ -28,11 +30,13 @@ inline constexpr const char* kOutputBarKey = "Output";
 
 class CToolsController : public winui::CCmdTarget, public IStatePart {
 public:
-    CToolsController(CMainFrameBase& frame, CToolsHost& host);
+    // The tools are read from and written to the settings place's target;
+    // a tool that saves first saves the registry's documents.
+    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents);
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
-    // the tools of the profile target into it.
+    // the tools of the settings target into it.
     void CreateToolsBar();
     void LoadTools();
     // The tools of a workspace that closes or is replaced go, so that only
@@ -47,7 +51,7 @@ public:
     // The tools, into the settings and a workspace; the settings keep the
     // output bar's height too.
     void SaveState(StateStore store) override;
-    // The tools of the profile target; a workspace's replace all others.
+    // The tools of the settings target; a workspace's replace all others.
     void LoadState(StateStore store) override;
     // Asks a running tool to stop and waits a moment for it.
     void StopTool();
@@ -90,6 +94,8 @@ private:
 
     CMainFrameBase& frame_;
     CToolsHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
     CToolsBar m_wndToolsBar;
     std::unique_ptr<COutputBar> m_pOutputBar;
     CToolRunner m_toolRunner;

@@ -1,5 +1,5 @@
 // The main frame's settings and workspaces: the option set loaded from and
-// saved to the profile target, the workspace file's writer and reader, the
+// saved to the settings target, the workspace file's writer and reader, the
 // workspace commands, the list of recently opened workspaces, the closing
 // of the frame while a workspace is open, the project's file list and the
 // file properties.
@@ -10,15 +10,15 @@
 #include "editor/shell/file_properties_dlg.h"
 #include "editor/shell/font_settings.h"
 #include "editor/shell/frame_timers.h"
-#include "editor/shell/macro_settings.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/frame_services.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/project_files_dlg.h"
 #include "editor/shell/recent_workspaces.h"
 #include "editor/shell/resource.h"
-#include "editor/shell/search_settings.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
@@ -34,6 +34,7 @@
 #include "winui/cmdui.h"
 #include "winui/commdlg.h"
 #include "winui/msgbox.h"
+#include "winui/profile.h"
 
 #include <shellapi.h>
 
@@ -46,22 +47,22 @@ static const char bars_section[] = "Bars";
 
 namespace {
 
-// The colour table's keys in the profile target (the profile or the open
-// workspace).
-class AppColorAccess : public CProfileAccess {
+// The colour table's keys in the settings place's target (the profile or
+// the open workspace).
+class PlaceColorAccess : public CProfileAccess {
 public:
-    explicit AppColorAccess(COvantaApp& app) : app_(app) {}
+    explicit PlaceColorAccess(ISettingsPlace& settings) : settings_(settings) {}
     int GetInt(const char* section, const char* key, int defaultValue) override
     {
-        return app_.m_profile.GetInt(section, key, defaultValue);
+        return settings_.Profile().GetInt(section, key, defaultValue);
     }
     void WriteInt(const char* section, const char* key, int value) override
     {
-        app_.WriteSettingInt(section, key, value);
+        settings_.WriteInt(section, key, value);
     }
 
 private:
-    COvantaApp& app_;
+    ISettingsPlace& settings_;
 };
 
 // The main window's place: "M" while maximised or minimised, else its
@@ -126,9 +127,12 @@ BEGIN_MESSAGE_MAP(CWorkspaceController, winui::CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_FILES, &CWorkspaceController::OnUpdateProjectFiles)
 END_MESSAGE_MAP()
 
-CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, CToolsController& tools,
+CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
+                                           IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
+                                           IPrintSettings& printing, CToolsController& tools,
                                            CBrowserController& browser)
-    : frame_(frame), host_(host), tools_(tools), browser_(browser)
+    : frame_(frame), host_(host), settings_(settings), documents_(documents), recentFiles_(recentFiles),
+      printing_(printing), tools_(tools), browser_(browser)
 {
 }
 
@@ -157,18 +161,9 @@ static void enter_directory(std::string& dir, const std::string& fallback, bool 
         dir = fallback;
 }
 
-static void update_all_views(COvantaApp& app, std::initializer_list<LPARAM> hints)
-{
-    for (COvantaDoc* doc : app.Documents())
-        for (LPARAM hint : hints)
-            doc->UpdateAllViews(nullptr, hint);
-}
-
 const std::string& CWorkspaceController::WorkspacePath() const
 {
-    static const std::string none;
-    COvantaApp* app = COvantaApp::Get();
-    return app ? app->WorkspacePath() : none;
+    return settings_.WorkspacePath();
 }
 
 std::vector<std::string> CWorkspaceController::WorkspaceFiles() const
@@ -182,28 +177,21 @@ std::vector<std::string> CWorkspaceController::WorkspaceFiles() const
 
 void CWorkspaceController::EnterDirectories(bool workspace)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     SettingsValues& o = OvantaOptions();
     // "DefaultDir" that cannot be entered is dropped; "LastDir" falls back
     // to the profile's place.
     enter_directory(o.defaultDir, std::string(), workspace);
     if (!o.lastDir.empty() || workspace)
-        enter_directory(o.lastDir, DirectoryOf(app->ProfilePath()), workspace);
+        enter_directory(o.lastDir, DirectoryOf(settings_.ProfilePath()), workspace);
     if (!o.defaultDir.empty())
         SetCurrentDirectoryA(o.defaultDir.c_str());
 }
 
 void CWorkspaceController::ApplyLoadedOptions(bool workspace)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     SettingsValues& o = OvantaOptions();
     EnterDirectories(workspace);
     ApplyOptionsToControls(o);
-    host_.SearchSettings().LoadSettings();
     g_ColorTable[16] = BackColorOption();
     if (o.autoSaveTime == 0)
         host_.StopAutoSave();
@@ -227,8 +215,7 @@ void CWorkspaceController::PlaceBarsAtStart()
 
 bool CWorkspaceController::RestoreBarPlacement(winui::CControlBar* bar, const char* key, bool show)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !bar || !bar->m_hWnd || !frame_.LoadBarPlacement(bar, app->m_profile, bars_section, key))
+    if (!bar || !bar->m_hWnd || !frame_.LoadBarPlacement(bar, settings_.Profile(), bars_section, key))
         return false;
     if (show && !bar->IsVisible())
         frame_.ShowControlBar(bar, TRUE, FALSE);
@@ -237,21 +224,17 @@ bool CWorkspaceController::RestoreBarPlacement(winui::CControlBar* bar, const ch
 
 bool CWorkspaceController::StoredBarVisible(const char* key)
 {
-    COvantaApp* app = COvantaApp::Get();
     docking::BarPlacement p;
-    return app && docking::ParseBarPlacement(app->m_profile.GetString(bars_section, key, ""), &p) && p.visible;
+    return docking::ParseBarPlacement(settings_.Profile().GetString(bars_section, key, ""), &p) && p.visible;
 }
 
 void CWorkspaceController::SaveBarPlacements()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     // A bar not made in this run keeps what is stored.
     if (tools_.OutputBar() && tools_.OutputBar()->m_hWnd)
-        frame_.SaveBarPlacement(tools_.OutputBar(), app->m_profile, bars_section, kOutputBarKey);
+        frame_.SaveBarPlacement(tools_.OutputBar(), settings_.Profile(), bars_section, kOutputBarKey);
     if (browser_.FunctionBar() && browser_.FunctionBar()->m_hWnd)
-        frame_.SaveBarPlacement(browser_.FunctionBar(), app->m_profile, bars_section, kFunctionBarKey);
+        frame_.SaveBarPlacement(browser_.FunctionBar(), settings_.Profile(), bars_section, kFunctionBarKey);
 }
 
 // The bars' places as the settings and a workspace store them, by one rule
@@ -266,8 +249,6 @@ void CWorkspaceController::CollectBarCodes(SettingsValues& o)
             o.execBar = StoredExecBarCode(host_.GetBarState(tools_.ToolsBar().m_hWnd), o.execBar);
         o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
     }
-    o.macroBar = host_.MacroSettings().MacroBarSetting();
-    o.functionList = browser_.FunctionListCode();
 }
 
 void CWorkspaceController::AddStatePart(IStatePart& part)
@@ -275,16 +256,31 @@ void CWorkspaceController::AddStatePart(IStatePart& part)
     parts_.push_back(&part);
 }
 
-// What the settings and a workspace hold beside the option set: the
-// sizeable bars' places, the colours, [FIND] with the search dialogs'
-// places, then the listed parts in their order.
-void CWorkspaceController::SaveParts(StateStore store)
+// What the settings and a workspace hold, by one list in one order: the
+// listed parts first (those whose keys the option set holds put them
+// into it), then the option set with the editor font and the bars' codes,
+// the main window's place, the sizeable bars' places and the colours.
+void CWorkspaceController::SaveState(StateStore store)
 {
-    SaveBarPlacements();
-    SaveColors();
-    host_.SearchSettings().SaveSettings();
     for (IStatePart* part : parts_)
         part->SaveState(store);
+    SettingsValues& o = OvantaOptions();
+    FontValuesOf(host_.EditFont(), o.font);
+    if (store == StateStore::Settings)
+        printing_.StorePrintFont(o.printFont);
+    CollectBarCodes(o);
+    CPlaceSettingsStore sink(settings_);
+    // A value from a hand-edited file, or set by a command, never goes out
+    // of its range into a file.
+    ClampSettings(o);
+    if (store == StateStore::Settings) {
+        WriteSettings(sink, o, kProfileWrite);
+    } else {
+        WriteSettings(sink, o, kWorkspaceWrite, kGroupOptions | kGroupFont);
+    }
+    SaveMainPlace();
+    SaveBarPlacements();
+    SaveColors();
 }
 
 void CWorkspaceController::LoadParts(StateStore store)
@@ -295,56 +291,37 @@ void CWorkspaceController::LoadParts(StateStore store)
 
 void CWorkspaceController::LoadSettings(const char* path)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    OptionalProfileTarget target;
-    TargetFor(target, *app, path);
-    CAppSettingsStore store(*app);
-    ReadSettings(store, OvantaOptions(), kProfileRead);
+    OptionalSettingsTarget target;
+    TargetFor(target, settings_, path);
+    CPlaceSettingsStore source(settings_);
+    ReadSettings(source, OvantaOptions(), kProfileRead);
     HFONT oldFont = host_.SwapEditFont(CreateEditFont(OvantaOptions().font));
     ApplyLoadedOptions(false);
-    update_all_views(*app, {1, 0});
+    documents_.UpdateAllDocuments(kHintFont);
+    documents_.UpdateAllDocuments(kHintRecolour);
     // The printer font, once the editor font stands (its copy without a face).
-    app->LoadPrintFont(OvantaOptions().printFont, host_.EditFont());
+    printing_.LoadPrintFont(OvantaOptions().printFont, host_.EditFont());
     if (oldFont)
         ::DeleteObject(oldFont);
     LoadParts(StateStore::Settings);
-    host_.SearchSettings().ReloadDialogs();
     target.reset();
     frame_.RecalcLayout();
 }
 
 void CWorkspaceController::SaveSettings(const char* path)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    OptionalProfileTarget target;
-    TargetFor(target, *app, path);
-    SettingsValues& o = OvantaOptions();
-    host_.SearchSettings().CollectOptions(o);
-    FontValuesOf(host_.EditFont(), o.font);
-    app->StorePrintFont(o.printFont);
-    CollectBarCodes(o);
-    CAppSettingsStore store(*app);
-    // A value from a hand-edited file, or set by a command, never goes out
-    // of its range into a file.
-    ClampSettings(o);
-    WriteSettings(store, o, kProfileWrite);
-    SaveParts(StateStore::Settings);
+    OptionalSettingsTarget target;
+    TargetFor(target, settings_, path);
+    SaveState(StateStore::Settings);
 }
 
 // --- the workspace file --------------------------------------------------------------
 
 int CWorkspaceController::SaveWorkspace(const char* path)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return 2;
-    if (app->WorkspaceSaveMode() == 2)
+    if (settings_.WorkspaceSaveMode() == 2)
         return 7;
-    if (app->WorkspaceSaveMode() == 0) {
+    if (settings_.WorkspaceSaveMode() == 0) {
         int answer = winui::ShowMessageBox(frame_.m_hWnd, "Save the current Workspace?", "Close Workspace",
                                            MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
         if (answer == IDNO)
@@ -352,36 +329,26 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         if (answer != IDYES)
             return 2;
     }
-    OptionalProfileTarget scoped;
-    TargetFor(scoped, *app, path);
-    const std::string target = app->ProfileTarget();
+    // The named file, else the open workspace.
+    const std::string target = path ? std::string(path) : settings_.WorkspacePath();
+    if (target.empty())
+        return 7;
+    ScopedSettingsTarget scoped(settings_, target);
     const std::string dir = WorkspaceDirectoryOf(target);
 
-    SaveMainPlace();
+    SaveState(StateStore::Workspace);
 
-    SettingsValues& o = OvantaOptions();
-    host_.SearchSettings().CollectOptions(o);
-    FontValuesOf(host_.EditFont(), o.font);
-    CollectBarCodes(o);
-    CAppSettingsStore store(*app);
-    // A value from a hand-edited file, or set by a command, never goes out
-    // of its range into a file.
-    ClampSettings(o);
-    WriteSettings(store, o, kWorkspaceWrite, kGroupOptions | kGroupFont);
-    SaveParts(StateStore::Workspace);
-
-    app->WriteSettingString("OpenFiles", nullptr, nullptr);
+    settings_.WriteString("OpenFiles", nullptr, nullptr);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, target.c_str());
 
-    if (COvantaView* view = host_.ActiveOvantaView()) {
-        std::string stored = MakeRelativePath(dir, view->GetDocument()->GetPathName());
-        winui::CFrameWnd* child = view->GetParentFrame();
-        if (ContainsPath(project_.Files(), stored))
-            app->WriteSettingString("OpenFiles", "ActFile",
-                                    FormatActFile(stored, child && ::IsZoomed(child->m_hWnd)).c_str());
+    bool maximized = false;
+    if (COvantaDoc* active = host_.ActiveDocument(maximized)) {
+        std::string stored = MakeRelativePath(dir, active->GetPathName());
+        if (!active->GetPathName().empty() && ContainsPath(project_.Files(), stored))
+            settings_.WriteString("OpenFiles", "ActFile", FormatActFile(stored, maximized).c_str());
     }
     int number = 0;
-    for (COvantaDoc* doc : app->Documents()) {
+    for (COvantaDoc* doc : documents_.Documents()) {
         const std::string& docPath = doc->GetPathName();
         std::string stored = MakeRelativePath(dir, docPath);
         if (docPath.empty() || !ContainsPath(project_.Files(), stored))
@@ -389,50 +356,46 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         FILETIME time{0, 0};
         if (!last_write_time(docPath, time, 0))
             continue;
-        auto* view = dynamic_cast<COvantaView*>(doc->GetFirstView());
-        if (!view)
+        DocumentWindowPlace place;
+        if (!host_.GetDocumentPlace(doc, place))
             continue;
         OpenFileEntry e;
         e.path = stored;
-        e.topLine = view->Editor().GetTopLine();
-        int start = 0, end = 0;
-        view->Editor().GetSel(start, end);
-        e.caret = start;
+        e.topLine = place.topLine;
+        e.caret = place.caret;
         e.timeLow = time.dwLowDateTime;
         e.timeHigh = time.dwHighDateTime;
-        if (winui::CFrameWnd* child = view->GetParentFrame())
-            e.state = ::IsIconic(child->m_hWnd) ? 'm' : ::IsZoomed(child->m_hWnd) ? 'M' : 0;
+        e.state = place.state;
         char key[16];
         std::snprintf(key, sizeof key, "File%d", ++number);
-        app->WriteSettingString("OpenFiles", key, FormatOpenFileEntry(e).c_str());
+        settings_.WriteString("OpenFiles", key, FormatOpenFileEntry(e).c_str());
     }
 
-    app->WriteSettingString("ClosedFiles", nullptr, nullptr);
+    settings_.WriteString("ClosedFiles", nullptr, nullptr);
     number = 0;
     for (const std::string& closed : ClosedFilesToWrite(project_.Closed(), project_.Files())) {
         char key[16];
         std::snprintf(key, sizeof key, "File%d", ++number);
-        app->WriteSettingString("ClosedFiles", key, closed.c_str());
+        settings_.WriteString("ClosedFiles", key, closed.c_str());
     }
     return 1;
 }
 
 void CWorkspaceController::LoadWorkspace(const char* path)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !path)
+    if (!path)
         return;
-    app->SetProfileTarget(path);
+    ScopedSettingsTarget scoped(settings_, path);
     const std::string dir = WorkspaceDirectoryOf(path);
-    winui::CProfile& profile = app->m_profile;
+    winui::CProfile& profile = settings_.Profile();
 
     RestoreMainPlace();
 
-    CAppSettingsStore store(*app);
+    CPlaceSettingsStore source(settings_);
     SettingsValues& o = OvantaOptions();
     // A workspace keeps the editor font unless it names a face of its own.
     FontValues font = o.font;
-    ReadSettings(store, o, kWorkspaceRead, kGroupOptions | kGroupFont);
+    ReadSettings(source, o, kWorkspaceRead, kGroupOptions | kGroupFont);
     HFONT oldFont = nullptr;
     if (o.font.faceName.empty())
         o.font = font;
@@ -440,14 +403,15 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         oldFont = host_.SwapEditFont(CreateEditFont(o.font));
     ApplyLoadedOptions(true);
     // The parts of the workspace before its files open: the tools, the
-    // recorder bar, the functions bar with the project.
+    // recorder bar, the search options and dialogs, the functions bar with
+    // the project.
     LoadParts(StateStore::Workspace);
     LoadColors();
     g_ColorTable[16] = BackColorOption();
-    update_all_views(*app, {1, 0});
+    documents_.UpdateAllDocuments(kHintFont);
+    documents_.UpdateAllDocuments(kHintRecolour);
     if (oldFont)
         ::DeleteObject(oldFont);
-    host_.SearchSettings().ReloadDialogs();
 
     uint32_t low = 0, high = 0;
     const bool haveSaveTime = ParseFileTime(profile.GetString("Project", "SaveTime", ""), low, high);
@@ -480,37 +444,23 @@ void CWorkspaceController::LoadWorkspace(const char* path)
             continue;
         const std::string file = ExpandStoredPath(dir, e.path);
         if (e.bare) {
-            app->OpenDocumentFile(file.c_str());
+            documents_.OpenDocumentFile(file.c_str());
             continue;
         }
         std::string stored = MakeRelativePath(dir, file);
         if (!ContainsPath(project_.Files(), stored))
             project_.Files().push_back(stored);
-        auto* doc = dynamic_cast<COvantaDoc*>(app->OpenDocumentFile(file.c_str()));
+        auto* doc = dynamic_cast<COvantaDoc*>(documents_.OpenDocumentFile(file.c_str()));
         if (!doc)
-            continue;
-        auto* view = dynamic_cast<COvantaView*>(doc->GetFirstView());
-        if (!view)
             continue;
         FILETIME time{0, 0};
         const bool haveFileTime = last_write_time(file, time, FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (RestoresPosition(haveSaveTime, saveTime, haveFileTime, file_time_value(time))) {
-            COvantaEditCtrl& edit = view->Editor();
-            ::SetFocus(edit.m_hWnd);
-            int lines = edit.GetLineCount();
-            long top = e.topLine < 0 ? 0 : e.topLine;
-            edit.Core().SetTopLine(static_cast<int>(top < lines ? top : (lines > 0 ? lines - 1 : 0)));
-            long caret = e.caret < 0 ? 0 : e.caret;
-            int offset = static_cast<int>(caret < edit.GetTextLength() ? caret : edit.GetTextLength());
-            edit.SetSel(offset, offset, false, true);
-            edit.InvalidateText(1);
-            edit.UpdateVScrollBar(1);
-            view->NotifyCaret();
+            host_.RestoreDocumentPlace(doc, e.topLine < 0 ? 0 : e.topLine, e.caret < 0 ? 0 : e.caret);
             host_.Hooks().RestoreBookmarks(doc);
         }
         if (e.fields == 5 && e.state == 'm')
-            if (winui::CFrameWnd* child = view->GetParentFrame())
-                ::ShowWindow(child->m_hWnd, SW_MINIMIZE);
+            host_.MinimizeDocument(doc);
     }
 
     std::string active;
@@ -518,15 +468,10 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     ParseActFile(profile.GetString("OpenFiles", "ActFile", ""), active, state);
     if (!active.empty()) {
         active = ExpandStoredPath(dir, active);
-        for (COvantaDoc* doc : app->Documents()) {
+        for (COvantaDoc* doc : documents_.Documents()) {
             if (!same_path(doc->GetPathName(), active))
                 continue;
-            if (winui::CView* view = doc->GetFirstView())
-                if (winui::CFrameWnd* child = view->GetParentFrame()) {
-                    frame_.MDIActivate(child->m_hWnd);
-                    if (state == 'M')
-                        ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-                }
+            host_.ActivateDocument(doc, state == 'M');
             break;
         }
         std::string activeDir = DirectoryOf(active);
@@ -541,17 +486,15 @@ void CWorkspaceController::LoadWorkspace(const char* path)
 
 void CWorkspaceController::WriteRecentWorkspaces()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (app && m_pRecentWorkspaces)
-        m_pRecentWorkspaces->WriteList(winui::CProfile(app->ProfilePath()));
+    if (m_pRecentWorkspaces)
+        m_pRecentWorkspaces->WriteList(winui::CProfile(settings_.ProfilePath()));
 }
 
 CRecentWorkspaceList* CWorkspaceController::RecentWorkspaces()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!m_pRecentWorkspaces && app) {
+    if (!m_pRecentWorkspaces) {
         m_pRecentWorkspaces = std::make_unique<CRecentWorkspaceList>();
-        m_pRecentWorkspaces->ReadList(winui::CProfile(app->ProfilePath()));
+        m_pRecentWorkspaces->ReadList(winui::CProfile(settings_.ProfilePath()));
     }
     return m_pRecentWorkspaces.get();
 }
@@ -560,10 +503,7 @@ CRecentWorkspaceList* CWorkspaceController::RecentWorkspaces()
 // false when the user cancelled.
 bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return false;
-    if (app->Documents().empty()) {
+    if (documents_.Documents().empty()) {
         project_.Files().clear();
         project_.Closed().clear();
         return true;
@@ -572,9 +512,8 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
     if (askFirst)
         answer = winui::ShowMessageBox(frame_.m_hWnd, question, "Load Workspace",
                                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
-    if (!app->WorkspacePath().empty()) {
-        app->SetProfileTarget(app->WorkspacePath());
-        if (SaveWorkspace(app->WorkspacePath().c_str()) == 2)
+    if (!settings_.WorkspacePath().empty()) {
+        if (SaveWorkspace() == 2)
             return false;
     } else {
         SaveSettings();
@@ -586,32 +525,30 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
     // The lists go only once the documents have gone: Cancel at a document's
     // save question keeps the open workspace whole, and its next save
     // writes the files it had.
-    if (answer == IDYES && app->m_pDocManager) {
-        if (!app->m_pDocManager->SaveAllModified())
+    if (answer == IDYES) {
+        if (!documents_.SaveAllModified())
             return false;
-        app->m_pDocManager->CloseAllDocuments(FALSE);
+        documents_.CloseAllDocuments(false);
     }
     project_.Files().clear();
     project_.Closed().clear();
-    app->WriteSettingString("Project", "Savetime", now_stamp().c_str());
+    settings_.WriteString("Project", "Savetime", now_stamp().c_str());
     return true;
 }
 
 void CWorkspaceController::EnterWorkspace(const std::string& path)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     host_.Hooks().RecordPositions(false);
-    app->SetWorkspacePath(path);
+    settings_.SetWorkspacePath(path);
+    // Reads and writes go to the workspace while it is open.
+    settings_.RestoreTarget();
     LoadWorkspace(path.c_str());
     host_.Hooks().RecordPositions(true);
 }
 
 void CWorkspaceController::OpenWorkspace(const char* path)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !path || !*path)
+    if (!path || !*path)
         return;
     // The profile functions take a name without a folder from the system's
     // folder: a workspace named on the command line is made full first.
@@ -627,10 +564,7 @@ void CWorkspaceController::OpenWorkspace(const char* path)
 
 void CWorkspaceController::OnWorkspaceOpen()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    winui::CFileDialog dlg(true, nullptr, app->WorkspacePath().c_str(), OFN_HIDEREADONLY,
+    winui::CFileDialog dlg(true, nullptr, settings_.WorkspacePath().c_str(), OFN_HIDEREADONLY,
                            workspace_filter, frame_.m_hWnd);
     dlg.SetInitialDir(OvantaOptions().defaultDir);
     if (dlg.DoModal() != IDOK)
@@ -641,22 +575,19 @@ void CWorkspaceController::OnWorkspaceOpen()
 
 void CWorkspaceController::OnWorkspaceSave()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    winui::CFileDialog dlg(false, nullptr, app->WorkspacePath().c_str(),
+    winui::CFileDialog dlg(false, nullptr, settings_.WorkspacePath().c_str(),
                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, workspace_filter, frame_.m_hWnd);
     dlg.SetInitialDir(OvantaOptions().defaultDir);
     if (dlg.DoModal() != IDOK)
         return;
     const std::string path = WithWorkspaceExtension(full_path(dlg.GetPathName()));
-    const bool fresh = app->WorkspacePath().empty();
-    app->SetWorkspacePath(path);
-    app->SetProfileTarget(path);
+    const bool fresh = settings_.WorkspacePath().empty();
+    settings_.SetWorkspacePath(path);
+    settings_.RestoreTarget();
     // A new workspace is made of the documents that are open.
     if (fresh && project_.Files().empty()) {
         const std::string dir = WorkspaceDirectoryOf(path);
-        for (COvantaDoc* doc : app->Documents())
+        for (COvantaDoc* doc : documents_.Documents())
             if (!doc->GetPathName().empty())
                 project_.Files().push_back(MakeRelativePath(dir, doc->GetPathName()));
     }
@@ -670,54 +601,59 @@ void CWorkspaceController::OnWorkspaceSave()
 
 bool CWorkspaceController::CloseWorkspace()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || app->WorkspacePath().empty())
+    if (settings_.WorkspacePath().empty())
         return true;
-    const std::string workspace = app->WorkspacePath();
-    app->SetProfileTarget(workspace);
+    const std::string workspace = settings_.WorkspacePath();
     if (SaveWorkspace() == 2)
         return false;
-    int answer = app->Documents().empty()
+    int answer = documents_.Documents().empty()
                      ? IDYES
                      : winui::ShowMessageBox(frame_.m_hWnd, "Close all open Documents?", "Close Workspace",
                                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
     // Cancel keeps the workspace open with its documents and its settings.
-    if (answer == IDYES && app->m_pDocManager && !app->m_pDocManager->SaveAllModified())
+    if (answer == IDYES && !documents_.SaveAllModified())
         answer = IDCANCEL;
     if (answer != IDYES && answer != IDNO)
         return false;
 
-    app->SetProfileTarget(app->ProfilePath());
-    app->WriteRecentFileList();
-    if (answer == IDYES && app->m_pDocManager)
-        app->m_pDocManager->CloseAllDocuments(FALSE);
-    // The profile's settings, tools and colours come back (the workspace is
-    // still the open one while they load, so that nothing is written to it).
-    tools_.DropTools();
-    LoadSettings();
-    LoadColors();
-    std::string syntax = OvantaOptions().activeSyntax.empty() ? "C/C++" : OvantaOptions().activeSyntax;
-    int back = app->m_profile.GetInt(syntax.c_str(), "BackColor", -1);
-    g_ColorTable[16] = back == -1 ? BackColorOption() : static_cast<COLORREF>(back);
-    if (answer == IDYES) {
-        if (tools_.ToolsBar().m_hWnd)
-            frame_.ShowControlBar(&tools_.ToolsBar(), FALSE, FALSE);
-        // The project's symbols go with its documents.
-        browser_.ClearSymbols();
-        project_.Closed().clear();
-    } else {
-        update_all_views(*app, {1, 0, 2});
+    {
+        // The profile's settings, tools and colours come back (the
+        // workspace is still the open one while they load, so that nothing
+        // is written to it).
+        ScopedSettingsTarget profile(settings_, settings_.ProfilePath());
+        recentFiles_.WriteRecentFileList();
+        if (answer == IDYES)
+            documents_.CloseAllDocuments(false);
+        tools_.DropTools();
+        LoadSettings();
+        LoadColors();
+        std::string syntax = OvantaOptions().activeSyntax.empty() ? "C/C++" : OvantaOptions().activeSyntax;
+        int back = settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1);
+        g_ColorTable[16] = back == -1 ? BackColorOption() : static_cast<COLORREF>(back);
+        if (answer == IDYES) {
+            if (tools_.ToolsBar().m_hWnd)
+                frame_.ShowControlBar(&tools_.ToolsBar(), FALSE, FALSE);
+            // The project's symbols go with its documents.
+            browser_.ClearSymbols();
+            project_.Closed().clear();
+        } else {
+            documents_.UpdateAllDocuments(kHintFont);
+            documents_.UpdateAllDocuments(kHintRecolour);
+            documents_.UpdateAllDocuments(kHintLayout);
+        }
+    }
+    {
+        // The workspace keeps its own recent files and the closing time.
+        ScopedSettingsTarget closing(settings_, workspace);
+        host_.Hooks().RecordPositions(true);
+        recentFiles_.WriteRecentFileList();
+        WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(), workspace.c_str());
     }
 
-    app->SetProfileTarget(workspace);
-    host_.Hooks().RecordPositions(true);
-    app->WriteRecentFileList();
-    WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(), workspace.c_str());
-
-    app->SetWorkspacePath(std::string());
+    settings_.SetWorkspacePath(std::string());
     project_.Files().clear();
     project_.Closed().clear();
-    app->SetProfileTarget(app->ProfilePath());
+    settings_.RestoreTarget();
     host_.Hooks().WorkspaceFilesChanged();
     frame_.RecalcLayout();
     return true;
@@ -735,9 +671,8 @@ void CWorkspaceController::OnUpdateWorkspaceClose(winui::CCmdUI* ui)
 
 void CWorkspaceController::OnRecentWorkspace(UINT id)
 {
-    COvantaApp* app = COvantaApp::Get();
     CRecentWorkspaceList* recent = RecentWorkspaces();
-    if (!app || !recent)
+    if (!recent)
         return;
     int n = static_cast<int>(id - ID_RECENT_WORKSPACE_FIRST);
     if (n < 0 || n >= recent->GetCount())
@@ -778,35 +713,26 @@ void CWorkspaceController::UpdateRecentWorkspacePopup(HMENU menu)
 
 bool CWorkspaceController::SaveBeforeClose()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return true;
-    app->RestoreProfileTarget();
-    return app->WorkspacePath().empty() || SaveWorkspace(app->WorkspacePath().c_str()) != 2;
+    settings_.RestoreTarget();
+    return settings_.WorkspacePath().empty() || SaveWorkspace() != 2;
 }
 
 void CWorkspaceController::SaveOnDestroy()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     WriteRecentWorkspaces();
-    if (!app->WorkspacePath().empty()) {
+    if (!settings_.WorkspacePath().empty()) {
         WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(),
-                                   app->WorkspacePath().c_str());
+                                   settings_.WorkspacePath().c_str());
         return;
     }
-    SaveSettings(app->ProfilePath().c_str());
+    SaveSettings(settings_.ProfilePath().c_str());
 }
 
 // --- the option commands beside the workspace commands --------------------------------
 
 void CWorkspaceController::OnMinimizeAll()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    for (COvantaDoc* doc : app->Documents())
+    for (COvantaDoc* doc : documents_.Documents())
         for (winui::CView* view : doc->GetViews())
             if (winui::CFrameWnd* child = view->GetParentFrame())
                 ::ShowWindow(child->m_hWnd, SW_MINIMIZE);
@@ -826,7 +752,7 @@ void CWorkspaceController::OnHelpTopics()
 
 void CWorkspaceController::OnHoldSelection()
 {
-    WriteOption(&SettingsValues::selAfterPaste, OvantaOptions().selAfterPaste ? 0 : 1);
+    WriteOption(settings_, &SettingsValues::selAfterPaste, OvantaOptions().selAfterPaste ? 0 : 1);
     ApplyOptionsToControls(OvantaOptions());
 }
 
@@ -839,9 +765,9 @@ void CWorkspaceController::OnExtContextMenu()
 {
     const int value = OvantaOptions().extContextMenu ? 0 : 1;
     if (value)
-        host_.MacroSettings().EnsureTextMacros();
+        host_.EnsureTextMacros();
     // Written at once like the other option toggles.
-    WriteOption(&SettingsValues::extContextMenu, value);
+    WriteOption(settings_, &SettingsValues::extContextMenu, value);
     ApplyOptionsToControls(OvantaOptions());
 }
 
@@ -852,12 +778,11 @@ void CWorkspaceController::OnUpdateExtContextMenu(winui::CCmdUI* ui)
 
 void CWorkspaceController::OnProjectFiles()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || WorkspacePath().empty())
+    if (WorkspacePath().empty())
         return;
     const std::string workspace = WorkspacePath();
     CProjectFilesDlg dlg(project_.Files(), project_.Closed(), workspace, frame_.m_hWnd);
-    for (COvantaDoc* doc : app->Documents())
+    for (COvantaDoc* doc : documents_.Documents())
         dlg.m_openPaths.push_back(doc->GetPathName());
     dlg.m_strInitialDir = OvantaOptions().defaultDir;
     if (CFunctionBar* bar = browser_.FunctionBar(); bar && bar->m_hWnd)
@@ -903,49 +828,38 @@ void CWorkspaceController::ShowFileProperties(COvantaDoc* doc)
 
 void CWorkspaceController::SaveMainPlace()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     if (::IsZoomed(frame_.m_hWnd) || ::IsIconic(frame_.m_hWnd)) {
-        app->WriteSettingString(main_place_section, main_place_key, "M");
+        settings_.WriteString(main_place_section, main_place_key, "M");
         return;
     }
     RECT rc;
     ::GetWindowRect(frame_.m_hWnd, &rc);
     char text[64];
     std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", rc.left, rc.top, rc.right, rc.bottom);
-    app->WriteSettingString(main_place_section, main_place_key, text);
+    settings_.WriteString(main_place_section, main_place_key, text);
 }
 
 void CWorkspaceController::RestoreMainPlace()
 {
-    if (COvantaApp* app = COvantaApp::Get())
-        host_.MoveToStoredPlace(app->m_profile.GetString(main_place_section, main_place_key, ""));
+    host_.MoveToStoredPlace(settings_.Profile().GetString(main_place_section, main_place_key, ""));
 }
 
 void CWorkspaceController::LoadColors()
 {
-    if (COvantaApp* app = COvantaApp::Get()) {
-        AppColorAccess colors(*app);
-        ::LoadColorTable(colors, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
-    }
+    PlaceColorAccess colors(settings_);
+    ::LoadColorTable(colors, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 void CWorkspaceController::SaveColors()
 {
-    if (COvantaApp* app = COvantaApp::Get()) {
-        AppColorAccess colors(*app);
-        ::SaveColorTable(colors);
-    }
+    PlaceColorAccess colors(settings_);
+    ::SaveColorTable(colors);
 }
 
 void CWorkspaceController::SaveWorkspaceUnasked(const char* path)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    const int mode = app->WorkspaceSaveMode();
-    app->SetWorkspaceSaveMode(1);
+    const int mode = settings_.WorkspaceSaveMode();
+    settings_.SetWorkspaceSaveMode(1);
     SaveWorkspace(path);
-    app->SetWorkspaceSaveMode(mode);
+    settings_.SetWorkspaceSaveMode(mode);
 }

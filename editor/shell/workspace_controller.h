@@ -1,5 +1,5 @@
 // CWorkspaceController: the main frame's settings and workspaces. It loads
-// the option set from the profile target and saves it there, writes and
+// the option set from the settings target and saves it there, writes and
 // reads workspace files with their project files, open files and bar
 // places, runs the workspace commands and the list of recently opened
 // workspaces, keeps the [Bars] places of the sizeable bars, and handles the
@@ -22,6 +22,10 @@ class CBrowserController;
 class COvantaDoc;
 class CRecentWorkspaceList;
 class CToolsController;
+class IDocumentRegistry;
+class IPrintSettings;
+class IRecentFileWriter;
+class ISettingsPlace;
 struct SettingsValues;
 
 namespace winui {
@@ -30,16 +34,20 @@ class CCmdUI;
 
 class CWorkspaceController : public winui::CCmdTarget {
 public:
-    CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, CToolsController& tools,
-                         CBrowserController& browser);
+    // The settings and workspaces are read from and written to the settings
+    // place; a workspace opens and closes the registry's documents and
+    // writes the recent-file list; the settings keep the printer font.
+    CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
+                         IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
+                         IPrintSettings& printing, CToolsController& tools, CBrowserController& browser);
     ~CWorkspaceController() override;
 
-    // A part whose state the settings and workspaces keep; saving goes
-    // through the parts in the order they were added.
+    // A part whose state the settings and workspaces keep; loading and
+    // saving go through the parts in the order they were added.
     void AddStatePart(IStatePart& part);
-    // The listed parts read their state from the profile target.
+    // The listed parts read their state from the settings place's target.
     void LoadParts(StateStore store);
-    // The option set from and to the profile target, or the file at path
+    // The option set from and to the settings target, or the file at path
     // for the one call.
     void LoadSettings(const char* path = nullptr);
     void SaveSettings(const char* path = nullptr);
@@ -53,11 +61,11 @@ public:
     // Before the frame closes: the open workspace is saved; false when the
     // user cancelled and the frame stays.
     bool SaveBeforeClose();
-    // The main window's place in the profile target ("Ovanta"/"Main"), and
+    // The main window's place in the settings target ("Ovanta"/"Main"), and
     // the frame moved to the stored one.
     void SaveMainPlace();
     void RestoreMainPlace();
-    // The colour table from and to the profile target (the selection's
+    // The colour table from and to the settings target (the selection's
     // colours default to the system's).
     void LoadColors();
     void SaveColors();
@@ -94,7 +102,8 @@ public:
 private:
     void ApplyLoadedOptions(bool workspace);
     void CollectBarCodes(SettingsValues& o);
-    void SaveParts(StateStore store);
+    // Everything the settings or a workspace keep, into the target.
+    void SaveState(StateStore store);
     bool LeaveForWorkspace(bool askFirst, const char* question);
     void EnterWorkspace(const std::string& path);
     // Saves the workspace without asking first (the user has just asked
@@ -120,6 +129,10 @@ private:
 
     CMainFrameBase& frame_;
     CWorkspaceHost& host_;
+    ISettingsPlace& settings_;
+    IDocumentRegistry& documents_;
+    IRecentFileWriter& recentFiles_;
+    IPrintSettings& printing_;
     CToolsController& tools_;
     CBrowserController& browser_;
     CProjectFiles project_;

@@ -1,17 +1,15 @@
 // What the workspace and settings controller needs of the frame it serves:
 // the editor font, the frame's place and bars, the status bar's progress,
-// the auto-save timer, and the settings of the parts that the frame still
-// keeps itself (search and macros). Every method is the frame's to
-// implement: a binding left out does not build.
+// the auto-save timer, the text macros, and where the documents' windows
+// stand. Every method is the frame's to implement: a binding left out does
+// not build.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-class COvantaView;
-class IMacroSettings;
-class ISearchSettings;
+class COvantaDoc;
 class IStatusSink;
 class WorkspaceHooks;
 struct SettingsValues;
@@ -20,9 +18,27 @@ namespace winui {
 class CControlBar;
 }
 
+// Where a document's window stands, as a workspace keeps it: the first
+// visible line, the caret's offset, and 'm' minimised, 'M' maximised or 0.
+struct DocumentWindowPlace {
+    long topLine = 0;
+    long caret = 0;
+    char state = 0;
+};
+
 class CWorkspaceHost {
 public:
-    virtual COvantaView* ActiveOvantaView() = 0;
+    // The place of a document's window; false when it has none.
+    virtual bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) = 0;
+    // The document's first line and caret put where a workspace kept them
+    // (kept within its text).
+    virtual void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) = 0;
+    virtual void MinimizeDocument(COvantaDoc* doc) = 0;
+    // The document's window becomes the active one, maximised when asked.
+    virtual void ActivateDocument(COvantaDoc* doc, bool maximize) = 0;
+    // The document of the active window (null for none), and whether that
+    // window is maximised.
+    virtual COvantaDoc* ActiveDocument(bool& maximized) = 0;
     // The editor font; swapping hands the old one back for the caller to
     // delete once the views have taken the new one.
     virtual HFONT EditFont() const = 0;
@@ -43,9 +59,8 @@ public:
     // A workspace listed project files that are not open: the frame takes
     // the documents' keys and tools bar as if one were open.
     virtual void ProjectFilesListed() = 0;
-    // The search part's and the macro part's settings.
-    virtual ISearchSettings& SearchSettings() = 0;
-    virtual IMacroSettings& MacroSettings() = 0;
+    // "macro.txt" is read unless its macros are read already.
+    virtual void EnsureTextMacros() = 0;
 
 protected:
     ~CWorkspaceHost() = default;

@@ -22,7 +22,6 @@ public:
     COvantaView* ActiveOvantaView() override { return nullptr; }
     IDocumentNavigator& Navigator() override { return navigator; }
     RecordingNavigator navigator;
-    const std::string& WorkspacePath() const override { return workspace; }
     int GetBarState(HWND) override { return 4; }
     bool RestoreBarPlacement(winui::CControlBar*, const char* key, bool) override
     {
@@ -33,7 +32,6 @@ public:
     IStatusSink& Status() override { return status; }
     CEditorStatusBar& StatusBar() override { return statusBar; }
 
-    std::string workspace;
     std::vector<std::string> restored;
     RecordingStatus status;
     CEditorStatusBar statusBar;
@@ -41,7 +39,8 @@ public:
 
 class CBrowserTestFrame : public CMainFrameBase {
 public:
-    CBrowserTestFrame() : browser(*this, host, project) {}
+    CBrowserTestFrame() : browser(*this, host, app.settings, app.documents, project) {}
+    TestServices app;
     FakeBrowserHost host;
     CProjectFiles project;
     CBrowserController browser;

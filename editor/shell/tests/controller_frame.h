@@ -5,15 +5,151 @@
 #pragma once
 
 #include "editor/shell/document_navigator.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/frame_services.h"
+#include "editor/shell/print_state.h"
+#include "editor/shell/ovantadoc.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/status_sink.h"
+
+#include "winui/profile.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A folder of the test's own under the temporary folder, removed with
+// everything in it when the object goes.
+class TestFolder {
+public:
+    TestFolder()
+    {
+        static int count = 0;
+        char temp[MAX_PATH] = "";
+        GetTempPathA(sizeof temp, temp);
+        path_ = std::string(temp) + "ovanta_controllers_" + std::to_string(GetCurrentProcessId()) + "_" +
+                std::to_string(++count);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::create_directories(path_);
+    }
+    ~TestFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "\\" + name; }
+    // Writes a file of the folder and hands back its full path.
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string file = File(name);
+        FILE* f = std::fopen(file.c_str(), "wb");
+        if (f) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        return file;
+    }
+
+private:
+    std::string path_;
+};
+
+// The open documents as the controllers' tests hand them in: documents
+// without views, opened for files that exist, in the order they were
+// opened. A test answers the save question and hears of each document
+// that closes.
+class TestDocumentRegistry : public IDocumentRegistry {
+public:
+    ~TestDocumentRegistry() { docs_.clear(); }
+    std::vector<COvantaDoc*> Documents() const override
+    {
+        std::vector<COvantaDoc*> docs;
+        for (const auto& doc : docs_)
+            docs.push_back(doc.get());
+        return docs;
+    }
+    winui::CDocument* OpenDocumentFile(const char* path) override
+    {
+        opened.push_back(path);
+        for (const auto& doc : docs_)
+            if (lstrcmpiA(doc->GetPathName().c_str(), path) == 0)
+                return doc.get();
+        if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+            return nullptr;
+        docs_.push_back(std::make_unique<COvantaDoc>());
+        docs_.back()->SetPathName(path, FALSE);
+        return docs_.back().get();
+    }
+    void NewDocument() override { docs_.push_back(std::make_unique<COvantaDoc>()); }
+    bool SaveAllModified() override
+    {
+        ++saveQuestions;
+        return saveAnswer;
+    }
+    void CloseAllDocuments(bool) override
+    {
+        for (const auto& doc : docs_)
+            if (closing)
+                closing(doc.get());
+        docs_.clear();
+    }
+    void UpdateAllDocuments(ViewHint hint) override { hints.push_back(hint); }
+    void UpdateDocumentTitles(winui::CDocument*) override {}
+    void UpdateRecentFilePosition(const char*, int, int) override {}
+
+    std::vector<std::string> opened;
+    std::vector<ViewHint> hints;
+    // What "Save changes to ...?" answers for every changed document:
+    // false for Cancel.
+    bool saveAnswer = true;
+    int saveQuestions = 0;
+    std::function<void(COvantaDoc*)> closing;
+
+private:
+    std::vector<std::unique_ptr<COvantaDoc>> docs_;
+};
+
+// The application's side of the controllers: a settings place on a
+// profile file in a folder of the test's own, the documents, and the
+// shortcut keys, recent files and printing, which record what they are
+// asked.
+class TestServices : public IShortcutKeys, public IRecentFileWriter, public IPrintSettings {
+public:
+    TestServices() : settings(profile, folder.File("ovanta.ini")) {}
+
+    void LoadShortcuts() override {}
+    void SaveShortcuts() override { ++shortcutSaves; }
+    uint32_t FindCommandKey(UINT) const override { return 0; }
+    void SetAccelerators(HACCEL) override {}
+    // The file the recent-file list went into, each time.
+    void WriteRecentFileList() override { recentFileTargets.push_back(settings.Target()); }
+    void LoadPrintFont(const FontValues&, HFONT) override {}
+    void StorePrintFont(FontValues&) const override {}
+    PrintState& Printing() override { return printing; }
+
+    FrameServices Services() { return FrameServices{settings, documents, *this, *this, *this, true}; }
+
+    TestFolder folder;
+    winui::CProfile profile;
+    CSettingsPlace settings;
+    TestDocumentRegistry documents;
+    PrintState printing;
+    int shortcutSaves = 0;
+    std::vector<std::string> recentFileTargets;
+};
 
 // The frame's navigator as the controllers' fakes hand it out: it records
 // the files asked for and the lines of the places shown.

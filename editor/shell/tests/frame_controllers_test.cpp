@@ -60,8 +60,9 @@ class CHostFrame : public CMainFrameBase,
 public:
     CBookmarkController bookmarks{*this, *this};
     CNavigationController navigation{*this, *this};
-    CMacroController macros{*this, *this};
-    CSearchController search{*this, *this};
+    TestServices app;
+    CMacroController macros{*this, *this, app.documents, app};
+    CSearchController search{*this, *this, app.settings, app.documents, app};
     winui::CToolBar toolBar;
     CNoDocuments documents;
     winui::CProfile profile;
@@ -273,6 +274,38 @@ TEST_F(FrameControllers, TheRecorderStartsPausesAndGoesOnWithItsEvents)
     Command(ID_MACRO_RECORDER); // hides the bar
     EXPECT_EQ(frame_->macros.MacroBarSetting(), 0);
     EXPECT_EQ(State(ID_MACRO_RECORDER).checked, 0);
+}
+
+TEST_F(FrameControllers, TheRecorderBarIsKeptAlikeBySettingsAndWorkspaces)
+{
+    const SettingsValues saved = OvantaOptions();
+    // Saved into the option set, which is written after the parts: a bar
+    // shown is made again, a hidden one is not.
+    for (StateStore store : {StateStore::Settings, StateStore::Workspace}) {
+        Command(ID_MACRO_RECORDER);
+        frame_->macros.SaveState(store);
+        EXPECT_EQ(OvantaOptions().macroBar, 1);
+        Command(ID_MACRO_RECORDER);
+        frame_->macros.SaveState(store);
+        EXPECT_EQ(OvantaOptions().macroBar, 0);
+    }
+    // Loaded, a non-zero value shows the bar.
+    OvantaOptions().macroBar = 1;
+    frame_->macros.LoadState(StateStore::Workspace);
+    EXPECT_EQ(State(ID_MACRO_RECORDER).checked, 1);
+    OvantaOptions() = saved;
+}
+
+TEST_F(FrameControllers, TheSearchOptionsGoIntoTheOptionSetWhenTheSearchIsSaved)
+{
+    const SettingsValues saved = OvantaOptions();
+    for (bool on : {true, false}) {
+        frame_->search.SetSuppressComments(on);
+        OvantaOptions().supressComments = on ? 0 : 1;
+        frame_->search.SaveState(StateStore::Workspace);
+        EXPECT_EQ(OvantaOptions().supressComments, on ? 1 : 0);
+    }
+    OvantaOptions() = saved;
 }
 
 TEST_F(FrameControllers, PlaybackNeedsAFileAndAView)

@@ -26,7 +26,8 @@ namespace {
 
 class CSettingsTestFrame : public CMainFrameBase, private ISettingsCommandsHost {
 public:
-    CSettingsCommands commands{*this, *this};
+    TestServices app;
+    CSettingsCommands commands{*this, *this, app.settings, app.documents};
     winui::CToolBar toolBar;
     CEditorStatusBar statusBar;
     bool viewUsable = false;

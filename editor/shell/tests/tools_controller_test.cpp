@@ -53,7 +53,8 @@ private:
 
 class CToolsTestFrame : public CMainFrameBase {
 public:
-    CToolsTestFrame() : host(mainBar), tools(*this, host) {}
+    CToolsTestFrame() : host(mainBar), tools(*this, host, app.settings, app.documents) {}
+    TestServices app;
     winui::CToolBar mainBar;
     FakeToolsHost host;
     CToolsController tools;

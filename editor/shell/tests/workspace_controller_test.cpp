@@ -1,60 +1,46 @@
 // The workspace and settings controller in a dockable frame of the test
 // process, chained into the frame's message map beside the tools and
-// browser controllers, against fakes of the frame: the help keys and the
-// option toggles arrive through the frame's window, the workspace commands
-// stay greyed without a workspace, and the bars go where the option set's
-// placement codes put them.
+// browser controllers, against fakes of the frame and a settings place on
+// files of the test's own: the help keys and the option toggles arrive
+// through the frame's window, the workspace commands stay greyed without a
+// workspace, the bars go where the option set's placement codes put them,
+// and workspaces saved, opened, left and closed keep and bring back what
+// they hold.
 #include "editor/shell/workspace_controller.h"
 #include "controller_frame.h"
 
 #include "editor/shell/browser_controller.h"
 #include "editor/shell/editorstatusbar.h"
 #include "editor/shell/file_dialogs_res.h"
-#include "editor/shell/macro_settings.h"
+#include "editor/shell/project_files.h"
 #include "editor/shell/resource.h"
-#include "editor/shell/search_settings.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/tools_controller.h"
+#include "editor/shell/workspace_file.h"
 
+#include "editor/editctl/color_table.h"
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
+#include "editor/tools/tool_info.h"
 
 #include "winui/msgbox.h"
 #include "winui/toolbar.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The search part's and the macro part's settings; the macros record that
-// their text macros were asked for.
-class FakeSearchSettings : public ISearchSettings {
-public:
-    void LoadSettings() override {}
-    void CollectOptions(SettingsValues&) override {}
-    void SaveSettings() override {}
-    void ReloadDialogs() override {}
-};
-
-class FakeMacroSettings : public IMacroSettings {
-public:
-    explicit FakeMacroSettings(std::vector<std::string>& calls) : calls_(calls) {}
-    void LoadSettings() override {}
-    void SaveSettings() override {}
-    int MacroBarSetting() const override { return 0; }
-    void EnsureTextMacros() override { calls_.push_back("text macros"); }
-
-private:
-    std::vector<std::string>& calls_;
-};
-
 // Every part of the frame that the three controllers ask, recording what
-// the workspace controller asks of it.
+// the workspace controller asks of it; the documents' windows are places
+// in a table.
 class FakeFrameParts : public CWorkspaceHost, public CToolsHost, public CBrowserHost, public WorkspaceHooks {
 public:
+    explicit FakeFrameParts(TestDocumentRegistry& documents) : documents_(documents) {}
+
     COvantaView* ActiveOvantaView() override { return nullptr; }
     IDocumentNavigator& Navigator() override { return navigator; }
     RecordingNavigator navigator;
@@ -69,17 +55,37 @@ public:
     WorkspaceHooks& Hooks() override { return *this; }
     void StopAutoSave() override { calls.push_back("stop auto-save"); }
     void ProjectFilesListed() override { calls.push_back("project files listed"); }
-    ISearchSettings& SearchSettings() override { return searchSettings; }
-    IMacroSettings& MacroSettings() override { return macroSettings; }
+    void EnsureTextMacros() override { calls.push_back("text macros"); }
+
+    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override
+    {
+        place = places[doc];
+        return true;
+    }
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override
+    {
+        places[doc].topLine = topLine;
+        places[doc].caret = caret;
+    }
+    void MinimizeDocument(COvantaDoc* doc) override { places[doc].state = 'm'; }
+    void ActivateDocument(COvantaDoc* doc, bool maximize) override
+    {
+        active = doc;
+        activeMaximized = maximize;
+    }
+    COvantaDoc* ActiveDocument(bool& maximized) override
+    {
+        maximized = activeMaximized;
+        return active;
+    }
 
     int PlayKeyboardMacro(const char*) override { return 0; }
-    int OpenDocumentCount() const override { return 0; }
+    int OpenDocumentCount() const override { return static_cast<int>(documents_.Documents().size()); }
     void DockControlBarLeftOf(winui::CControlBar*, winui::CControlBar*) override {}
     bool RestoreBarPlacement(winui::CControlBar*, const char*, bool) override { return false; }
     bool StoredBarVisible(const char*) override { return false; }
     void OutputBarToggled() override {}
 
-    const std::string& WorkspacePath() const override { return workspace; }
     COutputBar* OutputBar() const override { return nullptr; }
     CEditorStatusBar& StatusBar() override { return statusBar; }
 
@@ -93,22 +99,80 @@ public:
 
     winui::CToolBar mainBar;
     CEditorStatusBar statusBar;
-    std::string workspace;
     std::vector<std::string> calls;
-    FakeSearchSettings searchSettings;
-    FakeMacroSettings macroSettings{calls};
+    std::map<COvantaDoc*, DocumentWindowPlace> places;
+    COvantaDoc* active = nullptr;
+    bool activeMaximized = false;
+
+private:
+    TestDocumentRegistry& documents_;
 };
 
+// What the recording part saw, kept beyond the frame (which goes with its
+// window).
+std::vector<std::string>& PartLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+// A part that records when the settings or a workspace load and save it,
+// with the file they go to.
+class RecordingPart : public IStatePart {
+public:
+    RecordingPart(ISettingsPlace& settings, std::vector<std::string>& log) : settings_(settings), log_(log) {}
+    void LoadState(StateStore store) override { log_.push_back(Name("load", store)); }
+    void SaveState(StateStore store) override { log_.push_back(Name("save", store)); }
+
+private:
+    std::string Name(const char* what, StateStore store)
+    {
+        return std::string(what) + (store == StateStore::Settings ? " settings " : " workspace ") +
+               settings_.Target().substr(settings_.Target().rfind('\\') + 1);
+    }
+    ISettingsPlace& settings_;
+    std::vector<std::string>& log_;
+};
+
+// The frame as the program's does it: the parts in the list, closing
+// saves the open workspace first and the documents close with the window,
+// before the settings or the workspace's closing time are written.
 class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
-        : tools(*this, parts), workspace(*this, parts, tools, browser), browser(*this, parts, workspace.Project())
+        : parts(app.documents), tools(*this, parts, app.settings, app.documents),
+          workspace(*this, parts, app.settings, app.documents, app, app, tools, browser),
+          browser(*this, parts, app.settings, app.documents, workspace.Project()), recorder(app.settings, PartLog())
     {
+        workspace.AddStatePart(tools);
+        workspace.AddStatePart(recorder);
+        workspace.AddStatePart(browser);
+        // A project file that closes is one of the project's closed files
+        // again, as the frame tells the controller.
+        app.documents.closing = [this](COvantaDoc* doc) { workspace.TrackClosedProjectFile(doc, true); };
     }
+    BOOL DestroyWindow() override
+    {
+        app.documents.CloseAllDocuments(true);
+        tools.StopTool();
+        browser.StopBrowser();
+        {
+            ScopedSettingsTarget profile(app.settings, app.settings.ProfilePath());
+            workspace.SaveOnDestroy();
+        }
+        return CMainFrameBase::DestroyWindow();
+    }
+    void OnClose()
+    {
+        if (workspace.SaveBeforeClose())
+            DestroyWindow();
+    }
+    TestServices app;
     FakeFrameParts parts;
     CToolsController tools;
     CWorkspaceController workspace;
     CBrowserController browser;
+    RecordingPart recorder;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -116,6 +180,7 @@ BEGIN_MESSAGE_MAP(CWorkspaceTestFrame, CMainFrameBase)
     CHAIN_MSG_MAP_MEMBER(tools)
     CHAIN_MSG_MAP_MEMBER(browser)
     CHAIN_MSG_MAP_MEMBER(workspace)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 class WorkspaceControllerTest : public ControllerFrameTest<CWorkspaceTestFrame> {
@@ -123,24 +188,79 @@ protected:
     void SetUp() override
     {
         saved_ = OvantaOptions();
+        savedColors_.assign(g_ColorTable, g_ColorTable + kColorTableSize);
+        PartLog().clear();
         ControllerFrameTest::SetUp();
     }
     void TearDown() override
     {
         ControllerFrameTest::TearDown();
         OvantaOptions() = saved_;
+        std::copy(savedColors_.begin(), savedColors_.end(), g_ColorTable);
     }
     void MakeBars(CWorkspaceTestFrame& frame) override
     {
         ASSERT_TRUE(frame.parts.mainBar.Create(&frame, WS_CHILD | WS_VISIBLE | winui::CBRS_TOP, winui::AFX_IDW_TOOLBAR));
+        frame.tools.CreateToolsBar();
     }
     void DockBars(CWorkspaceTestFrame& frame) override
     {
         frame.parts.mainBar.EnableDocking(winui::CBRS_ALIGN_ANY);
         frame.DockControlBar(&frame.parts.mainBar, winui::AFX_IDW_DOCKBAR_TOP);
     }
+    void Closing(CWorkspaceTestFrame& frame) override
+    {
+        frame.tools.StopTool();
+        frame.browser.StopBrowser();
+    }
+
+    TestServices& App() { return frame_->app; }
+    CWorkspaceController& Workspace() { return frame_->workspace; }
+    std::string Read(const std::string& file, const char* section, const char* key)
+    {
+        return winui::CProfile(file).GetString(section, key, "");
+    }
+    std::vector<std::string> Tools()
+    {
+        std::vector<std::string> names;
+        const CToolList& list = frame_->tools.ToolsBar().Tools();
+        for (int i = 0; i < list.Count(); ++i)
+            names.push_back(list[i].Toolname);
+        return names;
+    }
+    void AddTool(const std::string& name)
+    {
+        CToolInfo tool;
+        tool.Toolname = name;
+        tool.AppExe = "C:\\tools\\" + name + ".exe";
+        frame_->tools.ToolsBar().AddTool(tool);
+    }
+    COvantaDoc* Open(const std::string& path)
+    {
+        return dynamic_cast<COvantaDoc*>(App().documents.OpenDocumentFile(path.c_str()));
+    }
+    // A workspace opened from a file that does not exist yet.
+    std::string OpenNewWorkspace(const std::string& name)
+    {
+        const std::string path = App().folder.File(name);
+        Workspace().OpenWorkspace(path.c_str());
+        EXPECT_EQ(Workspace().WorkspacePath(), path);
+        return path;
+    }
+
+    // Whether any key of the file holds the text.
+    bool HoldsText(const std::string& file, const std::string& text)
+    {
+        const winui::CProfile profile(file);
+        for (const std::string& section : profile.GetSectionNames())
+            for (const auto& entry : profile.GetSection(section.c_str()))
+                if (entry.second.find(text) != std::string::npos)
+                    return true;
+        return false;
+    }
 
     SettingsValues saved_;
+    std::vector<uint32_t> savedColors_;
 };
 
 TEST_F(WorkspaceControllerTest, HelpMenuAndHelpKeysOpenTheHelpPageBesideTheProgram)
@@ -221,6 +341,247 @@ TEST_F(WorkspaceControllerTest, BarsGoWhereThePlacementCodesPutThem)
     EXPECT_TRUE(IsWindowVisible(frame_->parts.mainBar.m_hWnd));
     // No output bar was ever shown or stored: none is made.
     EXPECT_EQ(frame_->tools.OutputBar(), nullptr);
+}
+
+// --- workspaces through the one list of parts ----------------------------------------
+
+TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
+{
+    TestFolder& folder = App().folder;
+    const std::string a = folder.Write("a.c", "int a;\n");
+    const std::string b = folder.Write("b.c", "int b;\n");
+    folder.Write("c.c", "int c;\n");
+    const std::string ws = OpenNewWorkspace("project.wsp");
+
+    // Two project files open, one closed; b is the active window,
+    // maximised; a is minimised.
+    COvantaDoc* docA = Open(a);
+    COvantaDoc* docB = Open(b);
+    ASSERT_TRUE(docA && docB);
+    Workspace().Project().Files() = {".\\a.c", ".\\b.c", ".\\c.c"};
+    Workspace().Project().Closed() = {".\\c.c"};
+    frame_->parts.places[docA] = DocumentWindowPlace{3, 40, 'm'};
+    frame_->parts.places[docB] = DocumentWindowPlace{7, 100, 'M'};
+    frame_->parts.active = docB;
+    frame_->parts.activeMaximized = true;
+    // Options, colours and tools of the workspace.
+    OvantaOptions().tabWidth = 3;
+    OvantaOptions().showTabs = 1;
+    g_ColorTable[2] = 0x123456;
+    AddTool("build");
+    AddTool("flash");
+
+    // Closing saves it (asked) and closes its documents (asked).
+    {
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDYES);
+        boxes.Answer(IDYES);
+        ASSERT_TRUE(Workspace().CloseWorkspace());
+    }
+    EXPECT_TRUE(Workspace().WorkspacePath().empty());
+    EXPECT_TRUE(App().documents.Documents().empty());
+    EXPECT_TRUE(Tools().empty());
+    EXPECT_NE(OvantaOptions().tabWidth, 3);
+
+    frame_->parts.places.clear();
+    frame_->parts.active = nullptr;
+    App().documents.opened.clear();
+    Workspace().OpenWorkspace(ws.c_str());
+    EXPECT_EQ(Workspace().WorkspacePath(), ws);
+    // The workspace's folder is kept in lower case.
+    ASSERT_EQ(App().documents.opened.size(), 2u);
+    EXPECT_EQ(lstrcmpiA(App().documents.opened[0].c_str(), a.c_str()), 0);
+    EXPECT_EQ(lstrcmpiA(App().documents.opened[1].c_str(), b.c_str()), 0);
+    const std::vector<COvantaDoc*> docs = App().documents.Documents();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(frame_->parts.places[docs[0]].topLine, 3);
+    EXPECT_EQ(frame_->parts.places[docs[0]].caret, 40);
+    EXPECT_EQ(frame_->parts.places[docs[0]].state, 'm');
+    EXPECT_EQ(frame_->parts.places[docs[1]].topLine, 7);
+    EXPECT_EQ(frame_->parts.places[docs[1]].caret, 100);
+    EXPECT_EQ(frame_->parts.active, docs[1]);
+    EXPECT_TRUE(frame_->parts.activeMaximized);
+    EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\c.c"}));
+    EXPECT_EQ(Workspace().Project().Files().size(), 3u);
+    EXPECT_EQ(OvantaOptions().tabWidth, 3);
+    EXPECT_EQ(OvantaOptions().showTabs, 1);
+    EXPECT_EQ(g_ColorTable[2], 0x123456u);
+    EXPECT_EQ(Tools(), (std::vector<std::string>{"build", "flash"}));
+}
+
+TEST_F(WorkspaceControllerTest, CancelAtADocumentsSaveQuestionKeepsTheOpenWorkspaceWhole)
+{
+    TestFolder& folder = App().folder;
+    const std::string a = folder.Write("a.c", "int a;\n");
+    folder.Write("gone.c", "int gone;\n");
+    const std::string ws = OpenNewWorkspace("old.wsp");
+    ASSERT_TRUE(Open(a));
+    Workspace().Project().Files() = {".\\a.c", ".\\gone.c"};
+    Workspace().Project().Closed() = {".\\gone.c"};
+    const std::string other = folder.Write("other.wsp", "[OpenFiles]\n");
+
+    // "Close all open documents?" Yes, "Save the current Workspace?" Yes,
+    // then Cancel at the changed document's question.
+    App().documents.saveAnswer = false;
+    {
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDYES);
+        boxes.Answer(IDYES);
+        Workspace().OpenWorkspace(other.c_str());
+    }
+    EXPECT_EQ(App().documents.saveQuestions, 1);
+    EXPECT_EQ(Workspace().WorkspacePath(), ws);
+    EXPECT_EQ(App().documents.Documents().size(), 1u);
+    EXPECT_EQ(Workspace().Project().Files(), (std::vector<std::string>{".\\a.c", ".\\gone.c"}));
+    EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\gone.c"}));
+
+    // Its next save writes both lists as they were.
+    App().settings.SetWorkspaceSaveMode(1);
+    ASSERT_EQ(Workspace().SaveWorkspace(), 1);
+    EXPECT_EQ(ParseOpenFileEntry(Read(ws, "OpenFiles", "File1")).path, ".\\a.c");
+    EXPECT_EQ(Read(ws, "ClosedFiles", "File1"), ".\\gone.c");
+}
+
+TEST_F(WorkspaceControllerTest, EndAndSaveWritesTheWorkspaceBeforeTheDocumentsClose)
+{
+    TestFolder& folder = App().folder;
+    const std::string a = folder.Write("a.c", "int a;\n");
+    const std::string b = folder.Write("b.c", "int b;\n");
+    const std::string ws = OpenNewWorkspace("end.wsp");
+    COvantaDoc* docA = Open(a);
+    COvantaDoc* docB = Open(b);
+    ASSERT_TRUE(docA && docB);
+    Workspace().Project().Files() = {".\\a.c", ".\\b.c"};
+    frame_->parts.places[docA] = DocumentWindowPlace{5, 12, 0};
+    frame_->parts.places[docB] = DocumentWindowPlace{9, 30, 0};
+    frame_->parts.active = docA;
+    // What the workspace holds when the first document closes (the frame,
+    // and the folder with it, go with the window).
+    std::vector<std::string> atClosing;
+    App().documents.closing = [&](COvantaDoc*) {
+        if (atClosing.empty())
+            for (const char* key : {"ActFile", "File1", "File2"})
+                atClosing.push_back(Read(ws, "OpenFiles", key));
+    };
+
+    // "End and Save": the workspace is saved without a question, then the
+    // frame closes.
+    App().settings.SetWorkspaceSaveMode(1);
+    winui::ScriptedMessageBoxes boxes;
+    SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_FALSE(IsWindow(hwnd_));
+    ASSERT_EQ(atClosing.size(), 3u);
+    EXPECT_EQ(atClosing[0], ".\\a.c");
+    const OpenFileEntry first = ParseOpenFileEntry(atClosing[1]);
+    const OpenFileEntry second = ParseOpenFileEntry(atClosing[2]);
+    EXPECT_EQ(first.path, ".\\a.c");
+    EXPECT_EQ(first.topLine, 5);
+    EXPECT_EQ(first.caret, 12);
+    EXPECT_EQ(second.path, ".\\b.c");
+    EXPECT_EQ(second.topLine, 9);
+    EXPECT_EQ(second.caret, 30);
+}
+
+TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAndToolsItReplaced)
+{
+    // The program's own settings: a tool, a tab width, a colour.
+    OvantaOptions().tabWidth = 4;
+    g_ColorTable[3] = 0x00AA00;
+    AddTool("program tool");
+    Workspace().SaveSettings();
+
+    // A workspace with others.
+    const std::string ws = OpenNewWorkspace("tools.wsp");
+    frame_->tools.DropTools();
+    AddTool("workspace tool");
+    OvantaOptions().tabWidth = 8;
+    g_ColorTable[3] = 0x0000BB;
+    {
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDYES); // save the workspace
+        ASSERT_TRUE(Workspace().CloseWorkspace());
+    }
+    EXPECT_EQ(Tools(), (std::vector<std::string>{"program tool"}));
+    EXPECT_EQ(OvantaOptions().tabWidth, 4);
+    EXPECT_EQ(g_ColorTable[3], 0x00AA00u);
+
+    // The end of the program writes the program's own settings back, and
+    // the workspace keeps its own.
+    Workspace().SaveOnDestroy();
+    const std::string ini = App().settings.ProfilePath();
+    EXPECT_EQ(Read(ini, "DefaultSettings", "TabWidth"), "4");
+    EXPECT_EQ(Read(ws, "DefaultSettings", "TabWidth"), "8");
+    EXPECT_FALSE(HoldsText(ini, "workspace tool"));
+    // Opened again, the workspace brings its own back.
+    Workspace().OpenWorkspace(ws.c_str());
+    EXPECT_EQ(Tools(), (std::vector<std::string>{"workspace tool"}));
+    EXPECT_EQ(OvantaOptions().tabWidth, 8);
+    EXPECT_EQ(g_ColorTable[3], 0x0000BBu);
+}
+
+TEST_F(WorkspaceControllerTest, ClosingAWorkspaceTakesItsToolsAlsoWhenTheProgramHasNone)
+{
+    Workspace().SaveSettings();
+    OpenNewWorkspace("tools.wsp");
+    AddTool("workspace tool");
+    App().settings.SetWorkspaceSaveMode(1);
+    ASSERT_TRUE(Workspace().CloseWorkspace());
+    EXPECT_TRUE(Tools().empty());
+    Workspace().SaveOnDestroy();
+    EXPECT_FALSE(HoldsText(App().settings.ProfilePath(), "workspace tool"));
+}
+
+TEST_F(WorkspaceControllerTest, TheToolsBarKeepsItsVisibilityThroughAWorkspaceSavedWithNoDocument)
+{
+    TestFolder& folder = App().folder;
+    const std::string a = folder.Write("a.c", "int a;\n");
+    const std::string ws = OpenNewWorkspace("bar.wsp");
+    AddTool("build");
+    ASSERT_TRUE(Open(a));
+    frame_->tools.FirstDocumentOpened();
+    CToolsBar& bar = frame_->tools.ToolsBar();
+    ASSERT_TRUE(bar.IsVisible());
+
+    // The last document closes: the bar goes with it, and the workspace is
+    // saved with no document open.
+    App().documents.CloseAllDocuments(false);
+    frame_->tools.LastDocumentClosed();
+    EXPECT_FALSE(bar.IsVisible());
+    App().settings.SetWorkspaceSaveMode(1);
+    ASSERT_EQ(Workspace().SaveWorkspace(), 1);
+    EXPECT_EQ(std::stoi(Read(ws, "DefaultSettings", "ExecBar")) & 0x10, 0);
+    ASSERT_TRUE(Workspace().CloseWorkspace());
+
+    // Opened again, the bar shows with the first document.
+    Workspace().OpenWorkspace(ws.c_str());
+    EXPECT_EQ(OvantaOptions().execBar & 0x30, 0);
+    ASSERT_TRUE(Open(a));
+    frame_->tools.FirstDocumentOpened();
+    EXPECT_TRUE(bar.IsVisible());
+}
+
+TEST_F(WorkspaceControllerTest, SettingsWorkspacesAndClosingGoThroughTheOneListOfParts)
+{
+    Workspace().SaveSettings();
+    Workspace().LoadSettings();
+    OpenNewWorkspace("parts.wsp");
+    App().settings.SetWorkspaceSaveMode(1);
+    Workspace().SaveWorkspace();
+    // Closing with a workspace open saves the workspace (not the settings,
+    // which would take what the workspace holds).
+    SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd_));
+    EXPECT_EQ(PartLog(), (std::vector<std::string>{"save settings ovanta.ini", "load settings ovanta.ini",
+                                                   "load workspace parts.wsp", "save workspace parts.wsp",
+                                                   "save workspace parts.wsp"}));
+}
+
+TEST_F(WorkspaceControllerTest, ClosingWithoutAWorkspaceSavesTheSettingsThroughTheParts)
+{
+    SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd_));
+    EXPECT_EQ(PartLog(), (std::vector<std::string>{"save settings ovanta.ini"}));
 }
 
 } // namespace
