@@ -5,6 +5,7 @@
 #pragma once
 
 class IBookmarkIndex;
+class IDocumentRegistry;
 class IDocumentEvents;
 class IEditorSearchHost;
 class IFrameWindow;
@@ -28,8 +29,9 @@ struct FrameLinks {
     ISymbolSource* symbols = nullptr;
 };
 
-// A new main frame, not yet created as a window, and its links.
-winui::CMDIFrameWnd* MakeMainFrame(FrameLinks& links);
+// A new main frame over the open documents, not yet created as a window,
+// and its links.
+winui::CMDIFrameWnd* MakeMainFrame(IDocumentRegistry& registry, FrameLinks& links);
 
 // The running application's frame links (all null without an application
 // or while its frame's window does not exist).

@@ -63,7 +63,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     CHAIN_MSG_MAP_MEMBER(m_navigation)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame(IDocumentRegistry& registry) : m_registry(registry)
 {
     // The parts whose state the settings and workspaces keep, in the order
     // they are saved.

@@ -31,6 +31,7 @@
 
 class COvantaDoc;
 class COvantaView;
+class IDocumentRegistry;
 class COutputBar;
 
 // The frame is the document events and the window that documents, views
@@ -52,7 +53,7 @@ class CMainFrame : public CMainFrameBase,
                    private CBrowserHost,
                    private CWorkspaceHost {
 public:
-    CMainFrame();
+    explicit CMainFrame(IDocumentRegistry& registry);
     ~CMainFrame() override;
 
     // The interfaces through which documents, views, bars and the editor
@@ -97,10 +98,11 @@ private:
     // between documents: tabs, stay-on-top button, position history and the
     // document navigator (navigation_controller.cpp); the window commands;
     // tools and the output window (tools_controller.cpp).
+    IDocumentRegistry& m_registry;
     CMacroController m_macros{*this, *this};
     CBookmarkController m_bookmarks{*this, *this};
     CNavigationController m_navigation{*this, *this};
-    CWindowCommands m_windowCommands{*this};
+    CWindowCommands m_windowCommands{*this, m_registry};
     CToolsController m_tools{*this, *this};
 
     int m_nOpenDocs = 0;
@@ -205,6 +207,6 @@ private:
     bool CreateBars();
     CFrameAccelerators m_accelerators{m_hAccelTable};
     // Later starts' hand-overs and the files dropped on the frame.
-    CHandOverReceiver m_handOver{*this, *this};
+    CHandOverReceiver m_handOver{*this, *this, m_registry};
     bool CloseWorkspace() override { return m_workspace.CloseWorkspace(); }
 };

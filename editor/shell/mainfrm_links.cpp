@@ -9,9 +9,9 @@
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 
-winui::CMDIFrameWnd* MakeMainFrame(FrameLinks& links)
+winui::CMDIFrameWnd* MakeMainFrame(IDocumentRegistry& registry, FrameLinks& links)
 {
-    auto* frame = new CMainFrame;
+    auto* frame = new CMainFrame(registry);
     frame->FillLinks(links);
     return frame;
 }

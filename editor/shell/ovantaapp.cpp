@@ -5,11 +5,11 @@
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/shell_text.h"
 
-#include "editor/shell/childfrm.h"
+#include "editor/shell/document_template.h"
+#include "editor/shell/file_prompt.h"
 #include "editor/shell/font_settings.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/instance_block.h"
-#include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
@@ -59,6 +59,13 @@ public:
     explicit CAppDocumentRegistry(COvantaApp& app) : app_(app) {}
     std::vector<COvantaDoc*> Documents() const override { return app_.Documents(); }
     winui::CDocument* OpenDocumentFile(const char* path) override { return app_.OpenDocumentFile(path); }
+    winui::CDocument* OpenDocumentAt(const char* path, int line) override
+    {
+        app_.SetCmdLineLine(line);
+        winui::CDocument* doc = app_.OpenDocumentFile(path);
+        app_.SetCmdLineLine(0);
+        return doc;
+    }
     void NewDocument() override { app_.OnFileNew(); }
     bool SaveAllModified() override { return !app_.m_pDocManager || app_.m_pDocManager->SaveAllModified(); }
     void CloseAllDocuments(bool endSession) override
@@ -214,20 +221,24 @@ BOOL COvantaApp::InitInstance()
         // not hand over, so that nothing the user asked for is lost.
     }
 
-    static COvantaEditorShell editor_shell;
-    SetEditorShell(&editor_shell);
     m_pRecentFileList = std::make_unique<CPositionRecentFileList>(0, "Recent File List", "File%d", 8, 30);
     m_pRecentFileList->ReadList(m_profile);
     m_printing.previewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
 
+    m_hcurArrow = LoadCursor(nullptr, IDC_ARROW);
+    m_hcurMargin = CursorFromData(IDC_MARGIN);
+    if (!m_hcurMargin)
+        m_hcurMargin = m_hcurArrow;
+
+    // Documents and views get what they use from the template that makes
+    // them; the frame's links follow once the frame exists.
     m_pDocManager = std::make_unique<COvantaDocManager>();
-    m_pDocTemplate = new winui::CMultiDocTemplate(IDR_OVANTATYPE, RUNTIME_CLASS(COvantaDoc),
-                                                  RUNTIME_CLASS(CChildFrame),
-                                                  RUNTIME_CLASS(COvantaView));
+    m_pDocTemplate = new COvantaDocTemplate(IDR_OVANTATYPE,
+                                            DocumentServices{*registry_, settings_, m_printing, m_hcurMargin, {}});
     AddDocTemplate(m_pDocTemplate);
 
     FrameLinks links;
-    winui::CMDIFrameWnd* frame = MakeMainFrame(links);
+    winui::CMDIFrameWnd* frame = MakeMainFrame(*registry_, links);
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | winui::FWS_ADDTOTITLE)) {
         delete frame;
         return FALSE;
@@ -235,15 +246,11 @@ BOOL COvantaApp::InitInstance()
     m_hMainWnd = frame->m_hWnd;
     frameLinks_ = links;
     frameWindow_ = frame;
+    m_pDocTemplate->SetFrameLinks(links);
     ::DragAcceptFiles(m_hMainWnd, TRUE);
     // The printer font of the settings read above, once the frame holds
     // the editor font.
     LoadPrintFont(OvantaOptions().printFont, links.window->EditFont());
-
-    m_hcurArrow = LoadCursor(nullptr, IDC_ARROW);
-    m_hcurMargin = CursorFromData(IDC_MARGIN);
-    if (!m_hcurMargin)
-        m_hcurMargin = m_hcurArrow;
 
     ::ShowWindow(m_hMainWnd, m_nCmdShow);
     ::UpdateWindow(m_hMainWnd);
@@ -809,20 +816,11 @@ void CPositionRecentFileList::WriteList(const winui::CProfile& profile) const
 
 // --- file dialogs ---------------------------------------------------------------
 
-static std::string dialog_start_dir()
-{
-    if (const std::string& dir = OvantaOptions().defaultDir; !dir.empty())
-        return dir;
-    char dir[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof dir, dir);
-    return dir;
-}
-
 BOOL COvantaDocManager::DoPromptFileNames(std::vector<std::string>& names, DWORD flags)
 {
     winui::CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | flags,
                            kOpenFileFilters, winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr);
-    std::string start = dialog_start_dir();
+    std::string start = FileDialogStartDir();
     if (OvantaOptions().defaultDir.empty())
         start += "\\";
     dlg.SetInitialDir(start);
@@ -836,16 +834,10 @@ BOOL COvantaDocManager::DoPromptFileNames(std::vector<std::string>& names, DWORD
 BOOL COvantaDocManager::DoPromptFileName(std::string& fileName, const char* title, DWORD flags,
                                          BOOL openFileDialog, winui::CDocTemplate*)
 {
-    winui::CFileDialog dlg(openFileDialog != FALSE, nullptr, fileName.c_str(), flags,
-                           "All Files (*.*)|*.*||",
-                           winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr);
-    if (title)
-        dlg.SetTitle(title);
-    dlg.SetInitialDir(dialog_start_dir());
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
-    fileName = dlg.GetPathName();
-    return TRUE;
+    return PromptFileName(winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr, fileName, title, flags,
+                          openFileDialog != FALSE)
+               ? TRUE
+               : FALSE;
 }
 
 void COvantaDocManager::OnFileOpen()

@@ -8,6 +8,7 @@
 #include "editor/shell/document_registry.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/print_layout.h"
+#include "editor/shell/print_state.h"
 #include "editor/shell/settings_place.h"
 #include "editor/shell/shell_text.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 class CAppDocumentRegistry;
+class COvantaDocTemplate;
 class COvantaDoc;
 struct FontValues;
 
@@ -51,19 +53,6 @@ public:
                           BOOL openFileDialog, winui::CDocTemplate* docTemplate) override;
     void OnFileOpen() override;
     BOOL DoPromptFileNames(std::vector<std::string>& names, DWORD flags);
-};
-
-// What printing keeps between its dialogs: the lines to print (-1, -1 for
-// the whole text), the printer font ([PrintFont]; "Change Font..." of the
-// print options changes it, printing uses it), whether the preview shows
-// and how many pages it shows at first.
-struct PrintState {
-    int fromLine = -1;
-    int toLine = -1;
-    LOGFONTA font{};
-    bool inPreview = false;
-    // [Settings] "PreviewPages": 2 shows two pages side by side at first.
-    int previewPages = 0;
 };
 
 class COvantaApp : public winui::CWinApp {
@@ -169,7 +158,7 @@ private:
     int m_nCmdLineLine = 0;
     PrintState m_printing;
     HACCEL m_hAccel = nullptr;
-    winui::CDocTemplate* m_pDocTemplate = nullptr;
+    COvantaDocTemplate* m_pDocTemplate = nullptr;
     HCURSOR m_hcurMargin = nullptr;
     HCURSOR m_hcurArrow = nullptr;
 
