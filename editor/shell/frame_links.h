@@ -1,7 +1,9 @@
 // The main frame as the documents, views, bars and the editor control's
 // shell reach it: one small interface per concern. The frame hands them
-// out when it is made (MakeMainFrame); the application keeps them and
-// gives them out while the frame's window exists (OvantaFrame()).
+// out when it is made (MakeMainFrame); the application gives them to the
+// document template, which hands them to every document and view it makes
+// (DocumentServices). OvantaFrame() gives them out while the frame's window
+// exists, for the parts not yet handed them.
 #pragma once
 
 class IBookmarkIndex;

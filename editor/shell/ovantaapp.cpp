@@ -221,7 +221,7 @@ BOOL COvantaApp::InitInstance()
         // not hand over, so that nothing the user asked for is lost.
     }
 
-    m_pRecentFileList = std::make_unique<CPositionRecentFileList>(0, "Recent File List", "File%d", 8, 30);
+    m_pRecentFileList = std::make_unique<CPositionRecentFileList>(settings_, 0, "Recent File List", "File%d", 8, 30);
     m_pRecentFileList->ReadList(m_profile);
     m_printing.previewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
 
@@ -232,7 +232,7 @@ BOOL COvantaApp::InitInstance()
 
     // Documents and views get what they use from the template that makes
     // them; the frame's links follow once the frame exists.
-    m_pDocManager = std::make_unique<COvantaDocManager>();
+    m_pDocManager = std::make_unique<COvantaDocManager>(*registry_);
     m_pDocTemplate = new COvantaDocTemplate(IDR_OVANTATYPE,
                                             DocumentServices{*registry_, settings_, m_printing, m_hcurMargin, {}});
     AddDocTemplate(m_pDocTemplate);
@@ -799,10 +799,9 @@ void CPositionRecentFileList::WriteList(const winui::CProfile& profile) const
 {
     // Writes go through the guarded writer, so that they land only in the
     // profile file or the open workspace.
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || profile.Path() != app->ProfileTarget())
+    if (profile.Path() != place_.Target())
         return;
-    app->WriteSettingString(section_.c_str(), nullptr, nullptr);
+    place_.WriteString(section_.c_str(), nullptr, nullptr);
     int number = 1;
     for (size_t i = 0; i < names_.size(); ++i) {
         if (names_[i].empty() || GetFileAttributesA(names_[i].c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -810,7 +809,7 @@ void CPositionRecentFileList::WriteList(const winui::CProfile& profile) const
         char key[32];
         std::snprintf(key, sizeof key, entryFormat_.c_str(), number++);
         RecentPosition pos = i < positions_.size() ? positions_[i] : RecentPosition();
-        app->WriteSettingString(section_.c_str(), key, FormatRecentEntry(names_[i], pos).c_str());
+        place_.WriteString(section_.c_str(), key, FormatRecentEntry(names_[i], pos).c_str());
     }
 }
 
@@ -846,5 +845,5 @@ void COvantaDocManager::OnFileOpen()
     if (!DoPromptFileNames(names, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST))
         return;
     for (const std::string& n : names)
-        COvantaApp::Get()->OpenDocumentFile(n.c_str());
+        registry_.OpenDocumentFile(n.c_str());
 }

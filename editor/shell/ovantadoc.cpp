@@ -16,7 +16,7 @@
 
 #include <vector>
 
-COvantaDoc::COvantaDoc(const DocumentServices& services) : m_undoList(kUndoPoolSize), services_(services)
+COvantaDoc::COvantaDoc(const DocumentServices& services) : services_(services), m_undoList(kUndoPoolSize)
 {
     m_state.hasModified = true;
     m_state.undo = &m_undoList;

@@ -7,6 +7,7 @@
 #include "editor/shell/document_registry.h"
 #include "editor/shell/document_template.h"
 #include "editor/shell/hand_over_receiver.h"
+#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
@@ -339,6 +340,44 @@ TEST_F(FrameCommands, DroppedFilesOpenThroughTheRegistryInTheirOrder)
     // The receiver frees the drop.
     SendMessageA(hwnd_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
     EXPECT_EQ(registry_.opened, files);
+}
+
+TEST(PositionRecentFiles, TheListComesBackWholeThroughThePlaceAndNeverGoesIntoAThirdFile)
+{
+    const std::string dir = host_path(test_folder("recent_files"));
+    winui::CProfile profile;
+    CSettingsPlace place{profile, dir + "\\ovanta.ini"};
+    DeleteFileA((dir + "\\ovanta.ini").c_str());
+    const std::string a = dir + "\\a.c", b = dir + "\\b.c";
+    write_file(a, "a\r\n");
+    write_file(b, "b\r\n");
+
+    CPositionRecentFileList list(place, 0, "Recent File List", "File%d", 8, 30);
+    list.Add(a.c_str());
+    list.Add(b.c_str());
+    ASSERT_TRUE(list.SetPosition(a.c_str(), 12, 345));
+    list.WriteList(profile);
+
+    CPositionRecentFileList back(place, 0, "Recent File List", "File%d", 8, 30);
+    back.ReadList(profile);
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(back[0], b);
+    EXPECT_EQ(back[1], a);
+    EXPECT_EQ(back.Position(1).topLine, 12);
+    EXPECT_EQ(back.Position(1).selStart, 345);
+    EXPECT_EQ(back.Position(1).timeLow, list.Position(1).timeLow);
+    EXPECT_EQ(back.Position(1).timeHigh, list.Position(1).timeHigh);
+    EXPECT_NE(back.Position(1).timeLow | back.Position(1).timeHigh, 0u);
+
+    // With the place aimed at a file that is neither the profile nor a
+    // workspace, the list writes nothing there.
+    const std::string third = dir + "\\third.ini";
+    DeleteFileA(third.c_str());
+    {
+        ScopedSettingsTarget elsewhere(place, third);
+        list.WriteList(profile);
+    }
+    EXPECT_EQ(GetFileAttributesA(third.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace
