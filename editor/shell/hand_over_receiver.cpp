@@ -1,9 +1,9 @@
 #include "editor/shell/hand_over_receiver.h"
 
+#include "editor/shell/document_registry.h"
 #include "editor/shell/frame_timers.h"
 #include "editor/shell/instance_block.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/document_registry.h"
 #include "editor/shell/shell_text.h"
 
 #include <shellapi.h>
