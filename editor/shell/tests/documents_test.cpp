@@ -23,6 +23,7 @@
 #include "winui/app.h"
 #include "winui/msgbox.h"
 #include "winui/profile.h"
+#include "winui/splitter.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,33 @@ TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
     // A control outside any view belongs to no view.
     CNColorEditCtrl loose;
     EXPECT_EQ(COvantaEditorShell::ViewOf(loose), nullptr);
+}
+
+TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsViews)
+{
+    const int split = OvantaOptions().split;
+    OvantaOptions().split = 1;
+    COvantaDoc* doc = Open("split.c", "int a;\r\nint b;\r\n");
+    OvantaOptions().split = split;
+    ASSERT_NE(doc, nullptr);
+    HWND child = ::GetParent(doc->FirstView()->m_hWnd);
+    auto* splitter = dynamic_cast<winui::CSplitterWnd*>(winui::CWnd::FromHandle(child));
+    ASSERT_NE(splitter, nullptr);
+    RECT rc;
+    ::GetClientRect(splitter->m_hWnd, &rc);
+    ASSERT_TRUE(splitter->SplitRow(rc.bottom / 2));
+    PumpMessages();
+    ASSERT_EQ(doc->GetViews().size(), 2u);
+    std::vector<CEditorShell*> shells;
+    for (winui::CView* v : doc->GetViews()) {
+        auto* view = dynamic_cast<COvantaView*>(v);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(&view->Services().registry, &registry_);
+        EXPECT_EQ(view->Services().frame.status, &status_);
+        EXPECT_EQ(COvantaEditorShell::ViewOf(view->Editor()), view);
+        shells.push_back(&view->Editor().Shell());
+    }
+    EXPECT_NE(shells[0], shells[1]);
 }
 
 TEST_F(OvantaDocuments, TheShellAnswersFromThePlaceAndTheRegistryItWasGiven)
