@@ -1,10 +1,5 @@
 #include "editor/shell/bookmark_bar.h"
 
-#include "editor/shell/frame_links.h"
-#include "editor/shell/frame_window.h"
-#include "editor/shell/ovanta_editor_shell.h"
-#include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/template_name_dlg.h"
@@ -177,10 +172,7 @@ void CBookmarkBar::UpdateButtonStates()
 {
     if (!m_hWnd)
         return;
-    const CNColorEditCtrl* active = nullptr;
-    if (IFrameWindow* frame = OvantaFrame().window)
-        if (COvantaView* view = frame->ActiveOvantaView())
-            active = &view->Editor();
+    const CNColorEditCtrl* active = host_.ActiveEditor();
     for (const auto& r : records_)
         CheckButton(static_cast<UINT>(r->nCommandId), active && r->pEdit == active);
 }
@@ -192,8 +184,7 @@ int CBookmarkBar::GotoNextBookmark()
     if (m_nNext >= m_nCount)
         m_nNext = 0;
     const BookmarkRecord* r = records_[static_cast<size_t>(m_nNext)].get();
-    if (IFrameWindow* frame = OvantaFrame().window)
-        ::SendMessageA(frame->FrameWindow(), WM_BOOKMARK_JUMP, 0, reinterpret_cast<LPARAM>(r));
+    host_.JumpToBookmark(r);
     ++m_nNext;
     return 1;
 }
@@ -204,10 +195,7 @@ void CBookmarkBar::OnBookmarkCommand(UINT id)
     if (index < 0 || index >= m_nCount)
         return;
     const BookmarkRecord* r = records_[static_cast<size_t>(index)].get();
-    IFrameWindow* frame = OvantaFrame().window;
-    if (!frame)
-        return;
-    if (::SendMessageA(frame->FrameWindow(), WM_BOOKMARK_JUMP, 0, reinterpret_cast<LPARAM>(r)) == -1) {
+    if (host_.JumpToBookmark(r) == -1) {
         // The record may be gone by now if the jump closed its document;
         // remove by value.
         BookmarkRecord gone = *r;
@@ -323,8 +311,7 @@ void CBookmarkBar::RecalcFrame() const
 
 std::string CBookmarkBar::PathOf(const BookmarkRecord& r) const
 {
-    COvantaView* view = r.pEdit ? COvantaEditorShell::ViewOf(*r.pEdit) : nullptr;
-    return view && view->GetDocument() ? view->GetDocument()->GetPathName() : "";
+    return r.pEdit ? host_.PathOfEditor(*r.pEdit) : std::string();
 }
 
 std::string CBookmarkBar::ValueOf(const BookmarkRecord& r) const
@@ -444,9 +431,6 @@ void CBookmarkBar::LoadBookmarks(const winui::CProfile& source, COvantaDoc* doc)
 
 void CBookmarkBar::LoadBookmarks(const char* workspaceFile, COvantaDoc* doc)
 {
-    COvantaApp* app = COvantaApp::Get();
     if (workspaceFile && *workspaceFile)
         LoadBookmarks(winui::CProfile(workspaceFile), doc);
-    else if (app)
-        LoadBookmarks(app->m_profile, doc);
 }

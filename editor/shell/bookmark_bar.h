@@ -1,6 +1,6 @@
 // CBookmarkBar: the tool bar of bookmarks. Each bookmark marks a line of a
-// document window and is one button: a click jumps to the line (message
-// WM_BOOKMARK_JUMP to the main window), its tool tip shows the bookmark's
+// document window and is one button: a click jumps to the line (through
+// the bar's host), its tool tip shows the bookmark's
 // name, a right click renames it. The buttons of the active document are
 // shown pressed; the bar keeps the bookmarks' lines right while lines are
 // inserted or deleted above them, hides itself when the last bookmark goes,
@@ -39,9 +39,26 @@ struct BookmarkRecord {
     std::string szName;  // tool tip; the title when none was given
 };
 
+// What the bar needs of the frame: the active view's editor, whose
+// buttons show pressed, the jump to a bookmark, and the file of the
+// document an editor shows.
+class IBookmarkBarHost {
+public:
+    // Null without an active view.
+    virtual const CNColorEditCtrl* ActiveEditor() = 0;
+    // Shows the bookmark's line: -1 when its document has fewer lines
+    // than the bookmark needs (the bar removes it then), else 0.
+    virtual int JumpToBookmark(const BookmarkRecord* record) = 0;
+    // Empty for an editor of no document with a file.
+    virtual std::string PathOfEditor(const CNColorEditCtrl& editor) = 0;
+
+protected:
+    ~IBookmarkBarHost() = default;
+};
+
 class CBookmarkBar : public winui::CToolBar {
 public:
-    CBookmarkBar() = default;
+    explicit CBookmarkBar(IBookmarkBarHost& host) : host_(host) {}
     ~CBookmarkBar() override = default;
 
     // Creates the tool bar and adds the two button images.
@@ -74,7 +91,7 @@ public:
     void SaveBookmarksOf(const winui::CProfile& target, COvantaDoc* doc) const;
     // Adds the bookmarks of the section that belong to the document.
     void LoadBookmarks(const winui::CProfile& source, COvantaDoc* doc);
-    // The same from a workspace file, or (null) the program's profile target.
+    // The same from a workspace file (nothing without one).
     void LoadBookmarks(const char* workspaceFile, COvantaDoc* doc);
     // A button's command: jump to its bookmark; a bookmark that lies
     // beyond its document's text is removed.
@@ -102,6 +119,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    IBookmarkBarHost& host_;
     int m_nCount = 0;
     int m_nNext = 0;
     int m_nImage = 0;

@@ -3,12 +3,14 @@
 // profile between runs without a workspace.
 #include "editor/shell/bookmark_controller.h"
 
-#include "editor/shell/ovanta_editor_shell.h"
+#include "editor/shell/document_navigator.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/document_views.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
+#include "editor/shell/settings_place.h"
 
 #include "winui/cmdui.h"
 #include "winui/profile.h"
@@ -90,10 +92,10 @@ bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, int line, const
     r.pEdit = &editor;
     r.nLine = line;
     r.nTopLine = line > 0 ? line - 1 : 0;
-    r.szTitle = bookmark_title(COvantaEditorShell::ViewOf(editor));
+    r.szTitle = bookmark_title(ViewOfEditor(host_.Registry(), editor));
     r.szName = name;
     bool added = bar_.AddBookmark(r) >= 0;
-    if (COvantaView* view = COvantaEditorShell::ViewOf(editor))
+    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor))
         view->DrawLineNumbers(nullptr);
     return added;
 }
@@ -104,7 +106,7 @@ void CBookmarkController::RemoveBookmarkAt(CNColorEditCtrl& editor, int line)
     r.pEdit = &editor;
     r.nLine = line;
     bar_.RemoveBookmark(r);
-    if (COvantaView* view = COvantaEditorShell::ViewOf(editor))
+    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor))
         view->DrawLineNumbers(nullptr);
 }
 
@@ -150,8 +152,7 @@ void CBookmarkController::OnAddBookmark()
 void CBookmarkController::OnUpdateAddBookmark(winui::CCmdUI* ui)
 {
     COvantaView* view = host_.ActiveOvantaView();
-    COvantaApp* app = COvantaApp::Get();
-    ui->Enable(view != nullptr && !(app && app->Printing().inPreview));
+    ui->Enable(host_.ViewUsable());
     const bool has = view && bar_.HasBookmark(&view->Editor(), view->Editor().GetCaretLine());
     if (ui->m_hMenu)
         ui->SetText(has ? "Delete Bookmark\tF12" : "Add Bookmark\tF12");
@@ -188,74 +189,70 @@ void CBookmarkController::OnBookmarkButton(UINT id)
     bar_.OnBookmarkCommand(id);
 }
 
-// The child frame of an editor: its grandparent, one level further when
-// that is a splitter.
-static winui::CFrameWnd* frame_of_editor(CNColorEditCtrl& editor)
+const CNColorEditCtrl* CBookmarkController::ActiveEditor()
 {
-    COvantaView* view = COvantaEditorShell::ViewOf(editor);
-    return view ? view->GetParentFrame() : nullptr;
+    COvantaView* view = host_.ActiveOvantaView();
+    return view ? &view->Editor() : nullptr;
+}
+
+std::string CBookmarkController::PathOfEditor(const CNColorEditCtrl& editor)
+{
+    COvantaView* view = ViewOfEditor(host_.Registry(), editor);
+    return view && view->GetDocument() ? view->GetDocument()->GetPathName() : std::string();
 }
 
 LRESULT CBookmarkController::OnBookmarkJump(WPARAM, LPARAM lParam)
 {
-    const auto* r = reinterpret_cast<const BookmarkRecord*>(lParam);
+    return JumpToBookmark(reinterpret_cast<const BookmarkRecord*>(lParam));
+}
+
+// The bookmark's editor shows its top line, the caret at the start of its
+// line; the place left goes to the history.
+int CBookmarkController::JumpToBookmark(const BookmarkRecord* r)
+{
     // Only records the bar holds are followed: their editors are alive.
     bool known = false;
     for (int i = 0; r && i < bar_.Count(); ++i)
         known = known || bar_.Record(i) == r;
     if (!known || !r->pEdit)
         return 0;
-    CNColorEditCtrl& editor = *r->pEdit;
-    COvantaView* view = COvantaEditorShell::ViewOf(editor);
-    winui::CFrameWnd* child = frame_of_editor(editor);
-    if (!view || !child)
-        return 0;
-    frame_.MDIActivate(child->m_hWnd);
-    if (::IsIconic(child->m_hWnd))
-        ::SendMessageA(frame_.m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child->m_hWnd), 0);
-    CColorEditCore& core = editor.Core();
+    CColorEditCore& core = r->pEdit->Core();
     if (core.GetLineCount() <= r->nTopLine || core.GetLineCount() <= r->nLine)
         return -1;
-    core.SetTopLine(r->nTopLine);
-    const int offset = core.GetLineOffsetClamped(r->nLine);
-    editor.SetSel(offset, offset, false, true);
-    ::SetFocus(editor.m_hWnd);
-    view->NotifyCaret();
-    view->DrawLineNumbers(nullptr);
-    editor.UpdateVScrollBar(1);
-    editor.InvalidateText(1);
+    DocumentPlace place;
+    place.editor = r->pEdit;
+    place.line = r->nLine + 1;
+    place.topLine = r->nTopLine;
+    place.record = true;
+    host_.Navigator().ShowPlace(place);
     return 0;
 }
 
 void CBookmarkController::DocumentOpened(COvantaDoc* doc)
 {
-    COvantaApp* app = COvantaApp::Get();
+    ISettingsPlace& settings = host_.Settings();
     // A workspace brings its own bookmarks with its files.
-    if (!app || !app->WorkspacePath().empty() || !doc || doc->GetPathName().empty())
+    if (!settings.WorkspacePath().empty() || !doc || doc->GetPathName().empty())
         return;
-    bar_.LoadBookmarks(winui::CProfile(app->ProfilePath()), doc);
+    bar_.LoadBookmarks(winui::CProfile(settings.ProfilePath()), doc);
 }
 
 void CBookmarkController::DocumentClosing(COvantaDoc* doc)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !app->WorkspacePath().empty() || !bar_.m_hWnd)
+    ISettingsPlace& settings = host_.Settings();
+    if (!settings.WorkspacePath().empty() || !bar_.m_hWnd)
         return;
-    bar_.SaveBookmarksOf(winui::CProfile(app->ProfilePath()), doc);
+    bar_.SaveBookmarksOf(winui::CProfile(settings.ProfilePath()), doc);
 }
 
 void CBookmarkController::SaveState(StateStore store)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (store == StateStore::Workspace && app && bar_.m_hWnd)
-        bar_.SaveBookmarks(winui::CProfile(app->ProfileTarget()));
+    if (store == StateStore::Workspace && bar_.m_hWnd)
+        bar_.SaveBookmarks(winui::CProfile(host_.Settings().Target()));
 }
 
 void CBookmarkController::SaveSettings()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    for (COvantaDoc* doc : app->Documents())
+    for (COvantaDoc* doc : host_.Registry().Documents())
         DocumentClosing(doc);
 }

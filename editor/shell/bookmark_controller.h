@@ -23,7 +23,10 @@ namespace winui {
 class CCmdUI;
 }
 
-class CBookmarkController : public winui::CCmdTarget, public IBookmarkIndex, public IStatePart {
+class CBookmarkController : public winui::CCmdTarget,
+                            public IBookmarkIndex,
+                            public IStatePart,
+                            private IBookmarkBarHost {
 public:
     CBookmarkController(CMainFrameBase& frame, IBookmarkHost& host) : frame_(frame), host_(host) {}
 
@@ -57,6 +60,11 @@ public:
     void LoadState(StateStore) override {}
 
 private:
+    // The bar's host: the active editor, the jump and an editor's file.
+    const CNColorEditCtrl* ActiveEditor() override;
+    int JumpToBookmark(const BookmarkRecord* record) override;
+    std::string PathOfEditor(const CNColorEditCtrl& editor) override;
+
     void OnAddBookmark();
     void OnUpdateAddBookmark(winui::CCmdUI* ui);
     void OnGotoNextBookmark();
@@ -67,7 +75,7 @@ private:
 
     CMainFrameBase& frame_;
     IBookmarkHost& host_;
-    CBookmarkBar bar_;
+    CBookmarkBar bar_{*this};
     // The bookmark button's pictures: add, delete, and the one it shows.
     int addImage_ = -1;
     int deleteImage_ = -1;

@@ -88,7 +88,11 @@ public:
     }
     void ShowDocumentLine(COvantaDoc* doc, int line) override
     {
-        host_.Navigator().ShowDocumentLine(doc, line >= 0 ? line + 1 : 0);
+        DocumentPlace place;
+        place.document = doc;
+        place.line = line >= 0 ? line + 1 : 0;
+        place.record = true;
+        host_.Navigator().ShowPlace(place);
     }
     bool OpenFile(const std::string& path) override
     {

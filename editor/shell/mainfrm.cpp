@@ -433,6 +433,16 @@ void CMainFrame::DockBarAtSide(winui::CControlBar& bar, int side)
 
 // --- commands --------------------------------------------------------------------
 
+IDocumentRegistry& CMainFrame::Registry()
+{
+    return m_registry;
+}
+
+ISettingsPlace& CMainFrame::Settings()
+{
+    return COvantaApp::Get()->Settings();
+}
+
 bool CMainFrame::ViewUsable()
 {
     COvantaApp* app = COvantaApp::Get();

@@ -182,7 +182,11 @@ private:
     }
     bool StoredBarVisible(const char* key) override { return m_workspace.StoredBarVisible(key); }
     // The tools' and the browser's way to documents, and the tools' needs.
-    IDocumentNavigator& Navigator() override { return m_navigation; }
+    IDocumentNavigator& Navigator() override { return m_navigation.Navigator(); }
+    // The open documents and the settings place, for the bookmarks and the
+    // navigator.
+    IDocumentRegistry& Registry() override;
+    ISettingsPlace& Settings() override;
     int OpenDocumentCount() const override { return m_nOpenDocs; }
     int PlayKeyboardMacro(const char* path) override { return m_macros.PlayKeyboardMacro(path); }
     void OutputBarToggled() override { m_browser.SyncTagsPane(); }

@@ -4,11 +4,10 @@
 // commands return to the places visited in the editors.
 #include "editor/shell/navigation_controller.h"
 
-#include "editor/shell/ovanta_editor_shell.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/document_views.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
-#include "editor/shell/ovanta_messages.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_profile.h"
 
@@ -152,138 +151,59 @@ void CNavigationController::FrameSized()
 
 void CNavigationController::SetPendingPosition(CNColorEditCtrl& editor, int topLine, int caretLine, int offset)
 {
-    lastPosition_ = PositionEntry{editor.m_hWnd, topLine, caretLine, offset};
+    navigator_.SetPendingPosition(PositionEntry{editor.m_hWnd, topLine, caretLine, offset});
 }
 
 void CNavigationController::EditorActivated(CNColorEditCtrl& editor)
 {
-    if (!lastPosition_.Empty() && lastPosition_.hWnd != editor.m_hWnd)
-        history_.RecordPosition(lastPosition_);
-    lastPosition_ = PositionEntry{};
+    navigator_.EditorActivated(editor.m_hWnd);
 }
 
 // "Go to Definition Of": the place of the word goes to the history, the
 // symbol's document is shown (opened when it is not) and its caret stands
 // at the start of the symbol's first line, with the focus.
-COvantaDoc* CNavigationController::OpenDocument(const std::string& path)
-{
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || path.empty())
-        return nullptr;
-    return dynamic_cast<COvantaDoc*>(app->OpenDocumentFile(path.c_str()));
-}
-
-void CNavigationController::ShowDocumentLine(COvantaDoc* doc, int line)
-{
-    if (!doc)
-        return;
-    // The pane the user works in, of a split window too.
-    COvantaView* view = nullptr;
-    for (winui::CView* v : doc->GetViews()) {
-        winui::CFrameWnd* frame = v->GetParentFrame();
-        if (frame && frame->GetActiveView() == v) {
-            view = dynamic_cast<COvantaView*>(v);
-            break;
-        }
-    }
-    if (!view)
-        view = doc->FirstView();
-    if (!view)
-        return;
-    if (winui::CFrameWnd* child = view->GetParentFrame()) {
-        frame_.MDIActivate(child->m_hWnd);
-        if (::IsIconic(child->m_hWnd))
-            ::ShowWindow(child->m_hWnd, SW_RESTORE);
-    }
-    // Going to the line takes the keyboard and shows the caret's place.
-    if (line > 0) {
-        ::SendMessageA(view->m_hWnd, WM_GOTO_LINE, static_cast<WPARAM>(line), 0);
-        return;
-    }
-    ::SetFocus(view->Editor().m_hWnd);
-    view->NotifyCaret();
-}
-
 LRESULT CNavigationController::GoToDefinition(CNColorEditCtrl& from, const CSymbolHit& symbol)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return 0;
     int selStart = 0, selEnd = 0;
     from.GetSel(selStart, selEnd);
     const int offset = from.WordOffset() >= 0 ? from.WordOffset() : selStart;
-    const PositionEntry here{from.m_hWnd, from.GetTopLine(), from.Core().LineFromOffset(offset), offset};
+    const PositionEntry word{from.m_hWnd, from.GetTopLine(), from.Core().LineFromOffset(offset), offset};
 
-    COvantaDoc* target = nullptr;
-    for (COvantaDoc* doc : app->Documents()) {
-        const std::string& path = doc->GetPathName();
-        if (doc == symbol.document ||
-            (symbol.file && !path.empty() && _stricmp(path.c_str(), symbol.file->c_str()) == 0)) {
-            target = doc;
-            break;
-        }
-    }
-    BOOL maximized = FALSE;
-    frame_.MDIGetActive(&maximized);
-    if (!target) {
-        if (!symbol.file || symbol.file->empty())
-            return 0;
-        target = dynamic_cast<COvantaDoc*>(app->OpenDocumentFile(symbol.file->c_str()));
-    }
-    COvantaView* view = target ? target->FirstView() : nullptr;
-    if (!view)
-        return 0;
-    history_.RecordPosition(here);
-    // The focus change below would record the word's place a second time.
-    history_.SetEnabled(false);
-    if (winui::CFrameWnd* child = view->GetParentFrame()) {
-        frame_.MDIActivate(child->m_hWnd);
-        if (maximized)
-            frame_.MDIMaximize(child->m_hWnd);
-        else if (::IsIconic(child->m_hWnd))
-            ::ShowWindow(child->m_hWnd, SW_SHOWNORMAL);
-    }
-    ::SendMessageA(view->m_hWnd, WM_GOTO_LINE, static_cast<WPARAM>(symbol.firstLine + 1), 0);
-    ::SetFocus(view->Editor().m_hWnd);
-    view->NotifyCaret();
-    lastPosition_ = PositionEntry{};
-    history_.SetEnabled(true);
+    DocumentPlace place;
+    // The symbol's document when it is still open, else its file.
+    for (COvantaDoc* doc : host_.Registry().Documents())
+        if (doc == symbol.document)
+            place.document = doc;
+    if (!place.document && symbol.file)
+        place.path = *symbol.file;
+    place.line = symbol.firstLine + 1;
+    navigator_.ShowPlaceFrom(place, word);
     return 0;
 }
 
 void CNavigationController::ResetPositions()
 {
     history_.Reset();
-    lastPosition_ = PositionEntry{};
+    navigator_.ForgetPending();
 }
 
-// Shows the entry: its document window activated, its top line, the caret
+// Shows the entry: its editor's window activated, its top line, the caret
 // at its offset. False when its window is gone.
 bool CNavigationController::GoToPosition(const PositionEntry& entry)
 {
     if (entry.Empty() || !::IsWindow(entry.hWnd))
         return false;
-    auto* editor = dynamic_cast<CNColorEditCtrl*>(winui::CWnd::FromHandle(entry.hWnd));
-    COvantaView* view = editor ? COvantaEditorShell::ViewOf(*editor) : nullptr;
-    winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
-    if (!child)
+    auto* editor = dynamic_cast<CColorEdit*>(winui::CWnd::FromHandle(entry.hWnd));
+    if (!editor)
         return false;
-    history_.SetEnabled(false);
-    frame_.MDIActivate(child->m_hWnd);
-    if (::IsIconic(child->m_hWnd))
-        ::SendMessageA(frame_.m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child->m_hWnd), 0);
-    ::SetFocus(editor->m_hWnd);
     CColorEditCore& core = editor->Core();
-    core.SetTopLine(std::min(entry.nTopLine, std::max(core.GetLineCount() - 1, 0)));
     const int offset = std::min(std::max(entry.nCaretOffset, 0), core.GetTextLength());
-    editor->SetSel(offset, offset, false, true);
-    view->NotifyCaret();
-    view->DrawLineNumbers(nullptr);
-    editor->UpdateVScrollBar(1);
-    editor->InvalidateText(1);
-    lastPosition_ = PositionEntry{};
-    history_.SetEnabled(true);
-    return true;
+    DocumentPlace place;
+    place.editor = editor;
+    place.line = core.LineFromOffset(offset) + 1;
+    place.column = offset - core.GetLineStart(offset);
+    place.topLine = entry.nTopLine;
+    return navigator_.ShowPlace(place);
 }
 
 void CNavigationController::OnPreviousDocument()
@@ -320,6 +240,58 @@ void CNavigationController::OnUpdatePreviousDocument(winui::CCmdUI* ui)
 
 void CNavigationController::OnUpdateNextDocument(winui::CCmdUI* ui)
 {
-    COvantaApp* app = COvantaApp::Get();
-    ui->Enable(host_.ActiveOvantaView() != nullptr && !(app && app->Printing().inPreview) && !history_.IsNextEmpty());
+    ui->Enable(host_.ViewUsable() && !history_.IsNextEmpty());
+}
+
+// --- the documents' windows ---------------------------------------------------------
+
+CColorEdit* CFrameDocumentWindows::EditorOfDocument(COvantaDoc* doc)
+{
+    COvantaView* view = doc ? CurrentView(*doc) : nullptr;
+    return view ? &view->Editor() : nullptr;
+}
+
+CColorEdit* CFrameDocumentWindows::EditorOfOpenFile(const std::string& path)
+{
+    for (COvantaDoc* doc : host_.Registry().Documents()) {
+        const std::string& name = doc->GetPathName();
+        if (!name.empty() && _stricmp(name.c_str(), path.c_str()) == 0)
+            return EditorOfDocument(doc);
+    }
+    return nullptr;
+}
+
+CColorEdit* CFrameDocumentWindows::OpenFile(const std::string& path)
+{
+    return EditorOfDocument(OpenDocument(path));
+}
+
+COvantaDoc* CFrameDocumentWindows::OpenDocument(const std::string& path)
+{
+    return dynamic_cast<COvantaDoc*>(host_.Registry().OpenDocumentFile(path.c_str()));
+}
+
+CColorEdit* CFrameDocumentWindows::ActiveEditor()
+{
+    COvantaView* view = host_.ActiveOvantaView();
+    return view ? &view->Editor() : nullptr;
+}
+
+void CFrameDocumentWindows::BringForward(CColorEdit& editor)
+{
+    COvantaView* view = ViewOfEditor(host_.Registry(), editor);
+    winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
+    if (!child)
+        return;
+    frame_.MDIActivate(child->m_hWnd);
+    if (::IsIconic(child->m_hWnd))
+        ::SendMessageA(frame_.m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child->m_hWnd), 0);
+}
+
+void CFrameDocumentWindows::CaretPlaced(CColorEdit& editor)
+{
+    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor)) {
+        view->NotifyCaret();
+        view->DrawLineNumbers(nullptr);
+    }
 }

@@ -3,14 +3,15 @@
 // position history: the tabs follow the documents, the button switches the
 // frame between topmost and normal stacking, the back and forward commands
 // return to the places visited in the editors, and "Go to Definition Of"
-// shows the defining document. It is the one navigator that opens a file
-// and brings a document's line forward.
+// shows the defining document. Its navigator is the one way a document's
+// place is shown (the frame hands it out).
 #pragma once
 
 #include "editor/shell/doc_tab_bar.h"
 #include "editor/shell/document_navigator.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/navigation_host.h"
+#include "editor/shell/place_navigator.h"
 #include "editor/shell/position_history.h"
 #include "editor/shell/position_tracker.h"
 #include "editor/shell/small_toggle_button.h"
@@ -25,14 +26,35 @@ namespace winui {
 class CCmdUI;
 }
 
-class CNavigationController : public winui::CCmdTarget,
-                              public IPositionTracker,
-                              public IDocumentNavigator {
+// The documents' windows in the frame, as the navigator reaches them.
+class CFrameDocumentWindows : public IPlaceWindows {
 public:
-    CNavigationController(CMainFrameBase& frame, INavigationHost& host) : frame_(frame), host_(host) {}
+    CFrameDocumentWindows(CMainFrameBase& frame, INavigationHost& host) : frame_(frame), host_(host) {}
+
+    CColorEdit* EditorOfDocument(COvantaDoc* doc) override;
+    CColorEdit* EditorOfOpenFile(const std::string& path) override;
+    CColorEdit* OpenFile(const std::string& path) override;
+    COvantaDoc* OpenDocument(const std::string& path) override;
+    CColorEdit* ActiveEditor() override;
+    void BringForward(CColorEdit& editor) override;
+    void CaretPlaced(CColorEdit& editor) override;
+
+private:
+    CMainFrameBase& frame_;
+    INavigationHost& host_;
+};
+
+class CNavigationController : public winui::CCmdTarget, public IPositionTracker {
+public:
+    CNavigationController(CMainFrameBase& frame, INavigationHost& host)
+        : frame_(frame), host_(host), windows_(frame, host)
+    {
+    }
 
     CDocTabBar& TabBar() { return tabBar_; }
     CPositionHistory& History() { return history_; }
+    // The one way to show a place of a document.
+    IDocumentNavigator& Navigator() { return navigator_; }
     // The tab bar and the button are made before the frame's sides accept
     // bars; the tab bar is docked, hidden, after.
     void CreateBars();
@@ -54,10 +76,6 @@ public:
     void SetPendingPosition(CNColorEditCtrl& editor, int topLine, int caretLine, int offset) override;
     void EditorActivated(CNColorEditCtrl& editor) override;
     LRESULT GoToDefinition(CNColorEditCtrl& from, const CSymbolHit& symbol) override;
-    // The one way the tools' output, the source browser and the frame open
-    // a file and bring a document's line forward.
-    COvantaDoc* OpenDocument(const std::string& path) override;
-    void ShowDocumentLine(COvantaDoc* doc, int line) override;
     // Forgets every place (windows come and go).
     void ResetPositions();
 
@@ -77,7 +95,8 @@ private:
     CDocTabBar tabBar_;
     CSmallToggleButton toggleButton_;
     CPositionHistory history_{100};
-    PositionEntry lastPosition_;
+    CFrameDocumentWindows windows_;
+    CPlaceNavigator navigator_{windows_, history_};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -45,11 +45,6 @@ public:
             paths.push_back(doc->GetPathName());
         return paths;
     }
-    CColorEdit* DocumentEditor(int index) override
-    {
-        COvantaView* view = ViewOf(index);
-        return view ? &view->Editor() : nullptr;
-    }
     int ActiveDocument() override
     {
         COvantaView* view = host_.ActiveOvantaView();
@@ -61,24 +56,26 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
-    int OpenDocument(const std::string& path) override
+    // The place goes to the frame's navigator; the place left in an editor
+    // goes to the position history.
+    bool ShowPlace(const ToolPlace& place) override
     {
-        COvantaDoc* opened = host_.Navigator().OpenDocument(path);
-        std::vector<COvantaDoc*> docs = Docs();
-        for (size_t i = 0; i < docs.size(); ++i)
-            if (docs[i] == opened)
-                return static_cast<int>(i);
-        return -1;
-    }
-    void ShowDocumentLine(int index, int line) override
-    {
-        if (COvantaView* view = ViewOf(index))
-            host_.Navigator().ShowDocumentLine(view->GetOvantaDoc(), line > 0 ? line : 1);
-    }
-    void UpdateStatusBar(int line, int column, int) override
-    {
-        COvantaView* view = host_.ActiveOvantaView();
-        host_.Status().UpdateStatusBar(line, column, view ? view->Editor().GetTextLength() : 0);
+        DocumentPlace shown;
+        if (place.document >= 0) {
+            std::vector<COvantaDoc*> docs = Docs();
+            if (place.document >= static_cast<int>(docs.size()))
+                return false;
+            shown.document = docs[static_cast<size_t>(place.document)];
+        } else {
+            shown.path = place.path;
+        }
+        shown.line = place.line;
+        shown.column = place.column;
+        shown.length = place.length;
+        shown.searchText = place.searchText;
+        shown.searchFlags = place.searchFlags;
+        shown.record = true;
+        return host_.Navigator().ShowPlace(shown);
     }
     std::string CurrentToolFormat() override { return tool_.Compiler; }
     std::string ExpandToolMacros(const std::string& text) override
@@ -102,20 +99,6 @@ private:
         COvantaApp* app = COvantaApp::Get();
         return app ? app->Documents() : std::vector<COvantaDoc*>();
     }
-    // The document's current view, else its first.
-    static COvantaView* ViewOf(int index)
-    {
-        std::vector<COvantaDoc*> docs = Docs();
-        if (index < 0 || index >= static_cast<int>(docs.size()))
-            return nullptr;
-        for (winui::CView* v : docs[static_cast<size_t>(index)]->GetViews()) {
-            winui::CFrameWnd* child = v->GetParentFrame();
-            if (child && child->GetActiveView() == v)
-                return dynamic_cast<COvantaView*>(v);
-        }
-        return docs[static_cast<size_t>(index)]->FirstView();
-    }
-
     CMainFrameBase& frame_;
     CToolsHost& host_;
     const CCurrentTool& tool_;

@@ -197,21 +197,26 @@ BOOL COutputEdit::PreTranslateMessage(MSG* msg)
     return FALSE;
 }
 
-int COutputEdit::FindTargetDocument(const std::string& file, int lookup)
+bool COutputEdit::FindTargetDocument(const std::string& file, int lookup, ToolPlace& place)
 {
     auto how = static_cast<diag::Lookup>(lookup);
-    if (how == diag::Lookup::kActive)
-        return m_pShell->ActiveDocument();
+    if (how == diag::Lookup::kActive) {
+        place.document = m_pShell->ActiveDocument();
+        return place.document >= 0;
+    }
     std::string path = file;
     if (IsRelative(path) && !m_strBaseDir.empty())
         path = m_strBaseDir + "\\" + path;
     std::vector<std::string> docs = m_pShell->DocumentPaths();
-    int index = how == diag::Lookup::kByFullPath
-                    ? diag::FindDocument(path, docs, true, ShortenPathName(path))
-                    : diag::FindDocument(path, docs, false);
-    if (index >= 0 || how == diag::Lookup::kByNameNoOpen)
-        return index;
-    return m_pShell->OpenDocument(path);
+    place.document = how == diag::Lookup::kByFullPath
+                         ? diag::FindDocument(path, docs, true, ShortenPathName(path))
+                         : diag::FindDocument(path, docs, false);
+    if (place.document >= 0)
+        return true;
+    if (how == diag::Lookup::kByNameNoOpen)
+        return false;
+    place.path = path;
+    return true;
 }
 
 void COutputEdit::GoToLineSource(int offset)
@@ -242,17 +247,16 @@ void COutputEdit::GoToLineSource(int offset)
     }
     if (target.action != diag::Action::kJump)
         return;
-    int index = FindTargetDocument(target.file, static_cast<int>(target.lookup));
-    if (index < 0)
+    ToolPlace place;
+    if (!FindTargetDocument(target.file, static_cast<int>(target.lookup), place))
         return;
-    CColorEdit* editor = m_pShell->DocumentEditor(index);
-    if (!editor)
-        return;
-    m_pShell->ShowDocumentLine(index, target.line);
-    diag::Place place = diag::SelectTarget(editor->Core(), target.line, target.column,
-                                           target.length, m_strSearchText, m_nSearchFlags);
-    m_pShell->UpdateStatusBar(place.line + 1, place.column + 1, place.offset);
-    editor->SetFocus();
+    // A line 0 goes to the first line.
+    place.line = std::max(target.line, 1);
+    place.column = target.column;
+    place.length = target.length;
+    place.searchText = m_strSearchText;
+    place.searchFlags = m_nSearchFlags;
+    m_pShell->ShowPlace(place);
 }
 
 void COutputEdit::FindNextMessage(const char* word)

@@ -19,6 +19,7 @@
 
 class CToolRunner;
 class CToolShell;
+struct ToolPlace;
 
 
 // Commands of the pane's context menu.
@@ -106,7 +107,10 @@ protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    int FindTargetDocument(const std::string& file, int lookup);
+    // Which document the name means, by the lookup the line's format gives:
+    // an open one into place.document, else the file to open into
+    // place.path. False when there is none to go to.
+    bool FindTargetDocument(const std::string& file, int lookup, ToolPlace& place);
 
     CToolShell* m_pShell = nullptr;
     CToolRunner* m_pRunner = nullptr;

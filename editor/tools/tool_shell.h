@@ -6,7 +6,20 @@
 #include <string>
 #include <vector>
 
-class CColorEdit;
+// A source place an output pane goes to: an open document, or a file that
+// is opened when no document shows it.
+struct ToolPlace {
+    // The document's index in DocumentPaths(); -1: the file at path.
+    int document = -1;
+    std::string path;
+    int line = 1;    // 1-based; past the end: the last line
+    int column = 0;  // 0-based, kept within the line
+    int length = 0;  // selected from there; -1 to the line end
+    // The pane's search text, searched from the column on the line: a
+    // later hit moves the column.
+    std::string searchText;
+    int searchFlags = 0;
+};
 
 class CToolShell {
 public:
@@ -15,21 +28,14 @@ public:
     // The paths of the open documents in the document template's order
     // (an untitled document has an empty path).
     virtual std::vector<std::string> DocumentPaths() = 0;
-    // The edit control of the document's current view (else its first
-    // view); null when it has none.
-    virtual CColorEdit* DocumentEditor(int index) = 0;
     // The document of the active child frame; -1 when no document window
     // is open.
     virtual int ActiveDocument() = 0;
-    // Opens the file, or activates it when it is open already; the index of
-    // its document, or -1 (the shell has reported why).
-    virtual int OpenDocument(const std::string& path) = 0;
-    // Activates the document's child frame (maximised when the setting
-    // "OpenMaximized" is on) and moves its view to the 1-based line (the
-    // view's message 0x41A).
-    virtual void ShowDocumentLine(int index, int line) = 0;
-    // Writes the caret's line and column (both 1-based) into the status bar.
-    virtual void UpdateStatusBar(int line, int column, int offset) = 0;
+    // Opens or activates the place's document, selects the place, shows
+    // the caret's line and column in the status bar and gives the editor
+    // the keyboard. False when the document could not be had (a file that
+    // cannot be opened is reported by the shell).
+    virtual bool ShowPlace(const ToolPlace& place) = 0;
 
     // The message format name of the current tool ("Compiler").
     virtual std::string CurrentToolFormat() = 0;

@@ -80,6 +80,29 @@ void board_sim_read_flash(BoardSim* sim, int address, uint8_t* out, int count)
         out[i] = sim->flash[(address + i) & 0xFFFF];
 }
 
+// Writes RAM and flash over the dump file's bytes in place: a reader polling
+// the file never finds it emptied, as it would between a truncation and the
+// write. Called with the lock held.
+static void write_dump(BoardSim* sim)
+{
+    if (sim->dump_path.empty())
+        return;
+    FILE* f = std::fopen(sim->dump_path.c_str(), "r+b");
+    if (!f)
+        f = std::fopen(sim->dump_path.c_str(), "wb");
+    if (!f)
+        return;
+    std::fwrite(sim->ram, 1, sizeof sim->ram, f);
+    std::fwrite(sim->flash, 1, sizeof sim->flash, f);
+    std::fclose(f);
+}
+
+void board_sim_dump(BoardSim* sim)
+{
+    std::lock_guard<std::mutex> guard(sim->lock);
+    write_dump(sim);
+}
+
 namespace {
 
 struct Session {
@@ -103,17 +126,8 @@ struct Session {
             line->put(static_cast<unsigned char>(*p));
     }
 
-    void dump()
-    {
-        if (sim->dump_path.empty())
-            return;
-        FILE* f = std::fopen(sim->dump_path.c_str(), "wb");
-        if (!f)
-            return;
-        std::fwrite(sim->ram, 1, sizeof sim->ram, f);
-        std::fwrite(sim->flash, 1, sizeof sim->flash, f);
-        std::fclose(f);
-    }
+    // Called with the lock held.
+    void dump() { write_dump(sim); }
 
     // Reads a 16-bit address and its sum; -1 for a missing byte, -2 for a
     // wrong sum.

@@ -68,6 +68,8 @@ struct BoardSim {
 void board_sim_init(BoardSim* sim);
 // Serves the stream until sim->stop is set.
 void board_sim_serve(BoardSim* sim, SimStream* stream);
+// Writes RAM and flash to the dump file, when the board has one.
+void board_sim_dump(BoardSim* sim);
 // Copies memory under the lock.
 void board_sim_read_ram(BoardSim* sim, int address, uint8_t* out, int count);
 void board_sim_read_flash(BoardSim* sim, int address, uint8_t* out, int count);

@@ -22,9 +22,17 @@ int SerialBoardPort(int fallback)
     return port_of("SERIAL_BOARD_PORT", fallback);
 }
 
+// The board's memory: where with_board.sh keeps it, else in the working
+// folder.
+static std::string dump_path()
+{
+    const char* path = std::getenv("SERIAL_BOARD_DUMP");
+    return path && *path ? path : WorkingFolder() + "\\com_board.bin";
+}
+
 static std::vector<uint8_t> dump_part(int offset, int count)
 {
-    const std::string dump = read_file(WorkingFolder() + "\\com_board.bin");
+    const std::string dump = read_file(dump_path());
     std::vector<uint8_t> out;
     for (int i = 0; i < count && offset + i < static_cast<int>(dump.size()); i++)
         out.push_back(static_cast<uint8_t>(dump[offset + i]));

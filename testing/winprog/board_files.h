@@ -1,7 +1,8 @@
 // The simulated board on a COM port as a whole-program test sees it
 // (testing/boardsim/with_board.sh): the port the program under test talks
-// to, and the board's files in the test's working folder, com_board.bin
-// with its memory after every change and com_board.ctl for its faults.
+// to, and the board's files: com_board.bin with its memory after every
+// change (SERIAL_BOARD_DUMP names it) and com_board.ctl in the test's
+// working folder for its faults.
 #pragma once
 
 #include <cstdint>

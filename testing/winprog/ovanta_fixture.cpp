@@ -2,6 +2,9 @@
 
 #include "editor/shell/resource.h"
 #include "testing/winprog/system_input.h"
+#include "testing/winprog/window_search.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -64,6 +67,24 @@ HWND OvantaProgramTest::Child(HWND frame, const std::string& title, int timeoutM
 HWND OvantaProgramTest::ActiveChild(HWND frame)
 {
     return reinterpret_cast<HWND>(SendMessageA(Client(frame), WM_MDIGETACTIVE, 0, 0));
+}
+
+std::string OvantaProgramTest::StatusPane(HWND frame, int pane)
+{
+    HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
+    DWORD pid = 0;
+    GetWindowThreadProcessId(bar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!bar || !process)
+        return "<no status bar>";
+    char text[256] = {};
+    if (void* remote = VirtualAllocEx(process, nullptr, sizeof text, MEM_COMMIT, PAGE_READWRITE)) {
+        SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, text, sizeof text - 1, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return text;
 }
 
 HWND OvantaProgramTest::EditorOf(HWND child)

@@ -50,6 +50,9 @@ protected:
     static HWND Child(HWND frame, const std::string& title, int timeoutMs = 20000);
     // The active document window, or null.
     static HWND ActiveChild(HWND frame);
+    // The text of a pane of the frame's status bar, read in the program's
+    // memory (the bar's message carries a pointer into it).
+    static std::string StatusPane(HWND frame, int pane);
     // The editor of a document window (also in the first pane of a split one).
     static HWND EditorOf(HWND child);
     // Makes the document window the active one; its editor.

@@ -56,9 +56,45 @@ protected:
         return ids;
     }
 
+    // The frame as the bar sees it: no active editor; the jumps asked for,
+    // each answered with the result the test sets.
+    struct Host : IBookmarkBarHost {
+        std::vector<int> jumpedLines;
+        int answer = 0;
+        const CNColorEditCtrl* ActiveEditor() override { return nullptr; }
+        int JumpToBookmark(const BookmarkRecord* r) override
+        {
+            jumpedLines.push_back(r ? r->nLine : -1);
+            return answer;
+        }
+        std::string PathOfEditor(const CNColorEditCtrl&) override { return "C:\\work\\a.c"; }
+    };
+
     winui::CFrameWnd frame_;
-    CBookmarkBar bar_;
+    Host host_;
+    CBookmarkBar bar_{host_};
 };
+
+TEST_F(BookmarkBarTest, JumpsGoThroughTheHostAndABookmarkPastTheTextGoes)
+{
+    bar_.AddBookmark(Mark(1, 10));
+    bar_.AddBookmark(Mark(1, 20));
+    // "Next bookmark" visits them in turn and wraps.
+    bar_.GotoNextBookmark();
+    bar_.GotoNextBookmark();
+    bar_.GotoNextBookmark();
+    EXPECT_EQ(host_.jumpedLines, (std::vector<int>{10, 20, 10}));
+    // A button whose document has become too short loses its bookmark.
+    host_.answer = -1;
+    bar_.OnBookmarkCommand(kFirstBookmarkCommand + 1);
+    EXPECT_EQ(host_.jumpedLines.back(), 20);
+    ASSERT_EQ(bar_.Count(), 1);
+    EXPECT_EQ(bar_.Record(0)->nLine, 10);
+    // A button that still fits keeps it.
+    host_.answer = 0;
+    bar_.OnBookmarkCommand(kFirstBookmarkCommand);
+    EXPECT_EQ(bar_.Count(), 1);
+}
 
 TEST_F(BookmarkBarTest, AddsOncePerLineShowsTheBarAndRenumbersAfterARemoval)
 {

@@ -16,7 +16,7 @@
 #include <vector>
 
 // The frame's navigator as the controllers' fakes hand it out: it records
-// the files asked for and the lines shown.
+// the files asked for and the lines of the places shown.
 class RecordingNavigator : public IDocumentNavigator {
 public:
     COvantaDoc* OpenDocument(const std::string& path) override
@@ -24,7 +24,11 @@ public:
         opened.push_back(path);
         return nullptr;
     }
-    void ShowDocumentLine(COvantaDoc*, int line) override { shownLines.push_back(line); }
+    bool ShowPlace(const DocumentPlace& place) override
+    {
+        shownLines.push_back(place.line);
+        return place.document != nullptr;
+    }
 
     std::vector<std::string> opened;
     std::vector<int> shownLines;

@@ -6,11 +6,13 @@
 // the tab bar's setting, the history's commands, the search dialogs that
 // exclude each other, the comment option shared with the editors).
 #include "editor/shell/bookmark_controller.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/macro_controller.h"
 #include "editor/shell/navigation_controller.h"
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/search_controller.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/settings_store.h"
 #include "editor/shell/tests/controller_frame.h"
@@ -19,7 +21,10 @@
 #include "editor/tools/search_request.h"
 #include "editor/tools/tool_info.h"
 
+#include "testing/kit/test_kit.h"
+
 #include "winui/cmdui.h"
+#include "winui/profile.h"
 #include "winui/toolbar.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +36,20 @@
 #include <vector>
 
 namespace {
+
+// No document is open.
+class CNoDocuments : public IDocumentRegistry {
+public:
+    std::vector<COvantaDoc*> Documents() const override { return {}; }
+    winui::CDocument* OpenDocumentFile(const char*) override { return nullptr; }
+    winui::CDocument* OpenDocumentAt(const char*, int) override { return nullptr; }
+    void NewDocument() override {}
+    bool SaveAllModified() override { return true; }
+    void CloseAllDocuments(bool) override {}
+    void UpdateAllDocuments(ViewHint) override {}
+    void UpdateDocumentTitles(winui::CDocument*) override {}
+    void UpdateRecentFilePosition(const char*, int, int) override {}
+};
 
 // A frame that is what the controllers see of the program's frame: no
 // document, a view only when the test says so, a main tool bar.
@@ -45,12 +64,19 @@ public:
     CMacroController macros{*this, *this};
     CSearchController search{*this, *this};
     winui::CToolBar toolBar;
+    CNoDocuments documents;
+    winui::CProfile profile;
+    CSettingsPlace settings{profile, host_path(test_folder("controllers")) + "\\ovanta.ini"};
+    RecordingNavigator navigator;
     bool viewUsable = false;
     std::vector<UINT> defaultMessages;
     std::vector<std::string> addedTools;
     int shortcutChanges = 0;
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
+    IDocumentRegistry& Registry() override { return documents; }
+    ISettingsPlace& Settings() override { return settings; }
+    IDocumentNavigator& Navigator() override { return navigator; }
     winui::CToolBar& MainToolBar() override { return toolBar; }
     void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar*) override
     {

@@ -1,6 +1,6 @@
 // The output pane in a test window: chunks appended, keys never changing
-// the text, double clicks that go to the source place through a fake shell,
-// "Next Error", and a real assembler run whose diagnostic leads to the line.
+// the text, double clicks that name the source place to a fake shell,
+// "Next Error", and a real assembler run whose diagnostic names the line.
 #include "editor/tools/output_edit.h"
 #include "editor/tools/tool_runner.h"
 #include "editor/tools/tool_shell.h"
@@ -17,69 +17,59 @@ namespace {
 
 const char kFrameClass[] = "OutputPaneTestFrame";
 
-// The shell as the pane sees it: documents are edit controls in the frame.
+// The shell as the pane sees it: documents are paths; the places asked for
+// are recorded, and a file "on disk" opens.
 class CFakeShell : public CToolShell {
 public:
-    explicit CFakeShell(HWND frame) : frame_(frame) {}
-
-    struct Doc {
-        std::string path;
-        std::unique_ptr<CColorEdit> edit;
-    };
-    std::vector<Doc> docs;
-    std::vector<std::string> opened;   // OpenDocument calls
-    std::vector<int> shownLines;        // ShowDocumentLine lines
+    std::vector<std::string> docs;
+    std::vector<ToolPlace> places;   // ShowPlace calls
     int active = -1;
     std::string format = "Borland";
-    std::string statusBar;
-    // Files the fake can open, with their texts.
-    std::vector<std::pair<std::string, std::string>> disk;
+    // Files the fake can open.
+    std::vector<std::string> disk;
 
-    int AddDoc(const std::string& path, const std::string& text)
-    {
-        Doc d;
-        d.path = path;
-        d.edit = std::make_unique<CColorEdit>();
-        RECT r{300, 10, 500, 200};
-        d.edit->Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, r, frame_, 100 + docs.size());
-        d.edit->Core().SetText(text.c_str());
-        docs.push_back(std::move(d));
-        return static_cast<int>(docs.size()) - 1;
-    }
-
-    std::vector<std::string> DocumentPaths() override
-    {
-        std::vector<std::string> paths;
-        for (const Doc& d : docs)
-            paths.push_back(d.path);
-        return paths;
-    }
-    CColorEdit* DocumentEditor(int index) override { return docs.at(index).edit.get(); }
+    std::vector<std::string> DocumentPaths() override { return docs; }
     int ActiveDocument() override { return active; }
-    int OpenDocument(const std::string& path) override
+    bool ShowPlace(const ToolPlace& place) override
     {
-        opened.push_back(path);
-        for (const auto& f : disk)
-            if (f.first == path)
-                return AddDoc(path, f.second);
-        return -1;
-    }
-    void ShowDocumentLine(int index, int line) override
-    {
-        active = index;
-        shownLines.push_back(line);
-    }
-    void UpdateStatusBar(int line, int column, int offset) override
-    {
-        statusBar = std::to_string(line) + ":" + std::to_string(column);
+        places.push_back(place);
+        if (place.document >= 0)
+            return place.document < static_cast<int>(docs.size());
+        for (const std::string& f : disk)
+            if (f == place.path) {
+                docs.push_back(f);
+                return true;
+            }
+        return false;
     }
     std::string CurrentToolFormat() override { return format; }
     std::string ExpandToolMacros(const std::string& text) override { return text; }
     std::string ProfilePath() override { return ""; }
-
-private:
-    HWND frame_;
 };
+
+// The parts of a place that a pane decides.
+struct PlaceParts {
+    int document;
+    std::string path;
+    int line, column, length;
+    std::string searchText;
+    bool operator==(const PlaceParts& o) const
+    {
+        return document == o.document && path == o.path && line == o.line && column == o.column &&
+               length == o.length && searchText == o.searchText;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const PlaceParts& p)
+{
+    return os << "{" << p.document << ", \"" << p.path << "\", " << p.line << ", " << p.column << ", "
+              << p.length << ", \"" << p.searchText << "\"}";
+}
+
+PlaceParts PartsOf(const ToolPlace& p)
+{
+    return PlaceParts{p.document, p.path, p.line, p.column, p.length, p.searchText};
+}
 
 HWND Frame()
 {
@@ -122,7 +112,7 @@ protected:
         return {s, en};
     }
 
-    CFakeShell shell{Frame()};
+    CFakeShell shell;
     CToolRunner runner;
     COutputEdit pane;
 };
@@ -165,46 +155,45 @@ TEST_F(OutputPane, ChunksAreAppendedAndKeysChangeNothing)
 
 TEST_F(OutputPane, DoubleClickGoesToTheDiagnosticsLine)
 {
-    int doc = shell.AddDoc("C:\\prj\\main.a51", "l1\rl2\rline three\rl4");
+    shell.docs = {"C:\\prj\\other.a51", "C:\\prj\\main.a51"};
     Append("gravik\r\rMAIN.A51 3: Error: unknown mnemonic\rmain.a51 99: Error: far\r");
     DoubleClick(2);
-    ASSERT_EQ(shell.shownLines, std::vector<int>{3});
-    EXPECT_EQ(shell.active, doc);
-    EXPECT_EQ(Sel(*shell.docs[doc].edit), std::make_pair(6, 16)); // the whole line
-    EXPECT_EQ(shell.statusBar, "3:1");
-    EXPECT_TRUE(shell.docs[doc].edit->HasFocus());
-    EXPECT_TRUE(shell.opened.empty());
+    // The open document by its name, the whole line: one place, asked once.
+    ASSERT_EQ(shell.places.size(), 1u);
+    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{1, "", 3, 0, -1, ""}));
     // The clicked line is selected in the pane.
     EXPECT_EQ(Sel(pane), std::make_pair(8, 43));
-
-    // A line beyond the document's end: the caret goes to its last line.
+    // A line beyond the document's end goes as it is: the navigator keeps
+    // the caret in the text.
     DoubleClick(3);
-    EXPECT_EQ(Sel(*shell.docs[doc].edit), std::make_pair(17, 19));
+    ASSERT_EQ(shell.places.size(), 2u);
+    EXPECT_EQ(shell.places[1].line, 99);
 }
 
-TEST_F(OutputPane, AFileNotOpenIsOpenedFromTheRunsFolder)
+TEST_F(OutputPane, AFileNotOpenIsNamedFromTheRunsFolder)
 {
-    winui::ScriptedMessageBoxes boxes;
     pane.m_strBaseDir = "C:\\prj";
-    shell.disk.push_back({"C:\\prj\\util.a51", "a\rb\rc"});
+    shell.disk.push_back("C:\\prj\\util.a51");
     Append("gravik\r\rutil.a51 2: Warning: w\rgone.a51 1: Error: e\r");
     DoubleClick(2);
-    ASSERT_EQ(shell.opened, std::vector<std::string>{"C:\\prj\\util.a51"});
-    ASSERT_EQ(shell.docs.size(), 1u);
-    EXPECT_EQ(Sel(*shell.docs[0].edit), std::make_pair(2, 3));
-    // A file that cannot be opened: nothing more happens.
+    ASSERT_EQ(shell.places.size(), 1u);
+    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{-1, "C:\\prj\\util.a51", 2, 0, -1, ""}));
+    // Now open, the same line names the document.
+    DoubleClick(2);
+    ASSERT_EQ(shell.places.size(), 2u);
+    EXPECT_EQ(PartsOf(shell.places[1]), (PlaceParts{0, "", 2, 0, -1, ""}));
     DoubleClick(3);
-    EXPECT_EQ(shell.opened.size(), 2u);
-    EXPECT_EQ(shell.shownLines.size(), 1u);
+    ASSERT_EQ(shell.places.size(), 3u);
+    EXPECT_EQ(shell.places[2].path, "C:\\prj\\gone.a51");
 }
 
 TEST_F(OutputPane, WithoutAKnownFormatOnlyTheLineIsSelected)
 {
-    shell.AddDoc("C:\\prj\\main.a51", "l1\rl2\rl3");
+    shell.docs = {"C:\\prj\\main.a51"};
     shell.format = "None";
     Append("cmd\r\rmain.a51 2: Error: x\r");
     DoubleClick(2);
-    EXPECT_TRUE(shell.shownLines.empty());
+    EXPECT_TRUE(shell.places.empty());
     EXPECT_EQ(Sel(pane), std::make_pair(5, 25));
     // "Clear" while no tool runs: the pane has no kind, a double click does nothing.
     SendMessageA(pane, WM_COMMAND, ID_OUTPUT_CLEAR, 0);
@@ -213,21 +202,39 @@ TEST_F(OutputPane, WithoutAKnownFormatOnlyTheLineIsSelected)
     shell.format = "Borland";
     Append("main.a51 2: Error: x\r");
     DoubleClick(0);
-    EXPECT_TRUE(shell.shownLines.empty());
+    EXPECT_TRUE(shell.places.empty());
 }
 
-TEST_F(OutputPane, SearchResultsSelectTheHit)
+TEST_F(OutputPane, SearchResultsNameTheHit)
 {
-    int doc = shell.AddDoc("C:\\a\\b.c", "zero\rone\rtwo x y\r");
+    shell.docs = {"C:\\a\\b.c"};
     pane.m_nKind = kPaneSearchResults;
     pane.m_strSearchText = "y";
     pane.m_nSearchFlags = kFindForward;
     pane.AppendLine("c:\\A\\B.C(3,5): two x y");
     pane.AppendLine("c:\\A\\B.C(3,0): column 0");
     DoubleClick(0);
-    EXPECT_EQ(Sel(*shell.docs[doc].edit), std::make_pair(15, 16)); // the "y" after column 4
     DoubleClick(1);
-    EXPECT_EQ(Sel(*shell.docs[doc].edit), std::make_pair(15, 16)); // column -1 kept in the line
+    ASSERT_EQ(shell.places.size(), 2u);
+    // By the full path, case ignored; the search text goes along, for the
+    // hit behind the column.
+    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{0, "", 3, 4, 1, "y"}));
+    EXPECT_EQ(shell.places[0].searchFlags, kFindForward);
+    EXPECT_EQ(PartsOf(shell.places[1]), (PlaceParts{0, "", 3, -1, 1, "y"}));
+}
+
+TEST_F(OutputPane, TheActiveDocumentFormatNeedsADocumentWindow)
+{
+    shell.docs = {"C:\\a.c", "C:\\b.c"};
+    shell.format = "ViewLogic";
+    Append("cmd\r\rERROR AT LINE 12: x\r");
+    DoubleClick(2);
+    EXPECT_TRUE(shell.places.empty());
+    shell.active = 1;
+    DoubleClick(2);
+    ASSERT_EQ(shell.places.size(), 1u);
+    EXPECT_EQ(shell.places[0].document, 1);
+    EXPECT_EQ(shell.places[0].line, 12);
 }
 
 TEST_F(OutputPane, NextErrorFindsWholeWordsAndWraps)
@@ -250,7 +257,7 @@ TEST_F(OutputPane, AssemblerRunToTheSourceLine)
     write_file(dir + "/bad.a51", "        .segment reset,org 0\n        nop\n        movx @dptr\n");
     pane.m_strBaseDir = host_path(dir);
     std::string path = host_path(dir) + "\\bad.a51";
-    shell.disk.push_back({path, "        .segment reset,org 0\r        nop\r        movx @dptr\r"});
+    shell.disk.push_back(path);
     std::string morrin = host_path(MORRIN_PATH);
     std::string command = morrin + " bad.a51";
     pane.SetPaneText((command + "\r\r").c_str());
@@ -265,9 +272,9 @@ TEST_F(OutputPane, AssemblerRunToTheSourceLine)
     for (size_t i = 0; i < at; ++i)
         row += text[i] == '\r';
     DoubleClick(row);
-    ASSERT_EQ(shell.docs.size(), 1u);
-    EXPECT_EQ(shell.shownLines, std::vector<int>{3});
-    EXPECT_EQ(Sel(*shell.docs[0].edit).first, 41);
+    ASSERT_EQ(shell.places.size(), 1u);
+    EXPECT_EQ(shell.places[0].path, path);
+    EXPECT_EQ(shell.places[0].line, 3);
 }
 #endif
 

@@ -39,11 +39,8 @@ class CProfileShell : public CToolShell {
 public:
     std::string profile;
     std::vector<std::string> DocumentPaths() override { return {}; }
-    CColorEdit* DocumentEditor(int) override { return nullptr; }
     int ActiveDocument() override { return -1; }
-    int OpenDocument(const std::string&) override { return -1; }
-    void ShowDocumentLine(int, int) override {}
-    void UpdateStatusBar(int, int, int) override {}
+    bool ShowPlace(const ToolPlace&) override { return false; }
     std::string CurrentToolFormat() override { return "None"; }
     std::string ExpandToolMacros(const std::string& text) override { return text; }
     std::string ProfilePath() override { return profile; }

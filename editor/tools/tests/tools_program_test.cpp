@@ -23,6 +23,7 @@ const UINT start_first_tool = 32870;
 const UINT file_save = 57603;
 const UINT file_close = 57602;
 const UINT output_copy_all = 32931;
+const UINT previous_document = 32938;
 
 // The pane's whole text, through its "Copy All" command.
 std::string pane_text(HWND pane)
@@ -47,6 +48,22 @@ std::vector<std::string> lines_of(const std::string& text)
     }
     lines.push_back(line);
     return lines;
+}
+
+// A double click on a row of an output pane: its rows are of the font the
+// fixture sets in the profile, and the text starts at the top.
+void double_click_row(HWND pane, int row)
+{
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontA(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    int y = row * tm.tmHeight + tm.tmHeight / 2;
+    SendMessageA(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, y));
 }
 
 // Whether a process of that file name runs.
@@ -142,18 +159,7 @@ TEST_F(ToolsProgram, MakeToolRunsFromTheMenuAndItsErrorLeadsToTheSourceLine)
             errorLine = static_cast<int>(i);
     ASSERT_GE(errorLine, 0) << output;
 
-    // A double click on that line of the pane (its rows are of the font set
-    // in the profile; the text starts at the top).
-    HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontA(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
-    int y = errorLine * tm.tmHeight + tm.tmHeight / 2;
-    SendMessageA(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, y));
+    double_click_row(pane, errorLine);
 
     // main.s51 is open and active with its tenth line selected: typing
     // replaces that line.
@@ -171,6 +177,66 @@ TEST_F(ToolsProgram, MakeToolRunsFromTheMenuAndItsErrorLeadsToTheSourceLine)
     EXPECT_EQ(saved[10], source[10]);
     EXPECT_TRUE(s.Close());
 }
+
+#ifdef MORRIN_PATH
+// The assembler's diagnostic names a document that is open but not the
+// active one: a double click on it brings that document forward with the
+// caret at the start of the named line, the line selected, and the status
+// bar showing the place; "previous document" goes back to where the user
+// was.
+TEST_F(ToolsProgram, ADiagnosticsDoubleClickShowsItsLineInItsDocument)
+{
+    const std::string source = "        .segment reset,org 0\r\n        nop\r\n        movx @dptr\r\n        nop\r\n";
+    ASSERT_TRUE(write_file(Work("bad.a51"), source));
+    ASSERT_TRUE(write_file(Work("other.a51"), "        nop\r\n        nop\r\n        nop\r\n        nop\r\n"));
+    Tool("assemble", host_path(MORRIN_PATH), work_);
+    Setting("ExecApplication", "AppParms", "bad.a51");
+    ProgramSession s;
+    Start(s, "bad.a51 other.a51", "");
+    HWND frame = s.MainWindow();
+    HWND other = Child(frame, "other.a51");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(Child(frame, "bad.a51"), nullptr);
+    Activate(frame, other);
+    s.Command(start_first_tool);
+    HWND pane = OutputPane(frame, "Ausgabe");
+    ASSERT_NE(pane, nullptr);
+    int errorLine = -1;
+    std::string output;
+    for (int i = 0; i < 120 && errorLine < 0; ++i) {
+        output = pane_text(pane);
+        std::vector<std::string> lines = lines_of(output);
+        for (size_t l = 0; l < lines.size(); ++l)
+            if (lines[l].rfind("bad.a51 3: Error", 0) == 0)
+                errorLine = static_cast<int>(l);
+        if (errorLine < 0)
+            Sleep(250);
+    }
+    ASSERT_GE(errorLine, 0) << output;
+
+    double_click_row(pane, errorLine);
+    HWND child = ActiveChild(frame);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(WindowTextOf(child), "bad.a51");
+    EXPECT_EQ(StatusPane(frame, 2), "Z: 3, S: 1");
+    HWND editor = EditorOf(child);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Focus(frame), editor);
+    // The third line is selected: typing replaces it, and only it.
+    SendMessageA(editor, WM_CHAR, 'X', 1);
+    s.Command(file_save);
+    std::vector<std::string> saved = lines_of(read_file(Work("bad.a51")));
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(saved[1], "        nop");
+    EXPECT_EQ(saved[2], "X");
+    EXPECT_EQ(saved[3], "        nop");
+    EXPECT_EQ(read_file(Work("other.a51")), "        nop\r\n        nop\r\n        nop\r\n        nop\r\n");
+
+    s.Command(previous_document);
+    EXPECT_EQ(ActiveChild(frame), other);
+    EXPECT_TRUE(s.Close());
+}
+#endif
 
 TEST_F(ToolsProgram, AProgramThatCannotStartIsReportedWithTheSystemsReason)
 {

@@ -193,6 +193,7 @@ std::string profile_value(const std::string& ini, const char* section, const cha
 TEST(DrennaWindow, RecentFilesSurviveARestart)
 {
     DrennaRun run("recent");
+    auto why = [&] { return run.StatusText() + "\n" + run.Log() + "\n" + run.TerminalText(); };
     std::string one = run.Path("one.bin"), two = run.Path("two.bin");
     write_image(one, pattern(500, 1), 0x7000);
     run.Script("dialog wait\ndialog wait\ndialog wait\nopen \"" + two + "\"\nbox ok\n");
@@ -201,7 +202,7 @@ TEST(DrennaWindow, RecentFilesSurviveARestart)
     ASSERT_TRUE(run.Start(port_argument() + " one.bin"));
     ASSERT_TRUE(run.WaitForWindow());
     EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x7000, 500) == pattern(500, 1); }));
-    EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $7000")) << run.StatusText();
+    EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $7000")) << why();
     EXPECT_EQ(run.Close(), 0);
     std::string ini = run.Path("drenna.INI");
     EXPECT_EQ(profile_value(ini, "Recent File List", "File1"), one);
@@ -213,16 +214,16 @@ TEST(DrennaWindow, RecentFilesSurviveARestart)
     run.Command(CM_RECENTFILE1);
     EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x7000, 500) == pattern(500, 2); }));
     // (The program takes no other file while the progress dialog is up.)
-    EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $7000")) << run.StatusText();
+    EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $7000")) << why();
     // A file downloaded through the open dialog goes to the top.
     write_image(two, pattern(400, 3), 0x7000);
     run.Command(CM_FILEOPEN);
     EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x7000, 400) == pattern(400, 3); }));
-    EXPECT_TRUE(run.WaitForStatus("Downloaded 400 Bytes at $7000")) << run.StatusText();
+    EXPECT_TRUE(run.WaitForStatus("Downloaded 400 Bytes at $7000")) << why();
     // The recent-file message does what the menu does, for any sender.
     PostMessageA(run.Frame(), RegisterWindowMessageA("MRUFILEMESSAGE"), CM_RECENTFILE1 + 1, 0);
     EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x7000, 500) == pattern(500, 2); }));
-    EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $7000")) << run.StatusText();
+    EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $7000")) << why();
     EXPECT_EQ(run.Close(), 0);
     EXPECT_EQ(profile_value(ini, "Recent File List", "File1"), one);
     EXPECT_EQ(profile_value(ini, "Recent File List", "File2"), two);

@@ -20,8 +20,13 @@
 
 namespace {
 
-// The board writes its RAM and flash here after every change.
-const char* const board_dump = "com_board.bin";
+// The board writes its RAM and flash here after every change (with_board.sh
+// names the file).
+std::string board_dump()
+{
+    const char* path = std::getenv("SERIAL_BOARD_DUMP");
+    return path && *path ? path : "com_board.bin";
+}
 int tool_port()
 {
     const char* port = std::getenv("SERIAL_TOOL_PORT");
@@ -46,7 +51,7 @@ std::string terminal_now()
 std::vector<uint8_t> dump_part(int offset, int count)
 {
     std::vector<uint8_t> out;
-    FILE* f = std::fopen(board_dump, "rb");
+    FILE* f = std::fopen(board_dump().c_str(), "rb");
     if (!f)
         return out;
     out.resize(count);

@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Download,
 TEST_F(Board, DownloadReportsItsProgress)
 {
     load(std::vector<uint8_t>(3000, 0x55), 0x2000);
-    sim().faults.late_block_ms = 20;
+    // Slow enough to watch, well inside the tool's 50 ms for the answer.
+    sim().faults.late_block_ms = 10;
     ASSERT_EQ(ser_command(SC_DOWNLOAD), 0);
     std::vector<int> seen;
     while (ser_link.pending_command > 0) {
@@ -258,11 +259,13 @@ TEST_F(Board, RunningProgramTalksThroughTheTerminal)
     ser_link.queued_key = 27;
     ASSERT_TRUE(wait_for([] { return ser_link.queued_key == 0; }));
     EXPECT_EQ(line->breaks_held, 1);
-    pause(100);
-    {
+    auto received = [this] {
         std::lock_guard<std::mutex> guard(sim().lock);
-        EXPECT_EQ(sim().terminal_in, "x\x1b");
-    }
+        return sim().terminal_in;
+    };
+    EXPECT_TRUE(wait_for([&] { return received().size() >= 2; }));
+    pause(50);
+    EXPECT_EQ(received(), "x\x1b");
 
     EXPECT_EQ(ser_command(SC_STOP), 0);
     ASSERT_TRUE(wait_for([] { return ser_link.board_state == BS_MONITOR; }));
@@ -426,7 +429,8 @@ TEST_F(Board, PcReportWithAWrongSum)
     EXPECT_EQ(ser_command(SC_STEP_ASM), 0);
     ASSERT_TRUE(wait_for([] { return ser_link.board_state == BS_ERROR; }));
     EXPECT_EQ(ser_link.current_pc, 0x8000);
-    pause(50);
+    // The reader reports after it has set the state.
+    EXPECT_TRUE(wait_for([&] { return !reports.text().empty(); }));
     EXPECT_EQ(reports.text(), "Error (Code 4): Read Program Counter (PC)\nLast valid Address: $8000\n");
 }
 

@@ -1,0 +1,78 @@
+// Showing a place: the editor it means, its window forward, caret and
+// selection placed once, and the position history kept.
+#include "editor/shell/place_navigator.h"
+
+#include "editor/editctl/window/coloredit.h"
+#include "editor/tools/diag_target.h"
+
+#include <algorithm>
+
+COvantaDoc* CPlaceNavigator::OpenDocument(const std::string& path)
+{
+    return path.empty() ? nullptr : windows_.OpenDocument(path);
+}
+
+bool CPlaceNavigator::ShowPlace(const DocumentPlace& place)
+{
+    if (!place.record)
+        return Show(place, nullptr);
+    // Where the user is, taken before an opened file's window comes up.
+    PositionEntry here;
+    if (CColorEdit* active = windows_.ActiveEditor()) {
+        int selStart = 0, selEnd = 0;
+        active->GetSel(selStart, selEnd);
+        here = PositionEntry{active->m_hWnd, active->GetTopLine(), active->Core().LineFromOffset(selStart), selStart};
+    }
+    return Show(place, &here);
+}
+
+bool CPlaceNavigator::ShowPlaceFrom(const DocumentPlace& place, const PositionEntry& left)
+{
+    return Show(place, &left);
+}
+
+void CPlaceNavigator::EditorActivated(HWND editor)
+{
+    if (!pending_.Empty() && pending_.hWnd != editor)
+        history_.RecordPosition(pending_);
+    pending_ = PositionEntry{};
+}
+
+CColorEdit* CPlaceNavigator::EditorOf(const DocumentPlace& place)
+{
+    if (place.editor)
+        return ::IsWindow(place.editor->m_hWnd) ? place.editor : nullptr;
+    if (place.document)
+        return windows_.EditorOfDocument(place.document);
+    if (place.path.empty())
+        return nullptr;
+    if (CColorEdit* open = windows_.EditorOfOpenFile(place.path))
+        return open;
+    return windows_.OpenFile(place.path);
+}
+
+bool CPlaceNavigator::Show(const DocumentPlace& place, const PositionEntry* left)
+{
+    // Windows that open, activate and take the focus on the way record
+    // nothing: the place left is recorded once, when asked.
+    const bool recording = history_.IsEnabled();
+    history_.SetEnabled(false);
+    CColorEdit* editor = EditorOf(place);
+    if (editor) {
+        windows_.BringForward(*editor);
+        CColorEditCore& core = editor->Core();
+        if (place.topLine >= 0)
+            core.SetTopLine(std::min(place.topLine, std::max(core.GetLineCount() - 1, 0)));
+        if (place.line > 0)
+            diag::SelectTarget(core, place.line, place.column, place.length, place.searchText, place.searchFlags);
+        ::SetFocus(editor->m_hWnd);
+        windows_.CaretPlaced(*editor);
+        editor->UpdateVScrollBar(1);
+        editor->InvalidateText(1);
+    }
+    pending_ = PositionEntry{};
+    history_.SetEnabled(recording);
+    if (editor && left && !left->Empty())
+        history_.RecordPosition(*left);
+    return editor != nullptr;
+}
