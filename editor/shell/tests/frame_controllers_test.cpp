@@ -69,12 +69,14 @@ public:
     CSettingsPlace settings{profile, host_path(test_folder("controllers")) + "\\ovanta.ini"};
     RecordingNavigator navigator;
     bool viewUsable = false;
+    std::vector<COvantaDoc*> propertiesAsked;
     std::vector<UINT> defaultMessages;
     std::vector<std::string> addedTools;
     int shortcutChanges = 0;
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
     IDocumentRegistry& Registry() override { return documents; }
+    void ShowFileProperties(COvantaDoc* doc) override { propertiesAsked.push_back(doc); }
     ISettingsPlace& Settings() override { return settings; }
     IDocumentNavigator& Navigator() override { return navigator; }
     winui::CToolBar& MainToolBar() override { return toolBar; }
