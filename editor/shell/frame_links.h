@@ -2,8 +2,7 @@
 // shell reach it: one small interface per concern. The frame hands them
 // out when it is made (MakeMainFrame); the application gives them to the
 // document template, which hands them to every document and view it makes
-// (DocumentServices). OvantaFrame() gives them out while the frame's window
-// exists, for the parts not yet handed them.
+// (DocumentServices).
 #pragma once
 
 class IBookmarkIndex;
@@ -35,6 +34,3 @@ struct FrameLinks {
 // and its links.
 winui::CMDIFrameWnd* MakeMainFrame(IDocumentRegistry& registry, FrameLinks& links);
 
-// The running application's frame links (all null without an application
-// or while its frame's window does not exist).
-const FrameLinks& OvantaFrame();

@@ -123,13 +123,6 @@ const FrameLinks& COvantaApp::Frame() const
                                                                                               : none;
 }
 
-const FrameLinks& OvantaFrame()
-{
-    static const FrameLinks none;
-    COvantaApp* app = COvantaApp::Get();
-    return app ? app->Frame() : none;
-}
-
 CPositionRecentFileList* COvantaApp::RecentFiles() const
 {
     return static_cast<CPositionRecentFileList*>(m_pRecentFileList.get());
