@@ -98,6 +98,7 @@ private:
     // between documents: tabs, stay-on-top button, position history and the
     // document navigator (navigation_controller.cpp); the window commands;
     // tools and the output window (tools_controller.cpp).
+    // The open documents, as the application handed them to the frame.
     IDocumentRegistry& m_registry;
     CMacroController m_macros{*this, *this};
     CBookmarkController m_bookmarks{*this, *this};
