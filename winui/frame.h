@@ -25,6 +25,7 @@
 #include "winui/controlbar.h"
 #include "winui/wnd.h"
 
+#include <functional>
 #include <string>
 
 namespace winui {
@@ -38,8 +39,9 @@ class CProfile;
 const DWORD FWS_ADDTOTITLE = 0x00008000;
 
 // Factory of a class the framework creates for the program (documents,
-// views, frames): RUNTIME_CLASS(CMyView).
-using ObjectFactory = CCmdTarget* (*)();
+// views, frames): RUNTIME_CLASS(CMyView), or a function that makes the
+// object with what it is to be given.
+using ObjectFactory = std::function<CCmdTarget*()>;
 template <class T>
 CCmdTarget* CreateObject()
 {

@@ -90,7 +90,14 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCTA cs, winui::CCreateContext* cont
     paneContext_.m_pCurrentFrame = this;
     winui::CCreateContext* ctx = &paneContext_;
     m_wndSplitter.m_createPane = [this, ctx](HWND splitter, int, int, UINT id) -> HWND {
-        auto* view = new COvantaView;
+        // Each pane is made by the template's view factory, with what the
+        // template gives its views.
+        winui::CCmdTarget* made = ctx->m_pNewViewClass ? ctx->m_pNewViewClass() : nullptr;
+        auto* view = dynamic_cast<COvantaView*>(made);
+        if (!view) {
+            delete made;
+            return nullptr;
+        }
         if (!view->Create(splitter, id, ctx, WS_CHILD | WS_VISIBLE, 0)) {
             delete view;
             return nullptr;
@@ -116,7 +123,8 @@ LRESULT CChildFrame::OnSysCommandMsg(WPARAM wParam, LPARAM lParam)
     // open; switching windows (Ctrl+Tab), the menus, moving and minimising
     // leave the setting as it is.
     if (command == SC_MAXIMIZE || command == SC_RESTORE)
-        WriteOption(&SettingsValues::openMaximized, command == SC_MAXIMIZE ? 1 : 0);
+        if (auto* view = dynamic_cast<COvantaView*>(GetActiveView()))
+            WriteOption(view->Services().settings, &SettingsValues::openMaximized, command == SC_MAXIMIZE ? 1 : 0);
     return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
 }
 

@@ -17,12 +17,15 @@ class CDocument;
 class CFrameWnd;
 }
 
+class INavigationHost;
+
 const UINT kDocTabBarId = 202;
 const UINT kDocTabCtrlId = 1042;
 
 class CDocTabBar : public winui::CControlBar {
 public:
-    CDocTabBar() = default;
+    // The tabs reach the open documents through the host.
+    explicit CDocTabBar(INavigationHost& host) : m_tabShell(host) {}
 
     // Creates the bar (hidden unless visible) with its tab control.
     BOOL Create(winui::CFrameWnd* frame, BOOL visible);

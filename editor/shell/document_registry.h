@@ -20,6 +20,9 @@ public:
     // Opens the file (or brings its document forward), with the caret where
     // the recent-file list remembers it; null when it could not be opened.
     virtual winui::CDocument* OpenDocumentFile(const char* path) = 0;
+    // Opens the file as OpenDocumentFile does, with the caret at the start
+    // of the line (1-based), five lines below the top where it can.
+    virtual winui::CDocument* OpenDocumentAt(const char* path, int line) = 0;
     // A new, empty document.
     virtual void NewDocument() = 0;
     // Asks about every changed document; false when the user cancelled.

@@ -1,10 +1,8 @@
 #include "editor/shell/editorstatusbar.h"
 
-#include "editor/shell/frame_links.h"
 #include "editor/shell/frame_timers.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
@@ -32,6 +30,8 @@ BOOL CEditorStatusBar::Create(winui::CFrameWnd* parent, DWORD style, UINT id)
 {
     if (!winui::CStatusBar::Create(parent, style, id))
         return FALSE;
+    // The frame the bar belongs to answers its clicks (when it is Ovanta's).
+    frame_ = dynamic_cast<IFrameWindow*>(parent);
     SetIndicators(indicators, 6);
     UINT paneId, paneStyle;
     GetPaneInfo(kProgressPane, paneId, paneStyle, paneWidth_);
@@ -222,7 +222,7 @@ LRESULT CEditorStatusBar::OnDrawItemReflect(WPARAM, LPARAM lParam)
 
 void CEditorStatusBar::OnLButtonDown(UINT flags, POINT point)
 {
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = frame_;
     COvantaView* view = frame ? frame->ActiveOvantaView() : nullptr;
     if (!view)
         return; // without a document window the click means nothing

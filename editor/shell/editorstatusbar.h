@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+class IFrameWindow;
+
 // The background job the animation pane shows: whether it has finished,
 // whether it was asked to stop, and the request to stop it.
 struct CPaneJob {
@@ -58,6 +60,7 @@ private:
     void DrawAnimationPane(HDC dc, bool disabled);
     void SetAnimationPaneStyle(UINT style);
 
+    IFrameWindow* frame_ = nullptr;
     HWND progress_ = nullptr;
     HBITMAP m_bmpAnim[4] = {};
     int m_nCurrentBmp = 0;

@@ -1,10 +1,12 @@
 // The main frame as the documents, views, bars and the editor control's
-// shell reach it: one small interface per concern. The frame hands them out
-// when it is made (MakeMainFrame, frame_services.h); the application keeps
-// them and gives them out while the frame's window exists (OvantaFrame()).
+// shell reach it: one small interface per concern. The frame hands them
+// out when it is made (MakeMainFrame); the application gives them to the
+// document template, which hands them to every document and view it makes
+// (DocumentServices).
 #pragma once
 
 class IBookmarkIndex;
+class IDocumentRegistry;
 class IDocumentEvents;
 class IEditorSearchHost;
 class IFrameWindow;
@@ -24,6 +26,3 @@ struct FrameLinks {
     ISymbolSource* symbols = nullptr;
 };
 
-// The running application's frame links (all null without an application
-// or while its frame's window does not exist).
-const FrameLinks& OvantaFrame();

@@ -1,9 +1,9 @@
 #include "editor/shell/hand_over_receiver.h"
 
+#include "editor/shell/document_registry.h"
 #include "editor/shell/frame_timers.h"
 #include "editor/shell/instance_block.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/shell_text.h"
 
 #include <shellapi.h>
@@ -64,8 +64,7 @@ LRESULT CHandOverReceiver::OnOpenHandedOver(WPARAM, LPARAM)
         ::SetForegroundWindow(FrontWindowOf(frame_.m_hWnd));
         return 0;
     }
-    COvantaApp* app = COvantaApp::Get();
-    while (!handedOver_.empty() && app) {
+    while (!handedOver_.empty()) {
         std::string text = handedOver_.front();
         handedOver_.pop_front();
         if (text.empty())
@@ -80,9 +79,7 @@ LRESULT CHandOverReceiver::OnOpenHandedOver(WPARAM, LPARAM)
                 host_.OpenWorkspace(r.path.c_str());
             continue;
         }
-        app->SetCmdLineLine(r.line);
-        app->OpenDocumentFile(r.path.c_str());
-        app->SetCmdLineLine(0);
+        registry_.OpenDocumentAt(r.path.c_str(), r.line);
     }
     if (::IsIconic(frame_.m_hWnd))
         ::ShowWindow(frame_.m_hWnd, SW_RESTORE);
@@ -112,12 +109,11 @@ LRESULT CHandOverReceiver::OnEnable(WPARAM enabled, LPARAM)
 LRESULT CHandOverReceiver::OnDropFiles(WPARAM wParam, LPARAM)
 {
     HDROP drop = reinterpret_cast<HDROP>(wParam);
-    COvantaApp* app = COvantaApp::Get();
     UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count && app; ++i) {
+    for (UINT i = 0; i < count; ++i) {
         char path[MAX_PATH];
         if (DragQueryFileA(drop, i, path, sizeof path))
-            app->OpenDocumentFile(path);
+            registry_.OpenDocumentFile(path);
     }
     DragFinish(drop);
     return 0;

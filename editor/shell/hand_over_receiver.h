@@ -12,6 +12,8 @@
 #include <deque>
 #include <string>
 
+class IDocumentRegistry;
+
 // The window to bring to the front for the frame: the dialog or box that
 // disabled it while one is open (the frame in front of it would look
 // frozen), else the frame.
@@ -31,7 +33,10 @@ protected:
 
 class CHandOverReceiver : public winui::CCmdTarget {
 public:
-    CHandOverReceiver(CMainFrameBase& frame, IHandOverHost& host) : frame_(frame), host_(host) {}
+    CHandOverReceiver(CMainFrameBase& frame, IHandOverHost& host, IDocumentRegistry& registry)
+        : frame_(frame), host_(host), registry_(registry)
+    {
+    }
 
 private:
     LRESULT OnHandOver(WPARAM, LPARAM);
@@ -41,6 +46,7 @@ private:
 
     CMainFrameBase& frame_;
     IHandOverHost& host_;
+    IDocumentRegistry& registry_;
     std::deque<std::string> handedOver_;
     // Files came while a modal dialog disabled the frame.
     bool waitingForDialog_ = false;

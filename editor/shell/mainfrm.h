@@ -32,6 +32,7 @@
 
 class COvantaDoc;
 class COvantaView;
+class IDocumentRegistry;
 class COutputBar;
 
 // The frame is the document events and the window that documents, views
@@ -105,7 +106,7 @@ private:
     CMacroController m_macros{*this, *this, services_.documents, services_.shortcuts};
     CBookmarkController m_bookmarks{*this, *this};
     CNavigationController m_navigation{*this, *this};
-    CWindowCommands m_windowCommands{*this};
+    CWindowCommands m_windowCommands{*this, services_.documents};
     CToolsController m_tools{*this, *this, services_.settings, services_.documents};
 
     int m_nOpenDocs = 0;
@@ -225,6 +226,6 @@ private:
     bool CreateBars();
     CFrameAccelerators m_accelerators{m_hAccelTable, services_.shortcuts};
     // Later starts' hand-overs and the files dropped on the frame.
-    CHandOverReceiver m_handOver{*this, *this};
+    CHandOverReceiver m_handOver{*this, *this, services_.documents};
     bool CloseWorkspace() override { return m_workspace.CloseWorkspace(); }
 };

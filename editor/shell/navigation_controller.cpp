@@ -95,7 +95,7 @@ void CNavigationController::OnFileBar()
     }
     // The user's choice is held with the bar's side, and written at once.
     const int fileBar = OvantaOptions().fileBar;
-    WriteOption(&SettingsValues::fileBar, (fileBar & 7) | (tabBar_.IsVisible() ? 0 : 0x10));
+    WriteOption(host_.Settings(), &SettingsValues::fileBar, (fileBar & 7) | (tabBar_.IsVisible() ? 0 : 0x10));
     tabBar_.LayoutTabs();
 }
 

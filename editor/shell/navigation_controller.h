@@ -47,7 +47,7 @@ private:
 class CNavigationController : public winui::CCmdTarget, public IPositionTracker {
 public:
     CNavigationController(CMainFrameBase& frame, INavigationHost& host)
-        : frame_(frame), host_(host), windows_(frame, host)
+        : frame_(frame), host_(host), tabBar_(host), windows_(frame, host)
     {
     }
 

@@ -1,15 +1,17 @@
 #include "editor/shell/ovanta_editor_shell.h"
 
 #include "editor/shell/bookmark_index.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/document_services.h"
 #include "editor/shell/editor_search_host.h"
 #include "editor/shell/editorstatusbar.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/macro_recorder.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/position_tracker.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/status_sink.h"
 #include "editor/shell/symbol_source.h"
@@ -20,50 +22,44 @@
 
 COvantaView* COvantaEditorShell::ViewOf(CNColorEditCtrl& editor)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return nullptr;
-    for (COvantaDoc* doc : app->Documents())
-        for (winui::CView* view : doc->GetViews())
-            if (auto* ovantaView = dynamic_cast<COvantaView*>(view);
-                ovantaView && &ovantaView->Editor() == &editor)
-                return ovantaView;
-    return nullptr;
+    // A view's control holds the view's own shell.
+    auto* shell = dynamic_cast<COvantaEditorShell*>(&editor.Shell());
+    return shell ? &shell->View() : nullptr;
 }
 
 HWND COvantaEditorShell::MainFrame()
 {
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = services_.frame.window;
     return frame ? frame->FrameWindow() : nullptr;
 }
 
 int COvantaEditorShell::LookupSymbols(const std::string& name, CSymbolHitLists& hits)
 {
-    ISymbolSource* symbols = OvantaFrame().symbols;
+    ISymbolSource* symbols = services_.frame.symbols;
     return symbols ? symbols->LookupSymbols(name, hits) : 0;
 }
 
 bool COvantaEditorShell::AutoBrowserEnabled()
 {
-    ISymbolSource* symbols = OvantaFrame().symbols;
+    ISymbolSource* symbols = services_.frame.symbols;
     return symbols && symbols->AutoBrowserEnabled();
 }
 
 int COvantaEditorShell::PrepareSearch(const std::string& word)
 {
-    IEditorSearchHost* search = OvantaFrame().search;
+    IEditorSearchHost* search = services_.frame.search;
     return search ? search->PrepareEditorSearch(word) : 0;
 }
 
 void COvantaEditorShell::PostSearch()
 {
-    if (IEditorSearchHost* search = OvantaFrame().search)
+    if (IEditorSearchHost* search = services_.frame.search)
         search->PostEditorSearch();
 }
 
 void COvantaEditorShell::SetStatusText(int pane, const std::string& text)
 {
-    const FrameLinks& frame = OvantaFrame();
+    const FrameLinks& frame = services_.frame;
     if (!frame.status || !frame.window)
         return;
     // The read-only pane is drawn by the bar itself and shows the active
@@ -77,13 +73,13 @@ void COvantaEditorShell::SetStatusText(int pane, const std::string& text)
 
 void COvantaEditorShell::SetProgress(int percent)
 {
-    if (IStatusSink* status = OvantaFrame().status)
+    if (IStatusSink* status = services_.frame.status)
         status->SetProgressPos(percent);
 }
 
 void COvantaEditorShell::ShowCaretPosition(int line, int column, int)
 {
-    const FrameLinks& frame = OvantaFrame();
+    const FrameLinks& frame = services_.frame;
     if (!frame.status || !frame.window)
         return;
     // The active view knows the size of its text; without one the caret
@@ -96,7 +92,7 @@ void COvantaEditorShell::ShowCaretPosition(int line, int column, int)
 
 void COvantaEditorShell::EditorRefreshed(CNColorEditCtrl& editor)
 {
-    if (IStatusSink* status = OvantaFrame().status)
+    if (IStatusSink* status = services_.frame.status)
         status->ShowModifiedState(editor.GetModify());
 }
 
@@ -109,25 +105,21 @@ std::string COvantaEditorShell::DocumentTitle(CNColorEditCtrl& editor)
 void COvantaEditorShell::ShowProperties(CNColorEditCtrl& editor)
 {
     COvantaView* view = ViewOf(editor);
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = services_.frame.window;
     if (view && frame)
         frame->ShowFileProperties(view->GetOvantaDoc());
 }
 
 void COvantaEditorShell::DirectoryChanged(const std::string& dir)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     OvantaOptions().lastDir = dir;
-    for (COvantaDoc* doc : app->Documents())
-        app->UpdateDocumentTitles(doc);
+    for (COvantaDoc* doc : services_.registry.Documents())
+        services_.registry.UpdateDocumentTitles(doc);
 }
 
 std::string COvantaEditorShell::WorkspacePath()
 {
-    COvantaApp* app = COvantaApp::Get();
-    return app ? app->WorkspacePath() : std::string();
+    return services_.settings.WorkspacePath();
 }
 
 void COvantaEditorShell::RecordMacroEvent(intptr_t value, int extra, uint32_t kind)
@@ -137,13 +129,13 @@ void COvantaEditorShell::RecordMacroEvent(intptr_t value, int extra, uint32_t ki
 
 int COvantaEditorShell::TextMacroCount()
 {
-    ITextMacroHost* macros = OvantaFrame().textMacros;
+    ITextMacroHost* macros = services_.frame.textMacros;
     return macros ? static_cast<int>(macros->TextMacros().size()) : 0;
 }
 
 bool COvantaEditorShell::GetTextMacro(int index, std::string& name, std::string& text)
 {
-    ITextMacroHost* macros = OvantaFrame().textMacros;
+    ITextMacroHost* macros = services_.frame.textMacros;
     if (!macros || index < 0 || index >= static_cast<int>(macros->TextMacros().size()))
         return false;
     const TextMacro& macro = macros->TextMacros()[static_cast<size_t>(index)];
@@ -154,7 +146,7 @@ bool COvantaEditorShell::GetTextMacro(int index, std::string& name, std::string&
 
 void COvantaEditorShell::ReloadTextMacros(CNColorEditCtrl& editor)
 {
-    if (ITextMacroHost* macros = OvantaFrame().textMacros) {
+    if (ITextMacroHost* macros = services_.frame.textMacros) {
         macros->LoadTextMacros();
         macros->ActualizeMacros(editor);
     }
@@ -162,25 +154,25 @@ void COvantaEditorShell::ReloadTextMacros(CNColorEditCtrl& editor)
 
 bool COvantaEditorShell::HasBookmark(CNColorEditCtrl& editor, int line)
 {
-    IBookmarkIndex* bookmarks = OvantaFrame().bookmarks;
+    IBookmarkIndex* bookmarks = services_.frame.bookmarks;
     return bookmarks && bookmarks->HasBookmark(editor, line);
 }
 
 void COvantaEditorShell::AddBookmark(CNColorEditCtrl& editor, int line, const std::string& name)
 {
-    if (IBookmarkIndex* bookmarks = OvantaFrame().bookmarks)
+    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
         bookmarks->AddBookmarkAt(editor, line, name);
 }
 
 void COvantaEditorShell::RemoveBookmark(CNColorEditCtrl& editor, int line)
 {
-    if (IBookmarkIndex* bookmarks = OvantaFrame().bookmarks)
+    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
         bookmarks->RemoveBookmarkAt(editor, line);
 }
 
 void COvantaEditorShell::RefreshBookmarks(CNColorEditCtrl&)
 {
-    if (IBookmarkIndex* bookmarks = OvantaFrame().bookmarks)
+    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
         bookmarks->RefreshBookmarkButtons();
 }
 
@@ -191,31 +183,31 @@ bool COvantaEditorShell::TracksPositions(CNColorEditCtrl& editor)
 
 void COvantaEditorShell::SetPendingPosition(CNColorEditCtrl& editor, int topLine, int caretLine, int offset)
 {
-    if (IPositionTracker* positions = OvantaFrame().positions)
+    if (IPositionTracker* positions = services_.frame.positions)
         positions->SetPendingPosition(editor, topLine, caretLine, offset);
 }
 
 void COvantaEditorShell::EditorActivated(CNColorEditCtrl& editor)
 {
-    if (IPositionTracker* positions = OvantaFrame().positions)
+    if (IPositionTracker* positions = services_.frame.positions)
         positions->EditorActivated(editor);
 }
 
 LRESULT COvantaEditorShell::GoToDefinition(CNColorEditCtrl& from, const CSymbolHit& symbol)
 {
-    IPositionTracker* positions = OvantaFrame().positions;
+    IPositionTracker* positions = services_.frame.positions;
     return positions ? positions->GoToDefinition(from, symbol) : 0;
 }
 
 bool COvantaEditorShell::OutputBarVisible()
 {
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = services_.frame.window;
     return frame && frame->OutputBar() && frame->OutputBar()->IsVisible();
 }
 
 void COvantaEditorShell::ShowAndClearPane(int pane)
 {
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = services_.frame.window;
     if (!frame || !frame->OutputBar())
         return;
     frame->OutputBar()->ShowPane(pane);
@@ -224,7 +216,7 @@ void COvantaEditorShell::ShowAndClearPane(int pane)
 
 void COvantaEditorShell::AppendPaneLine(int pane, const std::string& line)
 {
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = services_.frame.window;
     if (!frame || !frame->OutputBar())
         return;
     COutputEdit& edit = frame->OutputBar()->Pane(pane);
@@ -244,7 +236,7 @@ bool COvantaEditorShell::SaveLineWrap()
 bool COvantaEditorShell::AskLine(const std::string& caption, const std::string& label, std::string& text,
                                  int& keys)
 {
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = services_.frame.window;
     CInputLineDlg dlg(frame ? frame->FrameWindow() : nullptr, caption, label, text);
     if (dlg.DoModal() != IDOK)
         return false;

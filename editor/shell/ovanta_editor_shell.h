@@ -1,14 +1,22 @@
-// COvantaEditorShell: what the editor controls of Ovanta's views ask of the
-// program around them, answered by the main frame, the documents and the
-// application.
+// COvantaEditorShell: what the editor control of one of Ovanta's views asks
+// of the program around it, answered by the main frame's parts, the open
+// documents and the settings place. Each view makes its own with what the
+// view was given (DocumentServices) and hands it to its control.
 #pragma once
 
 #include "editor/syntax/window/editor_shell.h"
 
 class COvantaView;
+struct DocumentServices;
 
 class COvantaEditorShell : public CEditorShell {
 public:
+    COvantaEditorShell(COvantaView& view, const DocumentServices& services) : view_(view), services_(services) {}
+    COvantaEditorShell(const COvantaEditorShell&) = delete;
+    COvantaEditorShell& operator=(const COvantaEditorShell&) = delete;
+
+    COvantaView& View() const { return view_; }
+
     HWND MainFrame() override;
     void SetStatusText(int pane, const std::string& text) override;
     void SetProgress(int percent) override;
@@ -49,4 +57,8 @@ public:
 
     // The view that embeds the editor, or null.
     static COvantaView* ViewOf(CNColorEditCtrl& editor);
+
+private:
+    COvantaView& view_;
+    const DocumentServices& services_;
 };

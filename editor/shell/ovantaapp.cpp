@@ -5,11 +5,11 @@
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/shell_text.h"
 
-#include "editor/shell/childfrm.h"
+#include "editor/shell/document_template.h"
+#include "editor/shell/file_prompt.h"
 #include "editor/shell/font_settings.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/instance_block.h"
-#include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
@@ -59,6 +59,13 @@ public:
     explicit CAppDocumentRegistry(COvantaApp& app) : app_(app) {}
     std::vector<COvantaDoc*> Documents() const override { return app_.Documents(); }
     winui::CDocument* OpenDocumentFile(const char* path) override { return app_.OpenDocumentFile(path); }
+    winui::CDocument* OpenDocumentAt(const char* path, int line) override
+    {
+        app_.SetCmdLineLine(line);
+        winui::CDocument* doc = app_.OpenDocumentFile(path);
+        app_.SetCmdLineLine(0);
+        return doc;
+    }
     void NewDocument() override { app_.OnFileNew(); }
     bool SaveAllModified() override { return !app_.m_pDocManager || app_.m_pDocManager->SaveAllModified(); }
     void CloseAllDocuments(bool endSession) override
@@ -102,11 +109,6 @@ COvantaApp::~COvantaApp()
         CloseHandle(mutex_);
 }
 
-COvantaApp* COvantaApp::Get()
-{
-    return static_cast<COvantaApp*>(winui::GetApp());
-}
-
 const FrameLinks& COvantaApp::Frame() const
 {
     static const FrameLinks none;
@@ -114,13 +116,6 @@ const FrameLinks& COvantaApp::Frame() const
     // (m_hMainWnd is cleared then), nothing reaches the frame.
     return frameWindow_ && m_hMainWnd && winui::CWnd::FromHandle(m_hMainWnd) == frameWindow_ ? frameLinks_
                                                                                               : none;
-}
-
-const FrameLinks& OvantaFrame()
-{
-    static const FrameLinks none;
-    COvantaApp* app = COvantaApp::Get();
-    return app ? app->Frame() : none;
 }
 
 CPositionRecentFileList* COvantaApp::RecentFiles() const
@@ -214,16 +209,20 @@ BOOL COvantaApp::InitInstance()
         // not hand over, so that nothing the user asked for is lost.
     }
 
-    static COvantaEditorShell editor_shell;
-    SetEditorShell(&editor_shell);
-    m_pRecentFileList = std::make_unique<CPositionRecentFileList>(0, "Recent File List", "File%d", 8, 30);
+    m_pRecentFileList = std::make_unique<CPositionRecentFileList>(settings_, 0, "Recent File List", "File%d", 8, 30);
     m_pRecentFileList->ReadList(m_profile);
     m_printing.previewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
 
-    m_pDocManager = std::make_unique<COvantaDocManager>();
-    m_pDocTemplate = new winui::CMultiDocTemplate(IDR_OVANTATYPE, RUNTIME_CLASS(COvantaDoc),
-                                                  RUNTIME_CLASS(CChildFrame),
-                                                  RUNTIME_CLASS(COvantaView));
+    m_hcurArrow = LoadCursor(nullptr, IDC_ARROW);
+    m_hcurMargin = CursorFromData(IDC_MARGIN);
+    if (!m_hcurMargin)
+        m_hcurMargin = m_hcurArrow;
+
+    // Documents and views get what they use from the template that makes
+    // them; the frame's links follow once the frame exists.
+    m_pDocManager = std::make_unique<COvantaDocManager>(*registry_);
+    m_pDocTemplate = new COvantaDocTemplate(IDR_OVANTATYPE,
+                                            DocumentServices{*registry_, settings_, m_printing, m_hcurMargin, {}});
     AddDocTemplate(m_pDocTemplate);
 
     FrameLinks links;
@@ -236,15 +235,11 @@ BOOL COvantaApp::InitInstance()
     m_hMainWnd = frame->m_hWnd;
     frameLinks_ = links;
     frameWindow_ = frame;
+    m_pDocTemplate->SetFrameLinks(links);
     ::DragAcceptFiles(m_hMainWnd, TRUE);
     // The printer font of the settings read above, once the frame holds
     // the editor font.
     LoadPrintFont(OvantaOptions().printFont, links.window->EditFont());
-
-    m_hcurArrow = LoadCursor(nullptr, IDC_ARROW);
-    m_hcurMargin = CursorFromData(IDC_MARGIN);
-    if (!m_hcurMargin)
-        m_hcurMargin = m_hcurArrow;
 
     ::ShowWindow(m_hMainWnd, m_nCmdShow);
     ::UpdateWindow(m_hMainWnd);
@@ -615,7 +610,7 @@ void COvantaApp::OnToggleSingleInstance()
     // The mode belongs to the program, not to a workspace.
     {
         ScopedProfileTarget target(settings_, settings_.ProfilePath());
-        WriteOption(&SettingsValues::multipleInstances, m_bMultipleInstances);
+        WriteOption(settings_, &SettingsValues::multipleInstances, m_bMultipleInstances);
     }
     InstanceBlock().SetReceiver(m_bMultipleInstances ? m_hMainWnd : nullptr);
 }
@@ -647,12 +642,12 @@ void COvantaApp::OnPrintSettings()
     dlg.GiveOptions(print);
     // "LineNo" is saved with the other settings, not here.
     OvantaOptions().lineNo = print.lineNo;
-    WriteOption(&SettingsValues::printBW, print.printBW);
-    WriteOption(&SettingsValues::compressLines, print.compressLines);
-    WriteOption(&SettingsValues::pageNo, print.pageNo);
-    WriteOption(&SettingsValues::fileTitle, print.fileTitle);
-    WriteOption(&SettingsValues::actDate, print.actDate);
-    WriteOption(&SettingsValues::bannerTop, print.bannerTop);
+    WriteOption(settings_, &SettingsValues::printBW, print.printBW);
+    WriteOption(settings_, &SettingsValues::compressLines, print.compressLines);
+    WriteOption(settings_, &SettingsValues::pageNo, print.pageNo);
+    WriteOption(settings_, &SettingsValues::fileTitle, print.fileTitle);
+    WriteOption(settings_, &SettingsValues::actDate, print.actDate);
+    WriteOption(settings_, &SettingsValues::bannerTop, print.bannerTop);
     winui::CPrintDialog setup(true, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
                                         PD_HIDEPRINTTOFILE | PD_NOSELECTION,
                               m_hMainWnd);
@@ -688,7 +683,7 @@ void COvantaApp::OnDefaultDirectory()
     dlg.SetInitialFolder(OvantaOptions().defaultDir);
     INT_PTR result = dlg.DoModal();
     if (result == 1 || result == 7)
-        WriteOption(&SettingsValues::defaultDir, dlg.GetPath());
+        WriteOption(settings_, &SettingsValues::defaultDir, dlg.GetPath());
 }
 
 void COvantaApp::OnUpdateRecentFiles(winui::CCmdUI* ui)
@@ -793,10 +788,9 @@ void CPositionRecentFileList::WriteList(const winui::CProfile& profile) const
 {
     // Writes go through the guarded writer, so that they land only in the
     // profile file or the open workspace.
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || profile.Path() != app->ProfileTarget())
+    if (profile.Path() != place_.Target())
         return;
-    app->WriteSettingString(section_.c_str(), nullptr, nullptr);
+    place_.WriteString(section_.c_str(), nullptr, nullptr);
     int number = 1;
     for (size_t i = 0; i < names_.size(); ++i) {
         if (names_[i].empty() || GetFileAttributesA(names_[i].c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -804,26 +798,17 @@ void CPositionRecentFileList::WriteList(const winui::CProfile& profile) const
         char key[32];
         std::snprintf(key, sizeof key, entryFormat_.c_str(), number++);
         RecentPosition pos = i < positions_.size() ? positions_[i] : RecentPosition();
-        app->WriteSettingString(section_.c_str(), key, FormatRecentEntry(names_[i], pos).c_str());
+        place_.WriteString(section_.c_str(), key, FormatRecentEntry(names_[i], pos).c_str());
     }
 }
 
 // --- file dialogs ---------------------------------------------------------------
 
-static std::string dialog_start_dir()
-{
-    if (const std::string& dir = OvantaOptions().defaultDir; !dir.empty())
-        return dir;
-    char dir[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof dir, dir);
-    return dir;
-}
-
 BOOL COvantaDocManager::DoPromptFileNames(std::vector<std::string>& names, DWORD flags)
 {
     winui::CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | flags,
                            kOpenFileFilters, winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr);
-    std::string start = dialog_start_dir();
+    std::string start = FileDialogStartDir();
     if (OvantaOptions().defaultDir.empty())
         start += "\\";
     dlg.SetInitialDir(start);
@@ -837,16 +822,10 @@ BOOL COvantaDocManager::DoPromptFileNames(std::vector<std::string>& names, DWORD
 BOOL COvantaDocManager::DoPromptFileName(std::string& fileName, const char* title, DWORD flags,
                                          BOOL openFileDialog, winui::CDocTemplate*)
 {
-    winui::CFileDialog dlg(openFileDialog != FALSE, nullptr, fileName.c_str(), flags,
-                           "All Files (*.*)|*.*||",
-                           winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr);
-    if (title)
-        dlg.SetTitle(title);
-    dlg.SetInitialDir(dialog_start_dir());
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
-    fileName = dlg.GetPathName();
-    return TRUE;
+    return PromptFileName(winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr, fileName, title, flags,
+                          openFileDialog != FALSE)
+               ? TRUE
+               : FALSE;
 }
 
 void COvantaDocManager::OnFileOpen()
@@ -855,5 +834,5 @@ void COvantaDocManager::OnFileOpen()
     if (!DoPromptFileNames(names, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST))
         return;
     for (const std::string& n : names)
-        COvantaApp::Get()->OpenDocumentFile(n.c_str());
+        registry_.OpenDocumentFile(n.c_str());
 }

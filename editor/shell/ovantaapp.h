@@ -25,13 +25,19 @@
 #include <vector>
 
 class CAppDocumentRegistry;
+class COvantaDocTemplate;
 class COvantaDoc;
 struct FontValues;
 
 // Recent files that remember where the caret stood.
 class CPositionRecentFileList : public winui::CRecentFileList {
 public:
-    using winui::CRecentFileList::CRecentFileList;
+    // The list is written through the place's guarded writer.
+    CPositionRecentFileList(ISettingsPlace& place, UINT start, const char* section, const char* entryFormat,
+                            int size, int maxDisplayLength = 30)
+        : winui::CRecentFileList(start, section, entryFormat, size, maxDisplayLength), place_(place)
+    {
+    }
 
     void Add(const char* path) override;
     void Remove(int index) override;
@@ -42,6 +48,7 @@ public:
     const RecentPosition& Position(int index) const { return positions_[static_cast<size_t>(index)]; }
 
 private:
+    ISettingsPlace& place_;
     std::vector<RecentPosition> positions_;
 };
 
@@ -49,10 +56,16 @@ private:
 // start folder.
 class COvantaDocManager : public winui::CDocManager {
 public:
+    // The files chosen in the Open dialog open through the registry.
+    explicit COvantaDocManager(IDocumentRegistry& registry) : registry_(registry) {}
+
     BOOL DoPromptFileName(std::string& fileName, const char* title, DWORD flags,
                           BOOL openFileDialog, winui::CDocTemplate* docTemplate) override;
     void OnFileOpen() override;
     BOOL DoPromptFileNames(std::vector<std::string>& names, DWORD flags);
+
+private:
+    IDocumentRegistry& registry_;
 };
 
 class COvantaApp : public winui::CWinApp,
@@ -62,8 +75,6 @@ class COvantaApp : public winui::CWinApp,
 public:
     COvantaApp();
     ~COvantaApp() override;
-
-    static COvantaApp* Get();
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -161,7 +172,7 @@ private:
     int m_nCmdLineLine = 0;
     PrintState m_printing;
     HACCEL m_hAccel = nullptr;
-    winui::CDocTemplate* m_pDocTemplate = nullptr;
+    COvantaDocTemplate* m_pDocTemplate = nullptr;
     HCURSOR m_hcurMargin = nullptr;
     HCURSOR m_hcurArrow = nullptr;
 

@@ -1,9 +1,11 @@
 #include "editor/shell/ovantadoc.h"
 
 #include "editor/shell/document_events.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/frame_window.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/settings_profile.h"
+#include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
 #include "editor/shell/text_macro_host.h"
 
@@ -14,7 +16,7 @@
 
 #include <vector>
 
-COvantaDoc::COvantaDoc() : m_undoList(kUndoPoolSize)
+COvantaDoc::COvantaDoc(const DocumentServices& services) : services_(services), m_undoList(kUndoPoolSize)
 {
     m_state.hasModified = true;
     m_state.undo = &m_undoList;
@@ -22,6 +24,11 @@ COvantaDoc::COvantaDoc() : m_undoList(kUndoPoolSize)
 }
 
 COvantaDoc::~COvantaDoc() = default;
+
+HWND COvantaDoc::Owner() const
+{
+    return services_.frame.window ? services_.frame.window->FrameWindow() : nullptr;
+}
 
 COvantaView* COvantaDoc::FirstView() const
 {
@@ -56,7 +63,7 @@ void COvantaDoc::DeleteContents()
 
 void COvantaDoc::DocumentOpened()
 {
-    if (IDocumentEvents* events = OvantaFrame().documents)
+    if (IDocumentEvents* events = services_.frame.documents)
         events->DocumentOpened(this);
 }
 
@@ -77,7 +84,7 @@ BOOL COvantaDoc::OnNewDocument()
     if (OvantaOptions().lineWrap != 0 && OvantaOptions().lineWrap < kLongLineWrap)
         edit.SetWordWrap(OvantaOptions().lineWrap, OvantaOptions().wrapOnWords != 0);
     DocumentOpened();
-    if (IStatusSink* status = OvantaFrame().status) {
+    if (IStatusSink* status = services_.frame.status) {
         status->UpdateStatusBar(1, 1, 0);
         status->ShowModifiedState(0);
     }
@@ -98,16 +105,15 @@ static bool lf_only_file(const char* path)
 
 BOOL COvantaDoc::OnOpenDocument(const char* path)
 {
-    IStatusSink* frame = OvantaFrame().status;
-    COvantaApp* app = COvantaApp::Get();
+    IStatusSink* frame = services_.frame.status;
     COvantaView* view = FirstView();
-    if (!view || !app)
+    if (!view)
         return FALSE;
     if (frame)
         frame->ShowProgress(true);
     HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        winui::ShowMessageBox(app->m_hMainWnd, "Failed to open document.", "Ovanta",
+        winui::ShowMessageBox(Owner(), "Failed to open document.", "Ovanta",
                               MB_OK | MB_ICONEXCLAMATION);
         if (frame)
             frame->ShowProgress(false);
@@ -169,8 +175,7 @@ static std::string ExtensionOf(const std::string& path)
 BOOL COvantaDoc::SaveWithBackup(const char* path)
 {
     COvantaView* view = FirstView();
-    COvantaApp* app = COvantaApp::Get();
-    if (!view || !app || !path || !*path)
+    if (!view || !path || !*path)
         return FALSE;
     COvantaEditCtrl& edit = view->Editor();
     const SettingsValues& o = OvantaOptions();
@@ -186,7 +191,7 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
         CopyFileA(path, backup.c_str(), FALSE);
         SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    ITextMacroHost* macros = OvantaFrame().textMacros;
+    ITextMacroHost* macros = services_.frame.textMacros;
     const bool reloadMacros = macros && macros->MacrosBeforeSave(path, edit);
     if (!edit.SaveFile(path, o.saveLineWrap != 0, m_state.unixFormat != 0)) {
         // The file on disk is untouched (the text goes through a temporary
@@ -194,7 +199,7 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
         std::string message = "The file could not be saved:\n";
         message += path;
         message += "\n\nThe file on disk was not changed and the text stays modified.";
-        winui::ShowMessageBox(app->m_hMainWnd, message.c_str(), "Ovanta",
+        winui::ShowMessageBox(Owner(), message.c_str(), "Ovanta",
                               MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -202,7 +207,7 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
         macros->LoadTextMacros();
     edit.SetModify(0);
     SetModifiedFlag(FALSE);
-    if (IStatusSink* status = OvantaFrame().status)
+    if (IStatusSink* status = services_.frame.status)
         status->ShowModifiedState(0);
     return TRUE;
 }
@@ -231,7 +236,6 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
                     other->Editor().InvalidateText(1);
                 }
     }
-    COvantaApp* app = COvantaApp::Get();
     std::string dir = DirectoryOf(GetPathName());
     if (!dir.empty()) {
         SetCurrentDirectoryA(dir.c_str());
@@ -240,8 +244,8 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     DWORD attributes = GetFileAttributesA(GetPathName().c_str());
     view->Editor().SetReadOnly(attributes != INVALID_FILE_ATTRIBUTES &&
                                (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
-    app->UpdateDocumentTitles(this);
-    if (IDocumentEvents* events = OvantaFrame().documents)
+    services_.registry.UpdateDocumentTitles(this);
+    if (IDocumentEvents* events = services_.frame.documents)
         events->DocumentSaved(this);
     return TRUE;
 }
@@ -267,16 +271,15 @@ BOOL COvantaDoc::SaveModified()
 
 void COvantaDoc::StoreRecentPosition(COvantaView* view)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!view || !app || GetPathName().empty())
+    if (!view || GetPathName().empty())
         return;
     COvantaEditCtrl& edit = view->Editor();
-    app->UpdateRecentFilePosition(GetPathName().c_str(), edit.GetTopLine(), m_state.selStart);
+    services_.registry.UpdateRecentFilePosition(GetPathName().c_str(), edit.GetTopLine(), m_state.selStart);
 }
 
 void COvantaDoc::OnCloseDocument()
 {
-    IDocumentEvents* frame = OvantaFrame().documents;
+    IDocumentEvents* frame = services_.frame.documents;
     if (frame)
         frame->DocumentClosing(this);
     StoreRecentPosition(FirstView());

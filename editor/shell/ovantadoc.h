@@ -4,6 +4,8 @@
 // closing of its file with backups and the shell's bars.
 #pragma once
 
+#include "editor/shell/document_services.h"
+
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
 #include "editor/syntax/syntax_template.h"
@@ -16,7 +18,7 @@ class COvantaView;
 
 class COvantaDoc : public winui::CDocument {
 public:
-    COvantaDoc();
+    explicit COvantaDoc(const DocumentServices& services);
     ~COvantaDoc() override;
 
     BOOL IsModified() override;
@@ -43,8 +45,14 @@ public:
     const CTextState& State() const { return m_state; }
     // The file's syntax template, shared by the controls of all views.
     SyntaxTemplateRef* Template() { return &m_template; }
+    // What the document was given when it was made.
+    const DocumentServices& Services() const { return services_; }
 
 private:
+    // The window that owns the document's message boxes.
+    HWND Owner() const;
+
+    DocumentServices services_;
     CTextState m_state;
     SyntaxTemplateRef m_template;
     CUndoList m_undoList;

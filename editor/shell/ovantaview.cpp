@@ -2,13 +2,14 @@
 
 #include "editor/shell/bookmark_index.h"
 #include "editor/shell/document_events.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_dialogs.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
@@ -62,6 +63,16 @@ BEGIN_MESSAGE_MAP(COvantaView, winui::CView)
     CHAIN_MSG_MAP_MEMBER(m_textCommands)
 END_MESSAGE_MAP()
 
+COvantaView::COvantaView(const DocumentServices& services) : services_(services)
+{
+    m_wndEdit.SetShell(&m_shell);
+}
+
+HWND COvantaView::Owner() const
+{
+    return services_.frame.window ? services_.frame.window->FrameWindow() : m_hWnd;
+}
+
 COvantaDoc* COvantaView::GetOvantaDoc() const
 {
     return dynamic_cast<COvantaDoc*>(GetDocument());
@@ -97,7 +108,7 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
 
 void COvantaView::OnDestroy()
 {
-    if (IBookmarkIndex* bookmarks = OvantaFrame().bookmarks)
+    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
         bookmarks->RemoveBookmarksOf(m_wndEdit);
     COvantaDoc* doc = GetOvantaDoc();
     // The last view of a document leaves its place for the recent list.
@@ -114,8 +125,7 @@ void COvantaView::OnDestroy()
 void COvantaView::OnInitialUpdate()
 {
     COvantaDoc* doc = GetOvantaDoc();
-    COvantaApp* app = COvantaApp::Get();
-    if (doc && app) {
+    if (doc) {
         if (!doc->GetPathName().empty()) {
             DWORD attributes = GetFileAttributesA(doc->GetPathName().c_str());
             m_wndEdit.SetReadOnly(attributes != INVALID_FILE_ATTRIBUTES &&
@@ -123,7 +133,7 @@ void COvantaView::OnInitialUpdate()
         }
         m_wndEdit.Core().SetTabWidth(OvantaOptions().tabWidth);
         m_wndEdit.Core().SetTabDisplay(OvantaOptions().showTabs);
-        if (IFrameWindow* frame = OvantaFrame().window)
+        if (IFrameWindow* frame = services_.frame.window)
             if (HFONT font = frame->EditFont())
                 m_wndEdit.SetEditFont(font, FALSE);
         HDC dc = ::GetDC(m_hWnd);
@@ -140,7 +150,7 @@ void COvantaView::OnInitialUpdate()
             m_wndEdit.ChooseDefaultTemplate();
             Recolour();
         }
-        app->UpdateDocumentTitles(doc);
+        services_.registry.UpdateDocumentTitles(doc);
     }
     CreateMarginBox();
     LayoutEditor();
@@ -215,11 +225,10 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
 {
     if (!m_wndEdit.m_hWnd)
         return;
-    COvantaApp* app = COvantaApp::Get();
     COvantaDoc* doc = GetOvantaDoc();
     switch (hint) {
     case kHintFont:
-        if (IFrameWindow* frame = OvantaFrame().window)
+        if (IFrameWindow* frame = services_.frame.window)
             if (HFONT font = frame->EditFont())
                 m_wndEdit.SetEditFont(font, TRUE);
         // The cell size changed: so may the margin's width.
@@ -242,7 +251,7 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
     case kHintWrapSettings:
         // The wrap column or the word rule changed: the text wraps anew
         // (0 takes the inserted breaks out again).
-        if (app && doc && doc->FirstView() == this) {
+        if (doc && doc->FirstView() == this) {
             const int column = OvantaOptions().lineWrap;
             const int wrap = column > 0 && column < 32767 ? column : 0;
             const std::vector<int> before = SavedBreaks();
@@ -258,19 +267,18 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
     case kHintAutoSave:
         // Auto-save tick: a changed text goes to its file (through a
         // temporary, so a failure leaves the file as it was).
-        if (doc && app && !m_wndEdit.IsReadOnlyText() && m_wndEdit.GetModify() &&
+        if (doc && !m_wndEdit.IsReadOnlyText() && m_wndEdit.GetModify() &&
             !doc->GetPathName().empty() && doc->FirstView() == this) {
-            if (IStatusSink* status = OvantaFrame().status)
+            if (IStatusSink* status = services_.frame.status)
                 status->SetMessageText("automatisch Speichern..");
             m_wndEdit.SaveFile(doc->GetPathName().c_str(), OvantaOptions().saveLineWrap != 0,
                                doc->State().unixFormat != 0);
-            if (IStatusSink* status = OvantaFrame().status)
+            if (IStatusSink* status = services_.frame.status)
                 status->SetMessageText("");
         }
         break;
     default:
-        if (app)
-            m_wndEdit.Core().SetBackgroundColor(BackColorOption());
+        m_wndEdit.Core().SetBackgroundColor(BackColorOption());
         if (g_bSyntaxColoring && !m_wndEdit.GetSyntaxTemplate())
             m_wndEdit.ChooseDefaultTemplate();
         Recolour();
@@ -284,14 +292,14 @@ void COvantaView::OnActivateView(BOOL activate, winui::CView*, winui::CView*)
 {
     if (activate) {
         NotifyCaret();
-        if (IDocumentEvents* events = OvantaFrame().documents)
+        if (IDocumentEvents* events = services_.frame.documents)
             events->DocumentActivated(GetOvantaDoc());
     }
 }
 
 void COvantaView::NotifyCaret()
 {
-    IStatusSink* frame = OvantaFrame().status;
+    IStatusSink* frame = services_.frame.status;
     COvantaDoc* doc = GetOvantaDoc();
     if (!frame || !doc || !m_wndEdit.m_hWnd)
         return;
@@ -301,7 +309,7 @@ void COvantaView::NotifyCaret()
 LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
 {
     COvantaDoc* doc = GetOvantaDoc();
-    if (IStatusSink* status = OvantaFrame().status)
+    if (IStatusSink* status = services_.frame.status)
         status->ShowModifiedState(static_cast<int>(flag));
     if (!doc)
         return 0;
@@ -336,11 +344,10 @@ LRESULT COvantaView::OnCaretMoved(WPARAM, LPARAM)
 {
     NotifyCaret();
     DrawLineNumbers(nullptr);
-    COvantaApp* app = COvantaApp::Get();
     COvantaDoc* doc = GetOvantaDoc();
     // Split panes show the same text: the others repaint with this one
     // (their painting colours what they show).
-    if (app && doc && doc->GetViews().size() > 1)
+    if (doc && doc->GetViews().size() > 1)
         doc->UpdateAllViews(this, kHintRepaint);
     return 0;
 }
@@ -350,7 +357,7 @@ LRESULT COvantaView::OnLineCountChanged(WPARAM diff, LPARAM caretLine)
     // Bookmarks below the caret line move with the text; those in deleted
     // lines stay on the caret line. A line count that crosses 99, 999 or
     // 9999 widens or narrows the margin.
-    if (IBookmarkIndex* bookmarks = OvantaFrame().bookmarks) {
+    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks) {
         const int line = static_cast<int>(caretLine);
         bookmarks->MoveBookmarkLines(m_wndEdit, line + 1, static_cast<int>(diff), line);
     }
@@ -446,7 +453,7 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
 {
     if (!m_wndEdit.m_hWnd || m_wndEdit.Core().State().readOnly)
         return 0; // a read-only text stays as it is
-    IStatusSink* frame = OvantaFrame().status;
+    IStatusSink* frame = services_.frame.status;
     const uint8_t* buffer = m_wndEdit.GetTextBuffer();
     const int length = m_wndEdit.GetTextLength();
     std::string text = buffer && length > 0
@@ -555,12 +562,8 @@ void COvantaView::OnEditSelectAll()
 
 void COvantaView::OnTabSettings()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     SettingsValues& o = OvantaOptions();
-    IFrameWindow* frame = OvantaFrame().window;
-    CTabSettingsDlg dlg(frame ? frame->FrameWindow() : m_hWnd);
+    CTabSettingsDlg dlg(Owner());
     dlg.m_nSpaces = m_wndEdit.Core().GetTabWidth();
     dlg.m_bSoftTabs = m_wndEdit.Core().m_bExpandTabs;
     dlg.m_bShowTabs = o.showTabs;
@@ -574,10 +577,10 @@ void COvantaView::OnTabSettings()
     if ((dlg.m_bShowTabs != 0) != (o.showTabs != 0))
         core.SetTabDisplay(dlg.m_bShowTabs);
     // The tab keys belong to the open workspace, or to the profile file.
-    app->RestoreProfileTarget();
-    WriteOption(&SettingsValues::tabWidth, dlg.m_nSpaces);
-    WriteOption(&SettingsValues::showTabs, dlg.m_bShowTabs);
-    WriteOption(&SettingsValues::softTabs, dlg.m_bSoftTabs);
+    services_.settings.RestoreTarget();
+    WriteOption(services_.settings, &SettingsValues::tabWidth, dlg.m_nSpaces);
+    WriteOption(services_.settings, &SettingsValues::showTabs, dlg.m_bShowTabs);
+    WriteOption(services_.settings, &SettingsValues::softTabs, dlg.m_bSoftTabs);
     m_wndEdit.UpdateVScrollBar(1);
     m_wndEdit.InvalidateText(1);
     NotifyCaret();
@@ -599,15 +602,14 @@ int COvantaView::ExpandToolMacros(const char* params, std::string& result)
     COvantaDoc* doc = GetOvantaDoc();
     if (doc)
         source.path = doc->GetPathName();
-    if (IFrameWindow* frame = OvantaFrame().window; frame && frame->UseShortPathNames() && !source.path.empty()) {
+    if (IFrameWindow* frame = services_.frame.window; frame && frame->UseShortPathNames() && !source.path.empty()) {
         char shortPath[MAX_PATH];
         DWORD n = GetShortPathNameA(source.path.c_str(), shortPath, sizeof shortPath);
         if (n > 0 && n < sizeof shortPath)
             source.path = shortPath;
     }
     source.selection = m_wndEdit.SelectedText();
-    if (COvantaApp* app = COvantaApp::Get())
-        source.workspacePath = app->WorkspacePath();
+    source.workspacePath = services_.settings.WorkspacePath();
     result += ExpandToolMacroText(params ? params : "", source);
     return static_cast<int>(result.size());
 }

@@ -5,7 +5,9 @@
 // "$" macros of a tool's parameters.
 #pragma once
 
+#include "editor/shell/document_services.h"
 #include "editor/shell/ovanta_editor.h"
+#include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/view_text_commands.h"
 
 #include "winui/view.h"
@@ -17,8 +19,11 @@ class COvantaDoc;
 
 class COvantaView : public winui::CView {
 public:
-    COvantaView() = default;
+    explicit COvantaView(const DocumentServices& services);
     ~COvantaView() override = default;
+
+    // What the view was given when it was made.
+    const DocumentServices& Services() const { return services_; }
 
     COvantaEditCtrl& Editor() { return m_wndEdit; }
     // The commands on the view's text, chained into the view's map.
@@ -101,6 +106,9 @@ public:
     void OnHScroll(UINT code, UINT pos, HWND bar);
 
 private:
+    // The window that owns the view's dialogs and boxes: the main frame,
+    // else the view.
+    HWND Owner() const;
     void LayoutEditor();
     // Colours the whole text, or clears its colours with colouring off.
     void Recolour();
@@ -117,6 +125,9 @@ private:
     void SelectLines(int from, int to);
     bool LineHasBookmark(int line) const;
 
+    DocumentServices services_;
+    // What the view's editor control asks of the program around it.
+    COvantaEditorShell m_shell{*this, services_};
     int m_bDigitWidthSet = 0;
     int m_nDigitWidth = 0;
     COvantaEditCtrl m_wndEdit;

@@ -4,7 +4,6 @@
 // given of them.
 #include "editor/shell/settings_profile.h"
 
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/settings_place.h"
 #include "winui/profile.h"
 
@@ -45,16 +44,6 @@ void write_option(ISettingsPlace& place, Field field)
     WriteSettingKey(store, OvantaOptions(), field);
 }
 
-// Without an application only the range is enforced.
-template <class Field>
-void write_app_option(Field field)
-{
-    if (COvantaApp* app = COvantaApp::Get())
-        write_option(app->Settings(), field);
-    else
-        ClampSettings(OvantaOptions());
-}
-
 } // namespace
 
 void WriteOption(ISettingsPlace& place, int SettingsValues::*field, int value)
@@ -69,17 +58,6 @@ void WriteOption(ISettingsPlace& place, std::string SettingsValues::*field, cons
     write_option(place, field);
 }
 
-void WriteOption(int SettingsValues::*field, int value)
-{
-    OvantaOptions().*field = value;
-    write_app_option(field);
-}
-
-void WriteOption(std::string SettingsValues::*field, const std::string& value)
-{
-    OvantaOptions().*field = value;
-    write_app_option(field);
-}
 
 void ApplyOptionsToControls(const SettingsValues& o)
 {

@@ -38,10 +38,6 @@ SettingsValues& OvantaOptions();
 // so that the option set saved later keeps it.
 void WriteOption(ISettingsPlace& place, int SettingsValues::*field, int value);
 void WriteOption(ISettingsPlace& place, std::string SettingsValues::*field, const std::string& value);
-// The same on the running application's place, for the callers that are
-// not handed one yet.
-void WriteOption(int SettingsValues::*field, int value);
-void WriteOption(std::string SettingsValues::*field, const std::string& value);
 // The editor controls read their few options ("AutoIndent", "MultiClick",
 // "noClicks", "AutoCopy", ...) and the colouring switch ("Syntax") from
 // settings of their own library, which sits below this one: they are set

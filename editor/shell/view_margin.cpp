@@ -8,7 +8,6 @@
 #include "editor/editctl/color_table.h"
 #include "editor/shell/bookmark_index.h"
 #include "editor/shell/frame_links.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
@@ -106,7 +105,7 @@ void COvantaView::DrawLineNumbers(HDC given)
 
 bool COvantaView::LineHasBookmark(int line) const
 {
-    IBookmarkIndex* bookmarks = OvantaFrame().bookmarks;
+    IBookmarkIndex* bookmarks = services_.frame.bookmarks;
     return bookmarks && bookmarks->HasBookmark(m_wndEdit, line);
 }
 
@@ -198,10 +197,8 @@ void COvantaView::OnMouseMove(UINT flags, POINT point)
 
 LRESULT COvantaView::OnSetCursorMsg(WPARAM window, LPARAM hitTest)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (reinterpret_cast<HWND>(window) == m_hWnd && LOWORD(hitTest) == HTCLIENT && app &&
-        app->MarginCursor()) {
-        ::SetCursor(app->MarginCursor());
+    if (reinterpret_cast<HWND>(window) == m_hWnd && LOWORD(hitTest) == HTCLIENT && services_.marginCursor) {
+        ::SetCursor(services_.marginCursor);
         return TRUE;
     }
     return ::DefWindowProcA(m_hWnd, WM_SETCURSOR, window, hitTest);

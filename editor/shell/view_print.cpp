@@ -6,12 +6,12 @@
 #include "editor/editctl/color_table.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/frame_window.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/print_layout.h"
 #include "editor/shell/print_options_dlg.h"
 #include "editor/shell/print_options_res.h"
 #include "editor/shell/print_preview.h"
+#include "editor/shell/print_state.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_profile.h"
 
@@ -36,18 +36,14 @@ const char kFormFeedChar = 12;
 // as before the settings were loaded, the editor's font, and without a
 // height 13 pixels) at 15 twips a pixel, width 0, weight 400, no underline
 // or strike-out.
-LOGFONTA PrintLogFont()
+LOGFONTA PrintLogFont(const PrintState& printing, IFrameWindow* frame)
 {
-    LOGFONTA lf{};
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return lf;
-    lf = app->Printing().font;
+    LOGFONTA lf = printing.font;
     if (lf.lfFaceName[0] == 0) {
         lf = LOGFONTA{};
         lf.lfHeight = -13;
         lstrcpynA(lf.lfFaceName, "Courier New", LF_FACESIZE);
-        if (IFrameWindow* frame = OvantaFrame().window)
+        if (frame)
             if (HFONT font = frame->EditFont())
                 GetObjectA(font, sizeof lf, &lf);
     }
@@ -62,11 +58,10 @@ LOGFONTA PrintLogFont()
 }
 
 // The range held by the application: -1, -1 for the whole text.
-void HeldPrintRange(int& from, int& to)
+void HeldPrintRange(const PrintState& printing, int& from, int& to)
 {
-    COvantaApp* app = COvantaApp::Get();
-    from = app ? app->Printing().fromLine : -1;
-    to = app ? app->Printing().toLine : -1;
+    from = printing.fromLine;
+    to = printing.toLine;
     if (from < 0 || to < 0)
         from = to = -1;
 }
@@ -94,7 +89,7 @@ public:
     void OnPrint(HDC dc, winui::CPrintInfo* info) override
     {
         winui::CFont font;
-        LOGFONTA lf = PrintLogFont();
+        LOGFONTA lf = PrintLogFont(view_.Services().printing, view_.Services().frame.window);
         font.CreateFontIndirect(&lf);
         HGDIOBJ oldFont = SelectObject(dc, font.m_hObject);
         TEXTMETRICA tm{};
@@ -250,27 +245,25 @@ bool COvantaView::PrintRange(int& from, int& to)
         to = b + 1;
         return true;
     }
-    HeldPrintRange(from, to);
+    HeldPrintRange(services_.printing, from, to);
     return from > 0;
 }
 
 bool COvantaView::PreparePrinting()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return false;
+    PrintState& printing = services_.printing;
     PrintOptions print = PrintOptionsOf(OvantaOptions());
-    CPrintOptionsDlg dlg(print, app->Printing().fromLine, app->Printing().toLine, app->Printing().font,
-                         app->m_hMainWnd);
+    CPrintOptionsDlg dlg(print, printing.fromLine, printing.toLine, printing.font, Owner());
     dlg.m_bPrintMode = 1;
     dlg.TakeOptions(print);
     PrintRange(dlg.m_nFirstLine, dlg.m_nLastLine);
     // "Print preview": the command goes to the active view once the dialog
     // is gone.
     HWND self = m_hWnd;
-    dlg.m_onPrintPreview = [self]() {
+    IFrameWindow* frame = services_.frame.window;
+    dlg.m_onPrintPreview = [self, frame]() {
         HWND target = self;
-        if (IFrameWindow* frame = OvantaFrame().window)
+        if (frame)
             if (COvantaView* view = frame->ActiveOvantaView())
                 target = view->m_hWnd;
         ::PostMessageA(target, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
@@ -281,8 +274,8 @@ bool COvantaView::PreparePrinting()
     // The dialog stored the values (kept with the option set, saved with
     // it); a range with one end open is the whole text.
     StorePrintOptions(OvantaOptions(), print);
-    if (app->Printing().fromLine == -1 || app->Printing().toLine == -1)
-        app->Printing().fromLine = app->Printing().toLine = -1;
+    if (printing.fromLine == -1 || printing.toLine == -1)
+        printing.fromLine = printing.toLine = -1;
     return result == IDPRINT_OPTIONS_PRINT;
 }
 
@@ -309,8 +302,7 @@ std::string COvantaView::PrintTitle()
 
 void COvantaView::OnFilePrintPreview()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !GetOvantaDoc())
+    if (!GetOvantaDoc())
         return;
     winui::CPrintDialog printer(false);
     if (!printer.GetDefaults()) {
@@ -321,22 +313,22 @@ void COvantaView::OnFilePrintPreview()
     if (!dc)
         return;
     int from = -1, to = -1;
-    HeldPrintRange(from, to);
+    HeldPrintRange(services_.printing, from, to);
     COvantaPrintout printout(*this, m_wndEdit, PrintOptionsOf(OvantaOptions()), from, to, PrintTitle());
     winui::CPrintInfo info;
     info.m_bPreview = true;
     bool print = false;
-    app->Printing().inPreview = true;
+    services_.printing.inPreview = true;
     {
         CPrintPreviewWindow preview(printout, dc, info);
-        HWND owner = app->m_hMainWnd;
+        HWND owner = Owner();
         std::string caption = "Print Preview - " + PrintTitle();
         if (preview.Create(owner, caption.c_str())) {
-            preview.ShowPages(app->Printing().previewPages);
+            preview.ShowPages(services_.printing.previewPages);
             print = preview.RunModal();
         }
     }
-    app->Printing().inPreview = false;
+    services_.printing.inPreview = false;
     DeleteDC(dc);
     m_wndEdit.InvalidateText(1);
     // The preview's "Print" prints as the print command does.
@@ -346,12 +338,11 @@ void COvantaView::OnFilePrintPreview()
 
 void COvantaView::Print(bool askPrinter)
 {
-    COvantaApp* app = COvantaApp::Get();
     COvantaDoc* doc = GetOvantaDoc();
-    if (!app || !doc)
+    if (!doc)
         return;
     int from = -1, to = -1;
-    HeldPrintRange(from, to);
+    HeldPrintRange(services_.printing, from, to);
 
     winui::CPrintDialog printer(false, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
                                            PD_HIDEPRINTTOFILE | PD_NOSELECTION,

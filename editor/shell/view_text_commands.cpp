@@ -1,11 +1,13 @@
 #include "editor/shell/view_text_commands.h"
 
+#include "editor/shell/document_registry.h"
+#include "editor/shell/file_prompt.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/ovanta_messages.h"
-#include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
+#include "editor/shell/print_state.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_dialogs.h"
 #include "editor/shell/settings_dialogs_res.h"
@@ -105,8 +107,7 @@ bool has_selection(CNColorEditCtrl& editor)
 
 bool CViewTextCommands::Usable() const
 {
-    COvantaApp* app = COvantaApp::Get();
-    return !(app && app->Printing().inPreview);
+    return !view_.Services().printing.inPreview;
 }
 
 bool CViewTextCommands::Writable() const
@@ -122,7 +123,7 @@ COvantaEditCtrl& CViewTextCommands::Editor()
 // The main window owns the dialogs and boxes, as it did for the menus.
 HWND CViewTextCommands::Owner() const
 {
-    IFrameWindow* frame = OvantaFrame().window;
+    IFrameWindow* frame = view_.Services().frame.window;
     return frame ? frame->FrameWindow() : view_.m_hWnd;
 }
 
@@ -176,12 +177,9 @@ void CViewTextCommands::OnPasteBlockMove()
 
 void CViewTextCommands::OnInsertInNewFile()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    app->OnFileNew();
+    view_.Services().registry.NewDocument();
     // The new document's view is the active one now.
-    if (IFrameWindow* frame = OvantaFrame().window)
+    if (IFrameWindow* frame = view_.Services().frame.window)
         if (COvantaView* created = frame->ActiveOvantaView())
             created->Editor().Paste(0);
 }
@@ -200,12 +198,10 @@ void CViewTextCommands::OnSetComment()
 
 void CViewTextCommands::OnInsertFile()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !app->m_pDocManager || Editor().IsReadOnlyText())
+    if (Editor().IsReadOnlyText())
         return;
     std::string path;
-    if (!app->m_pDocManager->DoPromptFileName(path, "Open", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE,
-                                              nullptr))
+    if (!PromptFileName(Owner(), path, "Open", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true))
         return;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -227,9 +223,6 @@ void CViewTextCommands::OnInsertFile()
 
 void CViewTextCommands::OnExportHtml()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
     COvantaDoc* doc = view_.GetOvantaDoc();
     std::string name = doc ? doc->GetPathName() : std::string();
     size_t slash = name.find_last_of("\\/");
@@ -280,7 +273,7 @@ bool CViewTextCommands::RunTextOperation(UINT message)
     for (const TextOperation& op : text_operations) {
         if (op.message != message)
             continue;
-        IStatusSink* status = OvantaFrame().status;
+        IStatusSink* status = view_.Services().frame.status;
         if (status)
             status->SetProgressMode(0);
         // Each operation is one undo step: the question says so rather

@@ -1,6 +1,6 @@
 #include "editor/shell/window_commands.h"
 
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/resource.h"
 
@@ -16,10 +16,7 @@ END_MESSAGE_MAP()
 
 void CWindowCommands::OnRestoreAll()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app)
-        return;
-    for (COvantaDoc* doc : app->Documents())
+    for (COvantaDoc* doc : registry_.Documents())
         for (winui::CView* view : doc->GetViews())
             if (winui::CFrameWnd* frame = view->GetParentFrame())
                 ::ShowWindow(frame->m_hWnd, SW_RESTORE);
@@ -27,7 +24,6 @@ void CWindowCommands::OnRestoreAll()
 
 void CWindowCommands::OnCloseAll()
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (app && app->m_pDocManager && app->m_pDocManager->SaveAllModified())
-        app->m_pDocManager->CloseAllDocuments(FALSE);
+    if (registry_.SaveAllModified())
+        registry_.CloseAllDocuments(false);
 }

@@ -7,9 +7,11 @@
 
 #include "winui/cmdtarget.h"
 
+class IDocumentRegistry;
+
 class CWindowCommands : public winui::CCmdTarget {
 public:
-    explicit CWindowCommands(CMainFrameBase& frame) : frame_(frame) {}
+    CWindowCommands(CMainFrameBase& frame, IDocumentRegistry& registry) : frame_(frame), registry_(registry) {}
 
 private:
     void OnRestoreAll();
@@ -19,6 +21,7 @@ private:
     void OnNewWindow() { frame_.OnWindowNew(); }
 
     CMainFrameBase& frame_;
+    IDocumentRegistry& registry_;
 
     DECLARE_MESSAGE_MAP()
 };

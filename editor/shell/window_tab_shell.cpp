@@ -1,8 +1,7 @@
 #include "editor/shell/window_tab_shell.h"
 
-#include "editor/shell/frame_links.h"
-#include "editor/shell/frame_window.h"
-#include "editor/shell/ovantaapp.h"
+#include "editor/shell/document_registry.h"
+#include "editor/shell/navigation_host.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/settings_profile.h"
@@ -11,10 +10,9 @@
 
 bool COvantaWindowTabShell::IsOpen(COvantaDoc* doc)
 {
-    COvantaApp* app = COvantaApp::Get();
-    if (!app || !doc)
+    if (!doc)
         return false;
-    for (COvantaDoc* d : app->Documents())
+    for (COvantaDoc* d : host_.Registry().Documents())
         if (d == doc)
             return true;
     return false;
@@ -46,8 +44,7 @@ std::string COvantaWindowTabShell::PathOf(COvantaDoc* doc)
 
 void COvantaWindowTabShell::ShowProperties(COvantaDoc* doc)
 {
-    if (IFrameWindow* frame = OvantaFrame().window)
-        frame->ShowFileProperties(doc);
+    host_.ShowFileProperties(doc);
 }
 
 bool COvantaWindowTabShell::AltWndSize()

@@ -6,6 +6,7 @@
 
 #include "editor/shell/document_navigator.h"
 #include "editor/shell/document_registry.h"
+#include "editor/shell/document_services.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/frame_services.h"
 #include "editor/shell/print_state.h"
@@ -89,11 +90,12 @@ public:
                 return doc.get();
         if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
             return nullptr;
-        docs_.push_back(std::make_unique<COvantaDoc>());
+        docs_.push_back(MakeDocument());
         docs_.back()->SetPathName(path, FALSE);
         return docs_.back().get();
     }
-    void NewDocument() override { docs_.push_back(std::make_unique<COvantaDoc>()); }
+    winui::CDocument* OpenDocumentAt(const char* path, int) override { return OpenDocumentFile(path); }
+    void NewDocument() override { docs_.push_back(MakeDocument()); }
     bool SaveAllModified() override
     {
         ++saveQuestions;
@@ -118,7 +120,21 @@ public:
     int saveQuestions = 0;
     std::function<void(COvantaDoc*)> closing;
 
+    // What the documents made here are given.
+    void Use(ISettingsPlace& settings, PrintState& printing)
+    {
+        settings_ = &settings;
+        printing_ = &printing;
+    }
+
 private:
+    std::unique_ptr<COvantaDoc> MakeDocument()
+    {
+        return std::make_unique<COvantaDoc>(DocumentServices{*this, *settings_, *printing_});
+    }
+
+    ISettingsPlace* settings_ = nullptr;
+    PrintState* printing_ = nullptr;
     std::vector<std::unique_ptr<COvantaDoc>> docs_;
 };
 
@@ -128,7 +144,7 @@ private:
 // asked.
 class TestServices : public IShortcutKeys, public IRecentFileWriter, public IPrintSettings {
 public:
-    TestServices() : settings(profile, folder.File("ovanta.ini")) {}
+    TestServices() : settings(profile, folder.File("ovanta.ini")) { documents.Use(settings, printing); }
 
     void LoadShortcuts() override {}
     void SaveShortcuts() override { ++shortcutSaves; }

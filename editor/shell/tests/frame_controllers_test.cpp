@@ -42,6 +42,7 @@ class CNoDocuments : public IDocumentRegistry {
 public:
     std::vector<COvantaDoc*> Documents() const override { return {}; }
     winui::CDocument* OpenDocumentFile(const char*) override { return nullptr; }
+    winui::CDocument* OpenDocumentAt(const char*, int) override { return nullptr; }
     void NewDocument() override {}
     bool SaveAllModified() override { return true; }
     void CloseAllDocuments(bool) override {}
@@ -69,12 +70,14 @@ public:
     CSettingsPlace settings{profile, host_path(test_folder("controllers")) + "\\ovanta.ini"};
     RecordingNavigator navigator;
     bool viewUsable = false;
+    std::vector<COvantaDoc*> propertiesAsked;
     std::vector<UINT> defaultMessages;
     std::vector<std::string> addedTools;
     int shortcutChanges = 0;
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
     IDocumentRegistry& Registry() override { return documents; }
+    void ShowFileProperties(COvantaDoc* doc) override { propertiesAsked.push_back(doc); }
     ISettingsPlace& Settings() override { return settings; }
     IDocumentNavigator& Navigator() override { return navigator; }
     winui::CToolBar& MainToolBar() override { return toolBar; }

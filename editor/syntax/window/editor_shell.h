@@ -1,9 +1,10 @@
 // CEditorShell: what the syntax-aware editor control asks of the program
 // around it (main frame, output bar, status bar, bookmark bar, macro
-// recorder, position history, search dialog). The application implements
-// it once and hands it to SetEditorShell; tests hand in a fake. The
-// interface has no defaults: a program that forgets a member does not
-// build. A control without a program around it gets CNeutralEditorShell.
+// recorder, position history, search dialog). A program gives each control
+// its shell (CNColorEditCtrl::SetShell), or one to all controls that have
+// none (SetEditorShell); tests hand in a fake. The interface has no
+// defaults: a program that forgets a member does not build. A control
+// without a program around it gets CNeutralEditorShell.
 //
 // Symbol look-ups: the browser's worker fills the symbol maps while the
 // user edits. LookupSymbols must copy the records of the name (with

@@ -201,7 +201,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
     }
 
     const int caretLine = core.LineFromOffset(SelStart());
-    const bool hasBookmark = GetEditorShell().HasBookmark(*this, caretLine);
+    const bool hasBookmark = Shell().HasBookmark(*this, caretLine);
     m_nBookmarkMode = hasBookmark ? 2 : 1;
     add(ID_EDIT_BOOKMARK, hasBookmark ? "Remove bookmark" : "Add Bookmark");
     SetItemBitmap(menu, ID_EDIT_BOOKMARK,
@@ -225,7 +225,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
         if ((s >= 1 && ByteAt(s - 1) == '.') || (s >= 2 && ByteAt(s - 2) == '-' && ByteAt(s - 1) == '>'))
             name = "." + m_strWord;
         CSymbolHitLists hits;
-        if (GetEditorShell().LookupSymbols(name, hits) > 0) {
+        if (Shell().LookupSymbols(name, hits) > 0) {
             if (const CSymbolHit* hit = ChooseDefinition(hits, core.LineFromOffset(s), core.GetPathName())) {
                 m_definition = *hit;
                 m_haveDefinition = true;
@@ -246,7 +246,7 @@ void CNColorEditCtrl::AddExtendedEntries(HMENU menu, POINT point)
     CColorEditCore& core = Core();
     const bool selection = SelEnd() > SelStart();
     const bool readOnly = State().readOnly != 0;
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
 
     HMENU macros = CreatePopupMenu();
     AppendMenuA(macros, MF_STRING, ID_MACRO_DATEGERMAN, "Date (german)");
@@ -354,7 +354,7 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     const int keys = GetKeyModifiers();
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     auto record = [&shell, id] { shell.RecordMacroEvent(id, 0, kMacroCommand); };
 
     switch (id) {
@@ -527,7 +527,7 @@ void CNColorEditCtrl::InsertMacroText(const std::string& text)
 
 TextMacroContext CNColorEditCtrl::PlaceholderContext()
 {
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     TextMacroContext context;
     std::time_t t = std::time(nullptr);
     context.now = *std::localtime(&t);
@@ -544,7 +544,7 @@ TextMacroContext CNColorEditCtrl::PlaceholderContext()
 
 void CNColorEditCtrl::InsertTextMacro(int index)
 {
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     std::string name, text;
     if (index >= shell.TextMacroCount() || !shell.GetTextMacro(index, name, text))
         return;
@@ -698,7 +698,7 @@ void CNColorEditCtrl::ChangeToFileDirectory()
         SetCurrentDirectoryA((drive + "\\").c_str());
     }
     if (SetCurrentDirectoryA(dir.c_str()))
-        GetEditorShell().DirectoryChanged(dir);
+        Shell().DirectoryChanged(dir);
 }
 
 // The caret's column and the lines of the selection, for the column
@@ -715,7 +715,7 @@ void CNColorEditCtrl::FillSelectedColumn()
 {
     std::string text = m_strFillText;
     int keys = 0;
-    if (!GetEditorShell().AskLine("Fill selected Column..",
+    if (!Shell().AskLine("Fill selected Column..",
                                   "ALT+OK  - fills shorter lines too\nCTRL+OK - append at line end\n"
                                   "SHIFT+OK - fills always in this column",
                                   text, keys))
@@ -734,7 +734,7 @@ void CNColorEditCtrl::NumberSelectedColumn(int keysAtStart)
 {
     std::string text = "0";
     int keys = 0;
-    if (!GetEditorShell().AskLine("Number block..", "Ctrl = HEX", text, keys))
+    if (!Shell().AskLine("Number block..", "Ctrl = HEX", text, keys))
         return;
     const bool hex = (keys & KEYMOD_CTRL) != 0;
     const int start = static_cast<int>(std::strtol(text.c_str(), nullptr, hex ? 16 : 10));

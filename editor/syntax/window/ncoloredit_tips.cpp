@@ -27,7 +27,7 @@ void CNColorEditCtrl::CreateToolTip()
 
 int CNColorEditCtrl::OnToolHitTest(POINT point, TOOLINFOA* info)
 {
-    if (!info || !GetEditorShell().AutoBrowserEnabled())
+    if (!info || !Shell().AutoBrowserEnabled())
         return -1;
     if (point.x != last_point.x || point.y != last_point.y) {
         ++tool_counter;
@@ -92,7 +92,7 @@ void CNColorEditCtrl::OnMouseMove(UINT flags, POINT point)
     RelayToolTip(WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y));
     if (flags & MK_LBUTTON) {
         const int caret = SelStart();
-        GetEditorShell().ShowCaretPosition(Core().LineFromOffset(caret) + 1,
+        Shell().ShowCaretPosition(Core().LineFromOffset(caret) + 1,
                                            caret - Core().GetLineStart(caret) + 1, caret);
     }
 }
@@ -119,7 +119,7 @@ LRESULT CNColorEditCtrl::OnToolTipText(NMHDR* header)
     if ((start >= 1 && ByteAt(start - 1) == '.') || (start >= 2 && ByteAt(start - 2) == '-' && ByteAt(start - 1) == '>'))
         name = "." + word;
 
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     CSymbolHitLists hits;
     if (shell.LookupSymbols(name, hits) <= 0 || hits.empty())
         return 0;

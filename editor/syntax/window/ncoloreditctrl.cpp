@@ -122,7 +122,7 @@ LRESULT CNColorEditCtrl::OnRecolour(WPARAM wParam, LPARAM)
     }
     if (wParam)
         Invalidate(FALSE);
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     shell.SetStatusText(4, (GetEditStyle() & ES_READONLY) ? "RO" : "RW");
     shell.RefreshBookmarks(*this);
     shell.EditorRefreshed(*this);
@@ -132,13 +132,13 @@ LRESULT CNColorEditCtrl::OnRecolour(WPARAM wParam, LPARAM)
 LRESULT CNColorEditCtrl::OnTakeFocus(WPARAM, LPARAM)
 {
     SetFocus();
-    GetEditorShell().RefreshBookmarks(*this);
+    Shell().RefreshBookmarks(*this);
     return 0;
 }
 
 LRESULT CNColorEditCtrl::OnFindRelay(WPARAM wParam, LPARAM lParam)
 {
-    HWND frame = GetEditorShell().MainFrame();
+    HWND frame = Shell().MainFrame();
     return frame ? ::SendMessageA(frame, EDM_FINDREPLACE, wParam, lParam) : 0;
 }
 
@@ -187,7 +187,7 @@ const UINT_PTR kMultiClickTimer = 4;
 
 void CNColorEditCtrl::ProcessChar(int c, int modifiers)
 {
-    GetEditorShell().RecordMacroEvent(c, modifiers, kMacroKey);
+    Shell().RecordMacroEvent(c, modifiers, kMacroKey);
     if ((modifiers & KEYMOD_CTRL) && !(modifiers & KEYMOD_ALT))
         return;
     const SyntaxEditSettings& settings = GetSyntaxEditSettings();
@@ -351,14 +351,14 @@ void CNColorEditCtrl::AlignClosingBrace()
 
 void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)
 {
-    GetEditorShell().RecordMacroEvent(key, modifiers, kMacroKeyDown);
+    Shell().RecordMacroEvent(key, modifiers, kMacroKeyDown);
     if (key != VK_SHIFT)
         m_bOverSelection = 0;
     else if (m_bDragging)
         SetCursor(DragCursor(CursorKind()));
     if (key == VK_F12) {
         const int line = Core().LineFromOffset(SelStart());
-        CEditorShell& shell = GetEditorShell();
+        CEditorShell& shell = Shell();
         if (shell.HasBookmark(*this, line))
             shell.RemoveBookmark(*this, line);
         else
@@ -373,7 +373,7 @@ void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)
 // characters behind "...", and the 1-based line.
 std::string CNColorEditCtrl::BookmarkName(int line)
 {
-    std::string title = GetEditorShell().DocumentTitle(*this);
+    std::string title = Shell().DocumentTitle(*this);
     if (title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0)
         title.erase(title.size() - 2);
     if (title.size() > 35)
@@ -388,13 +388,13 @@ void CNColorEditCtrl::OnSetFocus(HWND oldFocus)
 {
     HideSelection(0);
     CColorEdit::OnSetFocus(oldFocus);
-    GetEditorShell().EditorActivated(*this);
+    Shell().EditorActivated(*this);
 }
 
 void CNColorEditCtrl::OnKillFocus(HWND newFocus)
 {
     CColorEdit::OnKillFocus(newFocus);
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     if (newFocus != m_hWnd && shell.TracksPositions(*this)) {
         shell.SetPendingPosition(*this, Core().m_nTopLine, Core().LineFromOffset(SelStart()), SelStart());
     }
@@ -458,7 +458,7 @@ void CNColorEditCtrl::OnLButtonDown(UINT flags, POINT point)
     CColorEdit::OnLButtonDown(flags, point);
     const int caret = SelStart();
     const int line = Core().LineFromOffset(caret);
-    GetEditorShell().ShowCaretPosition(line + 1, caret - Core().GetLineStart(caret) + 1, caret);
+    Shell().ShowCaretPosition(line + 1, caret - Core().GetLineStart(caret) + 1, caret);
 }
 
 void CNColorEditCtrl::OnLButtonUp(UINT flags, POINT point)
@@ -571,13 +571,13 @@ void CNColorEditCtrl::EndIndentMove()
 
 int CNColorEditCtrl::Copy(int append)
 {
-    GetEditorShell().RecordMacroEvent(append ? ID_EDIT_COPYAPPEND : ID_EDIT_COPY_CMD, 0, kMacroCommand);
+    Shell().RecordMacroEvent(append ? ID_EDIT_COPYAPPEND : ID_EDIT_COPY_CMD, 0, kMacroCommand);
     return CColorEdit::Copy(append);
 }
 
 void CNColorEditCtrl::Cut()
 {
-    GetEditorShell().RecordMacroEvent(ID_EDIT_CUT_CMD, 0, kMacroCommand);
+    Shell().RecordMacroEvent(ID_EDIT_CUT_CMD, 0, kMacroCommand);
     CColorEdit::Cut();
 }
 
@@ -591,7 +591,7 @@ void CNColorEditCtrl::Paste(int mode)
         CColorEdit::Paste(mode);
     }
     NotifyParent();
-    GetEditorShell().RecordMacroEvent(ID_EDIT_PASTE_CMD, 0, kMacroCommand);
+    Shell().RecordMacroEvent(ID_EDIT_PASTE_CMD, 0, kMacroCommand);
 }
 
 bool CNColorEditCtrl::GetClipboardText(std::string& text) const
@@ -616,7 +616,7 @@ void CNColorEditCtrl::SelectAllText()
     RecomputeLines();
     InvalidateText(1);
     NotifyParent();
-    GetEditorShell().ShowCaretPosition(1, 1, 0);
+    Shell().ShowCaretPosition(1, 1, 0);
 }
 
 void CNColorEditCtrl::SetTopLine(int line, int repaint)
@@ -809,7 +809,7 @@ void RunLineTool(CNColorEditCtrl& ctrl, Tool tool, void (CNColorEditCtrl::*after
 
 void CNColorEditCtrl::DeleteLine()
 {
-    GetEditorShell().RecordMacroEvent(ID_EDIT_DELETELINE, 0, kMacroCommand);
+    Shell().RecordMacroEvent(ID_EDIT_DELETELINE, 0, kMacroCommand);
     RunLineTool(*this, [this] { return ::DeleteLine(Core()); }, &CNColorEditCtrl::RepaintFrom);
 }
 
@@ -851,24 +851,24 @@ void CNColorEditCtrl::ConvertColumnCase(int mode)
 
 void CNColorEditCtrl::DeleteTrailingSpaces(int first, int last)
 {
-    GetEditorShell().SetStatusText(0, "Delete apces at line end...");
+    Shell().SetStatusText(0, "Delete apces at line end...");
     const int top = Core().m_nTopLine;
     if (::DeleteTrailingSpaces(Core(), first, last) > 0) {
         Core().SetTopLine(std::min(top, Lines() - 1));
         AfterEdit(-1);
     }
-    GetEditorShell().SetStatusText(0, "");
+    Shell().SetStatusText(0, "");
 }
 
 void CNColorEditCtrl::DeleteLeadingSpaces(int first, int last, int keepCommentBlanks)
 {
-    GetEditorShell().SetStatusText(0, "Delete spaces at line start...");
+    Shell().SetStatusText(0, "Delete spaces at line start...");
     const int top = Core().m_nTopLine;
     if (::DeleteLeadingSpaces(Core(), first, last, keepCommentBlanks != 0) > 0) {
         Core().SetTopLine(std::min(top, Lines() - 1));
         AfterEdit(-1);
     }
-    GetEditorShell().SetStatusText(0, "");
+    Shell().SetStatusText(0, "");
 }
 
 void CNColorEditCtrl::DeleteEmptyLines(int first, int last)
@@ -920,14 +920,14 @@ void CNColorEditCtrl::IndentTextLines(std::string& text, int count) const
 
 void CNColorEditCtrl::LoadProgress(int64_t bytesRead, int64_t total, int lines)
 {
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     shell.SetProgress(total > 0 ? static_cast<int>(bytesRead * 100 / total) : 0);
     shell.SetStatusText(2, std::to_string(lines));
 }
 
 int CNColorEditCtrl::SaveLineWrapSetting()
 {
-    return GetEditorShell().SaveLineWrap() ? 1 : 0;
+    return Shell().SaveLineWrap() ? 1 : 0;
 }
 
 int CNColorEditCtrl::LoadFile(const char* path)
@@ -946,7 +946,7 @@ int CNColorEditCtrl::LoadFile(const char* path)
             size = std::ftell(f);
         std::fclose(f);
     }
-    CEditorShell& shell = GetEditorShell();
+    CEditorShell& shell = Shell();
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     const bool progress = size > 0;
     if (progress) {

@@ -66,6 +66,10 @@ public:
     using CColorEdit::Create;
     // Where the word of the last context menu starts (-1: none).
     int WordOffset() const { return m_nWordOffset; }
+    // The program around this control: the one it was given, else the
+    // process's (SetEditorShell).
+    void SetShell(CEditorShell* shell) { m_pShell = shell; }
+    CEditorShell& Shell() const { return m_pShell ? *m_pShell : GetEditorShell(); }
 
     // --- syntax template -------------------------------------------------
     // The template is a fact of the file: every view of a document shares
@@ -270,6 +274,7 @@ private:
     // What the context menu leaves for the commands.
     std::string m_strWord;
     int m_nWordOffset = -1;
+    CEditorShell* m_pShell = nullptr;
     int m_nDirectiveOffset = 0;
     POINT m_ptClicked{0, 0};
     int m_nBookmarkMode = 1;

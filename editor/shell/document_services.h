@@ -1,0 +1,24 @@
+// What Ovanta's documents and views are given when they are made: the open
+// documents, the place where settings are read and written, what printing
+// keeps between its dialogs, the line-number margin's cursor and the main
+// frame's links. The application fills it before it makes the frame and
+// hands it to its document template, which gives a copy to every document
+// and view it makes; the frame's links are added once the frame exists,
+// before any document is made.
+#pragma once
+
+#include "editor/shell/frame_links.h"
+
+#include <windows.h>
+
+class IDocumentRegistry;
+class ISettingsPlace;
+struct PrintState;
+
+struct DocumentServices {
+    IDocumentRegistry& registry;
+    ISettingsPlace& settings;
+    PrintState& printing;
+    HCURSOR marginCursor = nullptr;
+    FrameLinks frame;
+};

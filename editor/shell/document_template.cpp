@@ -1,0 +1,13 @@
+#include "editor/shell/document_template.h"
+
+#include "editor/shell/childfrm.h"
+#include "editor/shell/ovantadoc.h"
+#include "editor/shell/ovantaview.h"
+
+COvantaDocTemplate::COvantaDocTemplate(UINT resId, const DocumentServices& services)
+    : winui::CMultiDocTemplate(
+          resId, [this]() -> winui::CCmdTarget* { return new COvantaDoc(services_); },
+          RUNTIME_CLASS(CChildFrame), [this]() -> winui::CCmdTarget* { return new COvantaView(services_); }),
+      services_(services)
+{
+}

@@ -1,0 +1,26 @@
+#include "editor/shell/file_prompt.h"
+
+#include "editor/shell/settings_profile.h"
+
+#include "winui/commdlg.h"
+
+std::string FileDialogStartDir()
+{
+    if (const std::string& dir = OvantaOptions().defaultDir; !dir.empty())
+        return dir;
+    char dir[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof dir, dir);
+    return dir;
+}
+
+bool PromptFileName(HWND owner, std::string& fileName, const char* title, DWORD flags, bool open)
+{
+    winui::CFileDialog dlg(open, nullptr, fileName.c_str(), flags, "All Files (*.*)|*.*||", owner);
+    if (title)
+        dlg.SetTitle(title);
+    dlg.SetInitialDir(FileDialogStartDir());
+    if (dlg.DoModal() != IDOK)
+        return false;
+    fileName = dlg.GetPathName();
+    return true;
+}

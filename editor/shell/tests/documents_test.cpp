@@ -1,0 +1,411 @@
+// Ovanta's documents and views in the test process, made by their template
+// with what it hands them: a recording registry of the open documents, a
+// settings place on a file of the test, the print state and the frame's
+// status. Each view's editor control answers through a shell of its own;
+// closing and saving reach the registry; tool macros read the place; the
+// window commands and dropped files go through the registry.
+#include "editor/shell/document_registry.h"
+#include "editor/shell/document_template.h"
+#include "editor/shell/hand_over_receiver.h"
+#include "editor/shell/ovantaapp.h"
+#include "editor/shell/ovanta_editor_shell.h"
+#include "editor/shell/ovantadoc.h"
+#include "editor/shell/ovantaview.h"
+#include "editor/shell/print_state.h"
+#include "editor/shell/resource.h"
+#include "editor/shell/settings_place.h"
+#include "editor/shell/settings_profile.h"
+#include "editor/shell/window_commands.h"
+
+#include "controller_frame.h"
+
+#include "testing/kit/test_kit.h"
+#include "winui/app.h"
+#include "winui/msgbox.h"
+#include "winui/profile.h"
+#include "winui/splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The open documents as the template's documents; what the documents and
+// the commands ask of the registry is recorded.
+class RecordingRegistry : public IDocumentRegistry {
+public:
+    struct Position {
+        std::string path;
+        int topLine;
+        int selStart;
+    };
+
+    std::vector<COvantaDoc*> Documents() const override
+    {
+        std::vector<COvantaDoc*> docs;
+        if (docTemplate)
+            for (winui::CDocument* d : docTemplate->GetDocuments())
+                docs.push_back(static_cast<COvantaDoc*>(d));
+        return docs;
+    }
+    winui::CDocument* OpenDocumentFile(const char* path) override
+    {
+        opened.push_back(path);
+        return nullptr;
+    }
+    winui::CDocument* OpenDocumentAt(const char* path, int line) override
+    {
+        opened.push_back(std::string(path) + " @" + std::to_string(line));
+        return nullptr;
+    }
+    void NewDocument() override { ++newDocuments; }
+    bool SaveAllModified() override
+    {
+        ++saveQuestions;
+        return saveAllAnswer;
+    }
+    void CloseAllDocuments(bool endSession) override { closedAll.push_back(endSession); }
+    void UpdateAllDocuments(ViewHint hint) override { hints.push_back(hint); }
+    void UpdateDocumentTitles(winui::CDocument* doc) override { titled.push_back(doc); }
+    void UpdateRecentFilePosition(const char* path, int topLine, int selStart) override
+    {
+        positions.push_back({path, topLine, selStart});
+    }
+
+    winui::CDocTemplate* docTemplate = nullptr;
+    std::vector<std::string> opened;
+    int newDocuments = 0;
+    int saveQuestions = 0;
+    bool saveAllAnswer = true;
+    std::vector<bool> closedAll;
+    std::vector<ViewHint> hints;
+    std::vector<winui::CDocument*> titled;
+    std::vector<Position> positions;
+};
+
+class CTestApp : public winui::CWinApp {};
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class OvantaDocuments : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        profile_.SetPath(dir_ + "\\ovanta.ini");
+        DeleteFileA(profile_.Path().c_str());
+        app_.m_pDocManager = std::make_unique<winui::CDocManager>();
+        FrameLinks links;
+        links.status = &status_;
+        tmpl_ = new COvantaDocTemplate(0, DocumentServices{registry_, place_, printing_, nullptr, links});
+        tmpl_->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
+        app_.AddDocTemplate(tmpl_);
+        registry_.docTemplate = tmpl_;
+
+        frame_ = new CMainFrameBase; // the frame deletes itself with its window
+        RECT place{0, 0, 800, 500};
+        HMENU menu = CreateMenu();
+        AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Window");
+        ASSERT_TRUE(frame_->Create(nullptr, "documents", WS_OVERLAPPEDWINDOW, &place, nullptr, menu));
+        app_.m_hMainWnd = frame_->m_hWnd;
+        PumpMessages();
+    }
+
+    void TearDown() override
+    {
+        if (app_.m_hMainWnd) {
+            winui::ScriptedMessageBoxes boxes;
+            for (int i = 0; i < 10; ++i)
+                boxes.Answer(IDNO);
+            app_.m_pDocManager->CloseAllDocuments(TRUE);
+            DestroyWindow(app_.m_hMainWnd);
+        }
+        PumpMessages();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    COvantaDoc* Open(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir_ + "\\" + name;
+        write_file(path, text);
+        auto* doc = dynamic_cast<COvantaDoc*>(tmpl_->OpenDocumentFile(path.c_str()));
+        PumpMessages();
+        return doc;
+    }
+
+    CTestApp app_;
+    std::string dir_ = host_path(test_folder("documents"));
+    winui::CProfile profile_;
+    CSettingsPlace place_{profile_, dir_ + "\\ovanta.ini"};
+    RecordingRegistry registry_;
+    PrintState printing_;
+    RecordingStatus status_;
+    COvantaDocTemplate* tmpl_ = nullptr;
+    CMainFrameBase* frame_ = nullptr;
+};
+
+TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
+{
+    COvantaDoc* doc = Open("two.c", "int a;\r\nint b;\r\n");
+    ASSERT_NE(doc, nullptr);
+    frame_->OnWindowNew();
+    PumpMessages();
+    std::vector<COvantaView*> views;
+    for (winui::CView* v : doc->GetViews())
+        views.push_back(dynamic_cast<COvantaView*>(v));
+    ASSERT_EQ(views.size(), 2u);
+    ASSERT_NE(views[0], nullptr);
+    ASSERT_NE(views[1], nullptr);
+    for (COvantaView* view : views) {
+        EXPECT_EQ(COvantaEditorShell::ViewOf(view->Editor()), view);
+        // What the template gave: the same place, the same registry.
+        EXPECT_EQ(&view->Services().settings, &place_);
+        EXPECT_EQ(&view->Services().registry, &registry_);
+        EXPECT_EQ(view->Editor().Shell().DocumentTitle(view->Editor()), doc->GetTitle());
+    }
+    EXPECT_NE(&views[0]->Editor().Shell(), &views[1]->Editor().Shell());
+    // A control outside any view belongs to no view.
+    CNColorEditCtrl loose;
+    EXPECT_EQ(COvantaEditorShell::ViewOf(loose), nullptr);
+}
+
+TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsViews)
+{
+    const int split = OvantaOptions().split;
+    OvantaOptions().split = 1;
+    COvantaDoc* doc = Open("split.c", "int a;\r\nint b;\r\n");
+    OvantaOptions().split = split;
+    ASSERT_NE(doc, nullptr);
+    HWND child = ::GetParent(doc->FirstView()->m_hWnd);
+    auto* splitter = dynamic_cast<winui::CSplitterWnd*>(winui::CWnd::FromHandle(child));
+    ASSERT_NE(splitter, nullptr);
+    RECT rc;
+    ::GetClientRect(splitter->m_hWnd, &rc);
+    ASSERT_TRUE(splitter->SplitRow(rc.bottom / 2));
+    PumpMessages();
+    ASSERT_EQ(doc->GetViews().size(), 2u);
+    std::vector<CEditorShell*> shells;
+    for (winui::CView* v : doc->GetViews()) {
+        auto* view = dynamic_cast<COvantaView*>(v);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(&view->Services().registry, &registry_);
+        EXPECT_EQ(view->Services().frame.status, &status_);
+        EXPECT_EQ(COvantaEditorShell::ViewOf(view->Editor()), view);
+        shells.push_back(&view->Editor().Shell());
+    }
+    EXPECT_NE(shells[0], shells[1]);
+}
+
+TEST_F(OvantaDocuments, TheShellAnswersFromThePlaceAndTheRegistryItWasGiven)
+{
+    COvantaDoc* first = Open("one.c", "x\r\n");
+    COvantaDoc* second = Open("other.c", "y\r\n");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    CEditorShell& shell = first->FirstView()->Editor().Shell();
+
+    EXPECT_EQ(shell.WorkspacePath(), "");
+    place_.SetWorkspacePath("C:\\work\\board.wsp");
+    EXPECT_EQ(shell.WorkspacePath(), "C:\\work\\board.wsp");
+
+    // A new current folder retitles every open document.
+    registry_.titled.clear();
+    shell.DirectoryChanged(dir_);
+    EXPECT_EQ(registry_.titled, (std::vector<winui::CDocument*>{first, second}));
+    EXPECT_EQ(OvantaOptions().lastDir, dir_);
+}
+
+TEST_F(OvantaDocuments, ToolMacrosTakeTheOpenWorkspaceFromTheSettingsPlace)
+{
+    COvantaDoc* doc = Open("main.c", "int main;\r\n");
+    ASSERT_NE(doc, nullptr);
+    COvantaView* view = doc->FirstView();
+    struct Case {
+        const char* workspace;
+        const char* expanded;
+    } cases[] = {
+        {"", " main c"},
+        {"C:\\work\\board.wsp", "board main c"},
+    };
+    for (const Case& c : cases) {
+        place_.SetWorkspacePath(c.workspace);
+        std::string out;
+        view->ExpandToolMacros("$PRJ $NAME $EXT", out);
+        EXPECT_EQ(out, c.expanded) << c.workspace;
+    }
+}
+
+TEST_F(OvantaDocuments, ClosingADocumentHandsTheCaretsPlaceToTheRegistry)
+{
+    std::string text;
+    for (int i = 1; i <= 40; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    COvantaDoc* doc = Open("long.c", text);
+    ASSERT_NE(doc, nullptr);
+    const std::string path = doc->GetPathName();
+    COvantaEditCtrl& edit = doc->FirstView()->Editor();
+    const int caret = edit.Core().GetLineOffsetClamped(30) + 2;
+    edit.SetSel(caret, caret, true, true);
+    const int top = edit.GetTopLine();
+    registry_.positions.clear();
+    doc->OnCloseDocument();
+    PumpMessages();
+    ASSERT_FALSE(registry_.positions.empty());
+    for (const RecordingRegistry::Position& p : registry_.positions) {
+        EXPECT_EQ(p.path, path);
+        EXPECT_EQ(p.topLine, top);
+        EXPECT_EQ(p.selStart, caret);
+    }
+    EXPECT_TRUE(tmpl_->GetDocuments().empty());
+}
+
+TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughTheRegistry)
+{
+    COvantaDoc* doc = Open("old.c", "alpha\r\nbeta\r\n");
+    ASSERT_NE(doc, nullptr);
+    COvantaEditCtrl& edit = doc->FirstView()->Editor();
+    edit.SetSel(0, 0, true, true);
+    edit.ReplaceSel("gamma ", true);
+    EXPECT_TRUE(doc->IsModified());
+    registry_.titled.clear();
+    const std::string saved = dir_ + "\\new.c";
+    ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(read_file(saved), "gamma alpha\r\nbeta\r\n");
+    EXPECT_EQ(doc->GetPathName(), saved);
+    EXPECT_EQ(registry_.titled, (std::vector<winui::CDocument*>{doc}));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// The window commands and the hand-over receiver chained into the frame's
+// map, as the main frame chains them.
+class CCommandsFrame : public CMainFrameBase, private IHandOverHost {
+public:
+    explicit CCommandsFrame(IDocumentRegistry& registry) : windows_(*this, registry), handOver_(*this, *this, registry)
+    {
+    }
+
+private:
+    bool CloseWorkspace() override { return true; }
+    void OpenWorkspace(const char*) override {}
+
+    CWindowCommands windows_;
+    CHandOverReceiver handOver_;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCommandsFrame, CMainFrameBase)
+    CHAIN_MSG_MAP_MEMBER(windows_)
+    CHAIN_MSG_MAP_MEMBER(handOver_)
+END_MESSAGE_MAP()
+
+class FrameCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame_ = new CCommandsFrame(registry_);
+        RECT place{0, 0, 600, 400};
+        ASSERT_TRUE(frame_->Create(nullptr, "commands", WS_OVERLAPPEDWINDOW, &place));
+        hwnd_ = frame_->m_hWnd;
+    }
+    void TearDown() override
+    {
+        if (IsWindow(hwnd_))
+            DestroyWindow(hwnd_);
+        PumpMessages();
+    }
+
+    RecordingRegistry registry_;
+    CCommandsFrame* frame_ = nullptr;
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(FrameCommands, CloseAllAsksFirstAndACancelClosesNothing)
+{
+    registry_.saveAllAnswer = false;
+    SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(ID_CLOSE_ALL, 0), 0);
+    EXPECT_EQ(registry_.saveQuestions, 1);
+    EXPECT_TRUE(registry_.closedAll.empty());
+
+    registry_.saveAllAnswer = true;
+    SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(ID_CLOSE_ALL, 0), 0);
+    EXPECT_EQ(registry_.saveQuestions, 2);
+    EXPECT_EQ(registry_.closedAll, (std::vector<bool>{false}));
+}
+
+TEST_F(FrameCommands, DroppedFilesOpenThroughTheRegistryInTheirOrder)
+{
+    const std::vector<std::string> files = {"C:\\src\\main.c", "C:\\src\\board.h"};
+    std::string list;
+    for (const std::string& f : files)
+        list += f + '\0';
+    list += '\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size());
+    GlobalUnlock(memory);
+    // The receiver frees the drop.
+    SendMessageA(hwnd_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    EXPECT_EQ(registry_.opened, files);
+}
+
+TEST(PositionRecentFiles, TheListComesBackWholeThroughThePlaceAndNeverGoesIntoAThirdFile)
+{
+    const std::string dir = host_path(test_folder("recent_files"));
+    winui::CProfile profile;
+    CSettingsPlace place{profile, dir + "\\ovanta.ini"};
+    DeleteFileA((dir + "\\ovanta.ini").c_str());
+    const std::string a = dir + "\\a.c", b = dir + "\\b.c";
+    write_file(a, "a\r\n");
+    write_file(b, "b\r\n");
+
+    CPositionRecentFileList list(place, 0, "Recent File List", "File%d", 8, 30);
+    list.Add(a.c_str());
+    list.Add(b.c_str());
+    ASSERT_TRUE(list.SetPosition(a.c_str(), 12, 345));
+    list.WriteList(profile);
+
+    CPositionRecentFileList back(place, 0, "Recent File List", "File%d", 8, 30);
+    back.ReadList(profile);
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(back[0], b);
+    EXPECT_EQ(back[1], a);
+    EXPECT_EQ(back.Position(1).topLine, 12);
+    EXPECT_EQ(back.Position(1).selStart, 345);
+    EXPECT_EQ(back.Position(1).timeLow, list.Position(1).timeLow);
+    EXPECT_EQ(back.Position(1).timeHigh, list.Position(1).timeHigh);
+    EXPECT_NE(back.Position(1).timeLow | back.Position(1).timeHigh, 0u);
+
+    // With the place aimed at a file that is neither the profile nor a
+    // workspace, the list writes nothing there.
+    const std::string third = dir + "\\third.ini";
+    DeleteFileA(third.c_str());
+    {
+        ScopedSettingsTarget elsewhere(place, third);
+        list.WriteList(profile);
+    }
+    EXPECT_EQ(GetFileAttributesA(third.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+} // namespace
