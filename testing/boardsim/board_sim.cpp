@@ -111,7 +111,7 @@ struct Session {
 
     int get() { return line->get(frame_ms); }
 
-    void sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void sleep(int ms) { line->pause(ms); }
 
     void late()
     {

@@ -18,6 +18,9 @@ struct SimStream {
     // A byte, or -1 when none came within timeout_ms.
     virtual int get(int timeout_ms) = 0;
     virtual void put(int b) = 0;
+    // The board is slow on purpose (a scripted late reply, a step's own
+    // time): the line counts this as time the other end waits.
+    virtual void pause(int ms) = 0;
 };
 
 struct SimFaults {

@@ -75,6 +75,7 @@ struct TerminalStream : SimStream {
                 return -1;
         }
     }
+    void pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void put(int b) override
     {
         unsigned char byte = static_cast<unsigned char>(b);

@@ -14,11 +14,25 @@ void ByteQueue::put(int b)
 int ByteQueue::get(int timeout_ms)
 {
     std::unique_lock<std::mutex> guard(lock);
+    reader_working = false;
     if (!ready.wait_for(guard, std::chrono::milliseconds(timeout_ms), [this] { return !bytes.empty(); }))
         return -1;
     int b = bytes.front();
     bytes.pop_front();
+    reader_working = true;
     return b;
+}
+
+bool ByteQueue::busy()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return reader_working || !bytes.empty();
+}
+
+void ByteQueue::idle()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    reader_working = false;
 }
 
 void ByteQueue::clear()

@@ -11,10 +11,18 @@ struct ByteQueue {
     std::mutex lock;
     std::condition_variable ready;
     std::deque<int> bytes;
+    // Whether the reader has taken a byte and not come back for the next
+    // (it is working on what it read). Set and cleared under the lock, so
+    // that a byte is always either waiting here or being worked on.
+    bool reader_working = false;
 
     void put(int b);
     // A byte, or -1 when none came within timeout_ms.
     int get(int timeout_ms);
+    // A byte waiting, or the reader working on one it took.
+    bool busy();
+    // The reader is idle (waiting on purpose) without asking for a byte.
+    void idle();
     void clear();
 };
 
