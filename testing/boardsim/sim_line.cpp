@@ -12,11 +12,7 @@ struct BoardEnd : SimStream {
     explicit BoardEnd(BytePipe* p) : pipe(p) {}
     int get(int timeout_ms) override { return pipe->to_board.get(timeout_ms); }
     void put(int b) override { pipe->to_tool.put(b); }
-    void pause(int ms) override
-    {
-        pipe->to_board.idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
+    void pause(int ms) override { pipe->to_board.reader_pause(ms); }
 };
 
 void tool_put(int b)
@@ -25,17 +21,23 @@ void tool_put(int b)
 }
 
 // A read times out after 50 ms in which the board had nothing to say: it
-// waited for bytes, or was slow on purpose. While the board has bytes to
-// work on, or works on what it read, the tool waits on: the threads of a
+// waited for bytes, or was slow on purpose past the time-out. While the
+// board has bytes to work on, works on what it read, or is in a scripted
+// wait that ends within the time-out, the tool waits on: the threads of a
 // loaded (or virtual) machine are now and then held for longer than the
-// time-out, and a reply that a real board sends at once must not turn into
-// a time-out because the board's thread was held.
+// time-out, and a reply that is due in time must not turn into a time-out
+// because the board's thread was held.
 int tool_get(void)
 {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(read_timeout_ms);
     for (;;) {
         int b = current->pipe.to_tool.get(read_timeout_ms);
-        if (b >= 0 || current->sim.stop || !current->pipe.to_board.busy())
+        if (b >= 0 || current->sim.stop)
             return b;
+        ByteQueue::ReaderState board = current->pipe.to_board.reader_state();
+        if (board.busy || (board.pausing && board.pause_until < due))
+            continue;
+        return -1;
     }
 }
 
