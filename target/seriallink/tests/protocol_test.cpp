@@ -429,8 +429,9 @@ TEST_F(Board, PcReportWithAWrongSum)
     EXPECT_EQ(ser_command(SC_STEP_ASM), 0);
     ASSERT_TRUE(wait_for([] { return ser_link.board_state == BS_ERROR; }));
     EXPECT_EQ(ser_link.current_pc, 0x8000);
-    // The reader reports after it has set the state.
-    EXPECT_TRUE(wait_for([&] { return !reports.text().empty(); }));
+    // The reader reports after it has set the state, before it takes up
+    // the next command.
+    EXPECT_EQ(ser_command(SC_STOP), 0);
     EXPECT_EQ(reports.text(), "Error (Code 4): Read Program Counter (PC)\nLast valid Address: $8000\n");
 }
 
