@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editctl/text_lines.h"
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
 
@@ -332,6 +333,44 @@ public:
     int GetModify() const { return m_pState->modified; }
     int SetReadOnly(int flag);
     int GetSelectionMode() const { return m_pState->columnMode ? 2 : 1; }
+
+    // --- file lines, display rows and places -------------------------------
+    // Everything above the edit control asks for lines through these: a
+    // file line counts line ends only, whatever the wrap; a display row
+    // counts soft breaks too while word wrap is on (see text_lines.h).
+    // The number of file lines (at least 1).
+    int FileLineCount() const;
+    // The file line that holds the offset.
+    FileLine FileLineAt(int offset) const;
+    // The offset of the first byte of the file line; the last line's start
+    // for a line beyond it, 0 for a line before the first.
+    int FileLineStart(FileLine line) const;
+    // The offset of the CR that ends the file line, or the text length for
+    // the last line (clamped as FileLineStart).
+    int FileLineEnd(FileLine line) const;
+    // The file line's own bytes (no tab fill, no soft breaks, no line end).
+    std::string FileLineText(FileLine line) const;
+    // The file lines that a command on "the selected lines" works on: from
+    // the line of the selection's start to the line of its end, without
+    // the last when the selection ends at that line's start (and spans
+    // more than it).
+    FileLineRange SelectedFileLines() const;
+    // Place of an offset in the file, and back (a column beyond the line's
+    // end gives the line end; a line beyond the text the last line).
+    FilePlace PlaceAt(int offset) const;
+    int OffsetAt(FilePlace place) const;
+    // Plain positions (see PlainOffset) under their own type.
+    PlainPos PlainAt(int offset) const { return PlainPos(PlainOffset(offset)); }
+    int OffsetAt(PlainPos pos) const { return OffsetOfPlain(pos.Value()); }
+    // Display rows under their own type: the row of an offset, the offset
+    // where a row starts (clamped to the rows there are), their number, and
+    // the file line a row belongs to.
+    DisplayRow RowAt(int offset);
+    int RowStart(DisplayRow row);
+    int RowCount() const { return GetLineCount(); }
+    FileLine FileLineOfRow(DisplayRow row);
+    // The first display row of a file line.
+    DisplayRow FirstRowOf(FileLine line);
 
     // --- line geometry over the text ---------------------------------------
     int GetLineStart(int offset) const;
