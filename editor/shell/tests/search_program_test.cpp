@@ -696,14 +696,18 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     GetCursorInfo(&before);
     PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
-    // While the walk runs, the program shows the wait cursor.
+    // While the walk runs, the program shows the system's wait cursor (a
+    // shared cursor: the same handle in every process).
+    const HCURSOR wait = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+    ASSERT_NE(wait, nullptr);
+    ASSERT_NE(before.hCursor, wait);
     CURSORINFO during{sizeof(CURSORINFO)};
     WaitUntil([&] {
         during.cbSize = sizeof(CURSORINFO);
         GetCursorInfo(&during);
-        return during.hCursor != before.hCursor;
+        return during.hCursor == wait;
     }, 5000);
-    EXPECT_NE(during.hCursor, before.hCursor) << "the wait cursor while the disk search runs";
+    EXPECT_EQ(during.hCursor, wait) << "the wait cursor while the disk search runs";
     // Held until the program answers again: the search has ended.
     PlayInput({WaitFor(150), KeyDown(VK_ESCAPE)}, nullptr, 0);
     DWORD_PTR ignored = 0;
@@ -713,6 +717,14 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Canceled by the operator");
     EXPECT_TRUE(IsWindowVisible(find));
+    // The search over, the wait cursor goes.
+    CURSORINFO after{sizeof(CURSORINFO)};
+    WaitUntil([&] {
+        after.cbSize = sizeof(CURSORINFO);
+        GetCursorInfo(&after);
+        return after.hCursor != wait;
+    }, 5000);
+    EXPECT_NE(after.hCursor, wait) << "the wait cursor after the search ended";
     ASSERT_TRUE(s.Close());
 }
 
