@@ -291,12 +291,12 @@ void push_token(int type, int32_t value, symbol* sym)
             case TOK_LOR: res = (a || b) ? 1 : 0; break;
             case TOK_AND: res = ua & ub; break;
             case TOK_LAND: res = (a && b) ? 1 : 0; break;
-            // Shifts by 32 places or more (or by a negative count) move
-            // every bit out: a left shift gives 0, a right shift the sign.
-            case TOK_SHL: res = ub < 32 ? ua << ub : 0; break;
+            // Shift counts use their low five bits, so a count of 32 or
+            // more, or a negative one, is taken modulo 32: 1<<33 is 2.
+            case TOK_SHL: res = ua << (ub & 31u); break;
             case TOK_SHR: {
-                unsigned s = ub < 32 ? ub : 31;
-                res = a < 0 ? ~((~ua) >> s) : (ub < 32 ? ua >> s : 0);
+                unsigned s = ub & 31u;
+                res = a < 0 ? ~((~ua) >> s) : ua >> s;
                 break;
             }
             case TOK_NE: res = a != b; break;

@@ -3,6 +3,7 @@
 #include "asm/messages.h"
 #include "asm/segment.h"
 #include "asm/settings.h"
+#include "common/listing_rows.h"
 #include "common/speicher.h"
 
 #include <cstring>
@@ -118,15 +119,15 @@ static void write_row(segment* seg, int32_t start, int64_t count, int64_t first,
 }
 
 // The rows of a line: five bytes each (one row for a line without bytes).
-// Space reserved in a notext segment shows no bytes, only its extent: it is
-// listed in at most three rows, the first, one with its size and the last,
-// however much it reserves.
+// Space reserved in a notext segment shows no bytes, only its extent: a
+// large reservation is listed in three rows, the first, one with its size
+// and the last (common/listing_rows.h says from which size on).
 static void write_rows(segment* seg, int32_t start, int32_t count, const char* text)
 {
     const int64_t rows = count > 0 ? (int64_t{count} + 4) / 5 : 1;
-    const bool reserved = count > 0 && (seg->flags & SEG_NOTEXT);
+    const bool condensed = count > 0 && (seg->flags & SEG_NOTEXT) && reservation_condensed(count);
     for (int64_t row = 0; row < rows; ++row) {
-        if (reserved && rows > 3 && row == 1) {
+        if (condensed && row == 1) {
             std::string size = std::string(24, ' ') + ": ... " + std::to_string(count) + " bytes reserved\r\n";
             std::fwrite(size.data(), 1, size.size(), list_file);
             row = rows - 2;

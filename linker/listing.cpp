@@ -1,5 +1,6 @@
 #include "linker/listing.h"
 
+#include "common/listing_rows.h"
 #include "linker/fixup.h"
 #include "linker/lineio.h"
 #include "linker/messages.h"
@@ -46,11 +47,13 @@ static void list_code_line(safe_file& out, object_module* obj, const std::string
     const char* short_name = sclass_table[sclass_index(sub->segment)].short_name;
     bool notext = sub->segment->kind == KIND_NOTEXT;
     uint32_t address = static_cast<uint32_t>(sub->address) + static_cast<uint32_t>(offset);
-    // Reserved space shows no bytes, only its extent: however large, it is
-    // listed as its first row, a text row with its size and its last row.
+    // Reserved space shows no bytes, only its extent: a large reservation
+    // is listed as its first row, a text row with its size and its last row
+    // (common/listing_rows.h says from which size on).
     const uint64_t rows = (uint64_t{count} + 4) / 5;
+    const bool condensed = notext && reservation_condensed(count);
     for (uint64_t r = 0; r < rows; ++r) {
-        if (notext && rows > 3 && r == 1) {
+        if (condensed && r == 1) {
             out_printf(out, "%s%s: ... %lu bytes reserved\n", indents[indentation], blank24,
                        static_cast<unsigned long>(count));
             r = rows - 2;

@@ -44,11 +44,7 @@ void set_epoch()
 #endif
 }
 
-fs::path source_dir()
-{
-    const char* s = std::getenv("SUITE_SOURCE_DIR");
-    return fs::path(s ? s : ".") / "asm" / "tests";
-}
+fs::path source_dir() { return fs::path(suite_source_path("asm/tests")); }
 
 // Runs morrin in a fresh copy of a case folder; returns the exit code.
 int run_case(const fs::path& case_dir, const fs::path& work, std::vector<std::string> args)

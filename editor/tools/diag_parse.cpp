@@ -98,6 +98,89 @@ Target Focus()
 
 Target Nothing() { return Target{}; }
 
+// Real Windows paths hold what the formats' separators are made of: a drive
+// letter's colon, blanks ("C:\My Files"), parentheses ("C:\Program Files
+// (x86)"). Where a format's rule cuts such a path short, the whole path is
+// read instead; every line the rule reads whole is read as the rule says.
+
+bool IsAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsSlash(char c) { return c == '\\' || c == '/'; }
+
+// A drive letter at pos: "C:\" or "C:/".
+bool DriveAt(sv line, size_t pos)
+{
+    return pos + 2 < line.size() && IsAlpha(line[pos]) && line[pos + 1] == ':' && IsSlash(line[pos + 2]);
+}
+
+// The colon at or after pos that is not a drive letter's.
+size_t NonDriveColon(sv line, size_t pos)
+{
+    for (size_t c = line.find(':', pos); c != npos; c = line.find(':', c + 1))
+        if (!(c + 1 < line.size() && IsSlash(line[c + 1])))
+            return c;
+    return npos;
+}
+
+// Whether a name begins like an absolute path: a drive letter or "\\".
+bool AbsolutePath(sv name)
+{
+    return DriveAt(name, 0) || (name.size() > 1 && name[0] == '\\' && name[1] == '\\');
+}
+
+// The first "(" at or after pos that opens a place the suite writes itself,
+// "(line)" or "(line,column)" with a line of at most 6 digits, followed by
+// a colon (blanks between allowed) when colonAfter is set; npos when there
+// is none.
+size_t PlaceOpen(sv line, size_t pos, bool colonAfter)
+{
+    for (size_t open = line.find('(', pos); open != npos; open = line.find('(', open + 1)) {
+        size_t i = open + 1, digits = 0;
+        while (i < line.size() && IsDigit(line[i]))
+            ++i, ++digits;
+        if (digits == 0 || digits > 6)
+            continue;
+        if (i < line.size() && line[i] == ',') {
+            size_t column = ++i;
+            while (i < line.size() && IsDigit(line[i]))
+                ++i;
+            if (i == column)
+                continue;
+        }
+        if (i >= line.size() || line[i] != ')')
+            continue;
+        size_t after = ++i;
+        while (after < line.size() && line[after] == ' ')
+            ++after;
+        if (!colonAfter || (after < line.size() && line[after] == ':'))
+            return open;
+    }
+    return npos;
+}
+
+// The name that ends at end read backwards: letters, digits, "_" and ".",
+// and, where the name turns out to be part of a path, the path's separators
+// back to its drive letter.
+size_t NameStartBackwards(sv line, size_t end)
+{
+    size_t pos = end;
+    while (pos > 0 && IsNameChar(line[pos - 1]))
+        --pos;
+    if (pos == 0 || !IsSlash(line[pos - 1]))
+        return pos;
+    // A path: its start is the last drive letter before the name with no
+    // other colon between them.
+    for (size_t d = pos - 1; d-- > 0;) {
+        if (line[d] == ':' && !(d > 0 && DriveAt(line, d - 1)))
+            break;
+        if (DriveAt(line, d) && (d == 0 || !IsNameChar(line[d - 1])))
+            return d;
+    }
+    // No drive letter: the path's separators and names without blanks.
+    while (pos > 0 && (IsNameChar(line[pos - 1]) || IsSlash(line[pos - 1])))
+        --pos;
+    return pos;
+}
+
 // A jump, or the pane's focus when the line number is 0.
 Target JumpOrFocus(std::string file, int line, Lookup lookup = Lookup::kByName)
 {
@@ -114,6 +197,12 @@ Target ParseDefault(sv pane, sv line)
         return Nothing();
     size_t end = first.find(' ', blank + 1);
     std::string file(first.substr(blank + 1, end == npos ? npos : end - blank - 1));
+    // A quoted name holds its blanks.
+    if (!file.empty() && file[0] == '"') {
+        size_t close = first.find('"', blank + 2);
+        if (close != npos)
+            file = std::string(first.substr(blank + 2, close - blank - 2));
+    }
     std::string upper = Upper(line);
     size_t at = upper.find("LINE");
     int number = at == npos ? 0 : FirstDigitRun(upper, at + 4);
@@ -130,6 +219,12 @@ Target ParseKeilC(sv line)
            !(line[end] == ':' && !(end + 1 < line.size() && line[end + 1] == '\\')))
         ++end;
     std::string file(line.substr(start, end - start));
+    // An absolute path cut at a blank runs on to the colon behind it.
+    if (end < line.size() && line[end] == ' ' && AbsolutePath(file)) {
+        size_t colon = NonDriveColon(line, end);
+        if (colon != npos)
+            file = std::string(line.substr(start, colon - start));
+    }
     if (!file.empty() && file[0] == '.')
         file = AfterLastBackslash(file);
     size_t at = line.find("LINE ");
@@ -188,6 +283,11 @@ Target ParseHPC(sv line)
 Target ParseMSC(sv line)
 {
     size_t open = line.find('(');
+    // A "(" in the path ("Program Files (x86)") is not the line's: the
+    // place is the first "(line)" followed by a colon.
+    size_t place = PlaceOpen(line, 0, true);
+    if (place != npos)
+        open = place;
     size_t close = open == npos ? npos : line.find(')', open + 1);
     if (close == npos)
         return Nothing();
@@ -236,8 +336,7 @@ Target ReadBackwards(sv line, size_t mark)
     while (pos > 0 && line[pos - 1] == ' ')
         --pos;
     size_t nameEnd = pos;
-    while (pos > 0 && IsNameChar(line[pos - 1]))
-        --pos;
+    pos = NameStartBackwards(line, nameEnd);
     if (pos == nameEnd)
         return Nothing();
     return Jump(std::string(line.substr(pos, nameEnd - pos)), number);
@@ -285,6 +384,15 @@ Target ParseLCC(sv line)
         ++end;
     if (end == start)
         return Nothing();
+    // A path (a drive letter, or separators) runs to the colon before the
+    // line number, and that colon is the line number's.
+    if (end < line.size() && (IsSlash(line[end]) || DriveAt(line, start))) {
+        size_t pathEnd = NonDriveColon(line, start);
+        if (pathEnd != npos) {
+            end = pathEnd;
+            colon = pathEnd;
+        }
+    }
     size_t digits = SkipSpaces(line, colon + 1);
     return Jump(std::string(line.substr(start, end - start)), ReadNumber(line.substr(digits)));
 }
@@ -296,6 +404,9 @@ Target ParseCADUL(sv line)
         return Nothing();
     size_t start = SkipSpaces(line, colon + 1);
     size_t next = line.find(':', start);
+    // A drive letter's colon is part of the name.
+    if (next != npos && DriveAt(line, start) && next == start + 1)
+        next = NonDriveColon(line, start);
     // A line without a second colon names no line number.
     if (next == npos || next == start)
         return Nothing();
@@ -325,11 +436,26 @@ Target ParseMitsubishi(sv line)
     return Jump(std::string(line.substr(start, comma - start)), ReadNumber(line.substr(digits)));
 }
 
+Target ParsePCLintAt(sv line, size_t open);
+
 Target ParsePCLint(sv line)
 {
     size_t open = line.find('(');
     if (open == npos)
         return Nothing();
+    Target t = ParsePCLintAt(line, open);
+    // A "(" in the path ("Program Files (x86)") is not the line's: when the
+    // rule finds nothing there, the first "(line)" behind it is the place.
+    if (t.action == Action::kNothing) {
+        size_t place = PlaceOpen(line, open + 1, false);
+        if (place != npos)
+            t = ParsePCLintAt(line, place);
+    }
+    return t;
+}
+
+Target ParsePCLintAt(sv line, size_t open)
+{
     size_t pos = SkipBlanks(line, open + 1);
     if (pos < line.size() && IsDigit(line[pos])) {
         int number = ReadNumber(line.substr(pos));
@@ -482,7 +608,12 @@ Target ParseOutputLine(Format format, std::string_view pane, size_t offset)
 
 Target ParseResultLine(std::string_view line, bool searchResults, int searchLength)
 {
-    size_t open = line.find('(');
+    // The suite writes these lines itself as name(line,column): text; the
+    // place is the first such "(...):", so that a "(" in the name ("C:\\
+    // Program Files (x86)") or in the text does not stand for it.
+    size_t open = PlaceOpen(line, 0, true);
+    if (open == npos)
+        open = line.find('(');
     size_t close = open == npos ? npos : line.find(')', open + 1);
     if (close == npos)
         return Nothing();

@@ -50,8 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         fixup_case{"w_hl_negative", "0", "w_hl 0 -32768", b({0x80, 0, 0, 0}), ""},
         fixup_case{"w_hl_too_big", "0", "w_hl 0 65536", b({0, 0, 0, 0}), "Warning: f.a51 26: value out of range\n"},
         fixup_case{"l_hl", "0", "l_hl 0 305419896", b({0x12, 0x34, 0x56, 0x78}), ""},
-        fixup_case{"shift_out_all_bits", "0", "l_hl 0 1 32 <<", b({0, 0, 0, 0}), ""},
+        // Shift counts are taken modulo 32 (their low five bits).
+        fixup_case{"shift_by_32_is_by_0", "0", "l_hl 0 1 32 <<", b({0, 0, 0, 1}), ""},
+        fixup_case{"shift_by_33_is_by_1", "0", "l_hl 0 1 33 <<", b({0, 0, 0, 2}), ""},
+        fixup_case{"shift_by_minus_one_is_by_31", "0", "l_hl 0 1 -1 <<", b({0x80, 0, 0, 0}), ""},
         fixup_case{"shift_right_keeps_the_sign", "0", "l_hl 0 -8 40 >>", b({0xff, 0xff, 0xff, 0xff}), ""},
+        fixup_case{"shift_right_by_33", "0", "l_hl 0 -8 33 >>", b({0xff, 0xff, 0xff, 0xfc}), ""},
         fixup_case{"l_lh", "0", "l_lh 0 305419896", b({0x78, 0x56, 0x34, 0x12}), ""},
         fixup_case{"location", "10", "w_hl 0 @0:3", b({0, 0x13, 0, 0}), ""},
         fixup_case{"absolute_location", "10", "w_hl 0 @m:3", b({0, 3, 0, 0}), ""},

@@ -96,11 +96,7 @@ link_result run_link(const std::vector<std::string>& args)
     return result;
 }
 
-std::string source_path(const std::string& relative)
-{
-    const char* dir = std::getenv("SUITE_SOURCE_DIR");
-    return host_path(std::string(dir ? dir : ".") + "/" + relative);
-}
+std::string source_path(const std::string& relative) { return suite_source_path(relative); }
 
 std::string b(std::initializer_list<int> values)
 {

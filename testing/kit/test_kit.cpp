@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,12 @@ std::string host_path(const std::string& build_path)
 #else
     return build_path;
 #endif
+}
+
+std::string suite_source_path(const std::string& relative)
+{
+    const char* dir = std::getenv("SUITE_SOURCE_DIR");
+    return host_path(std::string(dir && *dir ? dir : SUITE_SOURCE_ROOT) + "/" + relative);
 }
 
 std::string host_program_path(const std::string& program)

@@ -15,6 +15,12 @@
 // with '\' separators in a Windows test.
 std::string host_path(const std::string& build_path);
 
+// A path below the source tree, as the test program sees it: from
+// SUITE_SOURCE_DIR when the test runner sets it, else the source tree the
+// tests were built from, so that a test program started by hand from any
+// folder finds its fixtures too.
+std::string suite_source_path(const std::string& relative);
+
 // An empty folder (made anew); returns the path as given.
 std::string fresh_dir(const std::string& path);
 

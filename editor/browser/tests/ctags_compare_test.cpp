@@ -419,11 +419,16 @@ std::string ExplainOursOnly(const Source& src, const std::set<Tag>& toolAll, con
 struct Corpus {
     const char* name;
     const char* dir;
+    // The agreement the scans reach on Debian 12's copy of the sources: a
+    // scan that loses a function must not pass because a broad rule then
+    // explains the tool's tag.
+    size_t functions;
+    size_t prototypes;
 };
 
 const Corpus kCorpora[] = {
-    {"googletest", "/usr/src/googletest"},
-    {"curl examples", "/usr/share/doc/libcurl4/examples"},
+    {"googletest", "/usr/src/googletest", 5397, 1072},
+    {"curl examples", "/usr/share/doc/libcurl4/examples", 291, 6},
 };
 
 class CtagsCompare : public ::testing::TestWithParam<Corpus> {};
@@ -490,6 +495,8 @@ TEST_P(CtagsCompare, FunctionsAndPrototypes)
         std::printf("  %5d  %s\n", r.second, r.first.c_str());
     for (const std::string& d : unexplained)
         ADD_FAILURE() << "unexplained difference: " << d;
+    EXPECT_GE(agreeF, GetParam().functions) << "functions that agree with the tool";
+    EXPECT_GE(agreeP, GetParam().prototypes) << "prototypes that agree with the tool";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, CtagsCompare, ::testing::ValuesIn(kCorpora));

@@ -63,7 +63,7 @@ const char kOwnTemplate[] =
 
 std::string Golden(const char* name)
 {
-    return std::string(std::getenv("SUITE_SOURCE_DIR")) + "/editor/browser/tests/fixtures/" + name;
+    return suite_source_path(std::string("editor/browser/tests/fixtures/") + name);
 }
 
 void ExpectGolden(const std::string& page, const char* name)

@@ -696,7 +696,11 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     GetCursorInfo(&before);
     PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
-    // While the walk runs, the program shows the wait cursor.
+    // While the walk runs, the program shows another cursor, the wait
+    // cursor. (The program's cursor handle cannot be read in this process
+    // under Wine, where handles of cursors are the process's own: what the
+    // test can tell is that the cursor changes while the search runs and
+    // comes back when it ends.)
     CURSORINFO during{sizeof(CURSORINFO)};
     WaitUntil([&] {
         during.cbSize = sizeof(CURSORINFO);
@@ -704,6 +708,7 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
         return during.hCursor != before.hCursor;
     }, 5000);
     EXPECT_NE(during.hCursor, before.hCursor) << "the wait cursor while the disk search runs";
+    const HCURSOR wait = during.hCursor;
     // Held until the program answers again: the search has ended.
     PlayInput({WaitFor(150), KeyDown(VK_ESCAPE)}, nullptr, 0);
     DWORD_PTR ignored = 0;
@@ -713,6 +718,16 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Canceled by the operator");
     EXPECT_TRUE(IsWindowVisible(find));
+    // The search over, the wait cursor goes and the cursor from before the
+    // search comes back.
+    CURSORINFO after{sizeof(CURSORINFO)};
+    WaitUntil([&] {
+        after.cbSize = sizeof(CURSORINFO);
+        GetCursorInfo(&after);
+        return after.hCursor == before.hCursor;
+    }, 5000);
+    EXPECT_NE(after.hCursor, wait) << "the wait cursor after the search ended";
+    EXPECT_EQ(after.hCursor, before.hCursor) << "the cursor from before the search";
     ASSERT_TRUE(s.Close());
 }
 

@@ -442,7 +442,10 @@ TEST_F(WorkspaceControllerTest, CancelAtADocumentsSaveQuestionKeepsTheOpenWorksp
     EXPECT_EQ(Read(ws, "ClosedFiles", "File1"), ".\\gone.c");
 }
 
-TEST_F(WorkspaceControllerTest, EndAndSaveWritesTheWorkspaceBeforeTheDocumentsClose)
+// The closing that "End and Save" ends with (the program test runs the
+// command itself): with the save mode it sets, the frame's closing writes
+// the workspace while its documents are still open.
+TEST_F(WorkspaceControllerTest, ClosingInSaveModeWritesTheWorkspaceBeforeTheDocumentsClose)
 {
     TestFolder& folder = App().folder;
     const std::string a = folder.Write("a.c", "int a;\n");
@@ -464,8 +467,8 @@ TEST_F(WorkspaceControllerTest, EndAndSaveWritesTheWorkspaceBeforeTheDocumentsCl
                 atClosing.push_back(Read(ws, "OpenFiles", key));
     };
 
-    // "End and Save": the workspace is saved without a question, then the
-    // frame closes.
+    // Save mode 1 (what "End and Save" sets): the workspace is saved
+    // without a question, then the frame closes.
     App().settings.SetWorkspaceSaveMode(1);
     winui::ScriptedMessageBoxes boxes;
     SendMessageA(hwnd_, WM_CLOSE, 0, 0);

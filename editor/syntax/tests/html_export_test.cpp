@@ -3,7 +3,9 @@
 // characters, and exports that cannot be written.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,12 +80,78 @@ protected:
         return path;
     }
 
-    // Runs the parser check on a page natively, where python3 is at hand.
+    // What the preformatted block of a page shows: its character data with
+    // the tags taken out and the entities read, line numbers removed when
+    // the page has them. An oracle of its own beside the parser check, so
+    // that the Windows build checks the page too.
+    static std::string ShownText(const std::string& page, bool numbered)
+    {
+        const size_t open = page.find("<pre>"), close = page.rfind("</pre>");
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            return "<no preformatted block>";
+        std::string data;
+        for (size_t i = open + 5; i < close; ++i) {
+            if (page[i] == '<') {
+                i = page.find('>', i);
+                if (i == std::string::npos || i > close)
+                    return "<unclosed tag>";
+                continue;
+            }
+            if (page[i] == '&') {
+                static const std::pair<const char*, char> kEntities[] = {
+                    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}};
+                bool known = false;
+                for (const auto& e : kEntities)
+                    if (page.compare(i, std::strlen(e.first), e.first) == 0) {
+                        data += e.second;
+                        i += std::strlen(e.first) - 1;
+                        known = true;
+                        break;
+                    }
+                if (!known)
+                    return "<unknown entity at " + page.substr(i, 8) + ">";
+                continue;
+            }
+            data += page[i];
+        }
+        // Line ends as the page has them (CR LF, CR or LF) become CRs.
+        std::string lines;
+        for (size_t i = 0; i < data.size(); ++i) {
+            if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+                ++i;
+            lines += data[i] == '\n' ? '\r' : data[i];
+        }
+        if (!numbered)
+            return lines;
+        data = lines;
+        std::string shown;
+        size_t line = 1, at = 0;
+        while (at < data.size()) {
+            size_t end = data.find('\r', at);
+            if (end == std::string::npos)
+                return "<numbered line without its end>";
+            size_t digits = 0;
+            while (at + digits < end && std::isdigit(static_cast<unsigned char>(data[at + digits])))
+                ++digits;
+            if (digits == 0 || std::stoul(data.substr(at, digits)) != line)
+                return "<line " + std::to_string(line) + " numbered wrongly>";
+            if (line > 1)
+                shown += '\r';
+            shown += data.substr(at + digits, end - at - digits);
+            at = end + 1;
+            ++line;
+        }
+        return shown;
+    }
+
+    // Checks what a page shows, and runs the parser check on it natively,
+    // where python3 is at hand.
     void CheckWithParser(const std::string& page, const std::string& shownText, bool numbered)
     {
-#ifdef _WIN32
-        (void)page, (void)shownText, (void)numbered;
-#else
+        const std::string shown = ShownText(ReadAll(page), numbered);
+        EXPECT_TRUE(shown == shownText) << page << " shows\n" << shown.substr(0, 200) << "\ninstead of\n"
+                                        << shownText.substr(0, 200);
+#ifndef _WIN32
         const std::string textFile = page + ".txt";
         WriteAll(textFile, shownText);
         const std::string cmd = std::string("python3 ") + SYNTAX_TEST_DATA + "/../check_html.py '" + page + "' '" +

@@ -80,7 +80,7 @@ const Case kCases[] = {
     {"ViewLogic", "at LINE1", F, "", 0, active}, // the digit lies within the 5 skipped
     // Borland
     {"Borland", "Error E2451 test.c 12: Undefined symbol", J, "test.c", 12, byName},
-    {"Borland", "Warning W8004 C:\\src\\a_b.c 7: x", J, "a_b.c", 7, byName},
+    {"Borland", "Warning W8004 C:\\src\\a_b.c 7: x", J, "C:\\src\\a_b.c", 7, byName},
     {"Borland", "Error test.c 12 : spaced", J, "test.c", 12, byName},
     {"Borland", "Error: ref.a51 3: unresolved", J, "ref.a51", 3, byName},
     {"Borland", "Warning: no line", N, "", 0, byName},
@@ -230,6 +230,84 @@ TEST(DiagParse, TaskingTakesTheSourceLineAboveAndTheFileFromTheHeader)
     EXPECT_EQ(diag::ParseOutputLine(Format::kTasking, tail, 8).action, Action::kNothing);
     const std::string tail2 = "cc\r 5 x\rE 1\rTASKING 8051\rname:\rnext";
     EXPECT_EQ(diag::ParseOutputLine(Format::kTasking, tail2, 8).action, Action::kNothing);
+}
+
+// Real Windows paths hold drive letters, blanks and parentheses. Where a
+// format's own separators would cut such a path, the whole path is read;
+// the lines above (read whole by each rule) stay as they are.
+TEST(DiagParse, RealWindowsPathsAreReadWhole)
+{
+    const char* pf = "C:\\Program Files (x86)\\Kit 5\\src\\main.c";
+    const std::string p(pf);
+    struct PathCase {
+        const char* format;
+        std::string line;
+        std::string file;
+        int line_number;
+        Lookup lookup;
+    };
+    const PathCase cases[] = {
+        {"Default", "ignored LINE 4", "", 4, noOpen}, // the name is in the pane's first line, below
+        {"Keil C", "*** ERROR C202 IN LINE 27 OF " + p + ": 'x': undefined", p, 27, byName},
+        {"Keil C", "*** ERROR C202 IN LINE 27 OF C:\\My Files\\MAIN.C: 'x'", "C:\\My Files\\MAIN.C", 27, byName},
+        {"Microtec PPC", "\"" + p + "\", line 88: error", p, 88, byName},
+        {"EMACS", p + ":33: bad operand", p, 33, byName},
+        {"HPC", "\"" + p + "\", line 19: bad", p, 19, byName},
+        {"MS C/C++", p + "(120) : error C2065", p, 120, byName},
+        {"MS C/C++", "C:\\Copy (2)\\a.c(7): error", "C:\\Copy (2)\\a.c", 7, byName},
+        {"MS C/C++", "C:\\dir(1)\\a.c(7) : error", "C:\\dir(1)\\a.c", 7, byName},
+        {"GNU166", p + ":15: warning: unused", p, 15, byName},
+        {"ViewLogic", "error at line 12 of " + p, "", 12, active},
+        {"Borland", "Error E2451 " + p + " 12: Undefined symbol", p, 12, byName},
+        {"Borland", "Error E2451 D:\\work\\x.c 3: y", "D:\\work\\x.c", 3, byName},
+        {"Motorola DSP", "**** 14 [" + p + " 31]: bad", p, 31, byName},
+        {"LCCWin32", "Error " + p + ": 23  undeclared identifier", p, 23, byName},
+        {"LCCWin32", "Warning C:\\src\\x_1.c: 5 unused", "C:\\src\\x_1.c", 5, byName},
+        {"CADUL", "E 123: " + p + ": 45: syntax", p, 45, byName},
+        {"Mitsubishi", "[Error(ccom): " + p + ", line 31] bad", p, 31, byName},
+        {"PC-Lint", p + "(14) : Error 10: Expecting ';'", p, 14, byName},
+        {"PC-Lint", "x.c  Warning 123: bad (line 40, file " + p + ")", "", 0, byName},
+    };
+    const std::string command = "c:\\tools\\cc.exe \"" + p + "\" -x\r\r";
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + ": " + c.line);
+        std::string pane = command + c.line + "\rnext line\r";
+        diag::Target t = diag::ParseOutputLine(diag::FormatFromName(c.format), pane, command.size() + 2);
+        if (c.line_number == 0) {
+            // A ")" inside the path ends PC-Lint's "file " name: the rule's
+            // own limit, kept.
+            EXPECT_EQ(t.action, Action::kJump);
+            EXPECT_EQ(t.file, "C:\\Program Files (x86");
+            continue;
+        }
+        ASSERT_EQ(t.action, Action::kJump);
+        EXPECT_EQ(t.file, std::string(c.format) == "Default" ? p : c.file);
+        EXPECT_EQ(t.line, c.line_number);
+        EXPECT_EQ(t.lookup, c.lookup);
+    }
+    // TASKING: the source line above, the file named in the header.
+    const std::string tasking = "cc\rTASKING 8051 compiler\r" + p + ":\r 12 x = 1;\rE 100: bad\r";
+    diag::Target t = diag::ParseOutputLine(Format::kTasking, tasking, tasking.find("E 100"));
+    EXPECT_EQ(t.action, Action::kJump);
+    EXPECT_EQ(t.line, 12);
+
+    // Search results and tags that the program wrote itself.
+    for (bool search : {true, false}) {
+        for (const std::string& text : {std::string("f(3,4): g(5)"), std::string("plain")}) {
+            std::string line = p + "(10,5): " + text;
+            if (!search)
+                line = p + "(10): " + text;
+            SCOPED_TRACE(line);
+            diag::Target r = diag::ParseResultLine(line, search, 1);
+            ASSERT_EQ(r.action, Action::kJump);
+            EXPECT_EQ(r.file, p);
+            EXPECT_EQ(r.line, 10);
+            EXPECT_EQ(r.column, search ? 4 : 0);
+        }
+    }
+    diag::Target copy = diag::ParseResultLine("C:\\Copy (2)\\a(1)\\b.c(7,1): x", true, 1);
+    EXPECT_EQ(copy.file, "C:\\Copy (2)\\a(1)\\b.c");
+    EXPECT_EQ(copy.line, 7);
 }
 
 TEST(DiagParse, SearchAndTagLines)
