@@ -178,7 +178,7 @@ public:
     }
     bool ShowPlace(const DocumentPlace& place) override
     {
-        shownLines.push_back(place.line);
+        shownLines.push_back(place.at ? place.at->line.Value() + 1 : 0); // 1-based, 0: none
         return place.document != nullptr;
     }
 

@@ -5,7 +5,10 @@
 // closing and saving reach the registry; tool macros read the place; the
 // window commands and dropped files go through the registry.
 #include "editor/shell/document_registry.h"
+#include "editor/shell/bookmark_bar.h"
+#include "editor/shell/bookmark_index.h"
 #include "editor/shell/document_template.h"
+#include "editor/shell/find_engine.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovanta_editor_shell.h"
@@ -29,6 +32,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -91,6 +95,45 @@ public:
 
 class CTestApp : public winui::CWinApp {};
 
+// The bookmark bar on the test's frame, as the views reach it.
+class BarBookmarks : public IBookmarkIndex, public IBookmarkBarHost {
+public:
+    CBookmarkBar bar{*this};
+
+    // Its bookmarks' lines in the bar's order.
+    std::vector<int> Lines() const
+    {
+        std::vector<int> lines;
+        for (int i = 0; i < bar.Count(); ++i)
+            lines.push_back(bar.Record(i)->line.Value());
+        return lines;
+    }
+
+    bool HasBookmark(const CNColorEditCtrl& editor, FileLine line) const override
+    {
+        return bar.HasBookmark(&editor, line) != 0;
+    }
+    bool AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name) override
+    {
+        BookmarkRecord r;
+        r.pEdit = &editor;
+        r.line = line;
+        r.szName = name;
+        return bar.AddBookmark(r) >= 0;
+    }
+    void RemoveBookmarkAt(CNColorEditCtrl&, FileLine) override {}
+    void RemoveBookmarksOf(const CNColorEditCtrl& editor) override { bar.RemoveBookmarksOf(&editor); }
+    void MoveBookmarkLines(const CNColorEditCtrl& editor, FileLine from, int diff, FileLine min) override
+    {
+        bar.AdjustBookmarkLines(&editor, from, diff, min);
+    }
+    void RefreshBookmarkButtons() override {}
+
+    const CNColorEditCtrl* ActiveEditor() override { return nullptr; }
+    int JumpToBookmark(const BookmarkRecord*) override { return 0; }
+    std::string PathOfEditor(const CNColorEditCtrl&) override { return ""; }
+};
+
 std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -113,6 +156,7 @@ protected:
         app_.m_pDocManager = std::make_unique<winui::CDocManager>();
         FrameLinks links;
         links.status = &status_;
+        links.bookmarks = &bookmarks_;
         tmpl_ = new COvantaDocTemplate(0, DocumentServices{registry_, place_, printing_, nullptr, links});
         tmpl_->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
         app_.AddDocTemplate(tmpl_);
@@ -123,6 +167,7 @@ protected:
         HMENU menu = CreateMenu();
         AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Window");
         ASSERT_TRUE(frame_->Create(nullptr, "documents", WS_OVERLAPPEDWINDOW, &place, nullptr, menu));
+        ASSERT_TRUE(bookmarks_.bar.Create(frame_, WS_CHILD | winui::CBRS_TOP, 0xE80A));
         app_.m_hMainWnd = frame_->m_hWnd;
         PumpMessages();
     }
@@ -158,6 +203,7 @@ protected:
     RecordingRegistry registry_;
     PrintState printing_;
     RecordingStatus status_;
+    BarBookmarks bookmarks_;
     COvantaDocTemplate* tmpl_ = nullptr;
     CMainFrameBase* frame_ = nullptr;
 };
@@ -275,6 +321,51 @@ TEST_F(OvantaDocuments, ClosingADocumentHandsTheCaretsPlaceToTheRegistry)
         EXPECT_EQ(p.selStart, caret);
     }
     EXPECT_TRUE(tmpl_->GetDocuments().empty());
+}
+
+// Bookmarks mark lines of the file: in a word-wrapped text they move only
+// when lines of the file come or go. Replace all lays every hit's line out
+// anew, and its Undo too; neither moves a bookmark.
+TEST_F(OvantaDocuments, BookmarksFollowTheLinesOfTheFileInAWrappedText)
+{
+    std::string text;
+    for (int i = 1; i <= 600; ++i)
+        text += "line " + std::to_string(i) + " alpha beta gamma delta\r\n";
+    COvantaDoc* doc = Open("w.c", text);
+    ASSERT_NE(doc, nullptr);
+    COvantaEditCtrl& edit = doc->FirstView()->Editor();
+    edit.SetWordWrap(20, true);
+    ASSERT_GT(edit.Core().RowCount(), 2 * edit.Core().FileLineCount() - 10);
+    for (int line : {99, 299, 499})
+        ASSERT_TRUE(bookmarks_.AddBookmarkAt(edit, FileLine(line), ""));
+    const std::vector<int> kept = bookmarks_.Lines();
+
+    SearchRequest replace;
+    replace.scope = kScopeReplaceAll;
+    replace.flags = kSearchForward | kSearchStandard;
+    replace.text = "alpha";
+    replace.replacement = "alphabetically";
+    EXPECT_EQ(ReplaceAllInEditor(edit, replace, FindContext{}), 600);
+    EXPECT_EQ(bookmarks_.Lines(), kept);
+    edit.Undo();
+    PumpMessages();
+    ASSERT_EQ(edit.Core().FileLineText(FileLine(299)), "line 300 alpha beta gamma delta");
+    EXPECT_EQ(bookmarks_.Lines(), kept);
+
+    // Two lines of the file inserted in line 10 move the bookmarks below by
+    // two; Undo takes them back.
+    const int at = edit.Core().FileLineStart(FileLine(10));
+    edit.SetSel(at, at, false, false);
+    edit.ReplaceSel("new\rnew\r", true);
+    EXPECT_EQ(bookmarks_.Lines(), (std::vector<int>{101, 301, 501}));
+    edit.Undo();
+    EXPECT_EQ(bookmarks_.Lines(), kept);
+
+    // Lines 299 to 301 (1-based) deleted: the bookmark among them stays
+    // where they were, the one below moves up by three.
+    edit.SetSel(edit.Core().FileLineStart(FileLine(298)), edit.Core().FileLineStart(FileLine(301)), false, false);
+    edit.ReplaceSel("", true);
+    EXPECT_EQ(bookmarks_.Lines(), (std::vector<int>{99, 298, 496}));
 }
 
 TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughTheRegistry)

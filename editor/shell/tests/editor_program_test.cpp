@@ -184,6 +184,48 @@ TEST_F(OvantaEditorProgram, GoToDefinitionOpensTheDefiningDocumentAtItsLine)
     ASSERT_TRUE(s.Close());
 }
 
+// In a word-wrapped document the definition's line is a line of the file:
+// the first line's rows do not push the caret to an earlier line.
+TEST_F(OvantaEditorProgram, GoToDefinitionLandsOnTheLineOfAWrappedDocument)
+{
+    const std::string defs = "/* the helpers of this program, with a comment long enough to wrap */\r\n"
+                             "\r\n"
+                             "int helper(void)\r\n{\r\n    return 1;\r\n}\r\n";
+    ASSERT_TRUE(write_file(Work("defs.c"), defs));
+    ASSERT_TRUE(write_file(Work("use.c"), "helper();\r\n"));
+    Setting("TagConfig", "flags", "32805");
+    Setting("DefaultSettings", "LineWrap", "16");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    Start(s, "defs.c use.c", "");
+    HWND frame = s.MainWindow();
+    HWND use = Child(frame, "use.c");
+    HWND defsChild = Child(frame, "defs.c");
+    ASSERT_NE(use, nullptr);
+    ASSERT_NE(defsChild, nullptr);
+    HWND editor = Activate(frame, use);
+    ASSERT_NE(editor, nullptr);
+    PostMessageA(frame, WM_BROWSER_REQUEST, 0, 0);
+    bool jumped = false;
+    const DWORD start = GetTickCount();
+    while (!jumped && GetTickCount() - start < 30000) {
+        ASSERT_TRUE(OpenAndCloseContextMenu(s, editor, POINT{3, 3}));
+        EditorCommand(editor, ID_EDIT_GOTODEFINITION);
+        jumped = ActiveChild(frame) == defsChild;
+        if (!jumped)
+            Sleep(200);
+    }
+    ASSERT_TRUE(jumped);
+    EXPECT_EQ(StatusPane(frame, 2), "Z: 3, S: 1");
+    SendMessageA(EditorOf(defsChild), WM_CHAR, '#', 1);
+    s.Command(ID_FILE_SAVE_CMD);
+    std::string expected = defs;
+    expected.insert(expected.find("int helper"), "#");
+    EXPECT_EQ(read_file(Work("defs.c")), expected);
+    ASSERT_TRUE(s.Close());
+}
+
 // Once a pane of the output bar has the keyboard, a click into the
 // document gives it back, also after the mouse moved over the document
 // meanwhile: real clicks and keys through the system queue.
