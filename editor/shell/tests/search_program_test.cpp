@@ -592,6 +592,8 @@ TEST_F(OvantaSearchProgram, UndoOfReplaceAllKeepsTheBookmarksOfAWrappedText)
         s.Command(ID_ADD_BOOKMARK);
     }
     EXPECT_EQ(StatusPane(frame, 2), "Z: 500, S: 1");
+    // Replace all from a line above the bookmarks.
+    SendMessageA(GetDlgItem(child, pane_id), WM_GOTO_LINE, 91, 0);
 
     s.Command(ID_EDIT_REPLACE);
     HWND replace = ReplaceDialog(s);
