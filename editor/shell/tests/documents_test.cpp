@@ -13,6 +13,7 @@
 #include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovantadoc.h"
+#include "editor/shell/ovanta_messages.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/print_state.h"
 #include "editor/shell/resource.h"
@@ -321,6 +322,36 @@ TEST_F(OvantaDocuments, ClosingADocumentHandsTheCaretsPlaceToTheRegistry)
         EXPECT_EQ(p.selStart, caret);
     }
     EXPECT_TRUE(tmpl_->GetDocuments().empty());
+}
+
+// In a word-wrapped text "Goto Line" and the status bar count lines of the
+// file: line 3 is the third line of the file, whatever rows the first two
+// fill, and the column counts from the start of the file's line.
+TEST_F(OvantaDocuments, GotoLineAndTheStatusBarCountLinesOfTheFile)
+{
+    const std::string first = "the first line is long enough to fill several rows";
+    COvantaDoc* doc = Open("g.c", first + "\r\nsecond line, also long enough to wrap\r\nthird\r\nfourth\r\n");
+    ASSERT_NE(doc, nullptr);
+    COvantaView* view = doc->FirstView();
+    COvantaEditCtrl& edit = view->Editor();
+    edit.SetWordWrap(12, true);
+    ::SetFocus(edit.m_hWnd);
+    ::SendMessageA(view->m_hWnd, WM_GOTO_LINE, 3, 0);
+    PumpMessages();
+    int start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(edit.GetTextBuffer()) + start, 5), "third");
+    EXPECT_EQ(status_.line, 3);
+    EXPECT_EQ(status_.column, 1);
+
+    // The caret on a later row of the first line: still line 1, and the
+    // column of "several" in it.
+    const int at = edit.Core().OffsetAt(FilePlace{FileLine(0), static_cast<int>(first.find("several"))});
+    ASSERT_GT(edit.Core().RowAt(at), DisplayRow(1));
+    edit.SetSel(at, at, true, true);
+    view->NotifyCaret();
+    EXPECT_EQ(status_.line, 1);
+    EXPECT_EQ(status_.column, static_cast<int>(first.find("several")) + 1);
 }
 
 // Bookmarks mark lines of the file: in a word-wrapped text they move only
