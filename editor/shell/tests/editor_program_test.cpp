@@ -58,6 +58,31 @@ protected:
         return WaitUntil([&] { return Focus(frame) == window; }, static_cast<int>(timeoutMs));
     }
     static void EditorCommand(HWND editor, UINT id) { SendMessageA(editor, WM_COMMAND, id, 0); }
+    // Starts on defs.c and use.c (written by the test) and asks "Go to
+    // Definition Of" on use.c's first word until the browser, scanning in
+    // the background, knows it and defs.c comes forward; defs.c's document
+    // window then, null when it never does.
+    HWND JumpToDefinition(ProgramSession& s)
+    {
+        Start(s, "defs.c use.c", "");
+        HWND frame = s.MainWindow();
+        HWND use = Child(frame, "use.c");
+        HWND defs = Child(frame, "defs.c");
+        HWND editor = use && defs ? Activate(frame, use) : nullptr;
+        if (!editor)
+            return nullptr;
+        PostMessageA(frame, WM_BROWSER_REQUEST, 0, 0);
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 30000) {
+            if (!OpenAndCloseContextMenu(s, editor, POINT{3, 3}))
+                return nullptr;
+            EditorCommand(editor, ID_EDIT_GOTODEFINITION);
+            if (ActiveChild(frame) == defs)
+                return defs;
+            Sleep(200);
+        }
+        return nullptr;
+    }
     // A right click on the editor's client point: the context menu opens
     // (its entries are made for the word there) and is closed again.
     static bool OpenAndCloseContextMenu(const ProgramSession& s, HWND editor, POINT at)
@@ -153,26 +178,10 @@ TEST_F(OvantaEditorProgram, GoToDefinitionOpensTheDefiningDocumentAtItsLine)
     ASSERT_TRUE(write_file(Work("use.c"), "helper();\r\n"));
     Setting("TagConfig", "flags", "32805"); // automatic: the open documents' defines and functions
     ProgramSession s;
-    Start(s, "defs.c use.c", "");
+    HWND defs = JumpToDefinition(s);
+    ASSERT_NE(defs, nullptr);
     HWND frame = s.MainWindow();
     HWND use = Child(frame, "use.c");
-    HWND defs = Child(frame, "defs.c");
-    ASSERT_NE(use, nullptr);
-    ASSERT_NE(defs, nullptr);
-    HWND editor = Activate(frame, use);
-    ASSERT_NE(editor, nullptr);
-    PostMessageA(frame, WM_BROWSER_REQUEST, 0, 0);
-    // The scan runs in the background: ask until the word has a definition.
-    bool jumped = false;
-    const DWORD start = GetTickCount();
-    while (!jumped && GetTickCount() - start < 30000) {
-        ASSERT_TRUE(OpenAndCloseContextMenu(s, editor, POINT{3, 3}));
-        EditorCommand(editor, ID_EDIT_GOTODEFINITION);
-        jumped = ActiveChild(frame) == defs;
-        if (!jumped)
-            Sleep(200);
-    }
-    ASSERT_TRUE(jumped);
     // The caret stands on the definition's line: typed text goes there.
     HWND target = EditorOf(defs);
     SendMessageA(target, WM_CHAR, '#', 1);
@@ -198,26 +207,9 @@ TEST_F(OvantaEditorProgram, GoToDefinitionLandsOnTheLineOfAWrappedDocument)
     Setting("DefaultSettings", "WrapOnWords", "1");
     Setting("DefaultSettings", "SaveLineWrap", "0");
     ProgramSession s;
-    Start(s, "defs.c use.c", "");
-    HWND frame = s.MainWindow();
-    HWND use = Child(frame, "use.c");
-    HWND defsChild = Child(frame, "defs.c");
-    ASSERT_NE(use, nullptr);
+    HWND defsChild = JumpToDefinition(s);
     ASSERT_NE(defsChild, nullptr);
-    HWND editor = Activate(frame, use);
-    ASSERT_NE(editor, nullptr);
-    PostMessageA(frame, WM_BROWSER_REQUEST, 0, 0);
-    bool jumped = false;
-    const DWORD start = GetTickCount();
-    while (!jumped && GetTickCount() - start < 30000) {
-        ASSERT_TRUE(OpenAndCloseContextMenu(s, editor, POINT{3, 3}));
-        EditorCommand(editor, ID_EDIT_GOTODEFINITION);
-        jumped = ActiveChild(frame) == defsChild;
-        if (!jumped)
-            Sleep(200);
-    }
-    ASSERT_TRUE(jumped);
-    EXPECT_EQ(StatusPane(frame, 2), "Z: 3, S: 1");
+    EXPECT_EQ(StatusPane(s.MainWindow(), 2), "Z: 3, S: 1");
     SendMessageA(EditorOf(defsChild), WM_CHAR, '#', 1);
     s.Command(ID_FILE_SAVE_CMD);
     std::string expected = defs;

@@ -102,6 +102,19 @@ protected:
     {
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
     }
+    // Replace all of the active document through the Search & Replace
+    // dialog; false when the dialog does not come.
+    static bool ReplaceAll(const ProgramSession& s, const std::string& text, const std::string& replacement)
+    {
+        s.Command(ID_EDIT_REPLACE);
+        HWND replace = ReplaceDialog(s);
+        if (!replace)
+            return false;
+        Set(replace, IDC_SEARCH_TEXT, text);
+        Set(replace, IDC_REPLACE_TEXT, replacement);
+        Click(replace, IDC_REPLACE_ALL);
+        return true;
+    }
     static bool Checked(HWND dlg, int id) { return SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
     // The "Search results" pane's lines.
     static std::vector<std::string> SearchResults(HWND frame)
@@ -552,12 +565,7 @@ TEST_F(OvantaSearchProgram, ReplaceAllIsUndoneInOneStep)
     ProgramSession s;
     HWND editor = StartOn(s, "u.c", text);
     ASSERT_NE(editor, nullptr);
-    s.Command(ID_EDIT_REPLACE);
-    HWND replace = ReplaceDialog(s);
-    ASSERT_NE(replace, nullptr);
-    Set(replace, IDC_SEARCH_TEXT, "ab");
-    Set(replace, IDC_REPLACE_TEXT, "xyz");
-    Click(replace, IDC_REPLACE_ALL);
+    ASSERT_TRUE(ReplaceAll(s, "ab", "xyz"));
     s.Command(ID_FILE_SAVE_CMD);
     ASSERT_EQ(read_file(Work("u.c")).find("ab"), std::string::npos);
     s.Command(ID_EDIT_UNDO);
@@ -595,13 +603,8 @@ TEST_F(OvantaSearchProgram, UndoOfReplaceAllKeepsTheBookmarksOfAWrappedText)
     // Replace all from a line above the bookmarks.
     SendMessageA(GetDlgItem(child, pane_id), WM_GOTO_LINE, 91, 0);
 
-    s.Command(ID_EDIT_REPLACE);
-    HWND replace = ReplaceDialog(s);
-    ASSERT_NE(replace, nullptr);
-    Set(replace, IDC_SEARCH_TEXT, "alpha");
-    Set(replace, IDC_REPLACE_TEXT, "alphabetically");
-    Click(replace, IDC_REPLACE_ALL);
-    Click(replace, IDC_CLOSE);
+    ASSERT_TRUE(ReplaceAll(s, "alpha", "alphabetically"));
+    Click(ReplaceDialog(s), IDC_CLOSE);
     s.Command(ID_EDIT_UNDO);
 
     s.Command(ID_WORKSPACE_SAVE);

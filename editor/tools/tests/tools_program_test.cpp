@@ -66,6 +66,21 @@ void double_click_row(HWND pane, int row)
     SendMessageA(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, y));
 }
 
+// The row of the pane's first line that starts with start, waited for while
+// a tool writes (-1 when none comes); output is the pane's text last read.
+int wait_for_line(HWND pane, const std::string& start, std::string& output)
+{
+    for (int i = 0; i < 120; ++i) {
+        output = pane_text(pane);
+        const std::vector<std::string> lines = lines_of(output);
+        for (size_t l = 0; l < lines.size(); ++l)
+            if (lines[l].rfind(start, 0) == 0)
+                return static_cast<int>(l);
+        Sleep(250);
+    }
+    return -1;
+}
+
 // Whether a process of that file name runs.
 bool process_runs(const char* name)
 {
@@ -201,17 +216,8 @@ TEST_F(ToolsProgram, ADiagnosticsDoubleClickShowsItsLineInItsDocument)
     s.Command(start_first_tool);
     HWND pane = OutputPane(frame, "Ausgabe");
     ASSERT_NE(pane, nullptr);
-    int errorLine = -1;
     std::string output;
-    for (int i = 0; i < 120 && errorLine < 0; ++i) {
-        output = pane_text(pane);
-        std::vector<std::string> lines = lines_of(output);
-        for (size_t l = 0; l < lines.size(); ++l)
-            if (lines[l].rfind("bad.a51 3: Error", 0) == 0)
-                errorLine = static_cast<int>(l);
-        if (errorLine < 0)
-            Sleep(250);
-    }
+    const int errorLine = wait_for_line(pane, "bad.a51 3: Error", output);
     ASSERT_GE(errorLine, 0) << output;
 
     double_click_row(pane, errorLine);
@@ -256,17 +262,8 @@ TEST_F(ToolsProgram, ADiagnosticsDoubleClickFindsItsLineInAWrappedDocument)
     s.Command(start_first_tool);
     HWND pane = OutputPane(frame, "Ausgabe");
     ASSERT_NE(pane, nullptr);
-    int errorLine = -1;
     std::string output;
-    for (int i = 0; i < 120 && errorLine < 0; ++i) {
-        output = pane_text(pane);
-        std::vector<std::string> lines = lines_of(output);
-        for (size_t l = 0; l < lines.size(); ++l)
-            if (lines[l].rfind("bad.a51 4: Error", 0) == 0)
-                errorLine = static_cast<int>(l);
-        if (errorLine < 0)
-            Sleep(250);
-    }
+    const int errorLine = wait_for_line(pane, "bad.a51 4: Error", output);
     ASSERT_GE(errorLine, 0) << output;
 
     double_click_row(pane, errorLine);
