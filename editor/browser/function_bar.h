@@ -129,7 +129,7 @@ public:
     // Remembers the expansion state (into state when given) and deletes all
     // items.
     void SaveStateAndClear(std::map<std::string, bool>* state);
-    // Marks the symbol that holds the zero-based caret line.
+    // Marks the symbol that holds the caret's line of the file.
     void TrackCaret(COvantaDoc* doc, FileLine line);
 
     // --- the source browser ---------------------------------------------------
