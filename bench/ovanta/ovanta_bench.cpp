@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     auto t0 = std::chrono::steady_clock::now();
     int loaded = core.LoadFile((dir + "\\" + large).c_str());
     double coreLoad = SecondsSince(t0);
-    int lines = core.GetLineCount();
+    int lines = core.FileLineCount();
     state.FreeBuffers();
 
     // The first start under a fresh Wine server is slower: it is not counted.

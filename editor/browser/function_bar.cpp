@@ -580,7 +580,7 @@ void CFunctionBar::RebuildTree()
     ExpandRoot();
     RestoreExpansion(TVI_ROOT);
     m_pCaretDoc = nullptr;
-    m_nCaretLine = -1;
+    m_caretLine = FileLine(-1);
     ::SendMessageA(m_wndTree.m_hWnd, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(m_wndTree.m_hWnd, nullptr, TRUE);
 }
@@ -608,7 +608,7 @@ void CFunctionBar::RemoveDocument(COvantaDoc* doc, std::map<std::string, bool>* 
     }
     if (doc == m_pCaretDoc) {
         m_pCaretDoc = nullptr;
-        m_nCaretLine = -1;
+        m_caretLine = FileLine(-1);
     }
     std::vector<HTREEITEM> gone;
     for (HTREEITEM item = m_wndTree.GetChildItem(TopParent()); item; item = m_wndTree.GetNextSiblingItem(item)) {
@@ -626,7 +626,7 @@ void CFunctionBar::DetachDocument(COvantaDoc* doc)
         return;
     if (doc == m_pCaretDoc) {
         m_pCaretDoc = nullptr;
-        m_nCaretLine = -1;
+        m_caretLine = FileLine(-1);
     }
     const std::string path = m_shell->DocumentPath(doc);
     const bool workspace = !m_shell->WorkspacePath().empty();
@@ -668,12 +668,14 @@ void CFunctionBar::ClearMark()
     m_hCaretItem = nullptr;
 }
 
-void CFunctionBar::TrackCaret(COvantaDoc* doc, int line)
+void CFunctionBar::TrackCaret(COvantaDoc* doc, FileLine caret)
 {
-    if (!m_wndTree.m_hWnd || (doc == m_pCaretDoc && line == m_nCaretLine))
+    if (!m_wndTree.m_hWnd || (doc == m_pCaretDoc && caret == m_caretLine))
         return;
     m_pCaretDoc = doc;
-    m_nCaretLine = line;
+    m_caretLine = caret;
+    // Symbols count the lines of the file, as the caret's line does.
+    const int line = caret.Value();
     ClearMark();
     m_wndTree.SelectItem(nullptr);
     HTREEITEM node = DocumentNode(doc);
@@ -737,9 +739,9 @@ void CFunctionBar::OnTreeDblClk(NMHDR*, LRESULT* result)
     }
     ClearMark();
     m_hActivated = item;
-    int line = -1;
+    std::optional<FileLine> line;
     if (r->firstLine != kNoLine && (m_mode == FunctionListMode::kVerilog || !m_wndTree.GetChildItem(item)))
-        line = r->firstLine;
+        line = FileLine(r->firstLine);
     m_shell->ShowDocumentLine(r->document, line);
 }
 

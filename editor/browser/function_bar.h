@@ -18,10 +18,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/browser/browse_worker.h"
+#include "editor/editctl/text_lines.h"
 #include "editor/symbols/symbol_info.h"
 #include "editor/browser/tag_config.h"
 #include "editor/docking/sizebar.h"
@@ -50,9 +52,9 @@ public:
     // A copy of the text of the document's first editor, taken now.
     virtual std::string DocumentText(COvantaDoc* doc) = 0;
     // Activates the document's window (maximised or normal as it was),
-    // focuses its editor and, for a line other than -1, puts the caret at
-    // the start of that zero-based line.
-    virtual void ShowDocumentLine(COvantaDoc* doc, int line) = 0;
+    // focuses its editor and, when a line is given, puts the caret at the
+    // start of that line of the file.
+    virtual void ShowDocumentLine(COvantaDoc* doc, std::optional<FileLine> line) = 0;
     // Opens a file; false when it could not be opened.
     virtual bool OpenFile(const std::string& path) = 0;
     // Asks the document to close (the user may still keep it open).
@@ -127,8 +129,8 @@ public:
     // Remembers the expansion state (into state when given) and deletes all
     // items.
     void SaveStateAndClear(std::map<std::string, bool>* state);
-    // Marks the symbol that holds the zero-based caret line.
-    void TrackCaret(COvantaDoc* doc, int line);
+    // Marks the symbol that holds the caret's line of the file.
+    void TrackCaret(COvantaDoc* doc, FileLine line);
 
     // --- the source browser ---------------------------------------------------
     // Starts a scan of the configured sources unless one runs or automatic
@@ -209,7 +211,7 @@ private:
     HTREEITEM m_hActivated = nullptr;
     HTREEITEM m_hCaretItem = nullptr;
     COvantaDoc* m_pCaretDoc = nullptr;
-    int m_nCaretLine = -1;
+    FileLine m_caretLine{-1};
     HTREEITEM m_hRoot = nullptr;
     winui::CImageList m_images;
     HTREEITEM m_hContextItem = nullptr;

@@ -43,13 +43,13 @@ std::string CBookmarkBar::TitleOfPath(const std::string& path)
 
 int CBookmarkBar::FindBookmark(const BookmarkRecord& record) const
 {
-    return HasBookmark(record.pEdit, record.nLine);
+    return HasBookmark(record.pEdit, record.line);
 }
 
-int CBookmarkBar::HasBookmark(const CNColorEditCtrl* edit, int line) const
+int CBookmarkBar::HasBookmark(const CNColorEditCtrl* edit, FileLine line) const
 {
     for (const auto& r : records_)
-        if (r->pEdit == edit && r->nLine == line)
+        if (r->pEdit == edit && r->line == line)
             return 1;
     return 0;
 }
@@ -75,8 +75,8 @@ int CBookmarkBar::AddBookmark(const BookmarkRecord& record)
     if (copy->szName.empty())
         copy->szName = copy->szTitle;
     copy->nCommandId = static_cast<int>(kFirstBookmarkCommand) + m_nCount;
-    if (copy->nTopLine < 0)
-        copy->nTopLine = 0;
+    if (copy->top < FileLine(0))
+        copy->top = FileLine(0);
 
     TBBUTTON b{};
     b.iBitmap = m_nImage;
@@ -120,7 +120,7 @@ void CBookmarkBar::RemoveBookmark(const BookmarkRecord& record)
     bool removed = false;
     for (int i = m_nCount - 1; i >= 0; --i) {
         const BookmarkRecord& r = *records_[static_cast<size_t>(i)];
-        if (r.pEdit == record.pEdit && r.nLine == record.nLine) {
+        if (r.pEdit == record.pEdit && r.line == record.line) {
             RemoveAt(i);
             removed = true;
         }
@@ -156,15 +156,27 @@ void CBookmarkBar::RemoveBookmarksOf(const CNColorEditCtrl* edit)
     BookmarksRemoved();
 }
 
-void CBookmarkBar::AdjustBookmarkLines(const CNColorEditCtrl* edit, int fromLine, int diff, int minLine)
+void CBookmarkBar::AdjustBookmarkLines(const CNColorEditCtrl* edit, FileLine fromLine, int diff, FileLine minLine)
 {
+    const FileLine floor = std::max(minLine, FileLine(0));
     for (auto& r : records_) {
-        if (r->pEdit != edit || r->nLine < fromLine)
+        if (r->pEdit != edit)
             continue;
-        r->nLine = std::max(r->nLine + diff, std::max(minLine, 0));
-        r->nTopLine = std::max(r->nTopLine + diff, 0);
-        if (r->nTopLine > r->nLine)
-            r->nTopLine = r->nLine > 0 ? r->nLine - 1 : 0;
+        const int joined = r->joined;
+        r->joined = 0;
+        FileLine line = r->line;
+        if (joined > 0 && diff > 0 && line == floor && fromLine == floor + 1) {
+            line = floor + std::min(joined, diff);
+        } else if (line >= fromLine && line + diff < floor) {
+            r->joined = line - floor;
+            line = floor;
+        } else if (line >= fromLine) {
+            line = line + diff;
+        }
+        r->top = std::max(r->top + (line - r->line), FileLine(0));
+        r->line = line;
+        if (r->top > r->line)
+            r->top = r->line > FileLine(0) ? r->line - 1 : FileLine(0);
     }
 }
 
@@ -208,7 +220,7 @@ std::string CBookmarkBar::TipText(int index) const
     const BookmarkRecord* r = Record(index);
     if (!r)
         return "";
-    std::string tip = r->szName.empty() ? r->szTitle + std::to_string(r->nLine + 1) : r->szName;
+    std::string tip = r->szName.empty() ? r->szTitle + std::to_string(r->line.Value() + 1) : r->szName;
     if (tip.size() > tip_chars - 1)
         tip.resize(tip_chars - 1);
     return tip;
@@ -316,7 +328,7 @@ std::string CBookmarkBar::PathOf(const BookmarkRecord& r) const
 
 std::string CBookmarkBar::ValueOf(const BookmarkRecord& r) const
 {
-    return PathOf(r) + " Line:" + std::to_string(r.nLine) + "Name:" + r.szName;
+    return PathOf(r) + " Line:" + std::to_string(r.line.Value()) + "Name:" + r.szName;
 }
 
 static void write_values(const winui::CProfile& target, const std::vector<std::string>& values)
@@ -420,8 +432,8 @@ void CBookmarkBar::LoadBookmarks(const winui::CProfile& source, COvantaDoc* doc)
             continue;
         BookmarkRecord r;
         r.pEdit = &view->Editor();
-        r.nLine = line;
-        r.nTopLine = line > 0 ? line - 1 : 0;
+        r.line = FileLine(line);
+        r.top = FileLine(line > 0 ? line - 1 : 0);
         r.szTitle = TitleOfPath(doc->GetPathName());
         r.szName = name;
         if (AddBookmark(r) < 0)

@@ -12,6 +12,7 @@
 // added (the user is told).
 #pragma once
 
+#include "editor/editctl/text_lines.h"
 #include "winui/profile.h"
 #include "winui/toolbar.h"
 
@@ -32,8 +33,14 @@ const UINT kBookmarkBitmap2 = 167;
 struct BookmarkRecord {
     // The edit control of the document window; identifies the document.
     CNColorEditCtrl* pEdit = nullptr;
-    int nLine = 0;      // 0-based line of the bookmark
-    int nTopLine = 0;   // line shown at the top after a jump
+    // The line of the file the bookmark marks, and the one shown at the top
+    // after a jump: lines of the file, which word wrap does not move.
+    FileLine line;
+    FileLine top;
+    // How many lines below line the bookmark stood when a deletion of the
+    // lines it was on left it on line (0: it did not); the next change of
+    // the lines undoes that when it puts lines back in the same place.
+    int joined = 0;
     int nCommandId = 0; // command id of the button
     std::string szTitle; // path (shortened) and " Line "
     std::string szName;  // tool tip; the title when none was given
@@ -72,13 +79,16 @@ public:
     // full (a message says so) or has no window.
     int AddBookmark(const BookmarkRecord& record);
     int FindBookmark(const BookmarkRecord& record) const;
-    int HasBookmark(const CNColorEditCtrl* edit, int line) const;
+    int HasBookmark(const CNColorEditCtrl* edit, FileLine line) const;
     void RemoveBookmark(const BookmarkRecord& record);
     // Every bookmark of the edit control goes (its window closes).
     void RemoveBookmarksOf(const CNColorEditCtrl* edit);
     // Bookmarks of the edit control at or below fromLine move by diff lines;
-    // none moves above minLine (lines deleted around a bookmark).
-    void AdjustBookmarkLines(const CNColorEditCtrl* edit, int fromLine, int diff, int minLine = 0);
+    // none moves above minLine (lines deleted around a bookmark). Lines put
+    // back right after such a deletion, where it was (the undo of a
+    // replacement: the old lines go, the new come), take those bookmarks
+    // back to their lines.
+    void AdjustBookmarkLines(const CNColorEditCtrl* edit, FileLine fromLine, int diff, FileLine minLine = FileLine(0));
     // Buttons of the active view's editor pressed, the others released.
     void UpdateButtonStates();
     // Jumps to the bookmarks in turn; 0 when there is none.

@@ -11,6 +11,7 @@
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_place.h"
+#include "editor/shell/view_lines.h"
 
 #include "winui/cmdui.h"
 #include "winui/profile.h"
@@ -62,14 +63,14 @@ void CBookmarkController::SetButtonPictures(int addImage, int deleteImage)
 
 // "%s Line: %d": the title without its modified mark, cut to its last 35
 // characters behind "...", and the 1-based line.
-static std::string default_bookmark_name(const std::string& docTitle, int line)
+static std::string default_bookmark_name(const std::string& docTitle, FileLine line)
 {
     std::string title = docTitle;
     while (!title.empty() && (title.back() == '*' || title.back() == ' '))
         title.pop_back();
     if (title.size() > 35)
         title = "..." + title.substr(title.size() - 35);
-    return title + " Line: " + std::to_string(line + 1);
+    return title + " Line: " + std::to_string(line.Value() + 1);
 }
 
 static std::string bookmark_title(COvantaView* view)
@@ -81,17 +82,17 @@ static std::string bookmark_title(COvantaView* view)
     return CBookmarkBar::TitleOfPath(path.empty() ? doc->GetTitle() : path);
 }
 
-bool CBookmarkController::HasBookmark(const CNColorEditCtrl& editor, int line) const
+bool CBookmarkController::HasBookmark(const CNColorEditCtrl& editor, FileLine line) const
 {
     return bar_.HasBookmark(&editor, line) != 0;
 }
 
-bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, int line, const std::string& name)
+bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name)
 {
     BookmarkRecord r;
     r.pEdit = &editor;
-    r.nLine = line;
-    r.nTopLine = line > 0 ? line - 1 : 0;
+    r.line = line;
+    r.top = line > FileLine(0) ? line - 1 : FileLine(0);
     r.szTitle = bookmark_title(ViewOfEditor(host_.Registry(), editor));
     r.szName = name;
     bool added = bar_.AddBookmark(r) >= 0;
@@ -100,11 +101,11 @@ bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, int line, const
     return added;
 }
 
-void CBookmarkController::RemoveBookmarkAt(CNColorEditCtrl& editor, int line)
+void CBookmarkController::RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine line)
 {
     BookmarkRecord r;
     r.pEdit = &editor;
-    r.nLine = line;
+    r.line = line;
     bar_.RemoveBookmark(r);
     if (COvantaView* view = ViewOfEditor(host_.Registry(), editor))
         view->DrawLineNumbers(nullptr);
@@ -115,7 +116,7 @@ void CBookmarkController::RemoveBookmarksOf(const CNColorEditCtrl& editor)
     bar_.RemoveBookmarksOf(&editor);
 }
 
-void CBookmarkController::MoveBookmarkLines(const CNColorEditCtrl& editor, int fromLine, int diff, int minLine)
+void CBookmarkController::MoveBookmarkLines(const CNColorEditCtrl& editor, FileLine fromLine, int diff, FileLine minLine)
 {
     bar_.AdjustBookmarkLines(&editor, fromLine, diff, minLine);
 }
@@ -131,7 +132,7 @@ void CBookmarkController::OnAddBookmark()
     if (!view)
         return;
     COvantaEditCtrl& editor = view->Editor();
-    const int line = editor.GetCaretLine();
+    const FileLine line = CaretFileLine(editor);
     if (bar_.HasBookmark(&editor, line)) {
         RemoveBookmarkAt(editor, line);
         return;
@@ -153,7 +154,7 @@ void CBookmarkController::OnUpdateAddBookmark(winui::CCmdUI* ui)
 {
     COvantaView* view = host_.ActiveOvantaView();
     ui->Enable(host_.ViewUsable());
-    const bool has = view && bar_.HasBookmark(&view->Editor(), view->Editor().GetCaretLine());
+    const bool has = view && bar_.HasBookmark(&view->Editor(), CaretFileLine(view->Editor()));
     if (ui->m_hMenu)
         ui->SetText(has ? "Delete Bookmark\tF12" : "Add Bookmark\tF12");
     const int image = has ? deleteImage_ : addImage_;
@@ -216,13 +217,13 @@ int CBookmarkController::JumpToBookmark(const BookmarkRecord* r)
         known = known || bar_.Record(i) == r;
     if (!known || !r->pEdit)
         return 0;
-    CColorEditCore& core = r->pEdit->Core();
-    if (core.GetLineCount() <= r->nTopLine || core.GetLineCount() <= r->nLine)
+    const int lines = r->pEdit->Core().FileLineCount();
+    if (lines <= r->top.Value() || lines <= r->line.Value())
         return -1;
     DocumentPlace place;
     place.editor = r->pEdit;
-    place.line = r->nLine + 1;
-    place.topLine = r->nTopLine;
+    place.at = FilePlace{r->line, 0};
+    place.top = r->top;
     place.record = true;
     host_.Navigator().ShowPlace(place);
     return 0;

@@ -41,11 +41,11 @@ public:
 
     // The bookmark index of the views and the editor control: the editors'
     // F12, the margin's bookmarks and the lines they move with.
-    bool HasBookmark(const CNColorEditCtrl& editor, int line) const override;
-    bool AddBookmarkAt(CNColorEditCtrl& editor, int line, const std::string& name) override;
-    void RemoveBookmarkAt(CNColorEditCtrl& editor, int line) override;
+    bool HasBookmark(const CNColorEditCtrl& editor, FileLine line) const override;
+    bool AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name) override;
+    void RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine line) override;
     void RemoveBookmarksOf(const CNColorEditCtrl& editor) override;
-    void MoveBookmarkLines(const CNColorEditCtrl& editor, int fromLine, int diff, int minLine) override;
+    void MoveBookmarkLines(const CNColorEditCtrl& editor, FileLine fromLine, int diff, FileLine minLine) override;
     void RefreshBookmarkButtons() override;
     // A document that opens without a workspace takes its bookmarks from
     // the program's profile; one that closes writes them back there.

@@ -81,11 +81,12 @@ public:
                 copy += static_cast<char>(text[i]);
         return copy;
     }
-    void ShowDocumentLine(COvantaDoc* doc, int line) override
+    void ShowDocumentLine(COvantaDoc* doc, std::optional<FileLine> line) override
     {
         DocumentPlace place;
         place.document = doc;
-        place.line = line >= 0 ? line + 1 : 0;
+        if (line)
+            place.at = FilePlace{*line, 0};
         place.record = true;
         host_.Navigator().ShowPlace(place);
     }
@@ -354,7 +355,7 @@ void CBrowserController::CaretMoved(int line)
     if (!m_pFunctionBar || !m_pFunctionBar->IsVisible())
         return;
     if (COvantaView* view = host_.ActiveOvantaView())
-        m_pFunctionBar->TrackCaret(view->GetOvantaDoc(), line);
+        m_pFunctionBar->TrackCaret(view->GetOvantaDoc(), FileLine(line));
 }
 
 // --- automatic browsing ---------------------------------------------------------

@@ -3,6 +3,9 @@
 // Definition Of" bring a document forward and put its caret somewhere.
 #pragma once
 
+#include "editor/editctl/text_lines.h"
+
+#include <optional>
 #include <string>
 
 class CColorEdit;
@@ -15,19 +18,18 @@ struct DocumentPlace {
     CColorEdit* editor = nullptr;
     COvantaDoc* document = nullptr;
     std::string path;
-    // 1-based line; 0 leaves the caret where it is. A line past the end is
-    // the last line.
-    int line = 0;
-    // 0-based column within the line (kept within it), and the length of
-    // the selection from there: -1 to the line end.
-    int column = 0;
+    // Where the selection starts, a place in the file (a line past the end
+    // is the last line, a column past the line's end its end); none leaves
+    // the caret where it is. Every place a user is taken to (tools' output,
+    // search results, symbols, bookmarks, the history) is a line of the
+    // file, whatever word wrap shows.
+    std::optional<FilePlace> at;
+    // The length of the selection from there, in characters of the file:
+    // -1 to the line end.
     int length = 0;
-    // The line shown at the top; -1 scrolls only as far as the caret needs.
-    int topLine = -1;
-    // A text searched from the column on the line (the search results'
-    // hit): found further on, it moves the column.
-    std::string searchText;
-    int searchFlags = 0;
+    // The file line shown at the top; none scrolls only as far as the caret
+    // needs.
+    std::optional<FileLine> top;
     // Whether the place left goes to the position history, so that
     // "previous document" comes back to it. Without, the move records
     // nothing.

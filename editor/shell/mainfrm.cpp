@@ -23,6 +23,7 @@
 #include "editor/shell/ini_syntax_profile.h"
 #include "editor/shell/syntax_colors_dlg.h"
 #include "editor/shell/view_hints.h"
+#include "editor/shell/view_lines.h"
 #include "editor/tools/output_bar.h"
 #include "editor/tools/tool_shell.h"
 #include "editor/syntax/syntax_template.h"
@@ -31,6 +32,8 @@
 #include "winui/splitter.h"
 #include "winui/work_area.h"
 
+#include <algorithm>
+#include <climits>
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     ON_WM_CREATE()
@@ -310,10 +313,12 @@ bool CMainFrame::GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place)
     COvantaView* view = doc->FirstView();
     if (!view)
         return false;
-    place.topLine = view->Editor().GetTopLine();
+    // The workspace keeps the top line as a line of the file and the caret
+    // as a plain position, which a new wrap or tab width does not move.
+    place.topLine = TopFileLine(view->Editor()).Value();
     int start = 0, end = 0;
     view->Editor().GetSel(start, end);
-    place.caret = start;
+    place.caret = view->Editor().Core().PlainAt(start).Value();
     place.state = 0;
     if (winui::CFrameWnd* child = view->GetParentFrame())
         place.state = ::IsIconic(child->m_hWnd) ? 'm' : ::IsZoomed(child->m_hWnd) ? 'M' : 0;
@@ -327,9 +332,8 @@ void CMainFrame::RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret)
         return;
     COvantaEditCtrl& edit = view->Editor();
     ::SetFocus(edit.m_hWnd);
-    const int lines = edit.GetLineCount();
-    edit.Core().SetTopLine(static_cast<int>(topLine < lines ? topLine : (lines > 0 ? lines - 1 : 0)));
-    const int offset = static_cast<int>(caret < edit.GetTextLength() ? caret : edit.GetTextLength());
+    ShowFileLineAtTop(edit.Core(), FileLine(static_cast<int>(std::min<long>(topLine, INT_MAX))));
+    const int offset = edit.Core().OffsetAt(PlainPos(static_cast<int>(std::min<long>(caret, INT_MAX))));
     edit.SetSel(offset, offset, false, true);
     edit.InvalidateText(1);
     edit.UpdateVScrollBar(1);
@@ -416,7 +420,7 @@ void CMainFrame::AskGotoLine()
     if (!view)
         return;
     CGotoLineDlg dlg(m_hWnd);
-    dlg.m_nLine = view->Editor().GetCaretLine() + 1;
+    dlg.m_nLine = CaretFileLine(view->Editor()).Value() + 1;
     if (dlg.DoModal() != IDOK)
         return;
     ::SendMessageA(view->m_hWnd, WM_GOTO_LINE, static_cast<WPARAM>(dlg.m_nLine), 0);

@@ -149,9 +149,13 @@ void CNavigationController::FrameSized()
 
 // --- position history -------------------------------------------------------------
 
-void CNavigationController::SetPendingPosition(CNColorEditCtrl& editor, int topLine, int caretLine, int offset)
+void CNavigationController::SetPendingPosition(CNColorEditCtrl& editor, int, int, int offset)
 {
-    navigator_.SetPendingPosition(PositionEntry{editor.m_hWnd, topLine, caretLine, offset});
+    // Kept as lines and a place of the file, which the editor's rows given
+    // with it are not once the text is laid out anew.
+    PositionEntry entry = PositionOf(editor);
+    entry.caret = editor.Core().PlaceAt(offset);
+    navigator_.SetPendingPosition(entry);
 }
 
 void CNavigationController::EditorActivated(CNColorEditCtrl& editor)
@@ -167,7 +171,8 @@ LRESULT CNavigationController::GoToDefinition(CNColorEditCtrl& from, const CSymb
     int selStart = 0, selEnd = 0;
     from.GetSel(selStart, selEnd);
     const int offset = from.WordOffset() >= 0 ? from.WordOffset() : selStart;
-    const PositionEntry word{from.m_hWnd, from.GetTopLine(), from.Core().LineFromOffset(offset), offset};
+    PositionEntry word = PositionOf(from);
+    word.caret = from.Core().PlaceAt(offset);
 
     DocumentPlace place;
     // The symbol's document when it is still open, else its file.
@@ -176,7 +181,8 @@ LRESULT CNavigationController::GoToDefinition(CNColorEditCtrl& from, const CSymb
             place.document = doc;
     if (!place.document && symbol.file)
         place.path = *symbol.file;
-    place.line = symbol.firstLine + 1;
+    // The symbol's line counts the lines of the file, as the scan read them.
+    place.at = FilePlace{FileLine(symbol.firstLine), 0};
     navigator_.ShowPlaceFrom(place, word);
     return 0;
 }
@@ -196,13 +202,10 @@ bool CNavigationController::GoToPosition(const PositionEntry& entry)
     auto* editor = dynamic_cast<CColorEdit*>(winui::CWnd::FromHandle(entry.hWnd));
     if (!editor)
         return false;
-    CColorEditCore& core = editor->Core();
-    const int offset = std::min(std::max(entry.nCaretOffset, 0), core.GetTextLength());
     DocumentPlace place;
     place.editor = editor;
-    place.line = core.LineFromOffset(offset) + 1;
-    place.column = offset - core.GetLineStart(offset);
-    place.topLine = entry.nTopLine;
+    place.at = entry.caret;
+    place.top = entry.top;
     return navigator_.ShowPlace(place);
 }
 
@@ -212,11 +215,7 @@ void CNavigationController::OnPreviousDocument()
     if (history_.IsAtNewest() && view) {
         // Standing after the newest entry: where the user is now is kept,
         // so that forward comes back to it, and back goes one further.
-        COvantaEditCtrl& editor = view->Editor();
-        int selStart = 0, selEnd = 0;
-        editor.GetSel(selStart, selEnd);
-        PositionEntry here{editor.m_hWnd, editor.GetTopLine(), editor.GetCaretLine(), selStart};
-        if (history_.RecordPosition(here) >= 0) {
+        if (history_.RecordPosition(PositionOf(view->Editor())) >= 0) {
             PositionEntry skipped;
             history_.GoBack(skipped);
         }

@@ -152,22 +152,23 @@ void COvantaEditorShell::ReloadTextMacros(CNColorEditCtrl& editor)
     }
 }
 
+// The control names a bookmark by its line of the file (0-based).
 bool COvantaEditorShell::HasBookmark(CNColorEditCtrl& editor, int line)
 {
     IBookmarkIndex* bookmarks = services_.frame.bookmarks;
-    return bookmarks && bookmarks->HasBookmark(editor, line);
+    return bookmarks && bookmarks->HasBookmark(editor, FileLine(line));
 }
 
 void COvantaEditorShell::AddBookmark(CNColorEditCtrl& editor, int line, const std::string& name)
 {
     if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->AddBookmarkAt(editor, line, name);
+        bookmarks->AddBookmarkAt(editor, FileLine(line), name);
 }
 
 void COvantaEditorShell::RemoveBookmark(CNColorEditCtrl& editor, int line)
 {
     if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->RemoveBookmarkAt(editor, line);
+        bookmarks->RemoveBookmarkAt(editor, FileLine(line));
 }
 
 void COvantaEditorShell::RefreshBookmarks(CNColorEditCtrl&)

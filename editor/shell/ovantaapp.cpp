@@ -18,6 +18,7 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/workspace_file.h"
 #include "editor/shell/shortcut_table.h"
+#include "editor/shell/view_lines.h"
 
 #include "winui/cmdui.h"
 #include "winui/commdlg.h"
@@ -27,6 +28,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -450,17 +452,21 @@ winui::CDocument* COvantaApp::OpenDocumentFile(const char* path)
     COvantaEditCtrl& edit = view->Editor();
     ::SetFocus(edit.m_hWnd);
     if (m_nCmdLineLine != 0) {
-        int n = m_nCmdLineLine;
-        edit.Core().SetTopLine(n <= 5 ? 0 : n - 6);
-        int offset = edit.Core().GetLineOffsetClamped(n - 1);
+        // The number names a line of the file (1-based), shown with five
+        // lines above it.
+        const int n = m_nCmdLineLine;
+        ShowFileLineAtTop(edit.Core(), FileLine(n <= 5 ? 0 : n - 6));
+        const int offset = edit.Core().FileLineStart(FileLine(n > 0 ? n - 1 : 0));
         edit.SetSel(offset, offset, false, true);
         edit.InvalidateText(1);
         edit.UpdateVScrollBar(1);
         ::UpdateWindow(edit.m_hWnd);
     } else if (havePosition) {
-        if (edit.GetLineCount() > edit.Core().m_nVisibleLines)
-            edit.Core().SetTopLine(stored.topLine);
-        int sel = stored.selStart <= edit.GetTextLength() ? stored.selStart : edit.GetTextLength();
+        // The stored top line is a line of the file and the caret a plain
+        // position (see StoreRecentPosition).
+        if (edit.Core().RowCount() > edit.Core().m_nVisibleLines)
+            ShowFileLineAtTop(edit.Core(), FileLine(stored.topLine));
+        const int sel = edit.Core().OffsetAt(PlainPos(std::max(stored.selStart, 0)));
         edit.SetSel(sel, sel, false, true);
         edit.InvalidateText(1);
         edit.UpdateVScrollBar(1);

@@ -8,6 +8,7 @@
 #include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
 #include "editor/shell/text_macro_host.h"
+#include "editor/shell/view_lines.h"
 
 #include "editor/editctl/edit_core.h"
 
@@ -148,6 +149,7 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     if (OvantaOptions().lineWrap != 0 && OvantaOptions().lineWrap < kLongLineWrap)
         edit.SetWordWrap(OvantaOptions().lineWrap, OvantaOptions().wrapOnWords != 0);
 
+    view->CountFileLines();
     DocumentOpened();
     if (frame) {
         frame->UpdateStatusBar(1, 1, view->DiskSize());
@@ -274,7 +276,10 @@ void COvantaDoc::StoreRecentPosition(COvantaView* view)
     if (!view || GetPathName().empty())
         return;
     COvantaEditCtrl& edit = view->Editor();
-    services_.registry.UpdateRecentFilePosition(GetPathName().c_str(), edit.GetTopLine(), m_state.selStart);
+    // The top line of the file and the caret as a plain position: both
+    // stay right whatever wrap and tab layout the file is opened with.
+    services_.registry.UpdateRecentFilePosition(GetPathName().c_str(), TopFileLine(edit).Value(),
+                                                edit.Core().PlainAt(m_state.selStart).Value());
 }
 
 void COvantaDoc::OnCloseDocument()

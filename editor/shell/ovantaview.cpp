@@ -14,6 +14,7 @@
 #include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
 #include "editor/shell/view_hints.h"
+#include "editor/shell/view_lines.h"
 
 #include "editor/syntax/c_formatter.h"
 #include "editor/syntax/undo_step.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(COvantaView, winui::CView)
@@ -156,6 +158,7 @@ void COvantaView::OnInitialUpdate()
     LayoutEditor();
     m_wndEdit.UpdateVScrollBar(1);
     m_wndEdit.InvalidateText(1);
+    CountFileLines();
 }
 
 void COvantaView::Recolour()
@@ -204,9 +207,11 @@ void COvantaView::OnSetFocus(HWND)
         return;
     // No keeps the user's text as it stands; only the user's own save then
     // writes it over the file.
-    if (m_wndEdit.CheckFileChanged() == kAnswerYes && m_wndEdit.ReloadFromDisk())
+    if (m_wndEdit.CheckFileChanged() == kAnswerYes && m_wndEdit.ReloadFromDisk()) {
+        CountFileLines();
         if (COvantaDoc* doc = GetOvantaDoc())
             doc->UpdateAllViews(nullptr, kHintTextReplaced);
+    }
     ::SetFocus(m_wndEdit.m_hWnd);
     NotifyCaret();
 }
@@ -299,11 +304,17 @@ void COvantaView::OnActivateView(BOOL activate, winui::CView*, winui::CView*)
 
 void COvantaView::NotifyCaret()
 {
+    // The control tells of a changed line count only when its rows change
+    // in number: lines of the file joined or split within the same rows
+    // are caught here, after the edit.
+    if (m_wndEdit.m_hWnd)
+        FollowFileLines(std::nullopt);
     IStatusSink* frame = services_.frame.status;
     COvantaDoc* doc = GetOvantaDoc();
     if (!frame || !doc || !m_wndEdit.m_hWnd)
         return;
-    frame->UpdateStatusBar(m_wndEdit.GetCaretLine() + 1, m_wndEdit.GetCaretColumn() + 1, DiskSize());
+    // The user's line numbers are those of the file, whatever word wrap shows.
+    frame->UpdateStatusBar(CaretFileLine(m_wndEdit).Value() + 1, CaretFileColumn(m_wndEdit) + 1, DiskSize());
 }
 
 LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
@@ -329,8 +340,9 @@ LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
 
 LRESULT COvantaView::OnGotoLine(WPARAM line, LPARAM)
 {
-    int n = static_cast<int>(line);
-    int offset = m_wndEdit.Core().GetLineOffsetClamped(n > 0 ? n - 1 : 0);
+    // A line of the file (1-based); beyond the text, the last line.
+    const int n = static_cast<int>(line);
+    const int offset = m_wndEdit.Core().FileLineStart(FileLine(n > 0 ? n - 1 : 0));
     ::SetFocus(m_wndEdit.m_hWnd);
     m_wndEdit.Core().ScrollToOffset(offset);
     m_wndEdit.SetSel(offset, offset, true, true);
@@ -352,21 +364,45 @@ LRESULT COvantaView::OnCaretMoved(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT COvantaView::OnLineCountChanged(WPARAM diff, LPARAM caretLine)
+void COvantaView::CountFileLines()
 {
-    // Bookmarks below the caret line move with the text; those in deleted
-    // lines stay on the caret line. A line count that crosses 99, 999 or
-    // 9999 widens or narrows the margin.
-    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks) {
-        const int line = static_cast<int>(caretLine);
-        bookmarks->MoveBookmarkLines(m_wndEdit, line + 1, static_cast<int>(diff), line);
-    }
+    m_nFileLines = m_wndEdit.Core().FileLineCount();
+}
+
+// Bookmarks mark lines of the file: they move only when lines of the file
+// come or go (a new layout of the rows moves none). Those below the edited
+// line move with the text; those in deleted lines stay on the edited line.
+void COvantaView::FollowFileLines(std::optional<FileLine> edited)
+{
+    CColorEditCore& core = m_wndEdit.Core();
+    const int lines = core.FileLineCount();
+    const int diff = lines - m_nFileLines;
+    m_nFileLines = lines;
+    IBookmarkIndex* bookmarks = services_.frame.bookmarks;
+    if (diff == 0 || !bookmarks)
+        return;
+    int selStart = 0, selEnd = 0;
+    m_wndEdit.GetSel(selStart, selEnd);
+    const FileLine caret = core.FileLineAt(std::min(selStart, selEnd));
+    // Without the edit's line, the caret tells it: it stands behind text
+    // that came, where text went.
+    const FileLine line = edited ? std::min(*edited, caret) : std::max(caret - std::max(diff, 0), FileLine(0));
+    bookmarks->MoveBookmarkLines(m_wndEdit, line + 1, diff, line);
+}
+
+LRESULT COvantaView::OnLineCountChanged(WPARAM, LPARAM editRow)
+{
+    // The edit began on the row the control names, read before the change;
+    // a row that now belongs to a later line (a shorter line has fewer
+    // rows) is caught by the caret, which stands in the edit. A line count
+    // that crosses 99, 999 or 9999 widens or narrows the margin.
+    FollowFileLines(m_wndEdit.Core().FileLineOfRow(DisplayRow(static_cast<int>(editRow))));
     DrawLineNumbers(nullptr);
     return 0;
 }
 
-// The lines the text operations work on: those of the selection, or all
-// lines when nothing is selected.
+// The lines of the file the text operations work on: the selected lines,
+// or all lines (0 to -1) when nothing is selected.
 void COvantaView::OperationLines(int& first, int& last)
 {
     int start = 0, end = 0;
@@ -376,10 +412,9 @@ void COvantaView::OperationLines(int& first, int& last)
         last = -1;
         return;
     }
-    if (start > end)
-        std::swap(start, end);
-    first = m_wndEdit.LineFromOffset(start);
-    last = m_wndEdit.LineFromOffset(end);
+    const FileLineRange lines = m_wndEdit.Core().SelectedFileLines();
+    first = lines.first.Value();
+    last = lines.last.Value();
 }
 
 void COvantaView::AfterOperation(bool redraw)
@@ -497,7 +532,7 @@ LRESULT COvantaView::OnDeleteEmptyLines(WPARAM, LPARAM)
     int first, last;
     OperationLines(first, last);
     if (last < 0)
-        last = m_wndEdit.GetLineCount();
+        last = m_wndEdit.Core().FileLineCount();
     m_wndEdit.DeleteEmptyLines(first, last);
     AfterOperation(true);
     return 0;

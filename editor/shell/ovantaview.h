@@ -5,6 +5,7 @@
 // "$" macros of a tool's parameters.
 #pragma once
 
+#include "editor/editctl/text_lines.h"
 #include "editor/shell/document_services.h"
 #include "editor/shell/ovanta_editor.h"
 #include "editor/shell/ovanta_editor_shell.h"
@@ -12,6 +13,7 @@
 
 #include "winui/view.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,10 @@ public:
     int ExpandToolMacros(const char* params, std::string& result);
     // Tells the frame where the caret stands now.
     void NotifyCaret();
+    // Takes the count of file lines that the next change of the line count
+    // is measured from (the bookmarks follow lines of the file), after the
+    // text was loaded anew.
+    void CountFileLines();
     // The size the file would have on disk, saved now (tab fill and soft
     // breaks not counted unless saved as line breaks).
     int DiskSize();
@@ -113,6 +119,9 @@ private:
     // Colours the whole text, or clears its colours with colouring off.
     void Recolour();
     void OperationLines(int& first, int& last);
+    // Moves the bookmarks by the lines of the file that came or went since
+    // the count was last taken, at the edited line (none: the caret's).
+    void FollowFileLines(std::optional<FileLine> edited);
     void AfterOperation(bool redraw);
     void ShiftSelectedLines(int count);
     // Margin: on when "ShowLineNo" is set; its width by the line count.
@@ -121,9 +130,9 @@ private:
     void CreateMarginBox();
     // The margin line under a client point, and a whole-line selection
     // from one line to another (in either order).
-    int MarginLineAt(int y) const;
-    void SelectLines(int from, int to);
-    bool LineHasBookmark(int line) const;
+    FileLine MarginLineAt(int y);
+    void SelectLines(FileLine from, FileLine to);
+    bool LineHasBookmark(FileLine line) const;
 
     DocumentServices services_;
     // What the view's editor control asks of the program around it.
@@ -132,13 +141,17 @@ private:
     int m_nDigitWidth = 0;
     COvantaEditCtrl m_wndEdit;
     int m_nModifyCount = 0;
-    int m_nDragLine = -1;
-    int m_nAnchorLine = -1;
+    // Lines of the file, as the margin shows them.
+    FileLine m_nDragLine{-1};
+    FileLine m_nAnchorLine{-1};
     int m_nMarginWidth = 20;
     // Small disabled window in the bottom-left corner beside the control's
     // horizontal scroll bar; its clicks reach the view.
     HWND m_wndMarginBox = nullptr;
     int m_nMarginTopLine = 0;
+    // The number of file lines when the line count last changed (see
+    // OnLineCountChanged).
+    int m_nFileLines = 1;
     CViewTextCommands m_textCommands{*this};
 
     DECLARE_MESSAGE_MAP()

@@ -3,6 +3,7 @@
 #include "editor/shell/place_navigator.h"
 
 #include "editor/editctl/window/coloredit.h"
+#include "editor/shell/view_lines.h"
 #include "editor/tools/diag_target.h"
 
 #include <algorithm>
@@ -19,11 +20,16 @@ bool CPlaceNavigator::ShowPlace(const DocumentPlace& place)
     // Where the user is, taken before an opened file's window comes up.
     PositionEntry here;
     if (CColorEdit* active = windows_.ActiveEditor()) {
-        int selStart = 0, selEnd = 0;
-        active->GetSel(selStart, selEnd);
-        here = PositionEntry{active->m_hWnd, active->GetTopLine(), active->Core().LineFromOffset(selStart), selStart};
+        here = PositionOf(*active);
     }
     return Show(place, &here);
+}
+
+PositionEntry PositionOf(CColorEdit& editor)
+{
+    int selStart = 0, selEnd = 0;
+    editor.GetSel(selStart, selEnd);
+    return PositionEntry{editor.m_hWnd, TopFileLine(editor), editor.Core().PlaceAt(selStart)};
 }
 
 bool CPlaceNavigator::ShowPlaceFrom(const DocumentPlace& place, const PositionEntry& left)
@@ -61,10 +67,10 @@ bool CPlaceNavigator::Show(const DocumentPlace& place, const PositionEntry* left
     if (editor) {
         windows_.BringForward(*editor);
         CColorEditCore& core = editor->Core();
-        if (place.topLine >= 0)
-            core.SetTopLine(std::min(place.topLine, std::max(core.GetLineCount() - 1, 0)));
-        if (place.line > 0)
-            diag::SelectTarget(core, place.line, place.column, place.length, place.searchText, place.searchFlags);
+        if (place.top)
+            ShowFileLineAtTop(core, *place.top);
+        if (place.at)
+            diag::SelectTarget(core, *place.at, place.length);
         ::SetFocus(editor->m_hWnd);
         windows_.CaretPlaced(*editor);
         editor->UpdateVScrollBar(1);

@@ -39,6 +39,11 @@ protected:
     ~IPlaceWindows() = default;
 };
 
+// Where the user is in an editor: its top file line and the caret (the
+// selection's start) as a place in the file, which a new layout of the
+// text never moves.
+PositionEntry PositionOf(CColorEdit& editor);
+
 class CPlaceNavigator : public IDocumentNavigator {
 public:
     CPlaceNavigator(IPlaceWindows& windows, CPositionHistory& history) : windows_(windows), history_(history) {}

@@ -8,7 +8,7 @@ void CPositionHistory::Reset()
         e = PositionEntry{};
     m_nWrite = 0;
     m_nWalk = 0;
-    m_last = PositionEntry{nullptr, -1, -1, 0};
+    m_last = PositionEntry{nullptr, FileLine(-1), FilePlace{}};
 }
 
 int CPositionHistory::RecordPosition(const PositionEntry& entry)
@@ -16,7 +16,7 @@ int CPositionHistory::RecordPosition(const PositionEntry& entry)
     if (!m_bEnabled || !entry.hWnd || !::IsWindow(entry.hWnd))
         return -1;
     const bool merges = m_pMergesRepeats ? m_pMergesRepeats(entry.hWnd) : true;
-    if (merges && entry.hWnd == m_last.hWnd && entry.nTopLine == m_last.nTopLine)
+    if (merges && entry.hWnd == m_last.hWnd && entry.top == m_last.top)
         return m_nWrite;
     m_last = entry;
     m_entries[static_cast<size_t>(m_nWrite)] = entry;

@@ -1,5 +1,5 @@
 // CPositionHistory: the places the user visited in the editor windows
-// (window, first visible line, caret line, caret offset) in a fixed ring,
+// (window, first visible line, caret place) in a fixed ring,
 // for the frame's back and forward commands.
 //
 // Recording writes at the write position and leaves the walk position on
@@ -9,15 +9,20 @@
 // has gone is never followed.
 #pragma once
 
+#include "editor/editctl/text_lines.h"
+
 #include <windows.h>
 
 #include <vector>
 
+// A place of the history: the window, the file line shown at the top and
+// the caret as a place in the file. Lines of the file, not display rows
+// or offsets: word wrap and tab layout may change before the user comes
+// back.
 struct PositionEntry {
     HWND hWnd = nullptr;
-    int nTopLine = 0;
-    int nCaretLine = 0;
-    int nCaretOffset = 0;
+    FileLine top;
+    FilePlace caret;
     bool Empty() const { return hWnd == nullptr; }
 };
 
@@ -58,7 +63,7 @@ private:
     size_t Next(int index) const { return static_cast<size_t>(index + 1) % m_entries.size(); }
 
     int m_nWrite = 0;
-    PositionEntry m_last{nullptr, -1, -1, 0};
+    PositionEntry m_last{nullptr, FileLine(-1), FilePlace{}};
     int m_bEnabled = 0;
     int m_nWalk = 0;
     std::vector<PositionEntry> m_entries;

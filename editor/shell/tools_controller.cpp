@@ -61,22 +61,19 @@ public:
     }
     // The place goes to the frame's navigator; the place left in an editor
     // goes to the position history.
-    bool ShowPlace(const ToolPlace& place) override
+    bool ShowPlace(int document, const std::string& path, FilePlace at, int length) override
     {
         DocumentPlace shown;
-        if (place.document >= 0) {
+        if (document >= 0) {
             std::vector<COvantaDoc*> docs = Docs();
-            if (place.document >= static_cast<int>(docs.size()))
+            if (document >= static_cast<int>(docs.size()))
                 return false;
-            shown.document = docs[static_cast<size_t>(place.document)];
+            shown.document = docs[static_cast<size_t>(document)];
         } else {
-            shown.path = place.path;
+            shown.path = path;
         }
-        shown.line = place.line;
-        shown.column = place.column;
-        shown.length = place.length;
-        shown.searchText = place.searchText;
-        shown.searchFlags = place.searchFlags;
+        shown.at = at;
+        shown.length = length;
         shown.record = true;
         return host_.Navigator().ShowPlace(shown);
     }

@@ -1,7 +1,9 @@
 // The line-number margin of a view: a strip left of the editor control
-// with the number of every visible line, where a click selects a line, a
-// Shift+click or a drag a range of lines, and the small box in the
-// bottom-left corner selects all or nothing.
+// with the number of every visible line of the file (on its first row; the
+// further rows of a wrapped line have none), where a click selects a line,
+// a Shift+click or a drag a range of lines, and the small box in the
+// bottom-left corner selects all or nothing. The strip is painted row by
+// row; the numbers and the selected lines are lines of the file.
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/view_hints.h"
 
@@ -41,7 +43,7 @@ bool COvantaView::ShowLineNumbers() const
 int COvantaView::ComputeMarginWidth() const
 {
     int charWidth = m_wndEdit.m_hWnd ? m_wndEdit.GetCharSize().cx : m_nDigitWidth;
-    return MarginDigits(m_wndEdit.GetLineCount()) * (charWidth + 2);
+    return MarginDigits(m_wndEdit.Core().FileLineCount()) * (charWidth + 2);
 }
 
 void COvantaView::CreateMarginBox()
@@ -76,20 +78,24 @@ void COvantaView::DrawLineNumbers(HDC given)
     RECT client;
     ::GetClientRect(m_wndEdit.m_hWnd, &client);
     int visible = client.bottom / height;
+    CColorEditCore& core = m_wndEdit.Core();
     int first = m_wndEdit.GetTopLine();
     m_nMarginTopLine = first;
     int last = first + visible;
-    int lines = m_wndEdit.GetLineCount();
+    int rows = core.RowCount();
     SetTextColor(dc, g_ColorTable[kNumberText]);
     int oldMode = SetBkMode(dc, OPAQUE);
     for (int i = first, y = 0; i <= last + 2; ++i, y += height) {
-        if (i >= lines) {
+        const DisplayRow row(i);
+        const FileLine line = i < rows ? core.FileLineOfRow(row) : FileLine(0);
+        if (i >= rows || core.FirstRowOf(line) != row) {
+            // Below the text, or a further row of a wrapped line.
             FillRow(dc, 0, m_nMarginWidth, y, height, g_ColorTable[kMarginBack]);
             continue;
         }
-        COLORREF back = LineHasBookmark(i) ? g_ColorTable[kBookmarkBack] : g_ColorTable[kMarginBack];
+        COLORREF back = LineHasBookmark(line) ? g_ColorTable[kBookmarkBack] : g_ColorTable[kMarginBack];
         char number[16];
-        int n = std::snprintf(number, sizeof number, "%d", i + 1);
+        int n = std::snprintf(number, sizeof number, "%d", line.Value() + 1);
         SetBkColor(dc, back);
         TextOutA(dc, 0, y, number, n);
         SIZE used{0, 0};
@@ -103,7 +109,7 @@ void COvantaView::DrawLineNumbers(HDC given)
         ::ReleaseDC(m_hWnd, dc);
 }
 
-bool COvantaView::LineHasBookmark(int line) const
+bool COvantaView::LineHasBookmark(FileLine line) const
 {
     IBookmarkIndex* bookmarks = services_.frame.bookmarks;
     return bookmarks && bookmarks->HasBookmark(m_wndEdit, line);
@@ -117,29 +123,19 @@ void COvantaView::OnPaint()
     ::EndPaint(m_hWnd, &ps);
 }
 
-int COvantaView::MarginLineAt(int y) const
+FileLine COvantaView::MarginLineAt(int y)
 {
     SIZE cell = m_wndEdit.GetCharSize();
     int height = cell.cy > 0 ? cell.cy : 16;
-    return m_wndEdit.GetTopLine() + (y < 0 ? 0 : y / height);
+    // A row below the text is the last row.
+    return m_wndEdit.Core().FileLineOfRow(DisplayRow(m_wndEdit.GetTopLine() + (y < 0 ? 0 : y / height)));
 }
 
-void COvantaView::SelectLines(int from, int to)
+void COvantaView::SelectLines(FileLine from, FileLine to)
 {
-    int lines = m_wndEdit.GetLineCount();
-    if (lines <= 0)
-        return;
-    int a = from < to ? from : to;
-    int b = from < to ? to : from;
-    if (a >= lines)
-        a = lines - 1;
-    if (b >= lines)
-        b = lines - 1;
-    int start = m_wndEdit.GetLineOffset(a);
-    int endStart = m_wndEdit.GetLineOffset(b);
-    if (start < 0 || endStart < 0)
-        return;
-    int end = m_wndEdit.GetLineEnd(endStart);
+    CColorEditCore& core = m_wndEdit.Core();
+    const int start = core.FileLineStart(std::min(from, to));
+    const int end = core.FileLineEnd(std::max(from, to));
     m_wndEdit.SetSel(start, end, false, true);
     m_wndEdit.InvalidateText(1);
 }
@@ -169,10 +165,8 @@ void COvantaView::OnLButtonDown(UINT flags, POINT point)
     }
     if (!ShowLineNumbers() || point.x >= m_nMarginWidth)
         return;
-    int line = MarginLineAt(point.y);
-    if (line >= m_wndEdit.GetLineCount())
-        line = m_wndEdit.GetLineCount() - 1;
-    if ((flags & MK_SHIFT) && m_nAnchorLine >= 0) {
+    const FileLine line = MarginLineAt(point.y);
+    if ((flags & MK_SHIFT) && m_nAnchorLine >= FileLine(0)) {
         SelectLines(m_nAnchorLine, line);
     } else {
         m_nAnchorLine = line;
@@ -184,11 +178,9 @@ void COvantaView::OnLButtonDown(UINT flags, POINT point)
 
 void COvantaView::OnMouseMove(UINT flags, POINT point)
 {
-    if (!m_wndEdit.m_hWnd || !ShowLineNumbers() || !(flags & MK_LBUTTON) || m_nAnchorLine < 0)
+    if (!m_wndEdit.m_hWnd || !ShowLineNumbers() || !(flags & MK_LBUTTON) || m_nAnchorLine < FileLine(0))
         return;
-    int line = MarginLineAt(point.y);
-    if (line >= m_wndEdit.GetLineCount())
-        line = m_wndEdit.GetLineCount() - 1;
+    const FileLine line = MarginLineAt(point.y);
     if (line == m_nDragLine)
         return;
     m_nDragLine = line;

@@ -265,7 +265,7 @@ void CViewTextCommands::OnOperations()
 
 void CViewTextCommands::OnUpdateOperations(winui::CCmdUI* ui)
 {
-    ui->Enable(Writable() && Editor().GetLineCount() >= 1);
+    ui->Enable(Writable() && Editor().Core().RowCount() >= 1);
 }
 
 bool CViewTextCommands::RunTextOperation(UINT message)

@@ -46,34 +46,21 @@ int FindDocument(const std::string& name, const std::vector<std::string>& paths,
     return -1;
 }
 
-Place SelectTarget(CColorEditCore& editor, int line, int column, int length,
-                   const std::string& searchText, int searchFlags)
+FilePlace SelectTarget(CColorEditCore& editor, FilePlace place, int length)
 {
-    int lines = std::max(editor.GetLineCount(), 1);
-    int index = std::clamp(line - 1, 0, lines - 1);
-    int lineStart = editor.GetLineOffset(index);
-    if (lineStart < 0)
-        lineStart = editor.GetTextLength();
-    int lineLength = editor.GetLineEnd(lineStart) - lineStart;
-    column = std::clamp(column, 0, lineLength);
-    if (!searchText.empty()) {
-        // Forward on the line alone, whatever direction the search had: a
-        // column counted in bytes of the file lies before the hit when the
-        // line has tabs (the editor lays them out with fill).
-        const int flags = kFindForward | (searchFlags & (kFindWholeWord | kFindMatchCase));
-        int hit = editor.FindText(searchText.c_str(), flags, lineStart + column, lineStart + lineLength, false);
-        if (hit > lineStart + column)
-            column = hit - lineStart;
-    }
-    int start = lineStart + column;
-    int end = length < 0 ? lineStart + lineLength : start + length;
-    end = std::clamp(end, start, editor.GetTextLength());
-    editor.SetSel(start, end, true, true);
-    Place place;
-    place.line = editor.LineFromOffset(start);
-    place.column = start - editor.GetLineStart(start);
-    place.offset = start;
-    return place;
+    const FileLine last(editor.FileLineCount() - 1);
+    place.line = std::clamp(place.line, FileLine(0), last);
+    place.column = std::max(place.column, 0);
+    const int start = editor.OffsetAt(place);
+    // The length counts plain characters: fill and soft breaks inside the
+    // selection are passed over, and a soft break behind its last character
+    // is not taken in.
+    int end = length < 0 ? editor.FileLineEnd(place.line)
+                         : editor.OffsetAt(PlainPos(editor.PlainAt(start).Value() + length));
+    while (end > start && editor.State().At(end - 1) == kSoftBreak)
+        --end;
+    editor.SetSel(start, std::max(end, start), true, true);
+    return editor.PlaceAt(start);
 }
 
 } // namespace diag

@@ -2,6 +2,8 @@
 // where the caret goes in it.
 #pragma once
 
+#include "editor/editctl/text_lines.h"
+
 #include <string>
 #include <vector>
 
@@ -17,20 +19,13 @@ namespace diag {
 int FindDocument(const std::string& name, const std::vector<std::string>& paths, bool fullPath,
                  const std::string& shortName = std::string());
 
-// Selects the target in an editor's text: from the start of line (1-based)
-// plus column, length bytes (-1: to the line end). A line before the first
-// or after the last goes to the first or last line, a column outside the
-// line to its nearest end, a length beyond the text to its end: the caret
-// never leaves the text. When searchText is not empty it is searched from
-// the target position with the search flags, and a later hit moves the
-// column to it. Returns the zero-based line and column the selection starts
-// at.
-struct Place {
-    int line = 0;
-    int column = 0;
-    int offset = 0;
-};
-Place SelectTarget(CColorEditCore& editor, int line, int column, int length,
-                   const std::string& searchText = std::string(), int searchFlags = 0);
+// Selects the target in an editor's text: from the file place, length
+// characters of the file (-1: to the line end). A line before the first or
+// after the last goes to the first or last line, a column beyond the line
+// to its end, a length beyond the text to its end: the caret never leaves
+// the text. The column counts the file's own bytes, as tools and searches
+// count them, whatever tab layout and word wrap the editor shows. Returns
+// the place the selection starts at.
+FilePlace SelectTarget(CColorEditCore& editor, FilePlace place, int length);
 
 } // namespace diag

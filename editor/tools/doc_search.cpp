@@ -9,7 +9,7 @@
 
 namespace {
 
-const int kLineTextLimit = 32767;
+const size_t kLineTextLimit = 32766;
 
 // The editor's search flags of a request: direction, whole words, case.
 int EditorFlags(uint32_t flags)
@@ -28,7 +28,6 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
         return 0;
     int selStart = 0, selEnd = 0;
     core.GetSel(selStart, selEnd);
-    std::vector<char> line(kLineTextLimit + 1);
     int hits = 0;
     int pos = 0;
     while (pos != -1) {
@@ -38,15 +37,14 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
             break;
         const char* buffer = reinterpret_cast<const char*>(core.GetTextBuffer());
         if (!(suppressComments && IsInsideComment(buffer + hit, buffer))) {
-            const int length = core.GetLineAtOffset(hit, line.data(), static_cast<int>(line.size()));
-            std::string lineText;
-            for (int i = 0; i < length; ++i) {
-                if (line[static_cast<size_t>(i)] != 1) // the fill behind a tab
-                    lineText += line[static_cast<size_t>(i)];
-            }
+            // The hit's line and column as the file counts them, and the
+            // whole line of the file (its own bytes, whatever the wrap).
+            const FilePlace place = core.PlaceAt(hit);
+            std::string lineText = core.FileLineText(place.line);
+            if (lineText.size() > kLineTextLimit)
+                lineText.resize(kLineTextLimit);
             char numbers[40];
-            std::snprintf(numbers, sizeof numbers, "(%d,%d):", core.LineFromOffset(hit) + 1,
-                          hit - core.GetLineStart(hit) + 1);
+            std::snprintf(numbers, sizeof numbers, "(%d,%d):", place.line.Value() + 1, place.column + 1);
             output.AppendLine(view.path + numbers + lineText, false);
             ++hits;
         }

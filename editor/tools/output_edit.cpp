@@ -183,7 +183,7 @@ void COutputEdit::OnLButtonDblClk(UINT flags, POINT point)
 {
     // Only the line matters: the one under the point, whatever the column.
     int row = point.y < 0 ? 0 : point.y / GetCharSize().cy;
-    GoToLineSource(Core().GetLineOffsetClamped(GetTopLine() + row));
+    GoToLineSource(Core().RowStart(DisplayRow(GetTopLine() + row)));
 }
 
 BOOL COutputEdit::PreTranslateMessage(MSG* msg)
@@ -197,26 +197,25 @@ BOOL COutputEdit::PreTranslateMessage(MSG* msg)
     return FALSE;
 }
 
-bool COutputEdit::FindTargetDocument(const std::string& file, int lookup, ToolPlace& place)
+bool COutputEdit::FindTargetDocument(const std::string& file, int lookup, int& document, std::string& path)
 {
     auto how = static_cast<diag::Lookup>(lookup);
     if (how == diag::Lookup::kActive) {
-        place.document = m_pShell->ActiveDocument();
-        return place.document >= 0;
+        document = m_pShell->ActiveDocument();
+        return document >= 0;
     }
-    std::string path = file;
+    path = file;
     if (IsRelative(path) && !m_strBaseDir.empty())
         path = m_strBaseDir + "\\" + path;
     std::vector<std::string> docs = m_pShell->DocumentPaths();
-    place.document = how == diag::Lookup::kByFullPath
+    document = how == diag::Lookup::kByFullPath
                          ? diag::FindDocument(path, docs, true, ShortenPathName(path))
                          : diag::FindDocument(path, docs, false);
-    if (place.document >= 0)
+    if (document >= 0) {
+        path.clear();
         return true;
-    if (how == diag::Lookup::kByNameNoOpen)
-        return false;
-    place.path = path;
-    return true;
+    }
+    return how != diag::Lookup::kByNameNoOpen;
 }
 
 void COutputEdit::GoToLineSource(int offset)
@@ -224,8 +223,9 @@ void COutputEdit::GoToLineSource(int offset)
     if (GetTextLength() == 0)
         return;
     // The whole clicked line is selected.
-    int lineStart = Core().GetLineStart(offset);
-    int lineEnd = Core().GetLineEnd(offset);
+    const FileLine clicked = Core().FileLineAt(offset);
+    int lineStart = Core().FileLineStart(clicked);
+    int lineEnd = Core().FileLineEnd(clicked);
     SetSel(lineStart, lineEnd, false, true);
     if (!m_pShell || lineEnd == lineStart)
         return;
@@ -247,16 +247,14 @@ void COutputEdit::GoToLineSource(int offset)
     }
     if (target.action != diag::Action::kJump)
         return;
-    ToolPlace place;
-    if (!FindTargetDocument(target.file, static_cast<int>(target.lookup), place))
+    int document = -1;
+    std::string path;
+    if (!FindTargetDocument(target.file, static_cast<int>(target.lookup), document, path))
         return;
-    // A line 0 goes to the first line.
-    place.line = std::max(target.line, 1);
-    place.column = target.column;
-    place.length = target.length;
-    place.searchText = m_strSearchText;
-    place.searchFlags = m_nSearchFlags;
-    m_pShell->ShowPlace(place);
+    // The numbers a line names count lines and columns of the file; a line
+    // 0 goes to the first line.
+    const FilePlace place{FileLine(std::max(target.line, 1) - 1), target.column};
+    m_pShell->ShowPlace(document, path, place, target.length);
 }
 
 void COutputEdit::FindNextMessage(const char* word)

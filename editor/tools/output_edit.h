@@ -19,7 +19,6 @@
 
 class CToolRunner;
 class CToolShell;
-struct ToolPlace;
 
 
 // Commands of the pane's context menu.
@@ -108,9 +107,9 @@ protected:
 
 private:
     // Which document the name means, by the lookup the line's format gives:
-    // an open one into place.document, else the file to open into
-    // place.path. False when there is none to go to.
-    bool FindTargetDocument(const std::string& file, int lookup, ToolPlace& place);
+    // an open one's index into document, else -1 and the file to open into
+    // path. False when there is none to go to.
+    bool FindTargetDocument(const std::string& file, int lookup, int& document, std::string& path);
 
     CToolShell* m_pShell = nullptr;
     CToolRunner* m_pRunner = nullptr;

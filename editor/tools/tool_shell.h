@@ -3,23 +3,10 @@
 // implements it; the tests fake it.
 #pragma once
 
+#include "editor/editctl/text_lines.h"
+
 #include <string>
 #include <vector>
-
-// A source place an output pane goes to: an open document, or a file that
-// is opened when no document shows it.
-struct ToolPlace {
-    // The document's index in DocumentPaths(); -1: the file at path.
-    int document = -1;
-    std::string path;
-    int line = 1;    // 1-based; past the end: the last line
-    int column = 0;  // 0-based, kept within the line
-    int length = 0;  // selected from there; -1 to the line end
-    // The pane's search text, searched from the column on the line: a
-    // later hit moves the column.
-    std::string searchText;
-    int searchFlags = 0;
-};
 
 class CToolShell {
 public:
@@ -31,11 +18,14 @@ public:
     // The document of the active child frame; -1 when no document window
     // is open.
     virtual int ActiveDocument() = 0;
-    // Opens or activates the place's document, selects the place, shows
-    // the caret's line and column in the status bar and gives the editor
-    // the keyboard. False when the document could not be had (a file that
+    // Opens or activates a document, selects length characters from the
+    // place (-1: to the line end; a place outside the text goes to its
+    // nearest end), shows the caret's line and column in the status bar and
+    // gives the editor the keyboard. The document is the index in
+    // DocumentPaths(), or -1 for the file at path, opened when no document
+    // shows it. False when the document could not be had (a file that
     // cannot be opened is reported by the shell).
-    virtual bool ShowPlace(const ToolPlace& place) = 0;
+    virtual bool ShowPlace(int document, const std::string& path, FilePlace place, int length) = 0;
 
     // The message format name of the current tool ("Compiler").
     virtual std::string CurrentToolFormat() = 0;

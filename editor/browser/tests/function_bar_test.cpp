@@ -70,7 +70,10 @@ public:
     std::string DocumentPath(COvantaDoc* d) override { return Of(d)->path; }
     std::string DocumentTitle(COvantaDoc* d) override { return Of(d)->title; }
     std::string DocumentText(COvantaDoc* d) override { return Of(d)->text; }
-    void ShowDocumentLine(COvantaDoc* d, int line) override { shown.emplace_back(d, line); }
+    void ShowDocumentLine(COvantaDoc* d, std::optional<FileLine> line) override
+    {
+        shown.emplace_back(d, line ? line->Value() : -1);
+    }
     // As the program does: a project file opens relative to the current
     // folder, and its branch comes once the document is there.
     bool OpenFile(const std::string& path) override
@@ -257,14 +260,14 @@ TEST_F(FunctionBarTest, CaretTrackingAndDoubleClick)
     HTREEITEM node = bar->DocumentNode(doc);
     ASSERT_NE(node, nullptr);
     // Collapsed: the node holds the mark.
-    bar->TrackCaret(doc, 1);
+    bar->TrackCaret(doc, FileLine(1));
     EXPECT_EQ(bar->MarkedItem(), node);
     SendMessageA(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
-    bar->TrackCaret(doc, 2);
+    bar->TrackCaret(doc, FileLine(2));
     EXPECT_EQ(bar->MarkedItem(), Find("zeta"));
-    bar->TrackCaret(doc, 9); // in Box::Width, under its class node
+    bar->TrackCaret(doc, FileLine(9)); // in Box::Width, under its class node
     EXPECT_EQ(bar->MarkedItem(), Find("Width"));
-    bar->TrackCaret(doc, 5); // between functions
+    bar->TrackCaret(doc, FileLine(5)); // between functions
     EXPECT_EQ(bar->MarkedItem(), node);
 
     DoubleClick(Find("zeta"));

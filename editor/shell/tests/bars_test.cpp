@@ -29,8 +29,8 @@ BookmarkRecord Mark(int editor, int line, const std::string& name = "")
 {
     BookmarkRecord r;
     r.pEdit = FakeEditor(editor);
-    r.nLine = line;
-    r.nTopLine = line > 0 ? line - 1 : 0;
+    r.line = FileLine(line);
+    r.top = FileLine(line > 0 ? line - 1 : 0);
     r.szTitle = CBookmarkBar::TitleOfPath("C:\\work\\a.c");
     r.szName = name;
     return r;
@@ -64,7 +64,7 @@ protected:
         const CNColorEditCtrl* ActiveEditor() override { return nullptr; }
         int JumpToBookmark(const BookmarkRecord* r) override
         {
-            jumpedLines.push_back(r ? r->nLine : -1);
+            jumpedLines.push_back(r ? r->line.Value() : -1);
             return answer;
         }
         std::string PathOfEditor(const CNColorEditCtrl&) override { return "C:\\work\\a.c"; }
@@ -89,7 +89,7 @@ TEST_F(BookmarkBarTest, JumpsGoThroughTheHostAndABookmarkPastTheTextGoes)
     bar_.OnBookmarkCommand(kFirstBookmarkCommand + 1);
     EXPECT_EQ(host_.jumpedLines.back(), 20);
     ASSERT_EQ(bar_.Count(), 1);
-    EXPECT_EQ(bar_.Record(0)->nLine, 10);
+    EXPECT_EQ(bar_.Record(0)->line, FileLine(10));
     // A button that still fits keeps it.
     host_.answer = 0;
     bar_.OnBookmarkCommand(kFirstBookmarkCommand);
@@ -107,12 +107,12 @@ TEST_F(BookmarkBarTest, AddsOncePerLineShowsTheBarAndRenumbersAfterARemoval)
     EXPECT_EQ(bar_.AddBookmark(Mark(1, 20)), 3);
     const int first = static_cast<int>(kFirstBookmarkCommand);
     EXPECT_EQ(Ids(), (std::vector<int>{first, first + 1, first + 2}));
-    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), 10), 1);
-    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), 11), 0);
+    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), FileLine(10)), 1);
+    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), FileLine(11)), 0);
 
     bar_.RemoveBookmark(Mark(2, 10));
     EXPECT_EQ(Ids(), (std::vector<int>{first, first + 1}));
-    EXPECT_EQ(bar_.Record(1)->nLine, 20);
+    EXPECT_EQ(bar_.Record(1)->line, FileLine(20));
     EXPECT_EQ(bar_.Record(1)->nCommandId, first + 1);
 
     bar_.RemoveBookmarksOf(FakeEditor(1));
@@ -127,17 +127,47 @@ TEST_F(BookmarkBarTest, LinesInsertedOrDeletedAboveABookmarkMoveIt)
     bar_.AddBookmark(Mark(1, 10));
     bar_.AddBookmark(Mark(2, 10));
     // Three lines inserted at line 5 of editor 1 (below the caret line 4).
-    bar_.AdjustBookmarkLines(FakeEditor(1), 5, 3, 4);
-    EXPECT_EQ(bar_.Record(0)->nLine, 13);
-    EXPECT_EQ(bar_.Record(0)->nTopLine, 12);
-    EXPECT_EQ(bar_.Record(1)->nLine, 10);
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(5), 3, FileLine(4));
+    EXPECT_EQ(bar_.Record(0)->line, FileLine(13));
+    EXPECT_EQ(bar_.Record(0)->top, FileLine(12));
+    EXPECT_EQ(bar_.Record(1)->line, FileLine(10));
     // Inserting below the bookmark changes nothing.
-    bar_.AdjustBookmarkLines(FakeEditor(1), 20, 3, 19);
-    EXPECT_EQ(bar_.Record(0)->nLine, 13);
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(20), 3, FileLine(19));
+    EXPECT_EQ(bar_.Record(0)->line, FileLine(13));
     // Deleting lines around it leaves it on the caret line, not above it.
-    bar_.AdjustBookmarkLines(FakeEditor(1), 9, -10, 8);
-    EXPECT_EQ(bar_.Record(0)->nLine, 8);
-    EXPECT_GE(bar_.Record(0)->nTopLine, 0);
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(9), -10, FileLine(8));
+    EXPECT_EQ(bar_.Record(0)->line, FileLine(8));
+    EXPECT_GE(bar_.Record(0)->top, FileLine(0));
+}
+
+// An undo of a replacement takes the old lines away and puts the new ones
+// in their place: the bookmarks the deletion left on its line go back to
+// their lines. Any other change forgets where they stood.
+TEST_F(BookmarkBarTest, LinesPutBackWhereTheyWereDeletedTakeTheirBookmarksBack)
+{
+    for (int line : {10, 12, 15, 30})
+        bar_.AddBookmark(Mark(1, line));
+    auto lines = [this] {
+        std::vector<int> v;
+        for (int i = 0; i < bar_.Count(); ++i)
+            v.push_back(bar_.Record(i)->line.Value());
+        return v;
+    };
+    // Lines 11 to 16 deleted into line 10, then six lines put back there.
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), -6, FileLine(10));
+    EXPECT_EQ(lines(), (std::vector<int>{10, 10, 10, 24}));
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), 6, FileLine(10));
+    EXPECT_EQ(lines(), (std::vector<int>{10, 12, 15, 30}));
+    // Fewer lines put back: the bookmarks beyond them stay on the last one.
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), -6, FileLine(10));
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), 3, FileLine(10));
+    EXPECT_EQ(lines(), (std::vector<int>{10, 12, 13, 27}));
+    // Lines put back elsewhere, or after another change, move nothing back.
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), -3, FileLine(10));
+    EXPECT_EQ(lines(), (std::vector<int>{10, 10, 10, 24}));
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(3), 1, FileLine(2));
+    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(12), 3, FileLine(11));
+    EXPECT_EQ(lines(), (std::vector<int>{11, 11, 11, 28}));
 }
 
 TEST_F(BookmarkBarTest, NamesTitlesAndTipsAreKeptWholeOrCutWithTheirEnd)
@@ -215,7 +245,10 @@ protected:
             if (w)
                 DestroyWindow(w);
     }
-    PositionEntry At(int window, int top) const { return PositionEntry{windows_[window], top, top + 2, top * 10}; }
+    PositionEntry At(int window, int top) const
+    {
+        return PositionEntry{windows_[window], FileLine(top), FilePlace{FileLine(top + 2), top * 10}};
+    }
     HWND windows_[3] = {};
 };
 
@@ -234,7 +267,7 @@ TEST_F(PositionHistoryTest, BackAndForwardWalkTheRecordedPlaces)
     EXPECT_EQ(e.hWnd, windows_[2]);
     ASSERT_EQ(h.GoBack(e), 1);
     EXPECT_EQ(e.hWnd, windows_[1]);
-    EXPECT_EQ(e.nCaretOffset, 50);
+    EXPECT_EQ(e.caret, (FilePlace{FileLine(7), 50}));
     ASSERT_EQ(h.GoBack(e), 1);
     EXPECT_EQ(e.hWnd, windows_[0]);
     // The first slot holds: back stays there.
@@ -250,7 +283,7 @@ TEST_F(PositionHistoryTest, BackAndForwardWalkTheRecordedPlaces)
     h.Reset();
     EXPECT_EQ(h.GoBack(e), 0);
     DestroyWindow(windows_[2]);
-    EXPECT_EQ(h.RecordPosition(PositionEntry{windows_[2], 0, 0, 0}), -1);
+    EXPECT_EQ(h.RecordPosition(PositionEntry{windows_[2], FileLine(0), FilePlace{}}), -1);
     windows_[2] = nullptr;
 }
 
@@ -261,18 +294,18 @@ TEST_F(PositionHistoryTest, RepeatsOfAnEditorAreMergedAndTheRingSkipsItsEnds)
     // Editor windows merge the same window and top line; others do not.
     h.SetMergesRepeats([](HWND) { return true; });
     h.RecordPosition(At(0, 1));
-    EXPECT_EQ(h.RecordPosition(PositionEntry{windows_[0], 1, 7, 70}), 1);
+    EXPECT_EQ(h.RecordPosition(PositionEntry{windows_[0], FileLine(1), FilePlace{FileLine(7), 3}}), 1);
     h.SetMergesRepeats([](HWND) { return false; });
     EXPECT_EQ(h.RecordPosition(At(0, 1)), 2);
 
     h.Reset();
     for (int i = 1; i <= 99; ++i)
         h.RecordPosition(At(i % 2, i));
-    EXPECT_EQ(h.Slot(98).nTopLine, 99);
+    EXPECT_EQ(h.Slot(98).top, FileLine(99));
     EXPECT_EQ(h.WritePosition(), 1);
     h.RecordPosition(At(0, 100));
-    EXPECT_EQ(h.Slot(1).nTopLine, 100);
-    EXPECT_EQ(h.Slot(0).nTopLine, 1);
+    EXPECT_EQ(h.Slot(1).top, FileLine(100));
+    EXPECT_EQ(h.Slot(0).top, FileLine(1));
     EXPECT_TRUE(h.Slot(99).Empty());
 }
 

@@ -178,7 +178,7 @@ public:
     }
     bool ShowPlace(const DocumentPlace& place) override
     {
-        shownLines.push_back(place.line);
+        shownLines.push_back(place.at ? place.at->line.Value() + 1 : 0); // 1-based, 0: none
         return place.document != nullptr;
     }
 
@@ -190,7 +190,12 @@ public:
 // texts of the message pane and how often the caret's place was shown.
 class RecordingStatus : public IStatusSink {
 public:
-    void UpdateStatusBar(int, int, int) override { ++caretUpdates; }
+    void UpdateStatusBar(int l, int c, int) override
+    {
+        ++caretUpdates;
+        line = l;
+        column = c;
+    }
     void ShowModifiedState(int) override {}
     void SetReadOnlyPane(bool) override {}
     void ShowProgress(bool) override {}
@@ -201,6 +206,8 @@ public:
 
     std::vector<std::string> messages;
     int caretUpdates = 0;
+    // The place last shown ("Z:" and "S:").
+    int line = 0, column = 0;
 };
 
 inline void PumpMessages()

@@ -5,11 +5,15 @@
 // closing and saving reach the registry; tool macros read the place; the
 // window commands and dropped files go through the registry.
 #include "editor/shell/document_registry.h"
+#include "editor/shell/bookmark_bar.h"
+#include "editor/shell/bookmark_index.h"
 #include "editor/shell/document_template.h"
+#include "editor/shell/find_engine.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovantadoc.h"
+#include "editor/shell/ovanta_messages.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/print_state.h"
 #include "editor/shell/resource.h"
@@ -29,6 +33,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -91,6 +96,45 @@ public:
 
 class CTestApp : public winui::CWinApp {};
 
+// The bookmark bar on the test's frame, as the views reach it.
+class BarBookmarks : public IBookmarkIndex, public IBookmarkBarHost {
+public:
+    CBookmarkBar bar{*this};
+
+    // Its bookmarks' lines in the bar's order.
+    std::vector<int> Lines() const
+    {
+        std::vector<int> lines;
+        for (int i = 0; i < bar.Count(); ++i)
+            lines.push_back(bar.Record(i)->line.Value());
+        return lines;
+    }
+
+    bool HasBookmark(const CNColorEditCtrl& editor, FileLine line) const override
+    {
+        return bar.HasBookmark(&editor, line) != 0;
+    }
+    bool AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name) override
+    {
+        BookmarkRecord r;
+        r.pEdit = &editor;
+        r.line = line;
+        r.szName = name;
+        return bar.AddBookmark(r) >= 0;
+    }
+    void RemoveBookmarkAt(CNColorEditCtrl&, FileLine) override {}
+    void RemoveBookmarksOf(const CNColorEditCtrl& editor) override { bar.RemoveBookmarksOf(&editor); }
+    void MoveBookmarkLines(const CNColorEditCtrl& editor, FileLine from, int diff, FileLine min) override
+    {
+        bar.AdjustBookmarkLines(&editor, from, diff, min);
+    }
+    void RefreshBookmarkButtons() override {}
+
+    const CNColorEditCtrl* ActiveEditor() override { return nullptr; }
+    int JumpToBookmark(const BookmarkRecord*) override { return 0; }
+    std::string PathOfEditor(const CNColorEditCtrl&) override { return ""; }
+};
+
 std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -113,6 +157,7 @@ protected:
         app_.m_pDocManager = std::make_unique<winui::CDocManager>();
         FrameLinks links;
         links.status = &status_;
+        links.bookmarks = &bookmarks_;
         tmpl_ = new COvantaDocTemplate(0, DocumentServices{registry_, place_, printing_, nullptr, links});
         tmpl_->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
         app_.AddDocTemplate(tmpl_);
@@ -123,6 +168,7 @@ protected:
         HMENU menu = CreateMenu();
         AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Window");
         ASSERT_TRUE(frame_->Create(nullptr, "documents", WS_OVERLAPPEDWINDOW, &place, nullptr, menu));
+        ASSERT_TRUE(bookmarks_.bar.Create(frame_, WS_CHILD | winui::CBRS_TOP, 0xE80A));
         app_.m_hMainWnd = frame_->m_hWnd;
         PumpMessages();
     }
@@ -158,6 +204,7 @@ protected:
     RecordingRegistry registry_;
     PrintState printing_;
     RecordingStatus status_;
+    BarBookmarks bookmarks_;
     COvantaDocTemplate* tmpl_ = nullptr;
     CMainFrameBase* frame_ = nullptr;
 };
@@ -275,6 +322,81 @@ TEST_F(OvantaDocuments, ClosingADocumentHandsTheCaretsPlaceToTheRegistry)
         EXPECT_EQ(p.selStart, caret);
     }
     EXPECT_TRUE(tmpl_->GetDocuments().empty());
+}
+
+// In a word-wrapped text "Goto Line" and the status bar count lines of the
+// file: line 3 is the third line of the file, whatever rows the first two
+// fill, and the column counts from the start of the file's line.
+TEST_F(OvantaDocuments, GotoLineAndTheStatusBarCountLinesOfTheFile)
+{
+    const std::string first = "the first line is long enough to fill several rows";
+    COvantaDoc* doc = Open("g.c", first + "\r\nsecond line, also long enough to wrap\r\nthird\r\nfourth\r\n");
+    ASSERT_NE(doc, nullptr);
+    COvantaView* view = doc->FirstView();
+    COvantaEditCtrl& edit = view->Editor();
+    edit.SetWordWrap(12, true);
+    ::SetFocus(edit.m_hWnd);
+    ::SendMessageA(view->m_hWnd, WM_GOTO_LINE, 3, 0);
+    PumpMessages();
+    int start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(edit.GetTextBuffer()) + start, 5), "third");
+    EXPECT_EQ(status_.line, 3);
+    EXPECT_EQ(status_.column, 1);
+
+    // The caret on a later row of the first line: still line 1, and the
+    // column of "several" in it.
+    const int at = edit.Core().OffsetAt(FilePlace{FileLine(0), static_cast<int>(first.find("several"))});
+    ASSERT_GT(edit.Core().RowAt(at), DisplayRow(1));
+    edit.SetSel(at, at, true, true);
+    view->NotifyCaret();
+    EXPECT_EQ(status_.line, 1);
+    EXPECT_EQ(status_.column, static_cast<int>(first.find("several")) + 1);
+}
+
+// Bookmarks mark lines of the file: in a word-wrapped text they move only
+// when lines of the file come or go. Replace all lays every hit's line out
+// anew, and its Undo too; neither moves a bookmark.
+TEST_F(OvantaDocuments, BookmarksFollowTheLinesOfTheFileInAWrappedText)
+{
+    std::string text;
+    for (int i = 1; i <= 600; ++i)
+        text += "line " + std::to_string(i) + " alpha beta gamma delta\r\n";
+    COvantaDoc* doc = Open("w.c", text);
+    ASSERT_NE(doc, nullptr);
+    COvantaEditCtrl& edit = doc->FirstView()->Editor();
+    edit.SetWordWrap(20, true);
+    ASSERT_GT(edit.Core().RowCount(), 2 * edit.Core().FileLineCount() - 10);
+    for (int line : {99, 299, 499})
+        ASSERT_TRUE(bookmarks_.AddBookmarkAt(edit, FileLine(line), ""));
+    const std::vector<int> kept = bookmarks_.Lines();
+
+    SearchRequest replace;
+    replace.scope = kScopeReplaceAll;
+    replace.flags = kSearchForward | kSearchStandard;
+    replace.text = "alpha";
+    replace.replacement = "alphabetically";
+    EXPECT_EQ(ReplaceAllInEditor(edit, replace, FindContext{}), 600);
+    EXPECT_EQ(bookmarks_.Lines(), kept);
+    edit.Undo();
+    PumpMessages();
+    ASSERT_EQ(edit.Core().FileLineText(FileLine(299)), "line 300 alpha beta gamma delta");
+    EXPECT_EQ(bookmarks_.Lines(), kept);
+
+    // Two lines of the file inserted in line 10 move the bookmarks below by
+    // two; Undo takes them back.
+    const int at = edit.Core().FileLineStart(FileLine(10));
+    edit.SetSel(at, at, false, false);
+    edit.ReplaceSel("new\rnew\r", true);
+    EXPECT_EQ(bookmarks_.Lines(), (std::vector<int>{101, 301, 501}));
+    edit.Undo();
+    EXPECT_EQ(bookmarks_.Lines(), kept);
+
+    // Lines 299 to 301 (1-based) deleted: the bookmark among them stays
+    // where they were, the one below moves up by three.
+    edit.SetSel(edit.Core().FileLineStart(FileLine(298)), edit.Core().FileLineStart(FileLine(301)), false, false);
+    edit.ReplaceSel("", true);
+    EXPECT_EQ(bookmarks_.Lines(), (std::vector<int>{99, 298, 496}));
 }
 
 TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughTheRegistry)

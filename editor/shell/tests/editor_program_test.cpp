@@ -58,6 +58,31 @@ protected:
         return WaitUntil([&] { return Focus(frame) == window; }, static_cast<int>(timeoutMs));
     }
     static void EditorCommand(HWND editor, UINT id) { SendMessageA(editor, WM_COMMAND, id, 0); }
+    // Starts on defs.c and use.c (written by the test) and asks "Go to
+    // Definition Of" on use.c's first word until the browser, scanning in
+    // the background, knows it and defs.c comes forward; defs.c's document
+    // window then, null when it never does.
+    HWND JumpToDefinition(ProgramSession& s)
+    {
+        Start(s, "defs.c use.c", "");
+        HWND frame = s.MainWindow();
+        HWND use = Child(frame, "use.c");
+        HWND defs = Child(frame, "defs.c");
+        HWND editor = use && defs ? Activate(frame, use) : nullptr;
+        if (!editor)
+            return nullptr;
+        PostMessageA(frame, WM_BROWSER_REQUEST, 0, 0);
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 30000) {
+            if (!OpenAndCloseContextMenu(s, editor, POINT{3, 3}))
+                return nullptr;
+            EditorCommand(editor, ID_EDIT_GOTODEFINITION);
+            if (ActiveChild(frame) == defs)
+                return defs;
+            Sleep(200);
+        }
+        return nullptr;
+    }
     // A right click on the editor's client point: the context menu opens
     // (its entries are made for the word there) and is closed again.
     static bool OpenAndCloseContextMenu(const ProgramSession& s, HWND editor, POINT at)
@@ -153,26 +178,10 @@ TEST_F(OvantaEditorProgram, GoToDefinitionOpensTheDefiningDocumentAtItsLine)
     ASSERT_TRUE(write_file(Work("use.c"), "helper();\r\n"));
     Setting("TagConfig", "flags", "32805"); // automatic: the open documents' defines and functions
     ProgramSession s;
-    Start(s, "defs.c use.c", "");
+    HWND defs = JumpToDefinition(s);
+    ASSERT_NE(defs, nullptr);
     HWND frame = s.MainWindow();
     HWND use = Child(frame, "use.c");
-    HWND defs = Child(frame, "defs.c");
-    ASSERT_NE(use, nullptr);
-    ASSERT_NE(defs, nullptr);
-    HWND editor = Activate(frame, use);
-    ASSERT_NE(editor, nullptr);
-    PostMessageA(frame, WM_BROWSER_REQUEST, 0, 0);
-    // The scan runs in the background: ask until the word has a definition.
-    bool jumped = false;
-    const DWORD start = GetTickCount();
-    while (!jumped && GetTickCount() - start < 30000) {
-        ASSERT_TRUE(OpenAndCloseContextMenu(s, editor, POINT{3, 3}));
-        EditorCommand(editor, ID_EDIT_GOTODEFINITION);
-        jumped = ActiveChild(frame) == defs;
-        if (!jumped)
-            Sleep(200);
-    }
-    ASSERT_TRUE(jumped);
     // The caret stands on the definition's line: typed text goes there.
     HWND target = EditorOf(defs);
     SendMessageA(target, WM_CHAR, '#', 1);
@@ -181,6 +190,31 @@ TEST_F(OvantaEditorProgram, GoToDefinitionOpensTheDefiningDocumentAtItsLine)
     // The call's place is in the position history.
     s.Command(ID_PREVIOUS_DOCUMENT);
     EXPECT_EQ(ActiveChild(frame), use);
+    ASSERT_TRUE(s.Close());
+}
+
+// In a word-wrapped document the definition's line is a line of the file:
+// the first line's rows do not push the caret to an earlier line.
+TEST_F(OvantaEditorProgram, GoToDefinitionLandsOnTheLineOfAWrappedDocument)
+{
+    const std::string defs = "/* the helpers of this program, with a comment long enough to wrap */\r\n"
+                             "\r\n"
+                             "int helper(void)\r\n{\r\n    return 1;\r\n}\r\n";
+    ASSERT_TRUE(write_file(Work("defs.c"), defs));
+    ASSERT_TRUE(write_file(Work("use.c"), "helper();\r\n"));
+    Setting("TagConfig", "flags", "32805");
+    Setting("DefaultSettings", "LineWrap", "16");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    HWND defsChild = JumpToDefinition(s);
+    ASSERT_NE(defsChild, nullptr);
+    EXPECT_EQ(StatusPane(s.MainWindow(), 2), "Z: 3, S: 1");
+    SendMessageA(EditorOf(defsChild), WM_CHAR, '#', 1);
+    s.Command(ID_FILE_SAVE_CMD);
+    std::string expected = defs;
+    expected.insert(expected.find("int helper"), "#");
+    EXPECT_EQ(read_file(Work("defs.c")), expected);
     ASSERT_TRUE(s.Close());
 }
 

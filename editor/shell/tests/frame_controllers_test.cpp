@@ -185,7 +185,7 @@ TEST_F(FrameControllers, AJumpFollowsOnlyRecordsTheBarHolds)
     // is not followed, and its editor is never touched.
     BookmarkRecord stranger;
     stranger.pEdit = reinterpret_cast<CNColorEditCtrl*>(static_cast<intptr_t>(0x10));
-    stranger.nLine = 3;
+    stranger.line = FileLine(3);
     EXPECT_EQ(::SendMessageA(hwnd_, WM_BOOKMARK_JUMP, 0, reinterpret_cast<LPARAM>(&stranger)), 0);
     EXPECT_EQ(::SendMessageA(hwnd_, WM_BOOKMARK_JUMP, 0, 0), 0);
     EXPECT_FALSE(frame_->bookmarks.Bar().IsVisible());
@@ -216,7 +216,7 @@ TEST_F(FrameControllers, BackNeedsAHistoryAndForwardAViewAndANewerPlace)
 {
     EXPECT_EQ(State(ID_PREVIOUS_DOCUMENT).enabled, 0);
     EXPECT_EQ(State(ID_NEXT_DOCUMENT).enabled, 0);
-    PositionEntry place{hwnd_, 0, 4, 40};
+    PositionEntry place{hwnd_, FileLine(0), FilePlace{FileLine(4), 0}};
     ASSERT_GE(frame_->navigation.History().RecordPosition(place), 0);
     EXPECT_EQ(State(ID_PREVIOUS_DOCUMENT).enabled, 1);
     EXPECT_EQ(State(ID_NEXT_DOCUMENT).enabled, 0);

@@ -97,8 +97,8 @@ public:
     {
         int start = 0, end = 0;
         editor.GetSel(start, end);
-        const int line = editor.Core().LineFromOffset(start);
-        status = std::to_string(line + 1) + ":" + std::to_string(start - editor.Core().GetLineStart(start) + 1);
+        const FilePlace place = editor.Core().PlaceAt(start);
+        status = std::to_string(place.line.Value() + 1) + ":" + std::to_string(place.column + 1);
     }
 
 private:
@@ -133,14 +133,32 @@ protected:
     CPlaceNavigator navigator{windows, history};
 };
 
+// A place by the numbers a user reads: a 1-based line and a 0-based column.
 DocumentPlace AtPath(const std::string& path, int line, int column = 0, int length = 0)
 {
     DocumentPlace place;
     place.path = path;
-    place.line = line;
-    place.column = column;
+    place.at = FilePlace{FileLine(line - 1), column};
     place.length = length;
     return place;
+}
+
+// The text of the file line that holds the selection's start: the oracle of
+// where a place landed, read from the text's own bytes (without tab fill
+// and soft breaks) up to the next CR.
+std::string LineTextAtSelection(const CColorEdit& edit)
+{
+    int start = 0, end = 0;
+    edit.GetSel(start, end);
+    const uint8_t* text = edit.GetTextBuffer();
+    int from = start;
+    while (from > 0 && text[from - 1] != '\r')
+        --from;
+    std::string line;
+    for (int i = from; i < edit.GetTextLength() && text[i] != '\r'; ++i)
+        if (text[i] != kFillByte && text[i] != kSoftBreak)
+            line += static_cast<char>(text[i]);
+    return line;
 }
 
 } // namespace
@@ -199,15 +217,51 @@ TEST_F(PlaceNavigator, LinesColumnsAndLengthsStayInTheText)
     }
 }
 
-TEST_F(PlaceNavigator, ASearchTextMovesTheColumnToItsHitOnTheLine)
+// In a word-wrapped text the rows outnumber the lines: a place names a line
+// and a column of the file, and lands there (the oracle: the file line's own
+// text, and the characters selected).
+TEST_F(PlaceNavigator, AJumpInAWrappedTextLandsOnTheLineOfTheFile)
 {
-    CColorEdit& edit = windows.Add("C:\\a\\b.c", "zero\rone\rtwo x y\r");
-    DocumentPlace place = AtPath("C:\\a\\b.c", 3, 4, 1);
-    place.searchText = "y";
-    place.searchFlags = kFindForward;
-    ASSERT_TRUE(navigator.ShowPlace(place));
-    EXPECT_EQ(Sel(edit), std::make_pair(15, 16));
-    EXPECT_EQ(windows.status, "3:7");
+    CColorEdit& edit = windows.Add("C:\\w.c", "/* a comment long enough to be wrapped twice */\r"
+                                                "int value = 1; /* and one more wrapped line */\r"
+                                                "#define LAST 3\r");
+    edit.SetWordWrap(12, true);
+    ASSERT_GT(edit.Core().RowCount(), 8);
+    ASSERT_TRUE(navigator.ShowPlace(AtPath("C:\\w.c", 3)));
+    EXPECT_EQ(LineTextAtSelection(edit), "#define LAST 3");
+    EXPECT_EQ(windows.status, "3:1");
+    // A column of the file behind soft breaks.
+    ASSERT_TRUE(navigator.ShowPlace(AtPath("C:\\w.c", 2, 26, 4)));
+    EXPECT_EQ(LineTextAtSelection(edit), "int value = 1; /* and one more wrapped line */");
+    EXPECT_EQ(edit.Core().GetSelText(), "more");
+    EXPECT_EQ(windows.status, "2:27");
+}
+
+// A place of the history is a line and a column of the file: a new wrap
+// (or none) before the user comes back does not move it.
+TEST_F(PlaceNavigator, AHistoryPlaceSurvivesANewLayout)
+{
+    CColorEdit& edit = windows.Add("C:\\h.c", "alpha beta gamma delta epsilon zeta eta theta\r"
+                                                "iota kappa lambda mu nu xi omicron pi rho\r"
+                                                "sigma tau upsilon\r");
+    edit.SetWordWrap(10, true);
+    ASSERT_TRUE(navigator.ShowPlace(AtPath("C:\\h.c", 2, 18, 0)));
+    const PositionEntry kept = PositionOf(edit);
+    EXPECT_EQ(kept.caret, (FilePlace{FileLine(1), 18}));
+    for (int wrap : {0, 7, 25}) {
+        SCOPED_TRACE(wrap);
+        edit.SetWordWrap(wrap, true);
+        edit.SetSel(0, 0, false, false);
+        DocumentPlace back;
+        back.editor = &edit;
+        back.at = kept.caret;
+        back.top = kept.top;
+        ASSERT_TRUE(navigator.ShowPlace(back));
+        EXPECT_EQ(LineTextAtSelection(edit), "iota kappa lambda mu nu xi omicron pi rho");
+        int start = 0, end = 0;
+        edit.GetSel(start, end);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(edit.GetTextBuffer()) + start, 2), "mu");
+    }
 }
 
 TEST_F(PlaceNavigator, TheTopLineAndAnEditorOfItsOwn)
@@ -224,20 +278,26 @@ TEST_F(PlaceNavigator, TheTopLineAndAnEditorOfItsOwn)
     // The place of a second window of the same file goes to that window.
     DocumentPlace place;
     place.editor = &second;
-    place.line = 121;
-    place.topLine = 119;
+    place.at = FilePlace{FileLine(120), 0};
+    place.top = FileLine(119);
     ASSERT_TRUE(navigator.ShowPlace(place));
     EXPECT_EQ(second.GetTopLine(), 119);
-    EXPECT_EQ(second.Core().LineFromOffset(Sel(second).first), 120);
+    EXPECT_EQ(LineTextAtSelection(second), "line 120");
     EXPECT_EQ(first.GetTopLine(), firstTop);
+    // Wrapped, the top row is the first row of the top line.
+    second.SetWordWrap(3, false);
+    ASSERT_TRUE(navigator.ShowPlace(place));
+    EXPECT_EQ(second.GetTopLine(), second.Core().FirstRowOf(FileLine(119)).Value());
+    EXPECT_EQ(LineTextAtSelection(second), "line 120");
+    second.SetWordWrap(0, false);
     // A top line past the text shows the last line.
-    place.topLine = 5000;
+    place.top = FileLine(5000);
     ASSERT_TRUE(navigator.ShowPlace(place));
     EXPECT_LE(second.GetTopLine(), 200);
-    // Line 0 leaves the caret where it is and only brings the window up.
+    // No place leaves the caret where it is and only brings the window up.
     second.SetSel(12, 12, false, false);
-    place.line = 0;
-    place.topLine = -1;
+    place.at.reset();
+    place.top.reset();
     ASSERT_TRUE(navigator.ShowPlace(place));
     EXPECT_EQ(Sel(second), std::make_pair(12, 12));
     EXPECT_TRUE(second.HasFocus());
@@ -255,7 +315,7 @@ TEST_F(PlaceNavigator, TheHistoryRecordsThePlaceLeftOnlyWhenAsked)
 
     // The editor had settled on a place; a move that does not ask records
     // nothing, not even through the focus change.
-    navigator.SetPendingPosition(PositionEntry{a.m_hWnd, 0, 1, 3});
+    navigator.SetPendingPosition(PositionEntry{a.m_hWnd, FileLine(0), FilePlace{FileLine(1), 0}});
     ASSERT_TRUE(navigator.ShowPlace(AtPath("C:\\b.c", 4)));
     EXPECT_TRUE(history.IsEmpty());
     EXPECT_EQ(windows.active, &b);
@@ -267,17 +327,16 @@ TEST_F(PlaceNavigator, TheHistoryRecordsThePlaceLeftOnlyWhenAsked)
     PositionEntry left;
     ASSERT_EQ(history.GoBack(left), 1);
     EXPECT_EQ(left.hWnd, b.m_hWnd);
-    EXPECT_EQ(left.nCaretLine, 3);
-    EXPECT_EQ(left.nCaretOffset, 17);
+    EXPECT_EQ(left.caret, (FilePlace{FileLine(3), 0}));
     EXPECT_EQ(history.GoBack(left), 1); // the first slot again: one entry
     EXPECT_EQ(left.hWnd, b.m_hWnd);
 
     // A place given as the one left (the word of "Go to Definition Of").
     history.Reset();
-    const PositionEntry word{a.m_hWnd, 0, 1, 4};
+    const PositionEntry word{a.m_hWnd, FileLine(0), FilePlace{FileLine(1), 1}};
     ASSERT_TRUE(navigator.ShowPlaceFrom(AtPath("C:\\b.c", 1), word));
     ASSERT_EQ(history.GoBack(left), 1);
-    EXPECT_EQ(left.nCaretOffset, 4);
+    EXPECT_EQ(left.caret, (FilePlace{FileLine(1), 1}));
     // Nothing is recorded when the place cannot be shown.
     history.Reset();
     EXPECT_FALSE(navigator.ShowPlaceFrom(AtPath("C:\\none.c", 1), word));

@@ -13,6 +13,8 @@
 #include "system_input.h"
 #include "testing/kit/test_kit.h"
 
+#include "editor/shell/bookmark_bar.h"
+#include "editor/shell/ovanta_messages.h"
 #include "editor/shell/resource.h"
 #include "editor/tools/search_resource.h"
 
@@ -99,6 +101,19 @@ protected:
     static void Click(HWND dlg, int id)
     {
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+    }
+    // Replace all of the active document through the Search & Replace
+    // dialog; false when the dialog does not come.
+    static bool ReplaceAll(const ProgramSession& s, const std::string& text, const std::string& replacement)
+    {
+        s.Command(ID_EDIT_REPLACE);
+        HWND replace = ReplaceDialog(s);
+        if (!replace)
+            return false;
+        Set(replace, IDC_SEARCH_TEXT, text);
+        Set(replace, IDC_REPLACE_TEXT, replacement);
+        Click(replace, IDC_REPLACE_ALL);
+        return true;
     }
     static bool Checked(HWND dlg, int id) { return SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
     // The "Search results" pane's lines.
@@ -550,17 +565,72 @@ TEST_F(OvantaSearchProgram, ReplaceAllIsUndoneInOneStep)
     ProgramSession s;
     HWND editor = StartOn(s, "u.c", text);
     ASSERT_NE(editor, nullptr);
-    s.Command(ID_EDIT_REPLACE);
-    HWND replace = ReplaceDialog(s);
-    ASSERT_NE(replace, nullptr);
-    Set(replace, IDC_SEARCH_TEXT, "ab");
-    Set(replace, IDC_REPLACE_TEXT, "xyz");
-    Click(replace, IDC_REPLACE_ALL);
+    ASSERT_TRUE(ReplaceAll(s, "ab", "xyz"));
     s.Command(ID_FILE_SAVE_CMD);
     ASSERT_EQ(read_file(Work("u.c")).find("ab"), std::string::npos);
     s.Command(ID_EDIT_UNDO);
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(Work("u.c")), text);
+    ASSERT_TRUE(s.Close());
+}
+
+// Bookmarks mark lines of the file. In a word-wrapped text, Replace all
+// (every hit lays its line out anew) and its Undo leave each bookmark on its
+// line; Save Workspace stores those lines, and a bookmark's button still
+// leads to its line.
+TEST_F(OvantaSearchProgram, UndoOfReplaceAllKeepsTheBookmarksOfAWrappedText)
+{
+    std::string text;
+    for (int i = 1; i <= 600; ++i)
+        text += "line " + std::to_string(i) + " alpha beta gamma delta\r\n";
+    Setting("DefaultSettings", "LineWrap", "20");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    ASSERT_TRUE(write_file(Work("w.c"), text));
+    Start(s, "w.c", "save " + Work("proj") + "\nbox yes\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "w.c");
+    ASSERT_NE(child, nullptr);
+    HWND editor = Activate(frame, "w.c");
+    ASSERT_NE(editor, nullptr);
+    const int marked[] = {100, 300, 500};
+    for (int line : marked) {
+        SendMessageA(GetDlgItem(child, pane_id), WM_GOTO_LINE, static_cast<WPARAM>(line), 0);
+        s.Command(ID_ADD_BOOKMARK);
+    }
+    EXPECT_EQ(StatusPane(frame, 2), "Z: 500, S: 1");
+    // Replace all from a line above the bookmarks.
+    SendMessageA(GetDlgItem(child, pane_id), WM_GOTO_LINE, 91, 0);
+
+    ASSERT_TRUE(ReplaceAll(s, "alpha", "alphabetically"));
+    Click(ReplaceDialog(s), IDC_CLOSE);
+    s.Command(ID_EDIT_UNDO);
+
+    s.Command(ID_WORKSPACE_SAVE);
+    const std::string wsp = Work("proj.wsp");
+    ASSERT_TRUE(std::filesystem::exists(wsp));
+    std::vector<std::string> stored;
+    for (int i = 0; i < 3; ++i) {
+        char value[512] = "";
+        GetPrivateProfileStringA("Bookmarks", ("BMK" + std::to_string(i)).c_str(), "", value, sizeof value,
+                                 wsp.c_str());
+        stored.push_back(value);
+    }
+    // The stored lines count from 0.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(stored[static_cast<size_t>(i)].find(" Line:" + std::to_string(marked[i] - 1) + "Name:"),
+                  std::string::npos)
+            << stored[static_cast<size_t>(i)];
+
+    // The second bookmark's button leads to line 300: typed text goes there.
+    s.Command(kFirstBookmarkCommand + 1);
+    Type(editor, "#");
+    s.Command(ID_FILE_SAVE_CMD);
+    const std::vector<std::string> saved = lines_of(read_file(Work("w.c")));
+    ASSERT_EQ(saved.size(), 600u);
+    EXPECT_EQ(saved[299], "#line 300 alpha beta gamma delta");
+    EXPECT_EQ(saved[100], "line 101 alpha beta gamma delta");
     ASSERT_TRUE(s.Close());
 }
 
@@ -591,8 +661,9 @@ TEST_F(OvantaSearchProgram, DoubleClickOnASearchResultSelectsTheHit)
     Click(find, IDC_FIND_NEXT);
     const std::vector<std::string> lines = SearchResults(frame);
     ASSERT_EQ(lines.size(), 3u);
-    // The open document's line, with the column as the editor counts it.
-    EXPECT_EQ(lines[1].substr(0, tree.size() + 9), tree + "\\m.c(2,5)");
+    // The open document's line and column as the file counts them (a tab
+    // is one column), as for a file on disk.
+    EXPECT_EQ(lines[1].substr(0, tree.size() + 9), tree + "\\m.c(2,2)");
     Click(find, IDC_CLOSE);
 
     HWND pane = OutputPane(frame, "Suchergebnisse");

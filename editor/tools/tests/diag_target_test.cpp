@@ -22,11 +22,26 @@ protected:
 
 } // namespace
 
+static FilePlace At(int line, int column) { return FilePlace{FileLine(line), column}; }
+
+// The selected text as the file holds it: without tab fill and soft breaks.
+static std::string SelectedFileText(const CColorEditCore& editor)
+{
+    int s = 0, e = 0;
+    editor.GetSel(s, e);
+    std::string out;
+    for (int i = s; i < e; ++i) {
+        const uint8_t b = editor.GetTextBuffer()[i];
+        if (b != kFillByte && b != kSoftBreak)
+            out += static_cast<char>(b);
+    }
+    return out;
+}
+
 TEST_F(DiagTarget, SelectsTheWholeTargetLine)
 {
-    diag::Place p = diag::SelectTarget(editor, 2, 0, -1);
-    EXPECT_EQ(p.line, 1);
-    EXPECT_EQ(p.column, 0);
+    FilePlace p = diag::SelectTarget(editor, At(1, 0), -1);
+    EXPECT_EQ(p, At(1, 0));
     EXPECT_EQ(Sel(), std::make_pair(9, 17));
 }
 
@@ -36,57 +51,64 @@ TEST_F(DiagTarget, OutOfRangeLinesAndColumnsStayInTheText)
         int line, column, length;
         int start, end;
     } cases[] = {
-        {0, 0, -1, 0, 8},        // line 0: the first line
-        {-5, 0, -1, 0, 8},
-        {99, 0, -1, 29, 32},     // beyond the end: the last line
-        {2, -1, 1, 9, 10},       // column -1: the line start
-        {2, 50, 1, 17, 18},      // beyond the line: its end
-        {4, 2, 100, 31, 32},     // length beyond the text: to its end
+        {-5, 0, -1, 0, 8},       // before the first line: the first line
+        {98, 0, -1, 29, 32},     // beyond the end: the last line
+        {1, -1, 1, 9, 10},       // column -1: the line start
+        {1, 50, 1, 17, 18},      // beyond the line: its end
+        {3, 2, 100, 31, 32},     // length beyond the text: to its end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << "," << c.column << "," << c.length);
-        diag::SelectTarget(editor, c.line, c.column, c.length);
+        diag::SelectTarget(editor, At(c.line, c.column), c.length);
         EXPECT_EQ(Sel(), std::make_pair(c.start, c.end));
     }
 }
 
-TEST_F(DiagTarget, SearchTextMovesTheColumnToTheHit)
-{
-    diag::Place p = diag::SelectTarget(editor, 3, 0, 4, "line", kFindForward);
-    EXPECT_EQ(p.line, 2);
-    EXPECT_EQ(p.column, 6);
-    EXPECT_EQ(Sel(), std::make_pair(24, 28));
-    // Not found: the column stays.
-    p = diag::SelectTarget(editor, 3, 1, 1, "zzz", kFindForward);
-    EXPECT_EQ(p.column, 1);
-}
-
-// A hit behind a tab: the file's byte column lies in the tab's fill; the
-// caret goes to the hit's first character on that line, also when the
-// search ran backwards, and never to a hit on a later line.
-TEST(DiagTargetTabs, ColumnInTheTabFillLandsOnTheHit)
+// A column counts the file's bytes: behind a tab it lands on the character
+// that follows the tab's fill.
+TEST(DiagTargetTabs, ColumnBehindATabLandsOnTheCharacter)
 {
     CColorEditCore editor;
     const std::string fill(3, static_cast<char>(kFillByte));
     ASSERT_TRUE(editor.SetText(("x\r\t" + fill + "int a;\rint b;").c_str()));
-    for (int flags : {static_cast<int>(kFindForward), 0x11 /* backward, as a search request has it */, 0x1A}) {
-        SCOPED_TRACE(flags);
-        diag::Place p = diag::SelectTarget(editor, 2, 1, 3, "int", flags);
-        EXPECT_EQ(p.offset, 6);
+    EXPECT_EQ(diag::SelectTarget(editor, At(1, 1), 3), At(1, 1));
+    EXPECT_EQ(SelectedFileText(editor), "int");
+}
+
+// In a word-wrapped text a line and a column of the file are found whatever
+// the rows: the oracle is the text the file has there.
+TEST(DiagTargetWrapped, FileLinesAndColumnsLandOnTheFileText)
+{
+    CColorEditCore editor;
+    ASSERT_TRUE(editor.SetText("alpha beta gamma delta epsilon zeta\rsecond\r#define X 1"));
+    editor.SetWordWrap(10, true);
+    ASSERT_GT(editor.RowCount(), editor.FileLineCount()); // the first line has rows of its own
+    struct Case {
+        int line, column, length;
+        const char* selected;
+    } cases[] = {
+        {2, 0, -1, "#define X 1"},
+        {1, 0, -1, "second"},
+        {0, 17, 5, "delta"},
+        {0, 6, 10, "beta gamma"}, // across a soft break
+        {0, 31, -1, "zeta"},
+        {0, 11, 5, "gamma"}, // the last word of a row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        EXPECT_EQ(diag::SelectTarget(editor, At(c.line, c.column), c.length), At(c.line, c.column));
+        EXPECT_EQ(SelectedFileText(editor), c.selected);
+        // The soft break behind a row's last word is not selected with it.
         int s = 0, e = 0;
         editor.GetSel(s, e);
-        EXPECT_EQ(std::make_pair(s, e), std::make_pair(6, 9));
+        EXPECT_NE(editor.GetTextBuffer()[e - 1], kSoftBreak);
     }
-    // Not on the line: the column stays, the next line's hit is not taken.
-    diag::Place p = diag::SelectTarget(editor, 2, 5, 1, "b;", kFindForward);
-    EXPECT_EQ(p.offset, 7);
 }
 
 TEST_F(DiagTarget, EmptyText)
 {
     CColorEditCore empty;
-    diag::Place p = diag::SelectTarget(empty, 7, 3, -1);
-    EXPECT_EQ(p.offset, 0);
+    EXPECT_EQ(diag::SelectTarget(empty, At(7, 3), -1), At(0, 0));
 }
 
 TEST(FindDocument, ByNameOrFullPath)

@@ -70,3 +70,19 @@ TEST(DocumentSearch, UntitledDocumentsAndNoHits)
     EXPECT_EQ(SearchCurrentDocument({nullptr, ""}, Request("x"), false, noDocument), 0);
     EXPECT_EQ(noDocument.lines, (std::vector<std::string>{"Search for \"x\"..."}));
 }
+
+// A hit in a word-wrapped text behind a tab: the line and column are those
+// of the file (a tab one column, soft breaks none), and the result shows the
+// whole line of the file, as find in files does for a file on disk.
+TEST(DocumentSearch, WrappedTextGivesFileLinesAndColumns)
+{
+    CColorEditCore editor;
+    const std::string fill(3, static_cast<char>(kFillByte));
+    ASSERT_EQ(editor.SetText(("first line of words\r\t" + fill + "call alpha beta target gamma\rlast").c_str()), 1);
+    editor.SetWordWrap(12, true);
+    ASSERT_GT(editor.RowCount(), 5);
+    Lines out;
+    EXPECT_EQ(SearchCurrentDocument({&editor, "w.c"}, Request("target"), false, out), 1);
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_EQ(out.lines[1], "w.c(2,18):\tcall alpha beta target gamma");
+}

@@ -17,12 +17,31 @@ namespace {
 
 const char kFrameClass[] = "OutputPaneTestFrame";
 
+// The parts of a place that a pane decides (the line 1-based, as the pane
+// reads it).
+struct PlaceParts {
+    int document;
+    std::string path;
+    int line, column, length;
+    bool operator==(const PlaceParts& o) const
+    {
+        return document == o.document && path == o.path && line == o.line && column == o.column &&
+               length == o.length;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const PlaceParts& p)
+{
+    return os << "{" << p.document << ", \"" << p.path << "\", " << p.line << ", " << p.column << ", "
+              << p.length << "}";
+}
+
 // The shell as the pane sees it: documents are paths; the places asked for
 // are recorded, and a file "on disk" opens.
 class CFakeShell : public CToolShell {
 public:
     std::vector<std::string> docs;
-    std::vector<ToolPlace> places;   // ShowPlace calls
+    std::vector<PlaceParts> places;   // ShowPlace calls
     int active = -1;
     std::string format = "Borland";
     // Files the fake can open.
@@ -30,13 +49,13 @@ public:
 
     std::vector<std::string> DocumentPaths() override { return docs; }
     int ActiveDocument() override { return active; }
-    bool ShowPlace(const ToolPlace& place) override
+    bool ShowPlace(int document, const std::string& path, FilePlace place, int length) override
     {
-        places.push_back(place);
-        if (place.document >= 0)
-            return place.document < static_cast<int>(docs.size());
+        places.push_back(PlaceParts{document, path, place.line.Value() + 1, place.column, length});
+        if (document >= 0)
+            return document < static_cast<int>(docs.size());
         for (const std::string& f : disk)
-            if (f == place.path) {
+            if (f == path) {
                 docs.push_back(f);
                 return true;
             }
@@ -47,29 +66,7 @@ public:
     std::string ProfilePath() override { return ""; }
 };
 
-// The parts of a place that a pane decides.
-struct PlaceParts {
-    int document;
-    std::string path;
-    int line, column, length;
-    std::string searchText;
-    bool operator==(const PlaceParts& o) const
-    {
-        return document == o.document && path == o.path && line == o.line && column == o.column &&
-               length == o.length && searchText == o.searchText;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const PlaceParts& p)
-{
-    return os << "{" << p.document << ", \"" << p.path << "\", " << p.line << ", " << p.column << ", "
-              << p.length << ", \"" << p.searchText << "\"}";
-}
-
-PlaceParts PartsOf(const ToolPlace& p)
-{
-    return PlaceParts{p.document, p.path, p.line, p.column, p.length, p.searchText};
-}
+PlaceParts PartsOf(const PlaceParts& p) { return p; }
 
 HWND Frame()
 {
@@ -160,7 +157,7 @@ TEST_F(OutputPane, DoubleClickGoesToTheDiagnosticsLine)
     DoubleClick(2);
     // The open document by its name, the whole line: one place, asked once.
     ASSERT_EQ(shell.places.size(), 1u);
-    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{1, "", 3, 0, -1, ""}));
+    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{1, "", 3, 0, -1}));
     // The clicked line is selected in the pane.
     EXPECT_EQ(Sel(pane), std::make_pair(8, 43));
     // A line beyond the document's end goes as it is: the navigator keeps
@@ -177,11 +174,11 @@ TEST_F(OutputPane, AFileNotOpenIsNamedFromTheRunsFolder)
     Append("gravik\r\rutil.a51 2: Warning: w\rgone.a51 1: Error: e\r");
     DoubleClick(2);
     ASSERT_EQ(shell.places.size(), 1u);
-    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{-1, "C:\\prj\\util.a51", 2, 0, -1, ""}));
+    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{-1, "C:\\prj\\util.a51", 2, 0, -1}));
     // Now open, the same line names the document.
     DoubleClick(2);
     ASSERT_EQ(shell.places.size(), 2u);
-    EXPECT_EQ(PartsOf(shell.places[1]), (PlaceParts{0, "", 2, 0, -1, ""}));
+    EXPECT_EQ(PartsOf(shell.places[1]), (PlaceParts{0, "", 2, 0, -1}));
     DoubleClick(3);
     ASSERT_EQ(shell.places.size(), 3u);
     EXPECT_EQ(shell.places[2].path, "C:\\prj\\gone.a51");
@@ -216,11 +213,10 @@ TEST_F(OutputPane, SearchResultsNameTheHit)
     DoubleClick(0);
     DoubleClick(1);
     ASSERT_EQ(shell.places.size(), 2u);
-    // By the full path, case ignored; the search text goes along, for the
-    // hit behind the column.
-    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{0, "", 3, 4, 1, "y"}));
-    EXPECT_EQ(shell.places[0].searchFlags, kFindForward);
-    EXPECT_EQ(PartsOf(shell.places[1]), (PlaceParts{0, "", 3, -1, 1, "y"}));
+    // By the full path, case ignored; the column as the line names it (a
+    // column of the file), the length the search text's.
+    EXPECT_EQ(PartsOf(shell.places[0]), (PlaceParts{0, "", 3, 4, 1}));
+    EXPECT_EQ(PartsOf(shell.places[1]), (PlaceParts{0, "", 3, -1, 1}));
 }
 
 TEST_F(OutputPane, TheActiveDocumentFormatNeedsADocumentWindow)

@@ -40,7 +40,7 @@ public:
     std::string profile;
     std::vector<std::string> DocumentPaths() override { return {}; }
     int ActiveDocument() override { return -1; }
-    bool ShowPlace(const ToolPlace&) override { return false; }
+    bool ShowPlace(int, const std::string&, FilePlace, int) override { return false; }
     std::string CurrentToolFormat() override { return "None"; }
     std::string ExpandToolMacros(const std::string& text) override { return text; }
     std::string ProfilePath() override { return profile; }

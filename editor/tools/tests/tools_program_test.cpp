@@ -66,6 +66,21 @@ void double_click_row(HWND pane, int row)
     SendMessageA(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, y));
 }
 
+// The row of the pane's first line that starts with start, waited for while
+// a tool writes (-1 when none comes); output is the pane's text last read.
+int wait_for_line(HWND pane, const std::string& start, std::string& output)
+{
+    for (int i = 0; i < 120; ++i) {
+        output = pane_text(pane);
+        const std::vector<std::string> lines = lines_of(output);
+        for (size_t l = 0; l < lines.size(); ++l)
+            if (lines[l].rfind(start, 0) == 0)
+                return static_cast<int>(l);
+        Sleep(250);
+    }
+    return -1;
+}
+
 // Whether a process of that file name runs.
 bool process_runs(const char* name)
 {
@@ -201,17 +216,8 @@ TEST_F(ToolsProgram, ADiagnosticsDoubleClickShowsItsLineInItsDocument)
     s.Command(start_first_tool);
     HWND pane = OutputPane(frame, "Ausgabe");
     ASSERT_NE(pane, nullptr);
-    int errorLine = -1;
     std::string output;
-    for (int i = 0; i < 120 && errorLine < 0; ++i) {
-        output = pane_text(pane);
-        std::vector<std::string> lines = lines_of(output);
-        for (size_t l = 0; l < lines.size(); ++l)
-            if (lines[l].rfind("bad.a51 3: Error", 0) == 0)
-                errorLine = static_cast<int>(l);
-        if (errorLine < 0)
-            Sleep(250);
-    }
+    const int errorLine = wait_for_line(pane, "bad.a51 3: Error", output);
     ASSERT_GE(errorLine, 0) << output;
 
     double_click_row(pane, errorLine);
@@ -234,6 +240,44 @@ TEST_F(ToolsProgram, ADiagnosticsDoubleClickShowsItsLineInItsDocument)
 
     s.Command(previous_document);
     EXPECT_EQ(ActiveChild(frame), other);
+    EXPECT_TRUE(s.Close());
+}
+// In a word-wrapped document a diagnostic's line is a line of the file:
+// the long comment's rows above it do not move the selection.
+TEST_F(ToolsProgram, ADiagnosticsDoubleClickFindsItsLineInAWrappedDocument)
+{
+    const std::string source = "; the reset vector, with a comment long enough to be wrapped\r\n"
+                               "        .segment reset,org 0\r\n        nop\r\n        movx @dptr\r\n        nop\r\n";
+    ASSERT_TRUE(write_file(Work("bad.a51"), source));
+    Tool("assemble", host_path(MORRIN_PATH), work_);
+    Setting("ExecApplication", "AppParms", "bad.a51");
+    Setting("DefaultSettings", "LineWrap", "20");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    Start(s, "bad.a51", "");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "bad.a51");
+    ASSERT_NE(child, nullptr);
+    s.Command(start_first_tool);
+    HWND pane = OutputPane(frame, "Ausgabe");
+    ASSERT_NE(pane, nullptr);
+    std::string output;
+    const int errorLine = wait_for_line(pane, "bad.a51 4: Error", output);
+    ASSERT_GE(errorLine, 0) << output;
+
+    double_click_row(pane, errorLine);
+    EXPECT_EQ(ActiveChild(frame), child);
+    EXPECT_EQ(StatusPane(frame, 2), "Z: 4, S: 1");
+    // The fourth line is selected: typing replaces it, and only it.
+    SendMessageA(EditorOf(child), WM_CHAR, 'X', 1);
+    s.Command(file_save);
+    std::vector<std::string> saved = lines_of(read_file(Work("bad.a51")));
+    ASSERT_GE(saved.size(), 5u);
+    EXPECT_EQ(saved[0], "; the reset vector, with a comment long enough to be wrapped");
+    EXPECT_EQ(saved[2], "        nop");
+    EXPECT_EQ(saved[3], "X");
+    EXPECT_EQ(saved[4], "        nop");
     EXPECT_TRUE(s.Close());
 }
 #endif

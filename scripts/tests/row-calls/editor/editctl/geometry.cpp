@@ -1,0 +1,1 @@
+int Core::GetLineOffset(int line) { return LineFromOffset(line); }

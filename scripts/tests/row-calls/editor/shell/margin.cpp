@@ -1,0 +1,1 @@
+int Top(Edit& e) { return e.GetTopLine(); }

@@ -1,0 +1,1 @@
+int Start(Core& c, FileLine l) { return c.FileLineStart(l); }
