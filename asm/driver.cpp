@@ -9,6 +9,8 @@
 #include "asm/settings.h"
 #include "asm/sources.h"
 #include "asm/symbol.h"
+#include "common/disk_name.h"
+#include "common/run_files.h"
 #include "common/speicher.h"
 #include "common/text.h"
 
@@ -88,7 +90,6 @@ int morrin_main(int argc, char** argv)
     const char* program = argc > 0 && argv[0] ? argv[0] : "morrin";
     bool abort_mark = false;
     bool have_path = false;
-    bool source_clash = false;
     std::string source;
 
     for (int i = 1; i < argc; i++) {
@@ -172,38 +173,53 @@ int morrin_main(int argc, char** argv)
 
     // The outputs go beside the file actually read.
     const std::string output_base = source_output_base(source);
+    const std::string obj_name = replace_extension(output_base, ".obj");
+    const std::string list_name = replace_extension(output_base, ".lst");
 
-    // An output named like the source would destroy it (the listing only
-    // when one is written).
-    for (const char* ext : {".lst", ".obj"}) {
-        if (ext[1] == 'l' && !g_settings.listing)
-            continue;
-        if (!source.empty() && replace_extension(output_base, ext) == output_base) {
-            asm_message(MSG_ERROR, "'%s' would be overwritten by its %s file", source.c_str(),
-                        ext[1] == 'l' ? "listing" : "object");
+    // Before anything is written: no output may replace the source or
+    // another output, and each must be a file that may be written. What
+    // the source includes is checked as it is read.
+    run_files files;
+    if (!source.empty()) {
+        run_files_input(&files, source, disk_path(source), "source");
+        run_files_output(&files, obj_name, obj_name, "object");
+        if (g_settings.listing)
+            run_files_output(&files, list_name, list_name, "listing");
+        if (diag_error_out_open())
+            run_files_output(&files, "error.out", "error.out", "error");
+        const run_clash clash = run_files_clash(files);
+        if (clash.output) {
+            // Messages appended to the source would change it.
+            if (clash.other_is_input && clash.output->path == "error.out")
+                diag_close_error_out();
+            asm_message(MSG_ERROR, "'%s' would be overwritten by its %s file '%s'", clash.other->name.c_str(),
+                        clash.output->role.c_str(), clash.output->name.c_str());
             abort_mark = true;
-            source_clash = true;
+        } else if (const run_file* out = run_files_unwritable(files)) {
+            asm_message(MSG_ERROR, "unable to open '%s'", out->name.c_str());
+            abort_mark = true;
         }
     }
-
-    if (g_settings.listing && !source.empty() && !source_clash) {
-        std::string list_name = replace_extension(output_base, ".lst");
-        FILE* f = std::fopen(list_name.c_str(), "wb");
-        if (!f) {
-            asm_message(MSG_ERROR, "unable to open '%s'", list_name.c_str());
-            abort_mark = true;
-        } else {
-            std::string t = text_run_time();
-            if (!t.empty() && t.back() == '\n')
-                t.pop_back();
-            std::string head = list_name + ", " + t + "\r\n";
-            std::fwrite(head.data(), 1, head.size(), f);
-            listing_open(f);
-        }
-    }
+    sources_set_outputs(files.outputs);
 
     if (abort_mark)
         asm_message(MSG_FATAL, "'%s' aborted... ('-?' for help)", program);
+    if (!source_readable(source))
+        asm_message(MSG_FATAL, "unable to open '%s'", source.c_str());
+
+    if (g_settings.listing) {
+        FILE* f = std::fopen(list_name.c_str(), "wb");
+        if (!f) {
+            asm_message(MSG_ERROR, "unable to open '%s'", list_name.c_str());
+            asm_message(MSG_FATAL, "'%s' aborted... ('-?' for help)", program);
+        }
+        std::string t = text_run_time();
+        if (!t.empty() && t.back() == '\n')
+            t.pop_back();
+        std::string head = list_name + ", " + t + "\r\n";
+        std::fwrite(head.data(), 1, head.size(), f);
+        listing_open(f);
+    }
 
     register_mnemonics();
     listing_snapshot();
@@ -217,7 +233,6 @@ int morrin_main(int argc, char** argv)
     if (asm_error_count > 0)
         asm_message(MSG_FATAL, "%d errors found - no object file written", static_cast<int>(asm_error_count));
 
-    std::string obj_name = replace_extension(output_base, ".obj");
     listing_close();
     write_object_file(obj_name.c_str());
 

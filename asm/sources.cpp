@@ -1,6 +1,8 @@
 #include "asm/sources.h"
 
+#include "asm/messages.h"
 #include "common/disk_name.h"
+#include "common/regular_file.h"
 #include "common/speicher.h"
 
 #include <cstdio>
@@ -12,6 +14,7 @@ namespace morrin {
 static char* source_table[MAX_SOURCE_FILES];
 static int32_t source_count;
 static std::map<std::string, std::string> virtual_files;
+static std::vector<run_file> run_outputs;
 
 const char* source_file_name(int32_t index)
 {
@@ -39,14 +42,22 @@ void sources_reset(void)
         speicher_free(source_table[i]);
     source_count = 0;
     virtual_files.clear();
+    run_outputs.clear();
 }
+
+void sources_set_outputs(const std::vector<run_file>& outputs) { run_outputs = outputs; }
 
 static bool readable(const std::string& name)
 {
-    FILE* f = std::fopen(name.c_str(), "rb");
+    FILE* f = open_regular_file(name, "rb");
     if (f)
         std::fclose(f);
     return f != nullptr;
+}
+
+bool source_readable(const std::string& name)
+{
+    return virtual_files.find(name) != virtual_files.end() || readable(name) || readable(disk_path(name));
 }
 
 std::string source_output_base(const std::string& name)
@@ -63,14 +74,25 @@ bool load_source_file(const char* name, std::string& data)
         data = v->second;
         return true;
     }
-    FILE* f = std::fopen(name, "rb");
+    std::string path = name;
+    FILE* f = open_regular_file(path, "rb");
     if (!f) {
         // Sources written for Windows name their files in any case and
         // their folders with '\'.
-        f = std::fopen(disk_path(name).c_str(), "rb");
+        path = disk_path(name);
+        f = open_regular_file(path, "rb");
     }
     if (!f)
         return false;
+    // A file this run writes is no source of it: the run would read its
+    // own listing as it writes it, or replace an included file.
+    for (const run_file& out : run_outputs) {
+        if (same_run_file(path, out.path)) {
+            std::fclose(f);
+            asm_message(MSG_FATAL, "'%s' would be overwritten by its %s file '%s'", name, out.role.c_str(),
+                        out.name.c_str());
+        }
+    }
     data.clear();
     char buf[65536];
     size_t n;

@@ -3,9 +3,12 @@
 // memory instead of the disk.
 #pragma once
 
+#include "common/run_files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace morrin {
 
@@ -22,8 +25,17 @@ int32_t source_file_count(void);
 int32_t add_source_file(const char* name);
 
 // Reads a whole file (or a file served from memory); false when it cannot
-// be opened. Names written for Windows with '\' also open on other systems.
+// be opened or is no plain file. Names written for Windows with '\' also
+// open on other systems. A file that is one of the run's outputs is a
+// fatal error.
 bool load_source_file(const char* name, std::string& data);
+
+// Whether load_source_file would find the file.
+bool source_readable(const std::string& name);
+
+// The files the run writes (role "object", "listing", "error"): no source,
+// include, ".ibytes" or ".line" file may be one of them.
+void sources_set_outputs(const std::vector<run_file>& outputs);
 
 // The name to derive outputs from. load_source_file opens the file of that
 // very name when there is one, else the one common's disk_path finds (on

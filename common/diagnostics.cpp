@@ -1,5 +1,8 @@
 #include "common/diagnostics.h"
 
+#include "common/os.h"
+
+#include <cerrno>
 #include <cstdlib>
 
 static diag_exit_hook exit_hook;
@@ -21,6 +24,13 @@ void diag_exit(int code)
 
 FILE* diag_open_error_out(bool append)
 {
+    // A read-only file is the user's to keep, also where the system would
+    // let this user write it.
+    const os_file_facts facts = os_path_facts("error.out");
+    if (facts.kind == OS_FILE_REGULAR && facts.read_only) {
+        errno = EACCES;
+        return nullptr;
+    }
     FILE* f = std::fopen("error.out", append ? "a" : "w");
     if (!f)
         return nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,29 @@ os_time_status os_file_time(const std::string& path, int64_t* time);
 
 // Sets a file's last-write time (used by tests and tools that touch files).
 bool os_set_file_time(const std::string& path, int64_t time);
+
+// What a path or an open stream is on disk, for the checks that keep a
+// command-line tool from reading a folder as a file or writing over what it
+// reads.
+enum os_file_kind {
+    OS_FILE_MISSING = 0,  // nothing of that name (or it cannot be looked at)
+    OS_FILE_REGULAR,      // a plain file
+    OS_FILE_FOLDER,
+    OS_FILE_OTHER,        // a device, a pipe, a console
+};
+
+struct os_file_facts {
+    os_file_kind kind = OS_FILE_MISSING;
+    // A file nobody is meant to write: its write permissions are all off
+    // (as the system's read-only attribute is set), also for a user whom
+    // the system would let write it all the same.
+    bool read_only = false;
+    // Two facts with an identity and equal values are one file, whatever
+    // the names they were reached by.
+    bool has_identity = false;
+    uint64_t volume = 0;
+    uint64_t index = 0;
+};
+
+os_file_facts os_path_facts(const std::string& path);
+os_file_facts os_stream_facts(FILE* stream);

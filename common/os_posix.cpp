@@ -62,3 +62,40 @@ bool os_set_file_time(const std::string& path, int64_t time)
     ts[1] = ts[0];
     return utimensat(AT_FDCWD, path.c_str(), ts, 0) == 0;
 }
+
+static os_file_facts facts_of(const struct stat& st)
+{
+    os_file_facts f;
+    if (S_ISREG(st.st_mode))
+        f.kind = OS_FILE_REGULAR;
+    else if (S_ISDIR(st.st_mode))
+        f.kind = OS_FILE_FOLDER;
+    else
+        f.kind = OS_FILE_OTHER;
+    // The permissions as the user set them: a file with no write permission
+    // is read-only also for the administrator, whom the system lets write.
+    f.read_only = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    f.has_identity = true;
+    f.volume = static_cast<uint64_t>(st.st_dev);
+    f.index = static_cast<uint64_t>(st.st_ino);
+    return f;
+}
+
+os_file_facts os_path_facts(const std::string& path)
+{
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0)
+        return os_file_facts();
+    os_file_facts f = facts_of(st);
+    if (!f.read_only && f.kind != OS_FILE_FOLDER && access(path.c_str(), W_OK) != 0 && errno == EACCES)
+        f.read_only = true;
+    return f;
+}
+
+os_file_facts os_stream_facts(FILE* stream)
+{
+    struct stat st;
+    if (!stream || fstat(fileno(stream), &st) != 0)
+        return os_file_facts();
+    return facts_of(st);
+}

@@ -1,6 +1,7 @@
 #include "common/os.h"
 
 #include <cstdlib>
+#include <io.h>
 #include <windows.h>
 
 // 100-ns intervals between 1601-01-01 and 1970-01-01.
@@ -57,4 +58,53 @@ bool os_set_file_time(const std::string& path, int64_t time)
     BOOL ok = SetFileTime(h, nullptr, nullptr, &ft);
     CloseHandle(h);
     return ok != FALSE;
+}
+
+static os_file_facts facts_of_handle(HANDLE h)
+{
+    os_file_facts f;
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        f.kind = OS_FILE_OTHER;
+        return f;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info))
+        return f;
+    f.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? OS_FILE_FOLDER : OS_FILE_REGULAR;
+    f.read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    f.has_identity = true;
+    f.volume = info.dwVolumeSerialNumber;
+    f.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return f;
+}
+
+os_file_facts os_path_facts(const std::string& path)
+{
+    if (path.empty())
+        return os_file_facts();
+    // No access asked for: a file another program holds open is looked at
+    // all the same; a folder opens with the backup flag.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        // A device name such as "CON" or "NUL" is there without a file.
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        os_file_facts f;
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            f.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? OS_FILE_FOLDER : OS_FILE_OTHER;
+        return f;
+    }
+    os_file_facts f = facts_of_handle(h);
+    CloseHandle(h);
+    return f;
+}
+
+os_file_facts os_stream_facts(FILE* stream)
+{
+    if (!stream)
+        return os_file_facts();
+    intptr_t handle = _get_osfhandle(_fileno(stream));
+    if (handle == -1)
+        return os_file_facts();
+    return facts_of_handle(reinterpret_cast<HANDLE>(handle));
 }

@@ -12,6 +12,8 @@
 #include "linker/reader.h"
 #include "linker/sgraph.h"
 #include "linker/strip.h"
+#include "common/disk_name.h"
+#include "common/run_files.h"
 #include "common/speicher.h"
 
 #include <cctype>
@@ -23,6 +25,9 @@ namespace tessel {
 enum { MAX_ARGUMENTS = 199, MAX_WORD = 99 };
 
 void (*link_phase_hook)(const char* phase);
+
+// The "@" argument files of the run: inputs that no output may replace.
+static std::vector<std::string> argument_files;
 
 static void phase_done(const char* phase)
 {
@@ -49,6 +54,7 @@ std::vector<std::string> expand_arguments(int argc, char** argv)
         FILE* f = open_file(arg + 1, "rb");
         if (!f)
             fatal("unable to open argument file '%s'", arg + 1);
+        argument_files.push_back(arg + 1);
         std::string word;
         int c;
         while ((c = std::fgetc(f)) != EOF) {
@@ -174,6 +180,7 @@ static std::string side_file(const std::string& output, const char* extension)
 void link_start(void)
 {
     link_reset();
+    argument_files.clear();
     messages_install_allocator();
     // The storage-class names come first, so that no file may take one.
     for (int i = 0; i < SCLASS_COUNT; ++i) {
@@ -262,8 +269,49 @@ int tessel_main(int argc, char** argv)
     return link_run();
 }
 
+// Refuses, before anything is read or written, a run whose outputs would
+// replace one of its inputs or one another, or that could not write one of
+// them: the image over the object it is linked from, the listing over the
+// image.
+static void check_run_files(void)
+{
+    run_files files;
+    for (object_module* obj : objects)
+        if (obj->in_use == 1)
+            run_files_input(&files, obj->entry->name, disk_path(obj->entry->name), "object file");
+    for (library_file* lib : libraries)
+        run_files_input(&files, lib->entry->name, disk_path(lib->entry->name), "library");
+    for (const std::string& name : argument_files)
+        run_files_input(&files, name, disk_path(name), "argument file");
+    const std::string& output = options.output;
+    auto add_output = [&](const std::string& name, const char* role) {
+        run_files_output(&files, name, disk_output_path(name), role);
+    };
+    if (options.binary)
+        add_output(output, "binary output file");
+    if (options.listing)
+        add_output(side_file(output, ".lst"), "listing");
+    if (options.map)
+        add_output(side_file(output, ".mem"), "memory map");
+    if (options.definitions)
+        add_output(side_file(output, ".den"), "definition file");
+    // "error.out" comes last: when it is one of the inputs, the message
+    // goes to the console and not into that input.
+    if (options.error_file)
+        run_files_output(&files, "error.out", "error.out", "error file");
+    run_clash clash = run_files_clash(files);
+    if (clash.output) {
+        if (clash.other_is_input && clash.output->path == "error.out")
+            diag_close_error_out();
+        fatal("%s", run_clash_text(clash).c_str());
+    }
+    if (const run_file* out = run_files_unwritable(files))
+        fatal("unable to open '%s'", out->name.c_str());
+}
+
 int link_run(void)
 {
+    check_run_files();
     read_object_files();
     phase_done("read objects");
     library_pass1();

@@ -1,6 +1,7 @@
 #include "linker/lineio.h"
 
 #include "common/disk_name.h"
+#include "common/regular_file.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -13,7 +14,7 @@ namespace tessel {
 
 FILE* open_file(const std::string& name, const char* mode)
 {
-    return std::fopen(disk_path(name).c_str(), mode);
+    return open_regular_file(disk_path(name), mode);
 }
 
 bool read_line(FILE* f, std::string& line)

@@ -12,7 +12,8 @@ namespace tessel {
 
 // Opens a file named as on the command line, found as common's disk_path
 // finds it: on POSIX a '\' in the name is a path separator and each part
-// matches a file or folder on disk whatever its case.
+// matches a file or folder on disk whatever its case. Only a plain file is
+// opened: a folder of the name counts as a file that cannot be opened.
 FILE* open_file(const std::string& name, const char* mode);
 
 // Reads one line without its line end (a CR before the LF is dropped too).

@@ -245,6 +245,16 @@ void TZavitEditFile::CaretPosition(int& line, int& column) const
     column = static_cast<int>(p - LineIndex(l)) + 1;
 }
 
+void TZavitEditFile::RememberedPlace(int& line, int& column) const
+{
+    if (pendingJump.column && pendingJump.line && pendingJump.tries > 0) {
+        line = pendingJump.line;
+        column = pendingJump.column;
+        return;
+    }
+    CaretPosition(line, column);
+}
+
 void TZavitEditFile::GotoLineColumn(int line, int column)
 {
     LONG index = LineIndex(line - 1);
@@ -335,7 +345,7 @@ bool TZavitEditFile::CanClose()
         }
         e->minimized = child->IsMinimized();
         e->maximized = child->IsMaximized();
-        CaretPosition(e->line, e->column);
+        RememberedPlace(e->line, e->column);
     }
     return ok;
 }

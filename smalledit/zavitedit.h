@@ -67,6 +67,10 @@ public:
     void GotoLineColumn(int line, int column);
     // The caret's 1-based line and column.
     void CaretPosition(int& line, int& column) const;
+    // The place to remember for the file: where the caret is to go while
+    // that is still to be done (a window reopened at its remembered caret
+    // that never had the focus), else the caret's.
+    void RememberedPlace(int& line, int& column) const;
     void OpenNameUnderCaret();
 
     // Counters over all edit windows: how many exist, and that count just

@@ -1,6 +1,8 @@
 #include "convert/holbix/holbix.h"
 
 #include "common/disk_name.h"
+#include "common/regular_file.h"
+#include "common/run_files.h"
 #include "common/safe_file.h"
 #include "common/diagnostics.h"
 #include "common/text.h"
@@ -164,6 +166,21 @@ int holbix_main(int argc, char** argv)
 
     holbix_run run;
     holbix_run* r = &run;
+    // Before anything is written: no output over the input or over the
+    // other output, and no source sent into the page it is made from.
+    run_files files;
+    run_files_input(&files, in_name, disk_path(in_name), "input file");
+    if (out_name)
+        run_files_output(&files, out_name, disk_output_path(out_name), "output file");
+    if (to_error_file)
+        run_files_output(&files, "error.out", "error.out", "error file");
+    const run_clash clash = run_files_clash(files);
+    if (clash.output && clash.other_is_input && clash.output->path == "error.out")
+        return fail(r, "*** ERROR: %s\n", run_clash_text(clash));
+    if (!out_name) {
+        if (const run_file* in = run_files_input_written_by(files, stdout))
+            return fail(r, "*** ERROR: standard output writes into input file '%s'\n", in->name);
+    }
     if (to_error_file) {
         r->msg = diag_open_error_out(true);
         if (!r->msg) {
@@ -171,6 +188,8 @@ int holbix_main(int argc, char** argv)
             return -1;
         }
     }
+    if (clash.output)
+        return fail(r, "*** ERROR: %s\n", run_clash_text(clash));
 
     std::string input = in_name;
     size_t dot = input.rfind('.');
@@ -183,7 +202,7 @@ int holbix_main(int argc, char** argv)
     if (!holbix_symbol_valid(symbol))
         return fail(r, "*** ERROR: File name '%s' gives no valid assembler symbol\n", input);
 
-    r->in = std::fopen(disk_path(in_name).c_str(), "rb");
+    r->in = open_regular_file(disk_path(in_name), "rb");
     if (!r->in)
         return fail(r, "*** ERROR: Can't open input file '%s'\n", input);
     long size = -1;
@@ -201,7 +220,10 @@ int holbix_main(int argc, char** argv)
 
     std::string output = out_name ? out_name : console_name;
     if (out_name) {
-        if (!safe_file_open(&r->out, disk_output_path(out_name), false))
+        // A read-only file is the user's to keep, also where the system
+        // would let this user replace it.
+        const std::string out_path = disk_output_path(out_name);
+        if (!run_file_writable(out_path) || !safe_file_open(&r->out, out_path, false))
             return fail(r, "*** ERROR: Can't open output file '%s'\n", output);
     } else {
         safe_file_use_stdout(&r->out);

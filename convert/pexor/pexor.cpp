@@ -4,6 +4,8 @@
 #include "convert/pexor/omf.h"
 #include "common/diagnostics.h"
 #include "common/disk_name.h"
+#include "common/regular_file.h"
+#include "common/run_files.h"
 #include "common/safe_file.h"
 
 #include <cctype>
@@ -149,10 +151,13 @@ static int read_options(pexor_run* r, int argc, char** argv)
 
 static int read_image(pexor_run* r)
 {
-    r->in = std::fopen(disk_path(r->in_name).c_str(), "rb");
+    r->in = open_regular_file(disk_path(r->in_name), "rb");
     if (!r->in)
         return fail(r, 1, "Error: unable to open '%s'\n", r->in_name);
-    if (!safe_file_open(&r->out, disk_output_path(r->out_name), true))
+    // A read-only file is the user's to keep, also where the system would
+    // let this user replace it.
+    const std::string out_path = disk_output_path(r->out_name);
+    if (!run_file_writable(out_path) || !safe_file_open(&r->out, out_path, true))
         return fail(r, 1, "Error: unable to open '%s'\n", r->out_name);
     long size = -1;
     if (std::fseek(r->in, 0, SEEK_END) == 0)
@@ -208,14 +213,50 @@ static int find_listing(pexor_run* r)
     if (!has_bin_extension(in, &dot))
         return go_on;
     r->lst_name = in.substr(0, dot) + ".lst";
-    r->lst = std::fopen(disk_path(r->lst_name).c_str(), "r");
+    r->lst = open_regular_file(disk_path(r->lst_name), "r");
     if (!r->lst)
         return go_on;
     if (!r->to_error_file)
         std::printf("   LST-File found ('%s)\n", r->lst_name.c_str());
     r->dbg_name = in.substr(0, dot) + ".dbg";
-    if (!safe_file_open(&r->dbg, disk_output_path(r->dbg_name), false))
+    const std::string dbg_path = disk_output_path(r->dbg_name);
+    if (!run_file_writable(dbg_path) || !safe_file_open(&r->dbg, dbg_path, false))
         return fail(r, 1, "Error: Can't open '%s' for writing!\n", r->dbg_name.c_str());
+    return go_on;
+}
+
+// Before anything is written: no output over the image or the listing read
+// or over another output (pexor main.bin main.lst would replace the listing
+// it reads). Opens "error.out" with -e (not when it is the input: the
+// message then goes to the console). Returns go_on, or the exit code.
+static int check_run_files(pexor_run* r)
+{
+    run_files files;
+    run_files_input(&files, r->in_name, disk_path(r->in_name), "input file");
+    std::string in = r->in_name;
+    size_t dot;
+    const bool bin = has_bin_extension(in, &dot);
+    const std::string base = bin ? in.substr(0, dot) : std::string();
+    const bool listing = bin && is_regular_file(disk_path(base + ".lst"));
+    if (listing)
+        run_files_input(&files, base + ".lst", disk_path(base + ".lst"), "listing");
+    run_files_output(&files, r->out_name, disk_output_path(r->out_name), "output file");
+    if (listing)
+        run_files_output(&files, base + ".dbg", disk_output_path(base + ".dbg"), "debug file");
+    if (r->to_error_file)
+        run_files_output(&files, "error.out", "error.out", "error file");
+    run_clash clash = run_files_clash(files);
+    bool into_input = clash.output && clash.other_is_input && clash.output->path == "error.out";
+    if (r->to_error_file && !into_input) {
+        r->msg = diag_open_error_out(true);
+        if (!r->msg) {
+            r->msg = stdout;
+            std::printf("Error: '%s' aborted: Can't open 'error.out'\n", r->program);
+            return 1;
+        }
+    }
+    if (clash.output)
+        return fail(r, 1, "Error: %s\n", run_clash_text(clash).c_str());
     return go_on;
 }
 
@@ -356,14 +397,8 @@ int pexor_main(int argc, char** argv)
     int code = read_options(r, argc, argv);
     if (code != go_on)
         return code;
-    if (r->to_error_file) {
-        r->msg = diag_open_error_out(true);
-        if (!r->msg) {
-            r->msg = stdout;
-            std::printf("Error: '%s' aborted: Can't open 'error.out'\n", r->program);
-            return 1;
-        }
-    }
+    if ((code = check_run_files(r)) != go_on)
+        return code;
     r->module = pexor_module_name(r->in_name);
 
     if ((code = read_image(r)) != go_on)

@@ -3,6 +3,8 @@
 #include "convert/wendo/dump.h"
 
 #include "common/disk_name.h"
+#include "common/regular_file.h"
+#include "common/run_files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -32,9 +34,19 @@ int wendo_main(int argc, char** argv)
         std::fprintf(stderr, "-a:    pure ASCII dump\n");
         return 0;
     }
-    FILE* in = std::fopen(disk_path(argv[1]).c_str(), "rb");
+    const std::string path = disk_path(argv[1]);
+    FILE* in = open_regular_file(path, "rb");
     if (!in) {
         std::fprintf(stderr, "WENDO.EXE: Can't open '%s'\n", argv[1]);
+        return -1;
+    }
+    // A dump sent to the end of the file it reads would grow the file as
+    // fast as it is read, and never end.
+    run_files files;
+    run_files_input(&files, argv[1], path, "input file");
+    if (run_files_input_written_by(files, stdout)) {
+        std::fclose(in);
+        std::fprintf(stderr, "WENDO.EXE: Can't dump '%s' into itself (standard output)\n", argv[1]);
         return -1;
     }
     std::printf("Hex dump of '%s':\n", argv[1]);

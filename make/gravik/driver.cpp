@@ -1,6 +1,7 @@
 #include "make/gravik/driver.h"
 
 #include "common/disk_name.h"
+#include "common/run_files.h"
 #include "make/gravik/engine.h"
 #include "make/gravik/expand.h"
 #include "make/gravik/makefile.h"
@@ -289,6 +290,18 @@ int gravik_main(int argc, char** argv)
         if (!change_directory(disk_path(dir)))
             msg_error("can't open makefile '%s'", makefile.c_str());
         disk_names_forget(); // listings were read from the folder before
+    }
+
+    // With -e "error.out" is made anew in the makefile's folder: never over
+    // the makefile or the built-in rules it is to be read from.
+    if (settings.error_file_mode) {
+        run_files files;
+        run_files_input(&files, makefile, disk_path(makefile_name), "makefile");
+        run_files_input(&files, builtins_path(program_dir), disk_path(builtins_path(program_dir)), "rules file");
+        run_files_output(&files, "error.out", "error.out", "error file");
+        const run_clash clash = run_files_clash(files);
+        if (clash.output)
+            msg_fatal("%s", run_clash_text(clash).c_str());
     }
 
     if (settings.error_file_mode && !err_file_open())

@@ -1,6 +1,7 @@
 #include "make/gravik/makefile.h"
 
 #include "common/disk_name.h"
+#include "common/regular_file.h"
 #include "make/gravik/expand.h"
 #include "make/gravik/report.h"
 
@@ -401,10 +402,11 @@ static std::string normalise_line(const std::string& raw, bool keep_comments)
     return out;
 }
 
-// The whole file, read in large blocks; false when it cannot be opened.
+// The whole file, read in large blocks; false when it cannot be opened or
+// is no plain file (a folder of the name).
 static bool read_whole_file(const std::string& path, std::string* text)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = open_regular_file(path, "rb");
     if (!f)
         return false;
     text->clear();
@@ -463,10 +465,14 @@ void read_makefile(const std::string& path, bool keep_comments, const std::strin
     }
 }
 
+std::string builtins_path(const std::string& program_dir)
+{
+    return program_dir.empty() ? std::string("builtins.mak") : program_dir + path_separator + "builtins.mak";
+}
+
 void read_builtins(const std::string& program_dir)
 {
-    std::string path = program_dir.empty() ? std::string("builtins.mak")
-                                           : program_dir + path_separator + "builtins.mak";
+    const std::string path = builtins_path(program_dir);
     read_makefile(path, false);
     builtins_mark = id_counter;
 }

@@ -90,6 +90,9 @@ void makefile_reset(void);
 void read_makefile(const std::string& path, bool keep_comments,
                    const std::string& shown = std::string());
 
+// The path of "builtins.mak" in the given directory (empty: the current one).
+std::string builtins_path(const std::string& program_dir);
+
 // Reads "builtins.mak" from the given directory (empty: the current one),
 // then marks where the makefile's own records begin.
 void read_builtins(const std::string& program_dir);

@@ -120,6 +120,7 @@ bool TYanEditFile::Read(const std::string& path)
         return false;
     }
     SetViewText(text);
+    showsReport_ = false;
     return true;
 }
 
@@ -160,7 +161,20 @@ bool TYanEditFile::SaveAs()
     if (dialog.DoModal() != IDOK)
         return false;
     std::string path = dialog.GetPathName();
-    if (!write_view_file(frame_->m_hWnd, path, GetViewText()))
+    // After a make run the view shows "error.out": what is saved is the
+    // makefile all the same, never its diagnostics.
+    std::string text;
+    if (showsReport_) {
+        if (!read_whole_file(fileName_, &text)) {
+            std::string message = "Cannot read the file '" + fileName_ + "'.";
+            winui::ShowMessageBox(frame_->m_hWnd, message.c_str(), "Yantel", MB_OK | MB_ICONSTOP);
+            return false;
+        }
+        text = view_text_crlf(text);
+    } else {
+        text = GetViewText();
+    }
+    if (!write_view_file(frame_->m_hWnd, path, text))
         return false;
     SetModify(FALSE);
     savedWhileEditing_ = savedWhileEditing_ || editMode_;
@@ -194,6 +208,7 @@ bool TYanEditFile::NewFile()
     if (!CanClear())
         return false;
     SetViewText("");
+    showsReport_ = false;
     fileName_.clear();
     return true;
 }
@@ -252,8 +267,10 @@ void TYanEditFile::RunMake(const char* option)
 
     if (file_exists(error_file) && (opt != "-t" || code != 0)) {
         std::string text;
-        if (read_whole_file(error_file, &text))
+        if (read_whole_file(error_file, &text)) {
             SetViewText(text);
+            showsReport_ = true;
+        }
     }
     if (code != 0) {
         char line[64];

@@ -41,7 +41,8 @@ public:
     bool Read(const std::string& path);
     // Writes the text to the view's file; without a name it asks for one.
     bool Save();
-    // Asks for a name and writes the text there.
+    // Asks for a name and writes the makefile's text there: the view's
+    // text, or the makefile's own while the view shows "error.out".
     bool SaveAs();
     // When the text is modified: asks to save it. False for Cancel or a
     // save that failed; the text then stays.
@@ -121,6 +122,8 @@ private:
     // mode ends.
     bool targetsPending_ = false;
     bool running_ = false;
+    // The view shows "error.out" of a make run, not the makefile.
+    bool showsReport_ = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -307,6 +309,70 @@ TEST_F(ZavitProgram, RemembersPlacesCaretsAndOpenFilesAcrossARestart)
         EXPECT_TRUE(WaitUntil([&] { return SelEnd(er) == line2 + 2; })) << SelEnd(er);
         ASSERT_TRUE(session.Close());
     }
+}
+
+// The remembered column and line of a file in the settings text: the last
+// two numbers of its "Window= " line; -1 -1 when it has none.
+static std::pair<int, int> RememberedCaret(const std::string& settings, const std::string& file)
+{
+    const std::string key = "Window= '" + file + "'";
+    size_t at = settings.find(key);
+    if (at == std::string::npos)
+        return {-1, -1};
+    size_t end = settings.find('\n', at);
+    std::istringstream in(settings.substr(at + key.size(), end - at - key.size()));
+    std::vector<int> numbers;
+    int value = 0;
+    while (in >> value)
+        numbers.push_back(value);
+    if (numbers.size() < 2)
+        return {-1, -1};
+    return {numbers[numbers.size() - 2], numbers.back()};
+}
+
+// Files reopened at their remembered carets keep them through a run in
+// which their windows never had the focus.
+TEST_F(ZavitProgram, KeepsTheRememberedCaretsOfWindowsThatNeverHadTheFocus)
+{
+    const std::vector<std::string> files = {work_ + "\\one.txt", work_ + "\\two.txt", work_ + "\\three.txt"};
+    std::string arguments;
+    for (const std::string& f : files) {
+        ASSERT_TRUE(write_file(f, "first\r\nsecond line\r\nthird line\r\nfourth line\r\nfifth\r\n"));
+        arguments += ScriptQuoted(f) + " ";
+    }
+    // Each file's caret: line 2 + i, column 3 + i.
+    {
+        ProgramSession session;
+        Start(session, arguments);
+        ASSERT_EQ(Children(session).size(), files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            HWND child = ChildOf(session, files[i].substr(work_.size() + 1));
+            ASSERT_NE(child, nullptr);
+            SendMessageA(Client(session), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+            HWND edit = Edit(child);
+            LONG line = static_cast<LONG>(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(1 + i), 0));
+            Caret(edit, line + 2 + static_cast<LONG>(i));
+        }
+        ASSERT_TRUE(session.Close());
+    }
+    std::string settings = Settings();
+    for (size_t i = 0; i < files.size(); ++i)
+        ASSERT_EQ(RememberedCaret(settings, files[i]), std::make_pair(3 + static_cast<int>(i), 2 + static_cast<int>(i)))
+            << settings;
+
+    // Opened again and closed at once: one window had the focus, the others
+    // never did; every file keeps its place.
+    {
+        ProgramSession session;
+        Start(session, arguments);
+        ASSERT_EQ(Children(session).size(), files.size());
+        ASSERT_TRUE(session.Close());
+    }
+    settings = Settings();
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(RememberedCaret(settings, files[i]), std::make_pair(3 + static_cast<int>(i), 2 + static_cast<int>(i)))
+            << files[i] << "\n" << settings;
+    EXPECT_EQ(Log(), "");
 }
 
 TEST_F(ZavitProgram, OpensTheFileNamedUnderTheCaret)

@@ -44,26 +44,36 @@ std::string host_program_path(const std::string& program)
 }
 
 #ifdef _WIN32
-static HANDLE create_capture(const std::string& path)
+static HANDLE create_capture(const std::string& path, bool append)
 {
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+    if (append) {
+        HANDLE h = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            SetFilePointer(h, 0, nullptr, FILE_END);
+        return h;
+    }
     return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 #endif
 
-run_result run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& cwd)
+// Runs the program with its standard output captured, or appended to
+// append_to when that is not empty.
+static run_result run_with_output(const std::string& program, const std::vector<std::string>& args,
+                                  const std::string& cwd, const std::string& append_to)
 {
     run_result result;
-    std::string out_path = cwd + ".stdout";
+    const bool append = !append_to.empty();
+    std::string out_path = append ? append_to : cwd + ".stdout";
     std::string err_path = cwd + ".stderr";
     std::vector<std::string> words;
     words.push_back(host_program_path(program));
     words.insert(words.end(), args.begin(), args.end());
 #ifdef _WIN32
-    HANDLE out = create_capture(host_path(out_path));
-    HANDLE err = create_capture(host_path(err_path));
+    HANDLE out = create_capture(host_path(out_path), append);
+    HANDLE err = create_capture(host_path(err_path), false);
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
     HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
                             OPEN_EXISTING, 0, nullptr);
@@ -93,7 +103,7 @@ run_result run_program(const std::string& program, const std::vector<std::string
     pid_t pid = fork();
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
             _exit(127);
@@ -115,9 +125,22 @@ run_result run_program(const std::string& program, const std::vector<std::string
             result.code -= 256;
     }
 #endif
-    result.out = read_file(out_path);
+    if (!append)
+        result.out = read_file(out_path);
     result.err = read_file(err_path);
     return result;
+}
+
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& cwd)
+{
+    return run_with_output(program, args, cwd, std::string());
+}
+
+run_result run_program_appending(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& cwd, const std::string& append_to)
+{
+    return run_with_output(program, args, cwd, append_to);
 }
 
 bool run_succeeds(const std::string& program, const std::vector<std::string>& args,

@@ -73,6 +73,11 @@ struct run_result {
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& cwd);
 
+// As run_program, with the standard output appended to the file append_to
+// (a shell's ">>"); run_result.out stays empty.
+run_result run_program_appending(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& cwd, const std::string& append_to);
+
 // Runs a program that must succeed: true when it started and returned 0;
 // otherwise *report tells the command and what the program printed.
 bool run_succeeds(const std::string& program, const std::vector<std::string>& args,

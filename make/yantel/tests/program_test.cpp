@@ -315,6 +315,31 @@ TEST_F(YantelProgram, EditModeSavesThroughATemporaryKeepsTheTextWhenASaveFailsAn
     ASSERT_TRUE(session.Close());
 }
 
+// After a make run the view shows "error.out"; Save As still writes the
+// makefile.
+TEST_F(YantelProgram, SaveAsAfterAMakeRunWritesTheMakefileNotItsDiagnostics)
+{
+    InstallFakeTool("Gravik: *** OK ***\r\n", 0);
+    std::string makefile = project_ + "\\makefile";
+    std::string copy = project_ + "\\copy.mak";
+    std::string original = read_file(makefile);
+    Script("open " + ScriptQuoted(makefile) + "\n"
+           "save " + ScriptQuoted(copy) + "\n");
+    ProgramSession session;
+    Start(session);
+    session.Command(CM_FILEOPEN);
+    session.Command(CM_UPDATETARGET);
+    HWND view = View(session);
+    ASSERT_EQ(WindowTextOf(view), "Gravik: *** OK ***\r\n");
+
+    session.Command(CM_FILESAVEAS);
+    EXPECT_EQ(read_file(copy), view_text_crlf(original));
+    EXPECT_EQ(WindowTextOf(session.MainWindow()), "Yantel - " + copy);
+    EXPECT_EQ(read_file(makefile), original);
+
+    ASSERT_TRUE(session.Close());
+}
+
 // A target added in edit mode and saved with File > Save is in the list
 // once edit mode is left.
 TEST_F(YantelProgram, LeavingEditModeAfterASaveReadsTheTargetsAgain)
