@@ -137,6 +137,43 @@ TEST_F(Model, ClicksSetClearOrRefuseBreakpoints)
     EXPECT_EQ(breakpoint_action(Line(3), 3, -1), BREAK_NO_SPACE);
 }
 
+// A two-byte call returns into the third byte of a breakpoint on it,
+// whenever the call returns (and the click may come while it is under
+// way): such a breakpoint is refused with the reason; a long call returns
+// past the breakpoint's bytes.
+TEST(SourceModelCalls, ABreakpointOnACallThatReturnsIntoItIsRefused)
+{
+    free_listing();
+    free_image();
+    std::string folder = test_folder("calls");
+    std::vector<uint8_t> bytes = {0x11, 0x05, 0x12, 0x80, 0x05, 0x22, 0x00, 0x00, 0x00};
+    std::string data(bytes.begin(), bytes.end());
+    data += std::string("\0\0\x80\0", 4);
+    write_file(folder + "/c.bin", data);
+    write_file(folder + "/c.lst",
+               "listing:c.lst\n"
+               "co:8000: 11 05          : main:  acall sub\n"
+               "co:8002: 12 80 05       :        lcall sub\n"
+               "co:8005: 22             : sub:   ret\n"
+               "co:8006: 00             :        nop\n"
+               "co:8007: 00             :        nop\n"
+               "co:8008: 00             :        nop\n");
+    StagedSession staged;
+    ASSERT_EQ(stage_session(folder + "/c.bin", &staged), 0);
+    commit_session(&staged);
+    EXPECT_EQ(breakpoint_action(listing.lines[1], 3, -1), BREAK_ON_ACALL);
+    EXPECT_EQ(breakpoint_action(listing.lines[2], 3, -1), BREAK_SET);
+    EXPECT_STREQ(breakpoint_refusal(BREAK_ON_ACALL),
+                 "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!");
+    EXPECT_STREQ(breakpoint_refusal(BREAK_NO_SPACE), "Not enough Space for Breakpoint!");
+    EXPECT_EQ(breakpoint_refusal(BREAK_SET), nullptr);
+    // One that is there all the same is cleared by a click.
+    image_set_flags(0, IF_BREAK, 0);
+    EXPECT_EQ(breakpoint_action(listing.lines[1], 3, -1), BREAK_CLEAR);
+    free_listing();
+    free_image();
+}
+
 TEST_F(Model, LabelsAndThePcLine)
 {
     ASSERT_NE(find_label("sub"), nullptr);
