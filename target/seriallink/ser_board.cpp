@@ -89,7 +89,8 @@ static int break_flags(int32_t address, int32_t* offset)
 // its three bytes (replant_left_break), so that the board never executes a
 // planted byte on the way; a call whose return lands inside them (ACALL) may
 // come back at any time, so such a breakpoint stays out of the board's RAM
-// until the user sets it again or reloads. Returns 1 when a breakpoint was
+// until it is planted anew (SC_SET_BREAK, as a reload does; IF_LIFTED shows
+// it meanwhile). Returns 1 when a breakpoint was
 // taken out, 0 when the PC stood on none, or the failure of writing the
 // program's bytes back.
 static int leave_breakpoint()
