@@ -62,6 +62,7 @@ void board_sim_init(BoardSim* sim)
     sim->pc = -1;
     sim->mode = SIM_MONITOR;
     sim->resting = false;
+    sim->ram_changed = false;
     sim->planted_bytes.clear();
     sim->planted.clear();
     sim->violations.clear();
@@ -174,9 +175,12 @@ Executed execute(BoardSim* sim)
         sim->pc = (at + 3) & 0xFFFF;
         return EXECUTED;
     }
+    const uint32_t writes = sim->cpu.external_writes;
     sim->cpu.pc = static_cast<uint16_t>(at);
     sim_cpu_step(&sim->cpu, sim->ram);
     sim->pc = sim->cpu.pc;
+    if (sim->cpu.external_writes != writes)
+        sim->ram_changed = true;
     // A jump to itself waits for what never comes without interrupts.
     const int op = code[at];
     if (sim->pc == at && (op == 0x80 || op == 0x02 || (op & 0x1F) == 0x01))
@@ -220,6 +224,19 @@ struct Session {
 
     // Called with the lock held.
     void dump() { write_dump(sim); }
+
+    // What the program wrote goes to the dump file when it stops or rests,
+    // and every 50 ms while it runs. Called with the lock held.
+    std::chrono::steady_clock::time_point dumped_at{};
+    void dump_changes(bool at_once)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!sim->ram_changed || (!at_once && !sim->resting && now - dumped_at < std::chrono::milliseconds(50)))
+            return;
+        dump();
+        sim->ram_changed = false;
+        dumped_at = now;
+    }
 
     // Reads a 16-bit address and its sum; -1 for a missing byte, -2 for a
     // wrong sum.
@@ -298,6 +315,7 @@ struct Session {
             if (sim->pc < 0)
                 return;
             execute(sim);
+            dump_changes(true);
             pc = sim->pc;
         }
         sim->steps++;
@@ -318,8 +336,10 @@ struct Session {
             writer = a >= 0 && a + 4 <= 0x10000 && std::memcmp(sim->ram + a, "FLWR", 4) == 0;
             sim->mode = writer ? SIM_WRITER : SIM_RUNNING;
             sim->resting = false;
-            if (!writer)
+            if (!writer) {
                 hit = run_program(sim, run_first_instructions);
+                dump_changes(hit >= 0);
+            }
         }
         if (writer) {
             say("Flash writer V1.0\r\n?");
@@ -345,6 +365,7 @@ struct Session {
             if (sim->mode != SIM_RUNNING || sim->resting)
                 return;
             hit = run_program(sim, run_slice_instructions);
+            dump_changes(hit >= 0);
         }
         if (hit >= 0)
             stopped_at(hit);
@@ -536,6 +557,7 @@ struct Session {
             {
                 std::lock_guard<std::mutex> guard(sim->lock);
                 sim->mode = SIM_MONITOR;
+                dump_changes(true);
                 pc = sim->pc;
             }
             report_pc(pc);

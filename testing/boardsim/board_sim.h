@@ -62,6 +62,8 @@ struct BoardSim {
     bool resting = false;
     // The planted bytes still in RAM: address -> its breakpoint's address.
     std::map<int, int> planted_bytes;
+    // The program wrote RAM that the dump file does not hold yet.
+    bool ram_changed = false;
     std::string id_text = "SIM-51 Monitor V2.1";
     std::string run_output = "Hello from the board\r\n";
     std::string dump_path; // RAM and flash written here after each change

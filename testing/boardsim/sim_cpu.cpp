@@ -12,6 +12,7 @@ void sim_cpu_reset(SimCpu* cpu)
     for (int port : ports)
         cpu->sfr[port - 0x80] = 0xFF;
     cpu->pc = 0;
+    cpu->external_writes = 0;
 }
 
 uint8_t sim_cpu_direct(const SimCpu* cpu, int address)
@@ -354,8 +355,11 @@ void Exec::run()
     case 0xE2: case 0xE3: acc() = mem[static_cast<uint16_t>(sfr(SFR_P2) << 8 | reg(op & 1))]; break;
     case 0xE4: acc() = 0; break;
     case 0xE5: acc() = direct(code(1)); next = after(2); break;
-    case 0xF0: mem[dptr()] = acc(); break;
-    case 0xF2: case 0xF3: mem[static_cast<uint16_t>(sfr(SFR_P2) << 8 | reg(op & 1))] = acc(); break;
+    case 0xF0: mem[dptr()] = acc(); cpu->external_writes++; break;
+    case 0xF2: case 0xF3:
+        mem[static_cast<uint16_t>(sfr(SFR_P2) << 8 | reg(op & 1))] = acc();
+        cpu->external_writes++;
+        break;
     case 0xF4: acc() = static_cast<uint8_t>(~acc()); break;
     case 0xF5: set_direct(code(1), acc()); next = after(2); break;
     default: break;

@@ -23,6 +23,7 @@ struct SimCpu {
     uint8_t iram[256]; // internal RAM: 0x00..0x7F also direct, 0x80..0xFF indirect only
     uint8_t sfr[128];  // direct addresses 0x80..0xFF
     uint16_t pc;
+    uint32_t external_writes; // MOVX writes so far
 };
 
 // The state after a reset: SP 7, the ports 0xFF, everything else 0.

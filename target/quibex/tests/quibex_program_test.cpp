@@ -588,6 +588,11 @@ protected:
         run.Command(CM_EXECUTE);
         EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x9000, 5) == steps_results(); })) << run.Log();
     }
+    // Whether the box with the text was shown and answered so.
+    bool Answered(const std::string& text, int answer) const
+    {
+        return run.Log().find(winui::QuoteScriptText(text) + " " + std::to_string(answer)) != std::string::npos;
+    }
     std::string Question(int address) const
     {
         char text[200];
@@ -614,36 +619,29 @@ TEST_F(SteppingOffAndYes, AOneByteInstruction)
 {
     view.Click(loopLine);
     ASSERT_TRUE(WaitUntil([&] { return planted(loop); })) << run.Log();
-    Press(CM_EXECUTE, loop, 0x00);
-
-    // No breakpoint on "acall store": it returns into the breakpoint's bytes.
-    view.Click(callLine);
-    HWND status = run.Find("msctls_statusbar32");
-    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(status).find("No Breakpoint on ACALL") != std::string::npos; }))
-        << WindowTextOf(status);
-    EXPECT_EQ(BoardRam(call, 3), Own(call));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x00));
 
     // F2: the PC stands on the breakpoint's second byte, which holds the
     // program's own byte; one more step leaves its bytes and it is back.
-    Press(CM_STEPCPU, call, 0x01);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, call, 0x01));
     EXPECT_EQ(BoardRam(loop, 3), Own(loop));
-    Press(CM_STEPCPU, store, 0x01);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, store, 0x01));
     EXPECT_TRUE(planted(loop));
     // The next round stops there again; F3 steps off it the same way.
-    Press(CM_EXECUTE, loop, 0x04);
-    Press(CM_STEPLINE, call, 0x05);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x04));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPLINE, call, 0x05));
     EXPECT_EQ(BoardRam(loop, 3), Own(loop));
     // F9 from inside its bytes, and from the breakpoint itself.
-    Press(CM_EXECUTE, loop, 0x08);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x08));
     EXPECT_TRUE(planted(loop));
-    Press(CM_EXECUTE, loop, 0x0c);
-    Press(CM_EXECUTE, loop, 0x10);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x0c));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x10));
     RunToTheEnd();
 
     // Ending Quibex while the program runs: the question comes, and Yes
     // leaves the board's RAM as downloaded.
     EXPECT_EQ(run.Close(), 0);
-    EXPECT_NE(run.Log().find(winui::QuoteScriptText(Question(loop)) + " " + std::to_string(IDYES)), std::string::npos) << run.Log();
+    EXPECT_TRUE(Answered(Question(loop), IDYES)) << run.Log();
     EXPECT_EQ(BoardRam(0x8000, static_cast<int>(image.size())), image);
 }
 
@@ -653,28 +651,37 @@ protected:
 };
 
 // "djnz 30h,loop" is three bytes: its breakpoint is back as soon as it is
-// stepped. The accumulator holds 4 more at each round's end.
+// stepped. The accumulator holds 4 more at each round's end. "acall store"
+// takes no breakpoint.
 TEST_F(SteppingOffAndNo, AThreeByteInstruction)
 {
+    // No breakpoint on "acall store": it returns into the breakpoint's bytes.
+    view.Click(callLine);
+    HWND status = run.Find("msctls_statusbar32");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(status).find("No Breakpoint on ACALL") != std::string::npos; }))
+        << WindowTextOf(status);
+    EXPECT_EQ(BoardRam(call, 3), Own(call));
+
     view.Click(djnzLine);
     ASSERT_TRUE(WaitUntil([&] { return planted(djnz); })) << run.Log();
-    Press(CM_EXECUTE, djnz, 0x04);
-    Press(CM_STEPCPU, loop, 0x04);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x04));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, loop, 0x04));
     EXPECT_TRUE(planted(djnz));
-    Press(CM_EXECUTE, djnz, 0x08);
-    Press(CM_STEPLINE, loop, 0x08);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x08));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPLINE, loop, 0x08));
     EXPECT_TRUE(planted(djnz));
-    Press(CM_EXECUTE, djnz, 0x0c);
-    Press(CM_EXECUTE, djnz, 0x10);
-    Press(CM_EXECUTE, djnz, 0x14);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x0c));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x10));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x14));
     RunToTheEnd();
 
     // No: the user is told which address still holds a breakpoint.
     EXPECT_EQ(run.Close(), 0);
-    EXPECT_NE(run.Log().find(winui::QuoteScriptText(Question(djnz)) + " " + std::to_string(IDNO)), std::string::npos) << run.Log();
+    EXPECT_TRUE(Answered(Question(djnz), IDNO)) << run.Log();
     char told[96];
-    std::snprintf(told, sizeof told, "Breakpoints remain in the board's RAM at Adr. $%04x.", static_cast<unsigned>(djnz));
-    EXPECT_NE(run.Log().find(winui::QuoteScriptText(told)), std::string::npos) << run.Log();
+    std::snprintf(told, sizeof told, "Breakpoints remain in the board's RAM at Adr. $%04x.",
+                  static_cast<unsigned>(djnz));
+    EXPECT_TRUE(Answered(told, IDOK)) << run.Log();
     EXPECT_TRUE(planted(djnz));
 }
 
