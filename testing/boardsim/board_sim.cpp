@@ -167,7 +167,6 @@ Executed execute(BoardSim* sim)
 {
     const int at = sim->pc & 0xFFFF;
     check_planted(sim, at);
-    sim->executed++;
     const uint8_t* code = sim->ram;
     if (code[at] == 0x12 && code[(at + 1) & 0xFFFF] == 0x00) {
         if (code[(at + 2) & 0xFFFF] == 0x03)

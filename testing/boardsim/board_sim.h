@@ -16,8 +16,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,7 +83,6 @@ struct BoardSim {
     std::string flash_commands; // the writer's commands in order
     std::string terminal_in;    // bytes the running program received
     std::vector<int> planted;   // breakpoint addresses in the order they were set
-    std::atomic<long> executed{0};      // instructions executed, stepped or run
     std::vector<std::string> violations; // planted bytes executed, one text each
 };
 

@@ -31,15 +31,7 @@ std::string board_dump()
 std::string board_violations()
 {
     const char* path = std::getenv("SERIAL_BOARD_VIOLATIONS");
-    std::string text;
-    if (FILE* f = path && *path ? std::fopen(path, "rb") : nullptr) {
-        char buffer[512];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, got);
-        std::fclose(f);
-    }
-    return text;
+    return path && *path ? read_file(path) : std::string();
 }
 
 int tool_port()
