@@ -13,7 +13,7 @@
 
 BEGIN_MESSAGE_MAP(TQuibexFrame, winui::CMDIFrameWnd)
     ON_WM_CREATE()
-    ON_WM_DESTROY()
+    ON_WM_CLOSE()
     ON_MESSAGE(WM_QUIBEX_REPORT, &TQuibexFrame::OnReport)
     ON_MESSAGE(WM_ACTIVATE, &TQuibexFrame::OnActivate)
     ON_COMMAND_RANGE(winui::ID_FILE_MRU_FILE1, winui::ID_FILE_MRU_LAST, &TQuibexFrame::OnRecentFile)
@@ -81,11 +81,13 @@ void TQuibexFrame::SetupToolbar()
     toolbar_.SetButtons(buttons, static_cast<int>(sizeof buttons / sizeof buttons[0]));
 }
 
-void TQuibexFrame::OnDestroy()
+void TQuibexFrame::OnClose()
 {
+    // While the frame is whole, so that the question and the messages have
+    // their owner.
     if (client_.m_hWnd)
         client_.EndSession();
-    CFrameWnd::OnDestroy();
+    CMDIFrameWnd::OnClose();
 }
 
 void TQuibexFrame::SetStatus(const std::string& text)

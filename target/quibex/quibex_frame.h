@@ -27,7 +27,7 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCTA cs);
-    void OnDestroy();
+    void OnClose();
     LRESULT OnReport(WPARAM code, LPARAM text);
     LRESULT OnActivate(WPARAM state, LPARAM);
     void OnRecentFile(UINT id);

@@ -71,8 +71,9 @@ int TQuibexMDIClient::OpenSession(const std::string& path)
     if (stage_session(path, &staged) != 0)
         return -1;
     // The board gets the old program's own bytes back before its image is
-    // let go: nothing of this session stays planted in the board's RAM.
-    take_out_breakpoints();
+    // let go: nothing of this session stays planted in the board's RAM
+    // without the user knowing.
+    EndSession();
     // The old view goes first: it shows the listing being replaced.
     if (sourceChild_) {
         sourceChild_->DestroyWindow();
@@ -228,9 +229,32 @@ void TQuibexMDIClient::CmReload()
     plant_flagged_breakpoints();
 }
 
+namespace {
+
+// The user's answers and the messages come through message boxes.
+class BoxUser : public BreakpointUser {
+public:
+    explicit BoxUser(HWND owner) : owner_(owner) {}
+    bool Ask(const std::string& question) override
+    {
+        return winui::ShowMessageBox(owner_, question.c_str(), "Breakpoints", MB_YESNO | MB_ICONQUESTION) ==
+               IDYES;
+    }
+    void Tell(const std::string& text) override
+    {
+        winui::ShowMessageBox(owner_, text.c_str(), "Breakpoints", MB_OK | MB_ICONWARNING);
+    }
+
+private:
+    HWND owner_;
+};
+
+} // namespace
+
 void TQuibexMDIClient::EndSession()
 {
-    take_out_breakpoints();
+    BoxUser user(frame_ ? frame_->m_hWnd : nullptr);
+    release_breakpoints(user);
 }
 
 void TQuibexMDIClient::CmComSettings()

@@ -32,8 +32,9 @@ public:
     int DownloadToRam();
     // The reload check: a loaded file changed on disk.
     void CheckReload();
-    // Before the program ends: the planted breakpoints are taken out of the
-    // board while it still answers.
+    // Before the program ends or another image replaces the loaded one: the
+    // planted breakpoints are taken out of the board, which is stopped first
+    // when the user agrees; what stays planted is told.
     void EndSession();
 
     // Whether the client handles a command, whether it is enabled now, and

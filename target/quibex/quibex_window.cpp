@@ -324,8 +324,8 @@ void TQuibexWindow::OnLButtonDown(UINT, POINT pt)
             Status(text);
             changed = true;
         }
-    } else if (action == BREAK_NO_SPACE) {
-        Status("Not enough Space for Breakpoint!");
+    } else if (const char* refusal = breakpoint_refusal(action)) {
+        Status(refusal);
     } else if (action == BREAK_SET) {
         ser_link.command_address = address;
         if (ser_command(SC_SET_BREAK) == 0) {

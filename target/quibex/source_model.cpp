@@ -117,7 +117,20 @@ BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t
     for (int i = 1; i <= 2; i++)
         if (offset - i >= 0 && (image_flags(offset - i) & IF_BREAK))
             return BREAK_NO_SPACE;
+    // Whenever such a call returns (and it may be under way while the user
+    // clicks), the board would execute the breakpoint's third byte.
+    if (image_call_returns_into_breakpoint(offset))
+        return BREAK_ON_ACALL;
     return BREAK_SET;
+}
+
+const char* breakpoint_refusal(BreakAction action)
+{
+    switch (action) {
+    case BREAK_NO_SPACE: return "Not enough Space for Breakpoint!";
+    case BREAK_ON_ACALL: return "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!";
+    default: return nullptr;
+    }
 }
 
 const ListingLabel* find_label(const std::string& name)

@@ -70,10 +70,14 @@ enum BreakAction {
     BREAK_SET,
     BREAK_CLEAR,
     BREAK_NO_SPACE, // a breakpoint takes three bytes: a label or another breakpoint is in the way
+    BREAK_ON_ACALL, // a two-byte call returns into the breakpoint's third byte
 };
 
 // click_column: the clicked cell column; address: the line's address.
 BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t pc);
+// The status text of a refused breakpoint (BREAK_NO_SPACE, BREAK_ON_ACALL);
+// null for the other actions.
+const char* breakpoint_refusal(BreakAction action);
 
 // The first label of the listing with exactly this name; null when none.
 const ListingLabel* find_label(const std::string& name);

@@ -71,39 +71,95 @@ static int reply_failure(int b)
     return b == MC_ERROR ? -1 : -2;
 }
 
-// Whether the PC sits on a planted breakpoint.
-static bool at_breakpoint()
+// The flags of the image byte at an address where a breakpoint can stand
+// (its three bytes inside the image); 0 elsewhere.
+static int break_flags(int32_t address, int32_t* offset)
 {
-    int32_t pc = ser_link.current_pc;
     std::lock_guard<std::mutex> guard(target_image_lock);
-    int32_t offset = pc - target_image.load_address;
-    return pc >= 0 && offset >= 0 && offset <= target_image.size - 3 &&
-           (target_image.flags[offset] & IF_BREAK);
+    *offset = address - target_image.load_address;
+    if (address < 0 || *offset < 0 || *offset > target_image.size - 3)
+        return 0;
+    return target_image.flags[*offset];
 }
 
-// A breakpoint under the PC holds the monitor's call in place of the
-// program's instruction, so stepping or running from it would only enter the
-// monitor again. As debuggers do, the program's own bytes go back, one
-// instruction is stepped, and ser_read_pc plants the breakpoint again when
-// the board reports the end of that step. Returns 1 when the PC has left a
-// breakpoint, 0 when it stood on none, or the failure of writing the
+// A breakpoint holds the monitor's call in place of the program's
+// instruction, and its three bytes may reach over the instructions after
+// it. Going on from a planted breakpoint under the PC, the program's own
+// bytes go back first. The breakpoint is planted again once the PC has left
+// its three bytes (replant_left_break), so that the board never executes a
+// planted byte on the way; a call whose return lands inside them (ACALL) may
+// come back at any time, so such a breakpoint stays out of the board's RAM
+// until it is planted anew (SC_SET_BREAK, as a reload does; IF_LIFTED shows
+// it meanwhile). Returns 1 when a breakpoint was
+// taken out, 0 when the PC stood on none, or the failure of writing the
 // program's bytes back.
 static int leave_breakpoint()
 {
-    if (!at_breakpoint())
-        return 0;
     int32_t pc = ser_link.current_pc;
+    int32_t offset = 0;
+    int flags = break_flags(pc, &offset);
+    if (!(flags & IF_BREAK) || (flags & IF_LIFTED))
+        return 0;
     int r = ser_clear_break(pc);
     if (r < 0)
         return r;
-    ser_link.replant_break = pc;
+    image_set_flags(offset, IF_LIFTED, 0);
+    if (!image_call_returns_into_breakpoint(offset))
+        ser_link.lifted_break = pc;
     return 1;
+}
+
+// Whether the PC stands on the second or third byte of the breakpoint the
+// program goes on from.
+static bool inside_left_break()
+{
+    int32_t lifted = ser_link.lifted_break;
+    int32_t pc = ser_link.current_pc;
+    return lifted >= 0 && pc > lifted && pc < lifted + 3;
+}
+
+// Plants the breakpoint the program went on from again once the PC has left
+// its bytes (or stands on its first byte again); a breakpoint cleared or
+// planted meanwhile is left as it is. 0, or the failure of planting it.
+static int replant_left_break()
+{
+    int32_t lifted = ser_link.lifted_break;
+    if (lifted < 0 || inside_left_break())
+        return 0;
+    ser_link.lifted_break = -1;
+    int32_t offset = 0;
+    int flags = break_flags(lifted, &offset);
+    if (!(flags & IF_BREAK) || !(flags & IF_LIFTED))
+        return 0;
+    return ser_set_break(lifted);
+}
+
+// Before the program goes on: the breakpoint it left is planted again when
+// the PC has left it meanwhile (a reset or a new PC), and a planted one
+// under the PC is taken out. 0, or the failure of either.
+static int prepare_going_on()
+{
+    int r = replant_left_break();
+    if (r < 0)
+        return r;
+    r = leave_breakpoint();
+    return r < 0 ? r : 0;
+}
+
+// The breakpoint's bytes are the program's own again, or planted: either
+// way the board's RAM holds what the flags say.
+static void break_bytes_known(int32_t address)
+{
+    int32_t offset = 0;
+    if (break_flags(address, &offset) & IF_LIFTED)
+        image_set_flags(offset, 0, IF_LIFTED);
+    if (ser_link.lifted_break == address)
+        ser_link.lifted_break = -1;
 }
 
 int ser_reset()
 {
     SerLink& s = ser_link;
-    s.replant_break = -1;
     s.run_after_step = 0;
     if (ser_variant == SER_DOWNLOADER)
         ComResetPulse();
@@ -187,8 +243,10 @@ int ser_set_break(int32_t address)
 {
     send_address_frame(MC_SET_BREAK, address);
     int reply = ComGet();
-    if (reply == MC_ACK)
+    if (reply == MC_ACK) {
+        break_bytes_known(address);
         return 0;
+    }
     ser_link.board_state = BS_ERROR;
     return reply_failure(reply);
 }
@@ -205,19 +263,28 @@ int ser_clear_break(int32_t address)
     image_copy(address - load, bytes, 3);
     send_write_frame(address, bytes, 3);
     int reply = ComGet();
-    if (reply == MC_ACK)
+    if (reply == MC_ACK) {
+        break_bytes_known(address);
         return 0;
+    }
     ser_link.board_state = BS_ERROR;
     return reply_failure(reply);
+}
+
+static void step_off_for(int run_state)
+{
+    ComPut(MC_STEP);
+    ser_link.board_state = BS_STEP_ASM;
+    ser_link.run_after_step = run_state;
 }
 
 static int step(int command, int new_state)
 {
     if (ser_link.board_state != BS_MONITOR)
         return -1;
-    int left = leave_breakpoint();
-    if (left < 0)
-        return left;
+    int r = prepare_going_on();
+    if (r < 0)
+        return r;
     ComPut(command);
     ser_link.board_state = new_state;
     return 0;
@@ -238,9 +305,9 @@ static int animate(int command, int anim_state)
     int state = ser_link.board_state;
     if (state != BS_MONITOR && state != anim_state)
         return -1;
-    int left = leave_breakpoint();
-    if (left < 0)
-        return left;
+    int r = prepare_going_on();
+    if (r < 0)
+        return r;
     ComPut(command);
     ser_link.board_state = anim_state;
     ser_link.anim_steps++;
@@ -263,15 +330,13 @@ int ser_run()
     if (ser_link.board_state != BS_MONITOR)
         return -1;
     int run_state = ser_current_command() == SC_RUN_TOOL ? BS_RUN_TOOL : BS_RUN;
-    int left = leave_breakpoint();
-    if (left < 0)
-        return left;
-    if (left) {
-        // Off the breakpoint by one step first; the run goes on when the
-        // step ends.
-        ComPut(MC_STEP);
-        ser_link.board_state = BS_STEP_ASM;
-        ser_link.run_after_step = run_state;
+    int r = prepare_going_on();
+    if (r < 0)
+        return r;
+    if (ser_link.lifted_break >= 0) {
+        // Off the breakpoint's bytes by single steps first; the run goes
+        // on from ser_read_pc once they are left and it is planted again.
+        step_off_for(run_state);
         return 0;
     }
     ComPut(MC_GO);
@@ -314,14 +379,12 @@ int ser_read_pc()
     int32_t pc = hi * 256 + lo;
     s.current_pc = pc;
 
-    // The step off a breakpoint has ended: the breakpoint goes back.
-    int32_t replant = s.replant_break.exchange(-1);
+    // A breakpoint the program went on from goes back once the PC has left
+    // its bytes.
     int run_state = s.run_after_step.exchange(0);
-    if (replant >= 0) {
-        int r = ser_set_break(replant);
-        if (r < 0)
-            return r;
-    }
+    int replanted = replant_left_break();
+    if (replanted < 0)
+        return replanted;
 
     int remembered = s.board_state;
     for (;;) {
@@ -360,9 +423,15 @@ int ser_read_pc()
     }
 
     if (run_state && remembered != BS_MONITOR) {
-        // The run asked for goes on from the instruction after the breakpoint.
-        ComPut(MC_GO);
-        s.board_state = run_state;
+        // The run asked for goes on once the PC has left the breakpoint's
+        // bytes; another breakpoint on the way (or the same one, come
+        // back to) stops it as a run would have stopped.
+        if (inside_left_break()) {
+            step_off_for(run_state);
+        } else {
+            ComPut(MC_GO);
+            s.board_state = run_state;
+        }
         ser_notify_view();
         return 0;
     }

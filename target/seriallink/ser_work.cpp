@@ -80,7 +80,6 @@ static void read_registers_and_go()
 static void external_reset()
 {
     ser_link.current_pc = -1;
-    ser_link.replant_break = -1;
     ser_link.run_after_step = 0;
     ser_link.board_state = BS_RESET;
     ser_print("\n<External reset>\n");
@@ -136,8 +135,14 @@ static int download_image()
         block = 1000;
     int r = ser_download(bytes.data(), address, size, block);
     if (r == 0) {
-        std::lock_guard<std::mutex> guard(target_image_lock);
-        target_image.downloaded = 1;
+        {
+            std::lock_guard<std::mutex> guard(target_image_lock);
+            target_image.downloaded = 1;
+        }
+        // The program's bytes went over every breakpoint: until they are
+        // planted again, none is in the board's RAM.
+        image_change_flags(IF_BREAK, IF_LIFTED, 0);
+        ser_link.lifted_break = -1;
     }
     return r;
 }
@@ -278,7 +283,7 @@ void ser_link_reset()
     s.read_registers = 0;
     s.disable_autostart = 1;
     s.notifications = 0;
-    s.replant_break = -1;
+    s.lifted_break = -1;
     s.run_after_step = 0;
     for (CpuRegister& r : cpu_registers) {
         r.value = -1;

@@ -324,3 +324,21 @@ void image_set_flags(int32_t offset, int set, int clear)
         return;
     target_image.flags[offset] = static_cast<uint8_t>((target_image.flags[offset] & ~clear) | set);
 }
+
+void image_change_flags(int on, int set, int clear)
+{
+    std::lock_guard<std::mutex> guard(target_image_lock);
+    for (int32_t i = 0; i < target_image.size; i++) {
+        uint8_t& flags = target_image.flags[i];
+        if ((flags & on) == on)
+            flags = static_cast<uint8_t>((flags & ~clear) | set);
+    }
+}
+
+bool image_call_returns_into_breakpoint(int32_t offset)
+{
+    uint8_t opcode = 0;
+    // ACALL (aaa1 0001) is two bytes long: it returns to the breakpoint's
+    // third byte. LCALL returns just past it.
+    return image_copy(offset, &opcode, 1) == 1 && (opcode & 0x1F) == 0x11;
+}

@@ -17,6 +17,10 @@ enum ImageFlag {
     IF_LISTED = 0x40, // the byte is part of the byte list of a code line
     IF_LABEL = 0x20,  // a label stands at this address
     IF_BREAK = 0x10,  // a breakpoint is planted here
+    // The breakpoint's bytes are not in the board's RAM now: the program
+    // goes on from it, a call on it may return into them, or a download
+    // wrote the program over it.
+    IF_LIFTED = 0x08,
 };
 
 struct TargetImage {
@@ -74,3 +78,10 @@ int image_downloaded();
 int image_copy(int32_t offset, uint8_t* out, int32_t count);
 int image_flags(int32_t offset); // -1 outside the image
 void image_set_flags(int32_t offset, int set, int clear);
+// Sets and clears flags on every byte that carries all of the flags of `on`.
+void image_change_flags(int on, int set, int clear);
+
+// Whether the instruction at the offset is a call that returns into the
+// three bytes of a breakpoint on it (a two-byte ACALL): the program may
+// execute them whenever that call returns.
+bool image_call_returns_into_breakpoint(int32_t offset);

@@ -58,12 +58,14 @@ void board_sim_init(BoardSim* sim)
     std::lock_guard<std::mutex> guard(sim->lock);
     std::memset(sim->ram, 0, sizeof sim->ram);
     std::memset(sim->flash, 0xFF, sizeof sim->flash);
-    std::memset(sim->regs, 0, sizeof sim->regs);
-    sim->regs[0] = 0x07; // SP after reset
+    sim_cpu_reset(&sim->cpu);
     sim->pc = -1;
     sim->mode = SIM_MONITOR;
-    sim->breaks.clear();
+    sim->resting = false;
+    sim->ram_changed = false;
+    sim->planted_bytes.clear();
     sim->planted.clear();
+    sim->violations.clear();
 }
 
 void board_sim_read_ram(BoardSim* sim, int address, uint8_t* out, int count)
@@ -71,6 +73,21 @@ void board_sim_read_ram(BoardSim* sim, int address, uint8_t* out, int count)
     std::lock_guard<std::mutex> guard(sim->lock);
     for (int i = 0; i < count; i++)
         out[i] = sim->ram[(address + i) & 0xFFFF];
+}
+
+std::string board_sim_violations(BoardSim* sim)
+{
+    std::lock_guard<std::mutex> guard(sim->lock);
+    std::string text;
+    for (const std::string& v : sim->violations)
+        text += v + "\n";
+    return text;
+}
+
+void board_sim_forget_violations(BoardSim* sim)
+{
+    std::lock_guard<std::mutex> guard(sim->lock);
+    sim->violations.clear();
 }
 
 void board_sim_read_flash(BoardSim* sim, int address, uint8_t* out, int count)
@@ -105,6 +122,84 @@ void board_sim_dump(BoardSim* sim)
 
 namespace {
 
+// How a program run goes: a run executes this many instructions before the
+// board tells that the program runs, then goes on in slices between the
+// bytes it reads.
+const int run_first_instructions = 20000;
+const int run_slice_instructions = 1000;
+
+// Checks the instruction at the PC before it is executed: every planted
+// byte among its bytes is a violation, unless the PC stands on its
+// breakpoint's first byte. Called with the lock held.
+void check_planted(BoardSim* sim, int at)
+{
+    if (sim->planted_bytes.empty())
+        return;
+    const int length = sim_instruction_length(sim->ram[at]);
+    for (int i = 0; i < length; i++) {
+        const int address = (at + i) & 0xFFFF;
+        auto planted = sim->planted_bytes.find(address);
+        // On its first byte the board executes the breakpoint itself.
+        if (planted == sim->planted_bytes.end() || planted->second == at)
+            continue;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "executed a planted byte: the instruction at $%04x (opcode $%02x) takes $%04x "
+                      "of the breakpoint at $%04x",
+                      at, sim->ram[at], address, planted->second);
+        sim->violations.push_back(text);
+        if (!sim->violations_path.empty()) {
+            if (FILE* f = std::fopen(sim->violations_path.c_str(), "ab")) {
+                std::fprintf(f, "%s\n", text);
+                std::fclose(f);
+            }
+        }
+    }
+}
+
+enum Executed { EXECUTED, BREAK_HIT };
+
+// Executes the instruction at the PC. A long call into the monitor's first
+// 256 bytes is the monitor's: to $0003 it enters the break handler, which
+// stops the program where the call stands; any other is a service that the
+// monitor carries out at once. Called with the lock held.
+Executed execute(BoardSim* sim)
+{
+    const int at = sim->pc & 0xFFFF;
+    check_planted(sim, at);
+    const uint8_t* code = sim->ram;
+    if (code[at] == 0x12 && code[(at + 1) & 0xFFFF] == 0x00) {
+        if (code[(at + 2) & 0xFFFF] == 0x03)
+            return BREAK_HIT;
+        sim->pc = (at + 3) & 0xFFFF;
+        return EXECUTED;
+    }
+    const uint32_t writes = sim->cpu.external_writes;
+    sim->cpu.pc = static_cast<uint16_t>(at);
+    sim_cpu_step(&sim->cpu, sim->ram);
+    sim->pc = sim->cpu.pc;
+    if (sim->cpu.external_writes != writes)
+        sim->ram_changed = true;
+    // A jump to itself waits for what never comes without interrupts.
+    const int op = code[at];
+    if (sim->pc == at && (op == 0x80 || op == 0x02 || (op & 0x1F) == 0x01))
+        sim->resting = true;
+    return EXECUTED;
+}
+
+// Runs the program for at most count instructions; the address of the
+// breakpoint it stopped at, or -1. Called with the lock held.
+int run_program(BoardSim* sim, int count)
+{
+    for (int i = 0; i < count && !sim->resting; i++) {
+        if (execute(sim) == BREAK_HIT) {
+            sim->mode = SIM_MONITOR;
+            return sim->pc;
+        }
+    }
+    return -1;
+}
+
 struct Session {
     BoardSim* sim;
     SimStream* line;
@@ -128,6 +223,19 @@ struct Session {
 
     // Called with the lock held.
     void dump() { write_dump(sim); }
+
+    // What the program wrote goes to the dump file when it stops or rests,
+    // and every 50 ms while it runs. Called with the lock held.
+    std::chrono::steady_clock::time_point dumped_at{};
+    void dump_changes(bool at_once)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!sim->ram_changed || (!at_once && !sim->resting && now - dumped_at < std::chrono::milliseconds(50)))
+            return;
+        dump();
+        sim->ram_changed = false;
+        dumped_at = now;
+    }
 
     // Reads a 16-bit address and its sum; -1 for a missing byte, -2 for a
     // wrong sum.
@@ -161,6 +269,7 @@ struct Session {
             std::lock_guard<std::mutex> guard(sim->lock);
             sim->pc = -1;
             sim->mode = SIM_MONITOR;
+            sim_cpu_reset(&sim->cpu);
         }
         sim->resets++;
         line->put(REPLY_RESET);
@@ -186,14 +295,17 @@ struct Session {
         }
         sim->autostarts++;
         {
+            // The flash program stands in the flash, which the board does
+            // not execute: it runs without doing anything.
             std::lock_guard<std::mutex> guard(sim->lock);
             sim->pc = 0;
             sim->mode = SIM_RUNNING;
+            sim->resting = true;
         }
         say("Flash program started\r\n");
     }
 
-    // One instruction; the registers show that something happened.
+    // One instruction; on a planted breakpoint the board stays there.
     void step()
     {
         int pc;
@@ -201,11 +313,8 @@ struct Session {
             std::lock_guard<std::mutex> guard(sim->lock);
             if (sim->pc < 0)
                 return;
-            int op = sim->ram[sim->pc];
-            sim->regs[11] = static_cast<uint8_t>(op); // ACC
-            sim->regs[10]++;                           // R0
-            sim->regs[12] ^= 0x80;                     // carry
-            sim->pc = (sim->pc + sim_instruction_length(op)) & 0xFFFF;
+            execute(sim);
+            dump_changes(true);
             pc = sim->pc;
         }
         sim->steps++;
@@ -214,8 +323,8 @@ struct Session {
     }
 
     // Runs the program from the PC: it stops at the first planted
-    // breakpoint on its way, or keeps running (printing its greeting and
-    // echoing what it receives) until it is stopped.
+    // breakpoint it executes, or runs on (printing its greeting and echoing
+    // what it receives) until it is stopped.
     void go()
     {
         int hit = -1;
@@ -224,24 +333,48 @@ struct Session {
             std::lock_guard<std::mutex> guard(sim->lock);
             int a = sim->pc;
             writer = a >= 0 && a + 4 <= 0x10000 && std::memcmp(sim->ram + a, "FLWR", 4) == 0;
-            for (int i = 0; i < 4096 && !writer; i++) {
-                if (i > 0 && sim->breaks.count(a)) {
-                    hit = a;
-                    break;
-                }
-                a = (a + sim_instruction_length(sim->ram[a])) & 0xFFFF;
+            sim->mode = writer ? SIM_WRITER : SIM_RUNNING;
+            sim->resting = false;
+            if (!writer) {
+                hit = run_program(sim, run_first_instructions);
+                dump_changes(hit >= 0);
             }
-            sim->pc = hit >= 0 ? hit : a;
-            sim->mode = writer ? SIM_WRITER : hit >= 0 ? SIM_MONITOR : SIM_RUNNING;
         }
         if (writer) {
             say("Flash writer V1.0\r\n?");
         } else if (hit >= 0) {
-            sleep(5);
-            report_pc(hit);
+            stopped_at(hit);
         } else {
             say(sim->run_output.c_str());
         }
+    }
+
+    void stopped_at(int breakpoint)
+    {
+        sleep(5);
+        report_pc(breakpoint);
+    }
+
+    // The running program goes on between the bytes the board reads.
+    void run_on()
+    {
+        int hit;
+        {
+            std::lock_guard<std::mutex> guard(sim->lock);
+            if (sim->mode != SIM_RUNNING || sim->resting)
+                return;
+            hit = run_program(sim, run_slice_instructions);
+            dump_changes(hit >= 0);
+        }
+        if (hit >= 0)
+            stopped_at(hit);
+    }
+
+    // Whether a program runs that the board executes.
+    bool executing()
+    {
+        std::lock_guard<std::mutex> guard(sim->lock);
+        return sim->mode == SIM_RUNNING && !sim->resting;
     }
 
     void write_block()
@@ -290,9 +423,9 @@ struct Session {
         {
             std::lock_guard<std::mutex> guard(sim->lock);
             std::memcpy(sim->ram + address, data, count);
-            // Writing over a planted breakpoint removes it.
-            for (auto it = sim->breaks.begin(); it != sim->breaks.end();)
-                it = *it + 3 > address && *it < address + count ? sim->breaks.erase(it) : std::next(it);
+            // Bytes written over planted ones are the program's again.
+            sim->planted_bytes.erase(sim->planted_bytes.lower_bound(address),
+                                     sim->planted_bytes.lower_bound(address + count));
             dump();
         }
         line->put(REPLY_ACK);
@@ -311,11 +444,12 @@ struct Session {
         {
             // A long call into the monitor's break handler at $0003.
             std::lock_guard<std::mutex> guard(sim->lock);
-            sim->breaks.insert(address);
             sim->planted.push_back(address);
-            sim->ram[address] = 0x12;
-            sim->ram[address + 1] = 0x00;
-            sim->ram[address + 2] = 0x03;
+            static const uint8_t call[3] = {0x12, 0x00, 0x03};
+            for (int i = 0; i < 3; i++) {
+                sim->ram[address + i] = call[i];
+                sim->planted_bytes[address + i] = address;
+            }
             dump();
         }
         line->put(REPLY_ACK);
@@ -323,10 +457,19 @@ struct Session {
 
     void read_registers()
     {
+        // SP, DPH, DPL, R7..R0, ACC, PSW, B
         uint8_t regs[14];
         {
             std::lock_guard<std::mutex> guard(sim->lock);
-            std::memcpy(regs, sim->regs, sizeof regs);
+            const SimCpu* cpu = &sim->cpu;
+            regs[0] = sim_cpu_direct(cpu, SFR_SP);
+            regs[1] = sim_cpu_direct(cpu, SFR_DPH);
+            regs[2] = sim_cpu_direct(cpu, SFR_DPL);
+            for (int n = 7; n >= 0; n--)
+                regs[3 + 7 - n] = sim_cpu_register(cpu, n);
+            regs[11] = sim_cpu_direct(cpu, SFR_ACC);
+            regs[12] = sim_cpu_direct(cpu, SFR_PSW);
+            regs[13] = sim_cpu_direct(cpu, SFR_B);
         }
         late();
         line->put(REPLY_DATA);
@@ -413,6 +556,7 @@ struct Session {
             {
                 std::lock_guard<std::mutex> guard(sim->lock);
                 sim->mode = SIM_MONITOR;
+                dump_changes(true);
                 pc = sim->pc;
             }
             report_pc(pc);
@@ -537,7 +681,11 @@ void board_sim_serve(BoardSim* sim, SimStream* stream)
     while (!sim->stop) {
         if (sim->reset_request.exchange(0))
             s.reset_board();
-        int b = stream->get(20);
+        // A program that runs goes on between short waits for bytes.
+        const bool executing = s.executing();
+        int b = stream->get(executing ? 2 : 20);
+        if (executing && !sim->faults.silent)
+            s.run_on();
         if (b < 0 || sim->faults.silent)
             continue;
         int mode;

@@ -4,14 +4,24 @@
 // long call to the monitor), single steps, runs with PC reports and
 // terminal echo, and a flash writer that starts when a program beginning
 // with "FLWR" is run. Faults can be scripted while it serves.
+//
+// Programs run on an 8051 core (sim_cpu.h) from the board's RAM. The board
+// checks every instruction it executes, stepped or run: none of its bytes
+// may be a planted breakpoint's, unless the PC stands exactly on a planted
+// breakpoint's first byte (then the board executes the breakpoint: its
+// monitor stops there). Each violation is recorded (and appended to the
+// violations file, when the board has one) and the board goes on as a real
+// one would, executing what its RAM holds.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "testing/boardsim/sim_cpu.h"
 
 struct SimStream {
     virtual ~SimStream() = default;
@@ -43,13 +53,21 @@ struct BoardSim {
     std::mutex lock; // guards everything below that is not atomic
     uint8_t ram[0x10000];
     uint8_t flash[0x10000];
-    uint8_t regs[14]; // SP, DPH, DPL, R7..R0, ACC, PSW, B
+    SimCpu cpu;
     int pc = -1;      // -1 while the monitor itself runs
     int mode = SIM_MONITOR;
-    std::set<int> breaks;
+    // A running program executes on its own until it stops at a planted
+    // breakpoint; it rests when it waits in a jump to itself (or is a flash
+    // program, which the board does not execute).
+    bool resting = false;
+    // The planted bytes still in RAM: address -> its breakpoint's address.
+    std::map<int, int> planted_bytes;
+    // The program wrote RAM that the dump file does not hold yet.
+    bool ram_changed = false;
     std::string id_text = "SIM-51 Monitor V2.1";
     std::string run_output = "Hello from the board\r\n";
     std::string dump_path; // RAM and flash written here after each change
+    std::string violations_path; // each violation appended here as a line
 
     std::atomic<int> stop{0};
     std::atomic<int> reset_request{0}; // an unexpected reset, announced at once
@@ -65,6 +83,7 @@ struct BoardSim {
     std::string flash_commands; // the writer's commands in order
     std::string terminal_in;    // bytes the running program received
     std::vector<int> planted;   // breakpoint addresses in the order they were set
+    std::vector<std::string> violations; // planted bytes executed, one text each
 };
 
 // Power-on state: RAM zero, flash erased (0xFF), registers at reset values.
@@ -75,6 +94,9 @@ void board_sim_serve(BoardSim* sim, SimStream* stream);
 void board_sim_dump(BoardSim* sim);
 // Copies memory under the lock.
 void board_sim_read_ram(BoardSim* sim, int address, uint8_t* out, int count);
+// The violations so far, one a line ("" when none), and forgetting them.
+std::string board_sim_violations(BoardSim* sim);
+void board_sim_forget_violations(BoardSim* sim);
 void board_sim_read_flash(BoardSim* sim, int address, uint8_t* out, int count);
 // Length of an 8051 instruction by its opcode.
 int sim_instruction_length(int opcode);

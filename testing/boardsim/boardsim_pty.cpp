@@ -1,8 +1,10 @@
 // The simulated board behind a pseudo-terminal:
-//   boardsim_pty <link> [--spare link] [--dump file] [--seconds n] [--control file]
+//   boardsim_pty <link> [--spare link] [--dump file] [--violations file]
+//                [--seconds n] [--control file]
 // makes a pseudo-terminal, links its terminal's name at <link> (the test's
 // Wine prefix maps a COM port to it) and serves the monitor protocol on it
-// until the time is up (60 s by default). --spare makes a second one that
+// until the time is up (60 s by default; 0: until it is ended by a signal,
+// for a user who connects the tools by hand). --spare makes a second one that
 // nobody answers on, so that the machine has a second port that opens, as
 // a machine with two serial ports has.
 //
@@ -15,7 +17,8 @@
 //
 // With --dump, the board's RAM and flash (64 KB each) are written to the
 // file after every change (in place, so that a reader never sees it
-// shortened). With --control, the file is looked for every 50 ms; its lines
+// shortened). With --violations, every planted byte that the board executed
+// is appended to the file as a line (board_sim.h). With --control, the file is looked for every 50 ms; its lines
 // script faults ("<fault> <value>", the names of SimFaults), "reset" (an
 // unexpected reset) or "unplug" (the board closes its end of the line, as a
 // pulled cable), and it is deleted once read. Tests write it through a
@@ -173,8 +176,8 @@ bool apply_control(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: boardsim_pty <link> [--spare link] [--dump file] [--seconds n] [--control file]\n");
+        std::fprintf(stderr, "usage: boardsim_pty <link> [--spare link] [--dump file] [--violations file]"
+                             " [--seconds n] [--control file]\n");
         return 2;
     }
     int seconds = 60;
@@ -183,6 +186,8 @@ int main(int argc, char** argv)
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--dump") == 0)
             sim.dump_path = argv[i + 1];
+        else if (std::strcmp(argv[i], "--violations") == 0)
+            sim.violations_path = argv[i + 1];
         else if (std::strcmp(argv[i], "--seconds") == 0)
             seconds = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--control") == 0)
@@ -201,11 +206,13 @@ int main(int argc, char** argv)
     board_sim_dump(&sim);
 
     TerminalStream stream(fd);
-    std::thread timer([seconds] {
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        sim.stop = 1;
-    });
-    timer.detach();
+    if (seconds > 0) {
+        std::thread timer([seconds] {
+            std::this_thread::sleep_for(std::chrono::seconds(seconds));
+            sim.stop = 1;
+        });
+        timer.detach();
+    }
 
     if (!control.empty()) {
         std::thread watcher([control] {

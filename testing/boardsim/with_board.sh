@@ -11,6 +11,9 @@
 # a folder in memory (/dev/shm where there is one), which the test finds in
 # SERIAL_BOARD_DUMP as a Windows path: a write to a disk that is busy
 # writing back a build could stall the board's reply past the tools' 50 ms.
+# Every planted breakpoint byte the board executes is a violation: the board
+# appends it to com_board.violations beside its memory (SERIAL_BOARD_VIOLATIONS,
+# for the test to check each of its tests), and a run with any fails here.
 # Faults are scripted through com_board.ctl in the current folder (see
 # boardsim_pty.cpp). Needs WINEPREFIX (scripts/wine-session sets it).
 # Tests that may run at the same time use different port numbers.
@@ -36,7 +39,8 @@ cleanup() {
 trap cleanup EXIT
 
 rm -f com_board.bin com_board.ctl
-"$sim_exe" "$work/tool" --spare "$work/spare" --dump "$work/com_board.bin" --seconds 1800 --control com_board.ctl >"$work/sim.log" 2>&1 &
+"$sim_exe" "$work/tool" --spare "$work/spare" --dump "$work/com_board.bin" \
+  --violations "$work/com_board.violations" --seconds 1800 --control com_board.ctl >"$work/sim.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 1 100); do
   grep -q serving "$work/sim.log" 2>/dev/null && break
@@ -52,7 +56,13 @@ fi
 ln -sfn "$work/tool" "$WINEPREFIX/dosdevices/com$tool_port"
 ln -sfn "$work/spare" "$WINEPREFIX/dosdevices/com$board_port"
 
-dump_windows="Z:$(printf '%s' "$work/com_board.bin" | tr '/' '\\')"
-SERIAL_TOOL_PORT=$tool_port SERIAL_BOARD_PORT=$board_port SERIAL_BOARD_DUMP=$dump_windows wine "$test_exe"
+windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+SERIAL_TOOL_PORT=$tool_port SERIAL_BOARD_PORT=$board_port SERIAL_BOARD_DUMP=$(windows_path "$work/com_board.bin") \
+  SERIAL_BOARD_VIOLATIONS=$(windows_path "$work/com_board.violations") wine "$test_exe"
 status=$?
+if [ -s "$work/com_board.violations" ]; then
+  echo "with_board: the simulated board executed planted breakpoint bytes:" >&2
+  cat "$work/com_board.violations" >&2
+  [ "$status" -eq 0 ] && status=1
+fi
 exit $status

@@ -49,6 +49,12 @@ std::vector<uint8_t> BoardFlash(int address, int count)
     return dump_part(0x10000 + address, count);
 }
 
+std::string BoardViolations()
+{
+    const char* path = std::getenv("SERIAL_BOARD_VIOLATIONS");
+    return path && *path ? read_file(path) : std::string();
+}
+
 void BoardControl(const std::string& lines)
 {
     const std::string folder = WorkingFolder();

@@ -47,6 +47,49 @@ bool build_overlaid(const std::string& folder, std::string* report)
     return link_program(folder, "ovl", {"ovl"}, report);
 }
 
+bool build_steps(const std::string& folder, std::string* report)
+{
+    write_file(folder + "/steps.c", "void main(void)\n"
+                                    "{\n"
+                                    "    unsigned char a = 0, n = 5, *p = (void *)0x9000;\n"
+                                    "    do {\n"
+                                    "        *p++ = ++a;\n"
+                                    "        a += 3;\n"
+                                    "    } while (--n);\n"
+                                    "    for (;;);\n"
+                                    "}\n");
+    write_file(folder + "/steps.s51", "; A running count stored in external RAM, its C source echoed.\n"
+                                      "        .segment code,org 0\n"
+                                      "        .line \"steps.c\" 3\n"
+                                      "main:   mov     dptr,#9000h\n"
+                                      "        mov     30h,#5\n"
+                                      "        clr     a\n"
+                                      "        .line 5\n"
+                                      "loop:   inc     a\n"
+                                      "        acall   store\n"
+                                      "        .line 6\n"
+                                      "        add     a,#3\n"
+                                      "        .line 7\n"
+                                      "        djnz    30h,loop\n"
+                                      "        .line 8\n"
+                                      "done:   sjmp    done\n"
+                                      "store:  movx    @dptr,a\n"
+                                      "        inc     dptr\n"
+                                      "        ret\n");
+    return link_program(folder, "steps", {"steps"}, report);
+}
+
+std::vector<uint8_t> steps_results()
+{
+    std::vector<uint8_t> out;
+    unsigned a = 0;
+    for (int n = 5; n > 0; n--) {
+        out.push_back(static_cast<uint8_t>(++a));
+        a += 3;
+    }
+    return out;
+}
+
 std::string long_label(const std::string& end)
 {
     return "a_label_whose_name_is_longer_than_any_fixed_buffer_" + std::string(60, 'x') + "_" + end;

@@ -3,6 +3,7 @@
 // and a small program whose local data segments are overlaid.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ bool build_demo(const std::string& folder, std::string* report);
 bool build_hll(const std::string& folder, std::string* report);
 // A name of more than a hundred characters ending in "_<end>".
 std::string long_label(const std::string& end);
+
+// Writes steps.s51 (with its C source steps.c echoed into the listing) into
+// the folder and links steps.bin and steps.lst: a loop of five rounds that
+// stores a running count at $9000 (steps_results()), with a one-byte
+// "loop: inc a", an "acall store" and a three-byte "djnz 30h,loop", after
+// which the program waits in "done: sjmp done".
+bool build_steps(const std::string& folder, std::string* report);
+// What the steps program leaves at $9000.
+std::vector<uint8_t> steps_results();
 
 // Writes ovl.s51 (two routines whose data share memory) into the folder and
 // links ovl.bin and ovl.lst; false on failure.

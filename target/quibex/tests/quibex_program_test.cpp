@@ -173,8 +173,9 @@ protected:
     void SetUp() override
     {
         std::string report;
-        ASSERT_TRUE(program_ == "hll" ? build_hll(run.Folder(), &report)
-                                      : build_demo(run.Folder(), &report))
+        ASSERT_TRUE(program_ == "hll"     ? build_hll(run.Folder(), &report)
+                    : program_ == "steps" ? build_steps(run.Folder(), &report)
+                                          : build_demo(run.Folder(), &report))
             << report;
         lines = listing_lines(run.Path(program_ + ".lst"));
         image = image_data(run.Path(program_ + ".bin"));
@@ -289,13 +290,13 @@ bool near_colour(COLORREF c, int r, int g, int b)
 TEST_F(Debugging, ThePictureShowsThePcAndTheBreakpointMarkers)
 {
     SourceView view{run, static_cast<int>(lines.size())};
-    int fill = 0, call = 0;
+    int fill = 0, djnz = 0;
     int fillLine = code_line(lines, "fill:", &fill);
-    int callLine = code_line(lines, "acall   delay", &call);
+    int djnzLine = code_line(lines, "djnz    r7,fill", &djnz);
     ASSERT_GE(fillLine, 0);
-    ASSERT_GT(callLine, fillLine + 1);
-    view.Click(callLine);
-    ASSERT_TRUE(WaitUntil([&] { return planted(call); })) << run.Log();
+    ASSERT_GT(djnzLine, fillLine + 1);
+    view.Click(djnzLine);
+    ASSERT_TRUE(WaitUntil([&] { return planted(djnz); })) << run.Log();
     view.Click(fillLine);
     ASSERT_TRUE(WaitUntil([&] { return planted(fill); })) << run.Log();
     run.Command(CM_EXECUTE);
@@ -304,7 +305,7 @@ TEST_F(Debugging, ThePictureShowsThePcAndTheBreakpointMarkers)
 
     std::string text = view.Text();
     int pcRow = visible_row(text, lines[static_cast<size_t>(fillLine)]);
-    int breakRow = visible_row(text, lines[static_cast<size_t>(callLine)]);
+    int breakRow = visible_row(text, lines[static_cast<size_t>(djnzLine)]);
     ASSERT_GE(pcRow, 0) << text;
     ASSERT_GE(breakRow, 0) << text;
 
@@ -479,17 +480,17 @@ TEST_F(Reloading, AChangedPairLoadsWholeOrNotAtAll)
 class BreakpointsOnTheBoard : public Debugging {
 protected:
     explicit BreakpointsOnTheBoard(const std::string& answers = "dialog wait\n") : Debugging("main", answers) {}
-    // Plants breakpoints on the lines of "acall delay" and "fill:", the
+    // Plants breakpoints on the lines of "djnz r7,fill" and "fill:", the
     // higher address first; their addresses.
     void PlantTwo()
     {
         SourceView view{run, static_cast<int>(lines.size())};
-        int callLine = code_line(lines, "acall   delay", &call);
+        int djnzLine = code_line(lines, "djnz    r7,fill", &djnz);
         int fillLine = code_line(lines, "fill:", &fill);
         ASSERT_GE(fillLine, 0);
-        ASSERT_GT(call, fill);
-        view.Click(callLine);
-        ASSERT_TRUE(WaitUntil([&] { return planted(call); })) << run.Log();
+        ASSERT_GT(djnz, fill);
+        view.Click(djnzLine);
+        ASSERT_TRUE(WaitUntil([&] { return planted(djnz); })) << run.Log();
         view.Click(fillLine);
         ASSERT_TRUE(WaitUntil([&] { return planted(fill); })) << run.Log();
     }
@@ -497,7 +498,7 @@ protected:
     {
         return BoardRam(0x8000, static_cast<int>(image.size())) == image;
     }
-    int call = 0, fill = 0;
+    int djnz = 0, fill = 0;
 };
 
 TEST_F(BreakpointsOnTheBoard, EndingTheProgramTakesThemOut)
@@ -513,7 +514,7 @@ TEST_F(BreakpointsOnTheBoard, ReloadPlantsBothAgain)
     PlantTwo();
     run.SendCommand(CM_RELOAD);
     // The download writes the image whole, then both are planted again.
-    EXPECT_TRUE(WaitUntil([&] { return planted(fill) && planted(call); })) << run.Log();
+    EXPECT_TRUE(WaitUntil([&] { return planted(fill) && planted(djnz); })) << run.Log();
     size_t first = run.Log().find("dialog 2 \"Download...\"");
     EXPECT_NE(run.Log().find("dialog 2 \"Download...\"", first + 1), std::string::npos) << run.Log();
     EXPECT_EQ(run.Close(), 0);
@@ -542,6 +543,146 @@ TEST_F(AnotherImage, TakesThemOutFirst)
         return BoardRam(0x8000, static_cast<int>(expected.size())) == expected;
     })) << run.Log();
     EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(run.SourceView()).find("f_local") != std::string::npos; }));
+}
+
+// The steps program with a breakpoint on one of its lines: the user steps
+// off it by instruction (F2) and by source line (F3) and runs on from it
+// (F9) round after round, as the board never executes a planted byte and
+// the program computes what it computes without breakpoints; then ends
+// Quibex while the program runs, with the scripted answer to the question.
+class SteppingOff : public Debugging {
+protected:
+    explicit SteppingOff(const std::string& answer) : Debugging("steps", answer) {}
+    void SetUp() override
+    {
+        Debugging::SetUp();
+        view.lineCount = static_cast<int>(lines.size());
+        loopLine = code_line(lines, "loop:", &loop);
+        callLine = code_line(lines, "acall   store", &call);
+        djnzLine = code_line(lines, "djnz    30h,loop", &djnz);
+        storeLine = code_line(lines, "store:", &store);
+        ASSERT_TRUE(loopLine >= 0 && callLine >= 0 && djnzLine >= 0 && storeLine >= 0);
+    }
+    // Presses the key's command and waits until the board stops at the
+    // address with the accumulator's value (each stop of the program has
+    // its own pair).
+    void Press(int command, int address, int acc)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "ACC=$%02x", static_cast<unsigned>(acc));
+        const std::string accText = text;
+        run.Command(command);
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::string cpu = run.CpuText();
+            return ButtonEnabled(CM_EXECUTE) && cpu.find(pc_text(address)) != std::string::npos &&
+                   cpu.find(accText) != std::string::npos;
+        })) << pc_text(address) << " " << accText << "\n" << run.CpuText();
+    }
+    std::vector<uint8_t> Own(int address) const
+    {
+        return std::vector<uint8_t>(image.begin() + (address - 0x8000), image.begin() + (address - 0x8000) + 3);
+    }
+    // The last F9: the program stores its last result and waits.
+    void RunToTheEnd()
+    {
+        run.Command(CM_EXECUTE);
+        EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x9000, 5) == steps_results(); })) << run.Log();
+    }
+    // Whether the box with the text was shown and answered so.
+    bool Answered(const std::string& text, int answer) const
+    {
+        return run.Log().find(winui::QuoteScriptText(text) + " " + std::to_string(answer)) != std::string::npos;
+    }
+    std::string Question(int address) const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Breakpoints are planted in the board's RAM at Adr. $%04x, and the board is not in its "
+                      "monitor (state \"Run\").\nStop the program and take them out?",
+                      static_cast<unsigned>(address));
+        return text;
+    }
+
+    SourceView view{run, 0};
+    int loop = 0, call = 0, djnz = 0, store = 0;
+    int loopLine = -1, callLine = -1, djnzLine = -1, storeLine = -1;
+};
+
+class SteppingOffAndYes : public SteppingOff {
+protected:
+    SteppingOffAndYes() : SteppingOff("box yes\n") {}
+};
+
+// "loop: inc a" is one byte: its breakpoint reaches over "acall store".
+// The accumulator counts 1, then 3 more, each round.
+TEST_F(SteppingOffAndYes, AOneByteInstruction)
+{
+    view.Click(loopLine);
+    ASSERT_TRUE(WaitUntil([&] { return planted(loop); })) << run.Log();
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x00));
+
+    // F2: the PC stands on the breakpoint's second byte, which holds the
+    // program's own byte; one more step leaves its bytes and it is back.
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, call, 0x01));
+    EXPECT_EQ(BoardRam(loop, 3), Own(loop));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, store, 0x01));
+    EXPECT_TRUE(planted(loop));
+    // The next round stops there again; F3 steps off it the same way.
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x04));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPLINE, call, 0x05));
+    EXPECT_EQ(BoardRam(loop, 3), Own(loop));
+    // F9 from inside its bytes, and from the breakpoint itself.
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x08));
+    EXPECT_TRUE(planted(loop));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x0c));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x10));
+    RunToTheEnd();
+
+    // Ending Quibex while the program runs: the question comes, and Yes
+    // leaves the board's RAM as downloaded.
+    EXPECT_EQ(run.Close(), 0);
+    EXPECT_TRUE(Answered(Question(loop), IDYES)) << run.Log();
+    EXPECT_EQ(BoardRam(0x8000, static_cast<int>(image.size())), image);
+}
+
+class SteppingOffAndNo : public SteppingOff {
+protected:
+    SteppingOffAndNo() : SteppingOff("box no\nbox ok\n") {}
+};
+
+// "djnz 30h,loop" is three bytes: its breakpoint is back as soon as it is
+// stepped. The accumulator holds 4 more at each round's end. "acall store"
+// takes no breakpoint.
+TEST_F(SteppingOffAndNo, AThreeByteInstruction)
+{
+    // No breakpoint on "acall store": it returns into the breakpoint's bytes.
+    view.Click(callLine);
+    HWND status = run.Find("msctls_statusbar32");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(status).find("No Breakpoint on ACALL") != std::string::npos; }))
+        << WindowTextOf(status);
+    EXPECT_EQ(BoardRam(call, 3), Own(call));
+
+    view.Click(djnzLine);
+    ASSERT_TRUE(WaitUntil([&] { return planted(djnz); })) << run.Log();
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x04));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, loop, 0x04));
+    EXPECT_TRUE(planted(djnz));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x08));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPLINE, loop, 0x08));
+    EXPECT_TRUE(planted(djnz));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x0c));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x10));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, djnz, 0x14));
+    RunToTheEnd();
+
+    // No: the user is told which address still holds a breakpoint.
+    EXPECT_EQ(run.Close(), 0);
+    EXPECT_TRUE(Answered(Question(djnz), IDNO)) << run.Log();
+    char told[96];
+    std::snprintf(told, sizeof told, "Breakpoints remain in the board's RAM at Adr. $%04x.",
+                  static_cast<unsigned>(djnz));
+    EXPECT_TRUE(Answered(told, IDOK)) << run.Log();
+    EXPECT_TRUE(planted(djnz));
 }
 
 size_t count_of(const std::string& text, const std::string& part)

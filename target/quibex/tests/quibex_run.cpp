@@ -1,5 +1,7 @@
 #include "quibex_run.h"
 
+#include <gtest/gtest.h>
+
 int tool_port()
 {
     return SerialToolPort(9);
@@ -15,6 +17,15 @@ QuibexRun::QuibexRun(const std::string& name)
                "[COM]\r\nCom=" + std::to_string(tool_port()) + "\r\nBaudrate=9600\r\n");
     session_.SetScript(Path("answers.txt"), Path("answers.log"));
     Script("");
+    violationsBefore_ = BoardViolations().size();
+}
+
+QuibexRun::~QuibexRun()
+{
+    const std::string violations = BoardViolations();
+    if (violations.size() > violationsBefore_)
+        ADD_FAILURE() << "the simulated board executed planted breakpoint bytes:\n"
+                      << violations.substr(violationsBefore_);
 }
 
 bool QuibexRun::Start(const std::string& arguments)

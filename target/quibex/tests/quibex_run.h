@@ -16,6 +16,9 @@
 class QuibexRun {
 public:
     explicit QuibexRun(const std::string& name);
+    // A test fails when the board executed a planted breakpoint byte while
+    // the program ran.
+    ~QuibexRun();
 
     // The folder the program works in (its files), as a Windows path.
     const std::string& Folder() const { return folder_; }
@@ -46,6 +49,7 @@ public:
 private:
     std::string folder_;
     ProgramSession session_;
+    size_t violationsBefore_ = 0;
 };
 
 // The serial port the program talks to (the tool's end of the line).

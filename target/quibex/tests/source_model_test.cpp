@@ -36,35 +36,41 @@ TEST(SourceScroll, CodesMoveTheTopLineWithinTheListing)
     EXPECT_EQ(quarter_top_line(3, 20), 0);
 }
 
+// Loads the image (at $8000) and its listing as the session's pair, in a
+// folder of the name.
+void load_pair(const std::string& name, const std::string& image, const std::string& listing_text)
+{
+    free_listing();
+    free_image();
+    const std::string folder = test_folder(name);
+    write_file(folder + "/" + name + ".bin", image + std::string("\0\0\x80\0", 4));
+    write_file(folder + "/" + name + ".lst", listing_text);
+    StagedSession staged;
+    ASSERT_EQ(stage_session(folder + "/" + name + ".bin", &staged), 0);
+    commit_session(&staged);
+}
+
 // Image at $8000: mov a,#1 | lcall 8009 | label: 5 bytes of data | ret.
 class Model : public testing::Test {
 protected:
     void SetUp() override
     {
-        free_listing();
-        free_image();
-        std::string folder = test_folder("model");
-        std::vector<uint8_t> bytes = {0x74, 0x01, 0x12, 0x80, 0x09, 0x00, 0x00, 0x00, 0x00, 0x22,
-                                      0x00, 0x00, 0x00, 0x22};
-        std::string data(bytes.begin(), bytes.end());
-        data += std::string("\0\0\x80\0", 4);
-        write_file(folder + "/m.bin", data);
-        write_file(folder + "/m.lst",
-                   "listing:m.lst\n"                                            // 0
-                   "                        :>int main(void)\n"                   // 1
-                   "co:8000: 74 01          : start: mov a,#1\n"                  // 2
-                   "co:8002: 12 80 09       :        lcall sub\n"                 // 3
-                   "co:8005: 00 00 00 00    :        nop\n"                       // 4
-                   "co:8009: 22             : sub:   ret\n"                       // 5
-                   "co:800a: 00             :        nop\n"                       // 6
-                   "co:800b: 00             :        nop\n"                       // 7
-                   "co:800c: 00             :        nop\n"                       // 8
-                   "co:800d: 22             :        ret\n"                       // 9
-                   "dr:0020: xx             : buf:   ds 1\n"                      // 10
-                   "                        :>}\n");                              // 11
-        StagedSession staged;
-        ASSERT_EQ(stage_session(folder + "/m.bin", &staged), 0);
-        commit_session(&staged);
+        const std::vector<uint8_t> bytes = {0x74, 0x01, 0x12, 0x80, 0x09, 0x00, 0x00, 0x00, 0x00, 0x22,
+                                            0x00, 0x00, 0x00, 0x22};
+        const char* const text =
+            "listing:m.lst\n"                                            // 0
+            "                        :>int main(void)\n"                   // 1
+            "co:8000: 74 01          : start: mov a,#1\n"                  // 2
+            "co:8002: 12 80 09       :        lcall sub\n"                 // 3
+            "co:8005: 00 00 00 00    :        nop\n"                       // 4
+            "co:8009: 22             : sub:   ret\n"                       // 5
+            "co:800a: 00             :        nop\n"                       // 6
+            "co:800b: 00             :        nop\n"                       // 7
+            "co:800c: 00             :        nop\n"                       // 8
+            "co:800d: 22             :        ret\n"                       // 9
+            "dr:0020: xx             : buf:   ds 1\n"                      // 10
+            "                        :>}\n";                              // 11
+        ASSERT_NO_FATAL_FAILURE(load_pair("m", std::string(bytes.begin(), bytes.end()), text));
     }
     void TearDown() override
     {
@@ -137,6 +143,33 @@ TEST_F(Model, ClicksSetClearOrRefuseBreakpoints)
     EXPECT_EQ(breakpoint_action(Line(3), 3, -1), BREAK_NO_SPACE);
 }
 
+// A two-byte call returns into the third byte of a breakpoint on it,
+// whenever the call returns (and the click may come while it is under
+// way): such a breakpoint is refused with the reason; a long call returns
+// past the breakpoint's bytes.
+TEST(SourceModelCalls, ABreakpointOnACallThatReturnsIntoItIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(load_pair("c", std::string("\x11\x05\x12\x80\x05\x22\x00\x00\x00", 9),
+                                      "listing:c.lst\n"
+                                      "co:8000: 11 05          : main:  acall sub\n"
+                                      "co:8002: 12 80 05       :        lcall sub\n"
+                                      "co:8005: 22             : sub:   ret\n"
+                                      "co:8006: 00             :        nop\n"
+                                      "co:8007: 00             :        nop\n"
+                                      "co:8008: 00             :        nop\n"));
+    EXPECT_EQ(breakpoint_action(listing.lines[1], 3, -1), BREAK_ON_ACALL);
+    EXPECT_EQ(breakpoint_action(listing.lines[2], 3, -1), BREAK_SET);
+    EXPECT_STREQ(breakpoint_refusal(BREAK_ON_ACALL),
+                 "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!");
+    EXPECT_STREQ(breakpoint_refusal(BREAK_NO_SPACE), "Not enough Space for Breakpoint!");
+    EXPECT_EQ(breakpoint_refusal(BREAK_SET), nullptr);
+    // One that is there all the same is cleared by a click.
+    image_set_flags(0, IF_BREAK, 0);
+    EXPECT_EQ(breakpoint_action(listing.lines[1], 3, -1), BREAK_CLEAR);
+    free_listing();
+    free_image();
+}
+
 TEST_F(Model, LabelsAndThePcLine)
 {
     ASSERT_NE(find_label("sub"), nullptr);
@@ -153,22 +186,13 @@ TEST_F(Model, LabelsAndThePcLine)
 // address (the arithmetic must not overflow: the sanitizer build checks).
 TEST(SourceModelRows, AnAddressWithBit31SetLiesOutsideTheImage)
 {
-    free_listing();
-    free_image();
-    std::string folder = test_folder("high");
-    std::string data("\x74\x01\x22", 3);
-    data += std::string("\0\0\x80\0", 4);
-    write_file(folder + "/h.bin", data);
-    write_file(folder + "/h.lst",
-               "listing:h.lst\n"
-               "co:8000: 74 01          : start: mov a,#1\n"
-               "co:80000000:            : far:\n"
-               "co:fffffff0:            : top:\n"
-               "xr:80000000:            : buf:\n"
-               "co:8002: 22             :        ret\n");
-    StagedSession staged;
-    ASSERT_EQ(stage_session(folder + "/h.bin", &staged), 0);
-    commit_session(&staged);
+    ASSERT_NO_FATAL_FAILURE(load_pair("h", std::string("\x74\x01\x22", 3),
+                                      "listing:h.lst\n"
+                                      "co:8000: 74 01          : start: mov a,#1\n"
+                                      "co:80000000:            : far:\n"
+                                      "co:fffffff0:            : top:\n"
+                                      "xr:80000000:            : buf:\n"
+                                      "co:8002: 22             :        ret\n"));
     ASSERT_EQ(listing.line_count, 6);
     for (int i = 2; i <= 4; i++) {
         SCOPED_TRACE(listing.lines[i]->text);

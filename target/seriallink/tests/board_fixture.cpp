@@ -43,6 +43,8 @@ void Board::SetUp()
 
 void Board::TearDown()
 {
+    // Whatever the test did, the board never executed a planted byte.
+    EXPECT_EQ(board_sim_violations(&line->sim), "");
     sim_line_close(line);
     delete line;
     line = nullptr;

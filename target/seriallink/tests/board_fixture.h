@@ -1,5 +1,6 @@
 // A serial link to the simulated board over an in-memory line, with the
-// terminal output collected and helpers to load and download images.
+// terminal output collected and helpers to load and download images. A test
+// fails when the board executed a planted breakpoint byte.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -27,6 +27,13 @@ std::string board_dump()
     const char* path = std::getenv("SERIAL_BOARD_DUMP");
     return path && *path ? path : "com_board.bin";
 }
+// The planted breakpoint bytes the board executed, one a line.
+std::string board_violations()
+{
+    const char* path = std::getenv("SERIAL_BOARD_VIOLATIONS");
+    return path && *path ? read_file(path) : std::string();
+}
+
 int tool_port()
 {
     const char* port = std::getenv("SERIAL_TOOL_PORT");
@@ -95,10 +102,13 @@ protected:
         delete reports;
         reports = nullptr;
     }
+    void SetUp() override { violations_ = board_violations().size(); }
     void TearDown() override
     {
         EXPECT_EQ(reports->text(), "");
+        EXPECT_EQ(board_violations().substr(violations_), "");
     }
+    size_t violations_ = 0;
     static ReportCapture* reports;
 };
 
@@ -141,13 +151,15 @@ TEST_F(ComPort, DebugsWithABreakpointStepsAndRegisters)
     image_set_flags(5, 0, IF_BREAK);
     EXPECT_EQ(board_ram(0x8005, 3), (std::vector<uint8_t>{0x90, 0x12, 0x34}));
 
-    int r0 = cpu_registers[10].value;
+    // mov a,#1 / inc a / mov r0,#5 ran; mov dptr,#1234h is stepped.
+    EXPECT_EQ(cpu_registers[11].value, 2);  // ACC
+    EXPECT_EQ(cpu_registers[10].value, 5);  // R0
     ASSERT_EQ(ser_command(SC_STEP_ASM), 0);
     ASSERT_TRUE(wait_for([] { return ser_link.board_state == BS_MONITOR && ser_link.current_pc == 0x8008; }));
     ASSERT_TRUE(wait_for([] { return cpu_registers[14].value == 0x8008; }));
-    EXPECT_EQ(cpu_registers[10].value, (r0 + 1) & 0xFF);
-    EXPECT_EQ(cpu_registers[10].changed, 1);
-    EXPECT_EQ(cpu_registers[11].value, 0x90); // the opcode stepped
+    EXPECT_EQ(cpu_registers[2].value, 0x1234); // DPTR
+    EXPECT_EQ(cpu_registers[2].changed, 1);
+    EXPECT_EQ(cpu_registers[10].changed, 0);
     ser_link.read_registers = 0;
 }
 

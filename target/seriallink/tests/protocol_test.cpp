@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board_fixture.h"
 #include "report_capture.h"
@@ -175,6 +177,150 @@ TEST_F(Board, StepsAndRunsLeaveABreakpointAndPlantItAgain)
     }
 }
 
+// A loop that stores a running count in external RAM, with a one-byte
+// instruction, a two-byte call and a three-byte branch at its breakpoint
+// places:
+//   8000 mov dptr,#9000h / 8003 mov 30h,#5 / 8006 clr a
+//   8007 loop: inc a / 8008 acall store / 800a add a,#3 / 800c djnz 30h,loop
+//   800f sjmp $ / 8011 store: movx @dptr,a / 8012 inc dptr / 8013 ret
+const std::vector<uint8_t> counting_program = {0x90, 0x90, 0x00, 0x75, 0x30, 0x05, 0xE4, 0x04, 0x11, 0x11,
+                                               0x24, 0x03, 0xD5, 0x30, 0xF8, 0x80, 0xFE, 0xF0, 0xA3, 0x22};
+
+// What the loop leaves at $9000.
+std::vector<uint8_t> counting_results()
+{
+    std::vector<uint8_t> out;
+    int a = 0;
+    for (int i = 0; i < 5; i++) {
+        a += 1;
+        out.push_back(static_cast<uint8_t>(a));
+        a += 3;
+    }
+    return out;
+}
+
+const std::vector<uint8_t> planted_call = {0x12, 0x00, 0x03};
+
+std::vector<uint8_t> own_bytes(int32_t address)
+{
+    size_t at = static_cast<size_t>(address - 0x8000);
+    return std::vector<uint8_t>(counting_program.begin() + at, counting_program.begin() + at + 3);
+}
+
+size_t count_of(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        n++;
+    return n;
+}
+
+// Waits until the program has stopped at a breakpoint or run to its end
+// (the board then tells that it runs); true when it stopped.
+bool stopped_or_ended(size_t greetings)
+{
+    EXPECT_TRUE(wait_for([greetings] {
+        return ser_link.board_state == BS_MONITOR ||
+               (ser_link.board_state == BS_RUN && count_of(terminal_text(), "Hello from the board") > greetings);
+    })) << "state " << ser_link.board_state;
+    return ser_link.board_state == BS_MONITOR;
+}
+
+struct StepOff {
+    const char* name;
+    int32_t breakpoint;
+    int command;
+    int32_t pc_after;    // where the board is in the monitor again (-1: the program ran to its end)
+    bool planted_after;  // whether the breakpoint's call is in the board's RAM again then
+};
+
+void PrintTo(const StepOff& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SteppingOff : public Board, public testing::WithParamInterface<StepOff> {};
+
+// Going on from a breakpoint whose three bytes reach over the next
+// instructions: the board never executes a planted byte, the program
+// computes what it computes without breakpoints, and the breakpoint is back
+// once the PC has left its bytes; one on a call that returns into them
+// stays out of the board's RAM.
+TEST_P(SteppingOff, NeverExecutesAPlantedByte)
+{
+    const StepOff& c = GetParam();
+    const int32_t offset = c.breakpoint - 0x8000;
+    load(counting_program, 0x8000);
+    ASSERT_EQ(download(), 0);
+    ser_link.command_address = c.breakpoint;
+    ASSERT_EQ(ser_command(SC_SET_BREAK), 0);
+    image_set_flags(offset, IF_BREAK, 0);
+    size_t greetings = count_of(terminal_text(), "Hello from the board");
+    ASSERT_EQ(ser_command(SC_RUN), 0);
+    ASSERT_TRUE(stopped_or_ended(greetings));
+    ASSERT_EQ(ser_link.current_pc, c.breakpoint);
+
+    greetings = count_of(terminal_text(), "Hello from the board");
+    const bool animation = c.command == SC_ANIM_ASM || c.command == SC_ANIM_HLL;
+    EXPECT_EQ(animation ? finish(c.command) : ser_command(c.command), 0);
+    if (c.pc_after < 0) {
+        EXPECT_FALSE(stopped_or_ended(greetings));
+    } else {
+        EXPECT_TRUE(wait_for([&] { return ser_link.board_state == BS_MONITOR && ser_link.current_pc == c.pc_after; }))
+            << std::hex << ser_link.current_pc;
+    }
+    EXPECT_EQ(board_ram(c.breakpoint, 3), c.planted_after ? planted_call : own_bytes(c.breakpoint));
+    EXPECT_EQ((image_flags(offset) & IF_LIFTED) != 0, !c.planted_after);
+
+    // On to the end, from every stop at the breakpoint.
+    for (int stops = 0; ser_link.board_state == BS_MONITOR && stops < 10; stops++) {
+        greetings = count_of(terminal_text(), "Hello from the board");
+        ASSERT_EQ(ser_command(SC_RUN), 0);
+        stopped_or_ended(greetings);
+    }
+    EXPECT_EQ(ser_link.board_state, BS_RUN);
+    EXPECT_EQ(board_ram(0x9000, 5), counting_results());
+    const bool planted = !image_call_returns_into_breakpoint(offset);
+    EXPECT_EQ(board_ram(c.breakpoint, 3), planted ? planted_call : own_bytes(c.breakpoint));
+    EXPECT_EQ(image_flags(offset) & (IF_BREAK | IF_LIFTED), planted ? IF_BREAK : IF_BREAK | IF_LIFTED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breakpoints, SteppingOff,
+    testing::Values(StepOff{"one_byte_step", 0x8007, SC_STEP_ASM, 0x8008, false},
+                    StepOff{"one_byte_line", 0x8007, SC_STEP_HLL, 0x8008, false},
+                    StepOff{"one_byte_animation", 0x8007, SC_ANIM_ASM, 0x8007, true},
+                    StepOff{"one_byte_run", 0x8007, SC_RUN, 0x8007, true},
+                    StepOff{"call_step", 0x8008, SC_STEP_ASM, 0x8011, false},
+                    StepOff{"call_line", 0x8008, SC_STEP_HLL, 0x8011, false},
+                    StepOff{"call_animation", 0x8008, SC_ANIM_HLL, 0x8008, false},
+                    StepOff{"call_run", 0x8008, SC_RUN, -1, false},
+                    StepOff{"three_bytes_step", 0x800C, SC_STEP_ASM, 0x8007, true},
+                    StepOff{"three_bytes_line", 0x800C, SC_STEP_HLL, 0x8007, true},
+                    StepOff{"three_bytes_animation", 0x800C, SC_ANIM_ASM, 0x800C, true},
+                    StepOff{"three_bytes_run", 0x800C, SC_RUN, 0x800C, true}),
+    [](const testing::TestParamInfo<StepOff>& info) { return std::string(info.param.name); });
+
+// The board's own check: a planted byte executed is recorded.
+TEST_F(Board, TheBoardRecordsAPlantedByteItExecutes)
+{
+    load(counting_program, 0x8000);
+    ASSERT_EQ(download(), 0);
+    ser_link.command_address = 0x8007;
+    ASSERT_EQ(ser_command(SC_SET_BREAK), 0);
+    {
+        std::lock_guard<std::mutex> guard(sim().lock);
+        sim().pc = 0x8008;
+    }
+    ser_link.current_pc = 0x8008;
+    ASSERT_EQ(ser_command(SC_STEP_ASM), 0);
+    ASSERT_TRUE(wait_for([] { return ser_link.board_state == BS_MONITOR; }));
+    EXPECT_EQ(board_sim_violations(&sim()),
+              "executed a planted byte: the instruction at $8008 (opcode $00) takes $8008 of the breakpoint at "
+              "$8007\n");
+    board_sim_forget_violations(&sim());
+}
+
 TEST_F(Board, StepReadsTheRegistersWhenAsked)
 {
     load(sample_program(), 0x8000);
@@ -190,22 +336,32 @@ TEST_F(Board, StepReadsTheRegistersWhenAsked)
         int index;
         int value;
         int changed;
-    } expected[] = {
-        {0, 7, 0},     // SP
-        {10, 1, 1},    // R0
-        {11, 0x74, 1}, // ACC: the opcode stepped
-        {12, 0x80, 1}, // PSW
-        {14, 0x8002, 1}, // PC
-        {15, 1, 1},    // C
-        {16, 0, 0},    // AC
-        {2, 0, 0},     // DPTR
-        {1, 0, 0},     // the DPTR high byte is never shown as changed
     };
-    for (const Expect& e : expected) {
-        SCOPED_TRACE(cpu_registers[e.index].text);
-        EXPECT_EQ(cpu_registers[e.index].value, e.value);
-        EXPECT_EQ(cpu_registers[e.index].changed, e.changed);
+    auto check = [](std::initializer_list<Expect> expected) {
+        for (const Expect& e : expected) {
+            SCOPED_TRACE(cpu_registers[e.index].text);
+            EXPECT_EQ(cpu_registers[e.index].value, e.value);
+            EXPECT_EQ(cpu_registers[e.index].changed, e.changed);
+        }
+    };
+    // mov a,#1
+    check({
+        {0, 7, 0},       // SP
+        {10, 0, 0},      // R0
+        {11, 1, 1},      // ACC
+        {12, 0x01, 1},   // PSW: the parity of ACC
+        {14, 0x8002, 1}, // PC
+        {15, 0, 0},      // C
+        {19, 1, 1},      // P
+        {2, 0, 0},       // DPTR
+        {1, 0, 0},       // the DPTR high byte is never shown as changed
+    });
+    // inc a / mov r0,#5 / mov dptr,#1234h
+    for (int32_t pc : {0x8003, 0x8005, 0x8008}) {
+        EXPECT_EQ(ser_command(SC_STEP_ASM), 0);
+        ASSERT_TRUE(wait_for([pc] { return ser_link.board_state == BS_MONITOR && cpu_registers[14].value == pc; }));
     }
+    check({{11, 2, 0}, {10, 5, 0}, {2, 0x1234, 1}, {1, 0x12, 0}, {19, 1, 0}});
 }
 
 class Animation : public Board, public testing::WithParamInterface<int> {};

@@ -136,6 +136,14 @@ int at_pc(int32_t pc, int (*operation)())
     return operation();
 }
 
+// The program went on from the breakpoint at the address: its bytes are the
+// program's own until the PC has left them.
+void lift(int32_t address)
+{
+    image_set_flags(address - 0x100, IF_LIFTED, 0);
+    ser_link.lifted_break = address;
+}
+
 int download_five()
 {
     static const uint8_t bytes[5] = {1, 2, 3, 4, 5};
@@ -146,6 +154,8 @@ int download_five()
 const std::vector<int> block_1 = {MC_WRITE, 0x1F, 0xFE, 0x00, 0x02, 1, 2, (0x1F + 0xFE + 2 + 1 + 2) & 0xFF};
 const std::vector<int> block_2 = {MC_WRITE, 0x20, 0x00, 0x00, 0x02, 3, 4, (0x20 + 2 + 3 + 4) & 0xFF};
 const std::vector<int> block_3 = {MC_WRITE, 0x20, 0x02, 0x00, 0x01, 5, (0x20 + 2 + 1 + 5) & 0xFF};
+
+const std::vector<int> plant_105 = {MC_SET_BREAK, 0x01, 0x05, 0x06};
 
 // The image's bytes at $0105 written back over a breakpoint there.
 const std::vector<int> unplant_105 = {MC_WRITE, 0x01, 0x05, 0x00, 0x03, 0x04, 0x05, 0x06,
@@ -266,27 +276,75 @@ std::vector<WireCase> wire_cases()
          unplant_105, E},
         {"step_on_break_outside_monitor", BS_RUN, {}, [] { return at_pc(0x105, ser_step_asm); }, -1, {},
          BS_RUN},
-        // The end of that step plants the breakpoint again; a run then goes on.
+        // The breakpoint goes back once a PC report shows the PC outside
+        // its three bytes (or on its first byte again); a run then goes on,
+        // or steps on while the PC is still inside them.
         {"read_pc_plants_the_left_break", BS_STEP_ASM, {0x12, 0x34, 0x46, ACK},
          [] {
-             ser_link.replant_break = 0x105;
+             lift(0x105);
              return ser_read_pc();
          },
-         0, {MC_SET_BREAK, 0x01, 0x05, 0x06}, M},
+         0, plant_105, M},
         {"read_pc_goes_on_with_the_run", BS_STEP_ASM, {0x12, 0x34, 0x46, ACK},
          [] {
-             ser_link.replant_break = 0x105;
+             lift(0x105);
              ser_link.run_after_step = BS_RUN;
              return ser_read_pc();
          },
-         0, {MC_SET_BREAK, 0x01, 0x05, 0x06, MC_GO}, BS_RUN},
+         0, plant_105 + std::vector<int>{MC_GO}, BS_RUN},
         {"read_pc_replant_refused", BS_STEP_ASM, {0x12, 0x34, 0x46, MC_ERROR},
          [] {
-             ser_link.replant_break = 0x105;
+             lift(0x105);
              ser_link.run_after_step = BS_RUN;
              return ser_read_pc();
          },
-         -1, {MC_SET_BREAK, 0x01, 0x05, 0x06}, E},
+         -1, plant_105, E},
+        {"read_pc_inside_the_left_break", BS_STEP_ASM, {0x01, 0x06, 0x07},
+         [] {
+             lift(0x105);
+             return ser_read_pc();
+         },
+         0, {}, M},
+        {"read_pc_run_steps_on_inside_the_left_break", BS_STEP_ASM, {0x01, 0x07, 0x08},
+         [] {
+             lift(0x105);
+             ser_link.run_after_step = BS_RUN;
+             return ser_read_pc();
+         },
+         0, {MC_STEP}, BS_STEP_ASM},
+        {"read_pc_back_on_the_left_break_ends_the_run", BS_STEP_ASM, {0x01, 0x05, 0x06, ACK},
+         [] {
+             lift(0x105);
+             ser_link.run_after_step = BS_RUN;
+             return ser_read_pc();
+         },
+         0, plant_105, M},
+        {"read_pc_leaves_a_cleared_break_out", BS_STEP_ASM, {0x12, 0x34, 0x46},
+         [] {
+             lift(0x105);
+             image_set_flags(5, 0, IF_BREAK);
+             return ser_read_pc();
+         },
+         0, {}, M},
+        {"step_inside_the_left_break", M, {},
+         [] {
+             lift(0x105);
+             return at_pc(0x107, ser_step_asm);
+         },
+         0, {MC_STEP}, BS_STEP_ASM},
+        {"run_inside_the_left_break_steps", M, {},
+         [] {
+             lift(0x105);
+             return at_pc(0x106, ser_run);
+         },
+         0, {MC_STEP}, BS_STEP_ASM},
+        // A PC moved meanwhile (a reset): planted again before the step.
+        {"step_plants_the_left_break_first", M, {ACK},
+         [] {
+             lift(0x105);
+             return at_pc(0x100, ser_step_asm);
+         },
+         0, plant_105 + std::vector<int>{MC_STEP}, BS_STEP_ASM},
         {"step_past_the_last_break_place", M, {}, [] { return at_pc(0x106, ser_step_asm); }, 0, {MC_STEP},
          BS_STEP_ASM},
     };
