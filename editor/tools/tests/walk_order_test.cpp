@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -90,6 +91,7 @@ protected:
     {
         root_ = test_folder("walk");
         host_ = host_path(root_);
+        files_.clear();
         // Many small files in nested folders, some without a hit, some of
         // a name no mask takes.
         for (int d = 0; d < 24; ++d) {
@@ -218,56 +220,79 @@ TEST_F(WalkOrder, EscapeKeepsTheLinesWrittenSoFar)
     }
 }
 
+// Files, or whole folders, removed by another thread while the walk runs
+// (files being read, folders being read or not yet read): the lines are
+// the one-thread walk's with the lines of some removed files left out,
+// each such file's all or none.
 TEST_F(WalkOrder, FilesRemovedWhileTheWalkRunsLoseWholeFilesOnly)
 {
-    const SearchRequest request = Request(0);
-    const PaneOutput one = Run(request, false, 1);
-    std::set<std::string> removable;
-    for (size_t i = 0; i < files_.size(); i += 5)
-        removable.insert(host_path(files_[i]));
-
-    // Another thread removes every fifth file while the walk reads them.
-    std::atomic<bool> go{false};
-    std::thread remover([&] {
-        while (!go)
-            std::this_thread::yield();
-        for (size_t i = 0; i < files_.size(); i += 5)
-            std::remove(files_[i].c_str()); // may fail where an open file cannot go
-    });
-    WriteVanishing();
-    PaneOutput many;
-    many.request = &request;
-    many.openPath = openPath_;
-    many.openDocument = &document_;
-    many.walkStarted = [&] {
-        RemoveVanishing();
-        go = true;
-    };
-    SearchDiskFiles(request, false, many, 4);
-    remover.join();
-
-    // The lines are the one-thread walk's with the lines of some removed
-    // files left out, each such file's all or none.
-    ASSERT_GE(many.lines.size(), 2u);
-    std::set<std::string> present, dropped;
-    size_t j = 0;
-    for (size_t i = 0; i + 1 < one.lines.size(); ++i) {
-        if (j + 1 < many.lines.size() && many.lines[j] == one.lines[i]) {
-            if (i > 0)
-                present.insert(PathOf(one.lines[i]));
-            ++j;
-            continue;
+    for (bool folders : {false, true}) {
+        SetUp();
+        const SearchRequest request = Request(0);
+        const PaneOutput one = Run(request, false, 1);
+        // Every fifth file, or every file of four folders (one with a
+        // folder inside).
+        const std::vector<std::string> removedFolders = {"/d6", "/d10", "/d13", "/d20"};
+        std::set<std::string> removable;
+        for (size_t i = 0; i < files_.size(); ++i) {
+            bool removed = i % 5 == 0;
+            if (folders) {
+                removed = false;
+                for (const std::string& f : removedFolders)
+                    removed = removed || files_[i].rfind(root_ + f + "/", 0) == 0;
+            }
+            if (removed)
+                removable.insert(host_path(files_[i]));
         }
-        const std::string path = PathOf(one.lines[i]);
-        ASSERT_TRUE(removable.count(path)) << "missing: " << one.lines[i];
-        dropped.insert(path);
+        ASSERT_GT(removable.size(), 100u);
+
+        std::atomic<bool> go{false};
+        std::thread remover([&] {
+            while (!go)
+                std::this_thread::yield();
+            if (folders) {
+                for (const std::string& f : removedFolders) {
+                    std::error_code ignored; // may fail where an open file cannot go
+                    std::filesystem::remove_all(root_ + f, ignored);
+                }
+            } else {
+                for (size_t i = 0; i < files_.size(); i += 5)
+                    std::remove(files_[i].c_str()); // may fail where an open file cannot go
+            }
+        });
+        WriteVanishing();
+        PaneOutput many;
+        many.request = &request;
+        many.openPath = openPath_;
+        many.openDocument = &document_;
+        many.walkStarted = [&] {
+            RemoveVanishing();
+            go = true;
+        };
+        SearchDiskFiles(request, false, many, 4);
+        remover.join();
+
+        ASSERT_GE(many.lines.size(), 2u);
+        std::set<std::string> present, dropped;
+        size_t j = 0;
+        for (size_t i = 0; i + 1 < one.lines.size(); ++i) {
+            if (j + 1 < many.lines.size() && many.lines[j] == one.lines[i]) {
+                if (i > 0)
+                    present.insert(PathOf(one.lines[i]));
+                ++j;
+                continue;
+            }
+            const std::string path = PathOf(one.lines[i]);
+            ASSERT_TRUE(removable.count(path)) << "missing: " << one.lines[i];
+            dropped.insert(path);
+        }
+        EXPECT_EQ(j + 1, many.lines.size()) << "more lines than the one-thread walk";
+        for (const std::string& p : dropped)
+            EXPECT_FALSE(present.count(p)) << "part of a file's lines: " << p;
+        const int hits = static_cast<int>(many.lines.size()) - 2;
+        EXPECT_EQ(many.lines.back(), "Found " + std::to_string(hits) + " matches in " +
+                                         std::to_string(present.size()) + " files.");
     }
-    EXPECT_EQ(j + 1, many.lines.size()) << "more lines than the one-thread walk";
-    for (const std::string& p : dropped)
-        EXPECT_FALSE(present.count(p)) << "part of a file's lines: " << p;
-    const int hits = static_cast<int>(many.lines.size()) - 2;
-    EXPECT_EQ(many.lines.back(), "Found " + std::to_string(hits) + " matches in " +
-                                     std::to_string(present.size()) + " files.");
 }
 
 // What a file's search must find, worked out here: every case-blind
@@ -281,10 +306,14 @@ std::string ExpectedHits(const std::string& data)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string result;
     const std::string text = kText;
+    size_t counted = 0, lineFeeds = 0, lineStart = 0; // up to counted
     for (size_t at = lower.find(text); at != std::string::npos; at = lower.find(text, at + text.size())) {
-        const size_t lineFeeds = static_cast<size_t>(std::count(data.begin(), data.begin() + at, '\n'));
-        const size_t previousLineEnd = at == 0 ? std::string::npos : data.find_last_of("\r\n", at - 1);
-        const size_t lineStart = previousLineEnd == std::string::npos ? 0 : previousLineEnd + 1;
+        for (; counted < at; ++counted) {
+            if (data[counted] == '\n')
+                ++lineFeeds;
+            if (data[counted] == '\n' || data[counted] == '\r')
+                lineStart = counted + 1;
+        }
         size_t lineEnd = data.find_first_of(std::string("\r\n\0", 3), at);
         if (lineEnd == std::string::npos)
             lineEnd = data.size();
@@ -316,7 +345,8 @@ TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
         const int files = std::string(dir) == "/many" ? 150 : 12;
         for (int i = 0; i < files; ++i, ++n) {
             const std::string name = "p" + std::to_string(i) + (i % 6 == 5 ? ".txt" : ".c");
-            write_file(root + dir + "/" + name, MakeText(static_cast<unsigned>(n), n % 50 == 7 ? 200000 : 300, 50));
+            write_file(root + dir + "/" + name, n % 50 == 7 ? MakeText(static_cast<unsigned>(n), 200000, 50, 3000)
+                                                             : MakeText(static_cast<unsigned>(n), 300, 50));
         }
     }
     write_file(root + "/f/g/h/other.txt", "needle\n");
