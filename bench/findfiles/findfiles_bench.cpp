@@ -355,14 +355,14 @@ int main(int argc, char** argv)
                 word.c_str(), rounds, threads, ripgrep ? "ripgrep, " : "");
     if (!ripgrep)
         std::printf("(rg is not installed: ripgrep left out)\n");
-    std::printf("%-28s", "");
+    std::printf("%-32s", "");
     for (const Tree& t : trees)
-        std::printf(" | %-34.34s", t.title.c_str());
-    std::printf("\n%-28s", "");
+        std::printf(" | %-38.38s", t.title.c_str());
+    std::printf("\n%-32s", "");
     for (const Tree& t : trees) {
         char size[80];
         std::snprintf(size, sizeof size, "%s, %.1f MB in %d files", t.masks.c_str(), t.bytes / 1048576.0, t.files);
-        std::printf(" | %-34.34s", size);
+        std::printf(" | %-38.38s", size);
     }
     std::printf("\n");
 
@@ -378,9 +378,9 @@ int main(int argc, char** argv)
             results.push_back(Measure(t, p, word, threads, rounds, ripgrep));
         std::printf("%s:\n", p.name);
         auto row = [&](const char* label, auto cell) {
-            std::printf("  %-26s", label);
+            std::printf("  %-30s", label);
             for (size_t i = 0; i < trees.size(); ++i)
-                std::printf(" | %-34s", cell(trees[i], results[i]).c_str());
+                std::printf(" | %-38s", cell(trees[i], results[i]).c_str());
             std::printf("\n");
         };
         auto timeCell = [](double s, const Tree& t) {
