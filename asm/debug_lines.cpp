@@ -16,18 +16,26 @@ struct debug_block {
     char* data() { return reinterpret_cast<char*>(this + 1); }
 };
 
-// Room of a block; a record (at most a few hundred bytes: the listing
-// text is cut to the listing width) never spans two.
-const size_t BLOCK_DATA = 64 * 1024 - 64;
+// Room of the first block (about a page: a short source asks for little)
+// and of the largest; each block has twice the room of the one before, up
+// to the largest. A record (at most a few hundred bytes: the listing text
+// is cut to the listing width) never spans two.
+const size_t FIRST_BLOCK_DATA = 4096 - 64;
+const size_t MOST_BLOCK_DATA = 64 * 1024 - 64;
 
 debug_block* first_block;
 debug_block* last_block;
+size_t last_block_room;
 size_t total_size;
 
 char* room(size_t length)
 {
-    if (!last_block || last_block->used + length > BLOCK_DATA) {
-        const size_t data = length > BLOCK_DATA ? length : BLOCK_DATA;
+    if (!last_block || last_block->used + length > last_block_room) {
+        size_t data = last_block ? 2 * last_block_room + 64 : FIRST_BLOCK_DATA;
+        if (data > MOST_BLOCK_DATA)
+            data = MOST_BLOCK_DATA;
+        if (data < length)
+            data = length;
         auto* b = static_cast<debug_block*>(speicher_alloc(static_cast<int32_t>(sizeof(debug_block) + data)));
         b->next = nullptr;
         b->used = 0;
@@ -36,6 +44,7 @@ char* room(size_t length)
         else
             first_block = b;
         last_block = b;
+        last_block_room = data;
     }
     return last_block->data() + last_block->used;
 }
@@ -45,8 +54,9 @@ char* room(size_t length)
 void debug_lines_add(bool hll, int32_t seg_number, int32_t offset, int32_t count, const char* text,
                      size_t length)
 {
-    // "dco @" seg ":" offset " u:" count " ", each number at most 8 digits.
-    const size_t most = 32 + length + 2;
+    // "dco @" seg ":" offset " u:" count " " (34 bytes at most: each number
+    // has at most 8 digits), the text and CR LF.
+    const size_t most = 34 + length + 2;
     char* const start = room(most);
     char* p = start;
     if (hll) {
@@ -90,6 +100,7 @@ void debug_lines_reset(void)
         b = next;
     }
     first_block = last_block = nullptr;
+    last_block_room = 0;
     total_size = 0;
 }
 
