@@ -1,18 +1,17 @@
 #include "asm/listing.h"
 
+#include "asm/debug_lines.h"
 #include "asm/messages.h"
 #include "asm/segment.h"
 #include "asm/settings.h"
 #include "common/listing_rows.h"
-#include "common/speicher.h"
+#include "common/text.h"
 
 #include <cstring>
 #include <string>
 
 namespace morrin {
 
-debug_line* debug_first;
-static debug_line* debug_last;
 int32_t show_level = 1;
 
 static FILE* list_file;
@@ -80,49 +79,60 @@ static bool covered(int32_t seg_number, int32_t offset)
 
 // One listing row: the bytes from "first" (up to five), then the text on the
 // first row of a line or " :" alone on the others. Rows are written one by
-// one, so that no line needs the memory of all its rows.
-static void write_row(segment* seg, int32_t start, int64_t count, int64_t first, const char* text)
+// one, so that no line needs the memory of all its rows; each is made in
+// one buffer with its digits put in place, as a long listing spends most of
+// its time here.
+static void write_row(segment* seg, int32_t start, int64_t count, int64_t first, const char* text,
+                      size_t text_length)
 {
-    std::string out;
-    char buf[32];
+    // Prefix (two numbers of at most 8 digits), 5 columns, " :", the
+    // marker, the text (cut to the listing width, below 256) and CR LF.
+    char out[24 + 15 + 3 + 256 + 2];
+    char* p = out;
     if (count > 0) {
         uint32_t base = seg->org >= 0 ? static_cast<uint32_t>(seg->org) : 0u;
         uint32_t address = base + static_cast<uint32_t>(start) + static_cast<uint32_t>(first);
-        std::snprintf(buf, sizeof buf, "%02x:%04lx:", static_cast<unsigned>(seg->number),
-                      static_cast<unsigned long>(address));
-        out += buf;
+        p = text_put_hex(p, static_cast<uint32_t>(seg->number), 2);
+        *p++ = ':';
+        p = text_put_hex(p, address, 4);
+        *p++ = ':';
     } else {
-        out += "        ";
+        std::memset(p, ' ', 8);
+        p += 8;
     }
     for (int c = 0; c < 5; c++) {
         int64_t i = first + c;
+        *p++ = ' ';
         if (i >= count) {
-            out += "   ";
+            *p++ = ' ';
+            *p++ = ' ';
         } else if (seg->flags & SEG_NOTEXT) {
-            out += " xx";
+            *p++ = 'x';
+            *p++ = 'x';
         } else if (covered(seg->number, start + static_cast<int32_t>(i))) {
-            out += " rr";
+            *p++ = 'r';
+            *p++ = 'r';
         } else {
-            std::snprintf(buf, sizeof buf, " %02x", segment_byte_at(seg, start + static_cast<int32_t>(i)));
-            out += buf;
+            p = text_put_hex(p, segment_byte_at(seg, start + static_cast<int32_t>(i)), 2);
         }
     }
+    *p++ = ' ';
+    *p++ = ':';
     if (text) {
-        out += " :";
-        out += pending_kind == LINE_HLL ? '>' : ' ';
-        out += text;
-        out += "\r\n";
-    } else {
-        out += " :\r\n";
+        *p++ = pending_kind == LINE_HLL ? '>' : ' ';
+        std::memcpy(p, text, text_length);
+        p += text_length;
     }
-    std::fwrite(out.data(), 1, out.size(), list_file);
+    *p++ = '\r';
+    *p++ = '\n';
+    std::fwrite(out, 1, static_cast<size_t>(p - out), list_file);
 }
 
 // The rows of a line: five bytes each (one row for a line without bytes).
 // Space reserved in a notext segment shows no bytes, only its extent: a
 // large reservation is listed in three rows, the first, one with its size
 // and the last (common/listing_rows.h says from which size on).
-static void write_rows(segment* seg, int32_t start, int32_t count, const char* text)
+static void write_rows(segment* seg, int32_t start, int32_t count, const char* text, size_t text_length)
 {
     const int64_t rows = count > 0 ? (int64_t{count} + 4) / 5 : 1;
     const bool condensed = count > 0 && (seg->flags & SEG_NOTEXT) && reservation_condensed(count);
@@ -133,7 +143,7 @@ static void write_rows(segment* seg, int32_t start, int32_t count, const char* t
             row = rows - 2;
             continue;
         }
-        write_row(seg, start, count, row * 5, row == 0 ? text : nullptr);
+        write_row(seg, start, count, row * 5, row == 0 ? text : nullptr, text_length);
     }
 }
 
@@ -160,25 +170,13 @@ void finish_line(void)
         count = seg->used;
     }
 
-    if (g_settings.debug_lines) {
-        debug_line* d = static_cast<debug_line*>(speicher_alloc(sizeof(debug_line)));
-        d->next = nullptr;
-        d->seg_number = count > 0 ? seg->number : -1;
-        d->offset = count > 0 ? start : -1;
-        d->count = count;
-        d->hll = pending_kind == LINE_HLL;
-        size_t len = std::strlen(text);
-        d->text = static_cast<char*>(speicher_alloc(static_cast<int32_t>(len + 1)));
-        std::memcpy(d->text, text, len + 1);
-        if (debug_last)
-            debug_last->next = d;
-        else
-            debug_first = d;
-        debug_last = d;
-    }
+    const size_t length = std::strlen(text);
+    if (g_settings.debug_lines)
+        debug_lines_add(pending_kind == LINE_HLL, count > 0 ? seg->number : -1, count > 0 ? start : -1, count,
+                        text, length);
 
     if (g_settings.listing && list_file)
-        write_rows(seg, start, count, text);
+        write_rows(seg, start, count, text, length);
 
     pending = false;
     listing_snapshot();
@@ -186,14 +184,7 @@ void finish_line(void)
 
 void listing_reset(void)
 {
-    debug_line* d = debug_first;
-    while (d) {
-        debug_line* n = d->next;
-        speicher_free(d->text);
-        speicher_free(d);
-        d = n;
-    }
-    debug_first = debug_last = nullptr;
+    debug_lines_reset();
     show_level = 1;
     pending = false;
     pending_text.clear();

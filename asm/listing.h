@@ -1,6 +1,6 @@
 // listing: the assembler listing and the debug line records.
 // When a source line is finished, its listing rows are written (-s) and its
-// debug record is kept for the object file (-g, -ga).
+// debug record is kept for the object file (-g, -ga; debug_lines).
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,6 @@ namespace morrin {
 
 enum { LINE_SOURCE = 1, LINE_EXPANSION = 2, LINE_HLL = 3 };
 
-struct debug_line {
-    debug_line* next;
-    int32_t seg_number;   // -1 = no bytes
-    int32_t offset;
-    int32_t count;
-    bool hll;
-    char* text;
-};
-
-extern debug_line* debug_first;
 extern int32_t show_level;
 
 // The listing file (null = none), written in binary with CR LF line ends.

@@ -1,7 +1,7 @@
 #include "asm/object_file.h"
 
+#include "asm/debug_lines.h"
 #include "asm/formel.h"
-#include "asm/listing.h"
 #include "asm/messages.h"
 #include "asm/segment.h"
 #include "asm/settings.h"
@@ -41,6 +41,24 @@ static void addf(std::string& out, const char* format, ...)
 
 static const char* const EOL = "\r\n";
 
+// A number in lower-case hex ("%lx"): the records written once per label,
+// relocation and debug line take their numbers this way rather than through
+// a format.
+static void add_hex(std::string& out, uint32_t value)
+{
+    char digits[8];
+    out.append(digits, static_cast<size_t>(text_put_hex(digits, value, 1) - digits));
+}
+
+// "@segment:offset" of a label or segment.
+static void add_place(std::string& out, uint32_t seg_number, uint32_t offset)
+{
+    out += '@';
+    add_hex(out, seg_number);
+    out += ':';
+    add_hex(out, offset);
+}
+
 static int write_import(symbol* s, void* ctx)
 {
     std::string& out = *static_cast<std::string*>(ctx);
@@ -74,11 +92,15 @@ static int write_def(symbol* s, void* ctx)
 {
     std::string& out = *static_cast<std::string*>(ctx);
     if (s->kind == SYM_LABEL && (s->flags & LABEL_DEFINED) && s->name[0] != '?') {
-        if (s->seg_number >= 0)
-            addf(out, "def:%s @%x:%lx", s->name, static_cast<unsigned>(s->seg_number),
-                 static_cast<unsigned long>(static_cast<uint32_t>(s->value)));
-        else
-            addf(out, "def:%s @m:%lx", s->name, static_cast<unsigned long>(static_cast<uint32_t>(s->value)));
+        out += "def:";
+        out += s->name;
+        if (s->seg_number >= 0) {
+            out += ' ';
+            add_place(out, static_cast<uint32_t>(s->seg_number), static_cast<uint32_t>(s->value));
+        } else {
+            out += " @m:";
+            add_hex(out, static_cast<uint32_t>(s->value));
+        }
         out += EOL;
     }
     return 0;
@@ -131,7 +153,7 @@ static void write_segment(std::string& out, segment* seg)
 static void write_token(std::string& out, const expr_token& t)
 {
     if (t.type == TOK_NUMBER) {
-        addf(out, "%ld", static_cast<long>(t.value));
+        out += std::to_string(static_cast<long>(t.value));
         return;
     }
     if (t.type != TOK_SYMBOL) {
@@ -143,12 +165,11 @@ static void write_token(std::string& out, const expr_token& t)
         if (s->flags & (LABEL_IMPORT | LABEL_EXPORT))
             out += s->name;
         else
-            addf(out, "@%x:%lx", static_cast<unsigned>(s->seg_number),
-                 static_cast<unsigned long>(static_cast<uint32_t>(s->value)));
+            add_place(out, static_cast<uint32_t>(s->seg_number), static_cast<uint32_t>(s->value));
         return;
     }
     if (s->kind == SYM_SEGMENT) {
-        addf(out, "@%x:%lx", static_cast<unsigned>(s->seg->number), 0ul);
+        add_place(out, static_cast<uint32_t>(s->seg->number), 0);
         return;
     }
     int32_t f = asm_position_file(), l = asm_position_line();
@@ -196,9 +217,15 @@ std::string object_text(const char* obj_name, const std::string& time_text)
         out += EOL;
     }
     for (relocation* r = reloc_first; r; r = r->next) {
-        addf(out, "ref %s #%x:%x @%x:%lx ", reloc_kind_names[r->kind], static_cast<unsigned>(r->file_index),
-             static_cast<unsigned>(r->line), static_cast<unsigned>(r->seg_number),
-             static_cast<unsigned long>(static_cast<uint32_t>(r->offset)));
+        out += "ref ";
+        out += reloc_kind_names[r->kind];
+        out += " #";
+        add_hex(out, static_cast<uint32_t>(r->file_index));
+        out += ':';
+        add_hex(out, static_cast<uint32_t>(r->line));
+        out += ' ';
+        add_place(out, static_cast<uint32_t>(r->seg_number), static_cast<uint32_t>(r->offset));
+        out += ' ';
         for (int k = 0; k < r->token_count; k++) {
             if (k)
                 out += ' ';
@@ -209,18 +236,9 @@ std::string object_text(const char* obj_name, const std::string& time_text)
     if (g_settings.debug_lines) {
         out += "objectdebug";
         out += EOL;
-        for (debug_line* d = debug_first; d; d = d->next) {
-            if (d->hll)
-                out += "dhl ";
-            else if (d->count > 0)
-                addf(out, "dco @%x:%lx u:%lx ", static_cast<unsigned>(d->seg_number),
-                     static_cast<unsigned long>(static_cast<uint32_t>(d->offset)),
-                     static_cast<unsigned long>(static_cast<uint32_t>(d->count)));
-            else
-                out += "dtx ";
-            out += d->text;
-            out += EOL;
-        }
+        // The records are the bulk of a large object: room for them at once.
+        out.reserve(out.size() + debug_lines_size() + (out.size() >> 2));
+        debug_lines_append(out);
         for_each_symbol(write_def, &out);
     }
     out += "objectend";

@@ -27,6 +27,22 @@ const char* text_prefix_nocase(const char* text, const char* prefix)
     return text;
 }
 
+char* text_put_hex(char* out, uint32_t value, int min_digits)
+{
+    static const char digits[] = "0123456789abcdef";
+    char reversed[8];
+    int n = 0;
+    do {
+        reversed[n++] = digits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    while (n < min_digits && n < 8)
+        reversed[n++] = '0';
+    while (n > 0)
+        *out++ = reversed[--n];
+    return out;
+}
+
 const char* text_base_name(const char* path)
 {
     const char* base = path;

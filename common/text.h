@@ -3,6 +3,7 @@
 // names alike.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The ASCII letter in lower case; every other byte unchanged.
@@ -15,6 +16,11 @@ std::string text_lower(const std::string& s);
 bool text_equal_nocase(const char* a, const char* b);
 // When text starts with prefix (but for case): the text after it, else null.
 const char* text_prefix_nocase(const char* text, const char* prefix);
+
+// Writes value in lower-case hex digits, at least min_digits of them
+// (zeros in front, as "%0*x" gives them) into out; returns the position
+// after the last digit (at most 8 digits are written).
+char* text_put_hex(char* out, uint32_t value, int min_digits);
 
 // The part of a path after its last '\' or '/'.
 const char* text_base_name(const char* path);

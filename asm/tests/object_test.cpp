@@ -6,6 +6,8 @@
 #include "asm/settings.h"
 #include "asm/symbol.h"
 
+#include <cstdio>
+
 using namespace morrin;
 
 namespace {
@@ -194,6 +196,32 @@ TEST_F(AsmTest, DebugLinesAndLabelDefinitions)
     EXPECT_NE(obj.find("def:start @0:0\r\n"), std::string::npos);
     EXPECT_NE(obj.find("def:abs @m:5\r\n"), std::string::npos);
     EXPECT_EQ(obj.find("def:?tmp"), std::string::npos);
+}
+
+// Many lines: the records come out whole and in order however many there
+// are, with numbers of several hex digits (segment 16, offsets past 0xffff).
+TEST_F(AsmTest, DebugLinesOfALongSource)
+{
+    g_settings.debug_lines = 1;
+    std::string source, expected = "objectdebug\n";
+    for (int s = 0; s <= 16; ++s) {
+        const std::string line = "  .segment s" + std::to_string(s) + (s == 16 ? ",org 0fff0h" : "");
+        source += line + "\n";
+        expected += "dtx " + line + "\n";
+    }
+    char buf[80];
+    for (int i = 0; i < 6000; ++i) {
+        std::snprintf(buf, sizeof buf, "l%d: mov a,#%d", i, i & 255);
+        source += std::string(buf) + "\n";
+        std::snprintf(buf + 40, 40, "dco @%x:%x u:2 ", 16, 2 * i);
+        expected += std::string(buf + 40) + buf + "\n";
+    }
+    assemble(source.c_str());
+    std::string obj = object();
+    EXPECT_EQ(messages, "");
+    const size_t at = obj.find("objectdebug");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(obj.substr(at, obj.find("def:", at) - at), crlf(expected));
 }
 
 TEST_F(AsmTest, UndefinedLabelsAndAutoimport)

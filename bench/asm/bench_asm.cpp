@@ -1,21 +1,25 @@
 // Lines per second of morrin on a generated 100,000-line source, and of
 // as31 on the same program written in its syntax (macros expanded,
-// conditionals decided, constants as .equ); then the start time of each on
-// a 3-line source, where a build of many small sources spends its time.
-// Prints figures; asserts nothing.
+// conditionals decided, constants as .equ), the two taking turns: the
+// object alone beside as31's bytes, then with the listing and the debug
+// lines (morrin -s -g) beside as31's listing (as31 -l); the code is checked
+// to be as31's (morrin's object linked by tessel). Then the start time of
+// each on a 3-line source, where a build of many small sources spends its
+// time. Prints figures; asserts nothing.
 #include "common/os.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #ifdef _WIN32
 #include <direct.h>
 #define chdir _chdir
 #else
-#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const int BLOCKS = 10000;   // ten lines each
-const int RUNS = 5;
+const int RUNS = 9;
 
 // Ten lines per block in each syntax; about 5.5 code bytes per block keeps
 // the program within 64K, as as31 requires.
@@ -68,40 +72,82 @@ void generate(const fs::path& dir, int* lines_ours, int* lines_theirs)
         theirs += buf;
     }
     std::ofstream(dir / "bench.s51", std::ios::binary) << ours;
-    std::ofstream(dir / "bench.asm", std::ios::binary) << theirs;
+    // A name of its own: as31's listing must not replace morrin's.
+    std::ofstream(dir / "peer.asm", std::ios::binary) << theirs;
     *lines_ours = 4 + BLOCKS * 10;
     *lines_theirs = 4 + BLOCKS * 10;
 }
 
-// Best wall time of several runs, -1 when the program failed. A command
-// line runs through the shell (to silence a chatty program).
-double best_time(const std::vector<std::string>& argv, const std::string& shell_line = std::string())
+// One program run: its argv, or a command line run through the shell (to
+// silence a chatty program).
+struct command {
+    const char* name;
+    std::vector<std::string> argv;
+    std::string shell_line;
+};
+
+// Wall time of one run, -1 when the program failed.
+double run_time(const command& c)
 {
-    double best = -1;
-    for (int r = 0; r < RUNS; r++) {
-        auto t0 = std::chrono::steady_clock::now();
-        int code = -1;
-        if (!shell_line.empty())
-            code = os_system(shell_line);
-        else if (os_run(argv, &code) != OS_RUN_OK)
-            return -1;
-        if (code != 0)
-            return -1;
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (best < 0 || s < best)
-            best = s;
-    }
-    return best;
+    auto t0 = std::chrono::steady_clock::now();
+    int code = -1;
+    if (!c.shell_line.empty())
+        code = os_system(c.shell_line);
+    else if (os_run(c.argv, &code) != OS_RUN_OK)
+        return -1;
+    if (code != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void report(const char* name, int lines, double seconds)
+double median_of(std::vector<double> v)
 {
-    if (seconds < 0) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct timing {
+    double best = -1;
+    double median = -1;
+};
+
+void report(const char* name, int lines, const timing& t)
+{
+    if (t.best < 0) {
         std::printf("%-13s failed\n", name);
         return;
     }
-    std::printf("%-13s %d lines, best of %d runs: %.3f s, %.0f lines/s\n", name, lines, RUNS, seconds,
-                lines / seconds);
+    std::printf("%-13s %d lines, best of %d runs: %.3f s, %.0f lines/s (median %.3f s)\n", name, lines, RUNS,
+                t.best, lines / t.best, t.median);
+}
+
+// ours and theirs (when given) in turns, RUNS times; best and median of each.
+void race(const command& ours, int lines_ours, const command* theirs, int lines_theirs)
+{
+    std::vector<double> a, b;
+    bool failed_ours = false, failed_theirs = false;
+    for (int r = 0; r < RUNS; r++) {
+        const double x = run_time(ours);
+        failed_ours = failed_ours || x < 0;
+        a.push_back(x);
+        if (theirs) {
+            const double y = run_time(*theirs);
+            failed_theirs = failed_theirs || y < 0;
+            b.push_back(y);
+        }
+    }
+    timing ta, tb;
+    if (!failed_ours)
+        ta = timing{*std::min_element(a.begin(), a.end()), median_of(a)};
+    report(ours.name, lines_ours, ta);
+    if (!theirs)
+        return;
+    if (!failed_theirs)
+        tb = timing{*std::min_element(b.begin(), b.end()), median_of(b)};
+    report(theirs->name, lines_theirs, tb);
+    if (ta.best > 0 && tb.best > 0)
+        std::printf("  %s / %s: %.2f best, %.2f median (goal at most 1.00)\n", ours.name, theirs->name,
+                    ta.best / tb.best, ta.median / tb.median);
 }
 
 #ifndef _WIN32
@@ -137,10 +183,39 @@ double run_quietly(const std::vector<std::string>& argv, double* cpu)
     return wall;
 }
 
-double median(std::vector<double> v)
+// The code of morrin's last object (linked by tessel: morrin leaves every
+// jump to the linker) beside as31's bytes ("address: byte" lines).
+void same_code()
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    int code = -1;
+    if (os_run({TESSEL_PATH, "bench.obj", "-obench.bin"}, &code) != OS_RUN_OK || code != 0) {
+        std::printf("code: tessel failed\n");
+        return;
+    }
+    std::ifstream image_file("bench.bin", std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(image_file)), std::istreambuf_iterator<char>());
+    if (image.size() >= 4)
+        image.resize(image.size() - 4); // the load address
+    std::string peer;
+    std::ifstream peer_file("peer.out");
+    unsigned long address = 0;
+    unsigned value = 0;
+    std::string line;
+    while (std::getline(peer_file, line)) {
+        if (std::sscanf(line.c_str(), "%lx: %x", &address, &value) != 2)
+            continue;
+        if (peer.size() <= address)
+            peer.resize(address + 1, '\xff');
+        peer[address] = static_cast<char>(value);
+    }
+    if (image == peer && !image.empty()) {
+        std::printf("code: the same %zu bytes as as31's\n", image.size());
+        return;
+    }
+    size_t at = 0;
+    while (at < image.size() && at < peer.size() && image[at] == peer[at])
+        at++;
+    std::printf("CODE DIFFERS from as31's at %zx (%zu bytes against %zu)\n", at, image.size(), peer.size());
 }
 
 // morrin and as31 on a 3-line source each, in turns, medians beside each other.
@@ -166,16 +241,16 @@ void start_times()
         cpu_theirs.push_back(cb);
     }
     std::printf("start, 3-line source (medians of %d runs, taking turns):\n", START_RUNS);
-    std::printf("  %-11s %.3f ms wall, %.3f ms processor\n", "morrin", median(wall_ours) * 1e3,
-                median(cpu_ours) * 1e3);
+    std::printf("  %-11s %.3f ms wall, %.3f ms processor\n", "morrin", median_of(wall_ours) * 1e3,
+                median_of(cpu_ours) * 1e3);
     if (!peer) {
         std::printf("  %-11s not installed\n", "as31");
         return;
     }
-    std::printf("  %-11s %.3f ms wall, %.3f ms processor\n", "as31", median(wall_theirs) * 1e3,
-                median(cpu_theirs) * 1e3);
+    std::printf("  %-11s %.3f ms wall, %.3f ms processor\n", "as31", median_of(wall_theirs) * 1e3,
+                median_of(cpu_theirs) * 1e3);
     std::printf("  morrin/as31 %.2f wall, %.2f processor (goal at most 1.20)\n",
-                median(wall_ours) / median(wall_theirs), median(cpu_ours) / median(cpu_theirs));
+                median_of(wall_ours) / median_of(wall_theirs), median_of(cpu_ours) / median_of(cpu_theirs));
 }
 #endif
 
@@ -191,17 +266,25 @@ int main()
         std::printf("cannot enter %s\n", dir.string().c_str());
         return 1;
     }
-    report("morrin", lines_ours, best_time({MORRIN_PATH, "-e", "bench.s51"}));
-    report("morrin -s -g", lines_ours, best_time({MORRIN_PATH, "-e", "-s", "-g", "bench.s51"}));
-#ifndef _WIN32
-    if (fs::exists("/usr/bin/as31"))
-        report("as31", lines_theirs,
-               best_time({}, "/usr/bin/as31 -Fbyte -Obench.out bench.asm >/dev/null 2>&1"));
-    else
-        std::printf("%-13s not installed\n", "as31");
-    start_times();
+#ifdef _WIN32
+    const bool peer = false; // as31 is a Linux program
 #else
-    std::printf("%-13s not available in the Windows build\n", "as31");
+    const bool peer = fs::exists("/usr/bin/as31");
+#endif
+    const command object = {"morrin", {MORRIN_PATH, "-e", "bench.s51"}, {}};
+    const command object_peer = {"as31", {}, "/usr/bin/as31 -Fbyte -Opeer.out peer.asm >/dev/null 2>&1"};
+    const command listing = {"morrin -s -g", {MORRIN_PATH, "-e", "-s", "-g", "bench.s51"}, {}};
+    const command listing_peer = {"as31 -l", {}, "/usr/bin/as31 -l -Fbyte -Opeer.out peer.asm >/dev/null 2>&1"};
+    std::printf("best and median of %d runs each%s\n", RUNS, peer ? ", taking turns with as31" : "");
+    race(object, lines_ours, peer ? &object_peer : nullptr, lines_theirs);
+    race(listing, lines_ours, peer ? &listing_peer : nullptr, lines_theirs);
+    if (!peer) {
+        std::printf("%-13s not installed\n", "as31");
+        return 0;
+    }
+#ifndef _WIN32
+    same_code();
+    start_times();
 #endif
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +45,20 @@ TEST(Text, LowerAndBaseName)
     EXPECT_STREQ(text_base_name("c:\\dir\\x"), "x");
     EXPECT_STREQ(text_base_name("plain"), "plain");
     EXPECT_STREQ(text_base_name("dir/"), "");
+}
+
+// Hex digits as "%0*x" writes them (the printf family is the reference).
+TEST(Text, PutHexWritesPrintfDigits)
+{
+    const uint32_t values[] = {0, 1, 0xf, 0x10, 0xabc, 0xffff, 0x10000, 0x1234567, 0x80000000u, 0xffffffffu};
+    for (uint32_t v : values) {
+        for (int digits : {1, 2, 4, 8}) {
+            char expected[16], got[16];
+            std::snprintf(expected, sizeof expected, "%0*x", digits, static_cast<unsigned>(v));
+            char* end = text_put_hex(got, v, digits);
+            EXPECT_EQ(std::string(got, static_cast<size_t>(end - got)), expected) << v << " " << digits;
+        }
+    }
 }
 
 static void set_epoch(const char* value)

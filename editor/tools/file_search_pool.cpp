@@ -1,7 +1,9 @@
 #include "editor/tools/file_search_pool.h"
 
+#include "editor/syntax/file_mask.h"
 #include "editor/syntax/lexical.h"
 #include "editor/tools/file_finder.h"
+#include "editor/tools/file_walk.h"
 
 #include <new>
 #include <system_error>
@@ -12,11 +14,24 @@ namespace {
 // slightly larger file fits without another allocation.
 const size_t kBufferReserve = 16384;
 
+// The order of an item: its directory's, then its index there.
+std::string ChildOrder(const std::string& parent, size_t index)
+{
+    const uint32_t i = static_cast<uint32_t>(index);
+    std::string order = parent;
+    order += static_cast<char>((i >> 24) & 0xff);
+    order += static_cast<char>((i >> 16) & 0xff);
+    order += static_cast<char>((i >> 8) & 0xff);
+    order += static_cast<char>(i & 0xff);
+    return order;
+}
+
 } // namespace
 
 CFileSearchPool::CFileSearchPool(const std::string& text, uint32_t flags, bool commentTest, unsigned threads,
                                  size_t memoryBudget)
-    : text_(text), pattern_(text.data(), text.size(), flags), commentTest_(commentTest), budget_(memoryBudget)
+    : text_(text), pattern_(text.data(), text.size(), flags), commentTest_(commentTest), budget_(memoryBudget),
+      next_(items_.end())
 {
     for (unsigned i = 0; i < threads; ++i) {
         try {
@@ -38,51 +53,56 @@ CFileSearchPool::~CFileSearchPool()
         worker.join();
 }
 
-void CFileSearchPool::Add(std::string path)
+void CFileSearchPool::Start(const std::string& directory, const std::string& masks, bool subdirectories)
 {
-    auto file = std::make_unique<CFileHits>();
-    file->path = std::move(path);
+    Item top;
+    top.directory = true;
+    top.file = std::make_unique<CFileHits>();
+    top.file->path = directory;
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{std::move(file), false});
-    // Wake-ups cost the most here: only an idle worker is woken.
+    masks_ = masks;
+    subdirectories_ = subdirectories;
+    items_.push_back(std::move(top));
+    next_ = items_.begin();
     if (idle_ > 0)
         workAvailable_.notify_one();
 }
 
-size_t CFileSearchPool::Waiting() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return jobs_.size();
-}
-
-std::unique_ptr<CFileHits> CFileSearchPool::TakeOldest(std::chrono::milliseconds timeout)
+CFileSearchPool::TakeResult CFileSearchPool::TakeNext(std::unique_ptr<CFileHits>* file,
+                                                      std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (jobs_.empty())
-        return nullptr;
-    if (!jobs_.front().done) {
-        if (CanStart()) {
-            // Rather than sleep until a worker is done with the oldest, the
-            // owner searches a file itself (fewer wake-ups, one more
-            // reader), then comes back to add files before it waits.
-            RunNext(lock, ownerBuffer_);
-            if (!jobs_.front().done)
-                return nullptr;
-        } else {
-            ownerWaiting_ = true;
-            const bool done = jobDone_.wait_for(lock, timeout, [this] { return jobs_.front().done; });
-            ownerWaiting_ = false;
-            if (!done)
-                return nullptr;
+    bool helped = false, waited = false;
+    for (;;) {
+        if (items_.empty())
+            return kWalkOver;
+        if (items_.front().done) {
+            *file = std::move(items_.front().file);
+            items_.pop_front();
+            // The next item is now the front, which starts whatever the budget.
+            if (held_ > budget_ && idle_ > 0 && next_ == items_.begin())
+                workAvailable_.notify_all();
+            return kTaken;
         }
+        if (!helped && CanStart()) {
+            // Rather than sleep until a worker is done with the front, the
+            // owner reads or searches an item itself (fewer wake-ups, one
+            // more reader), then comes back to look at the Escape key.
+            RunNext(lock, ownerBuffer_);
+            helped = true;
+            continue;
+        }
+        if (helped || waited)
+            return kNotYet;
+        ownerWaiting_ = true;
+        const bool ready = frontDone_.wait_for(lock, timeout, [this] {
+            return items_.empty() || items_.front().done || !items_.front().started;
+        });
+        ownerWaiting_ = false;
+        if (!ready)
+            return kNotYet;
+        waited = true;
     }
-    std::unique_ptr<CFileHits> file = std::move(jobs_.front().file);
-    jobs_.pop_front();
-    --next_; // the oldest was started: next_ counted it
-    // The next file is now the oldest, which starts whatever the budget.
-    if (held_ > budget_ && idle_ > 0)
-        workAvailable_.notify_all();
-    return file;
 }
 
 void CFileSearchPool::Recycle(std::unique_ptr<CFileHits> file)
@@ -103,23 +123,55 @@ size_t CFileSearchPool::Footprint(const CFileHits& file)
 
 bool CFileSearchPool::CanStart() const
 {
-    return next_ < jobs_.size() && (held_ <= budget_ || next_ == 0);
+    return next_ != items_.end() && (held_ <= budget_ || next_ == items_.begin());
+}
+
+void CFileSearchPool::SkipStarted()
+{
+    while (next_ != items_.end() && next_->started)
+        ++next_;
 }
 
 void CFileSearchPool::RunNext(std::unique_lock<std::mutex>& lock, std::vector<char>& buffer)
 {
-    // References to a deque's elements outlive additions at its end and
-    // removals of other elements at its front; this job is removed only
-    // once it is done.
-    Job& job = jobs_[next_++];
-    CFileHits& file = *job.file;
+    // The list's iterators outlive insertions and removals of other items;
+    // this item is removed only once it is done (a directory by this
+    // thread, below).
+    const Items::iterator item = next_;
+    item->started = true;
+    SkipStarted();
+    if (item->directory) {
+        lock.unlock();
+        Items found = ReadItems(*item);
+        lock.lock();
+        const bool front = item == items_.begin();
+        const size_t count = found.size();
+        if (count > 0) {
+            const Items::iterator first = found.begin();
+            items_.splice(item, found);
+            // What the directory held comes where it stood: before any item
+            // not started yet that lies behind it.
+            if (next_ == items_.end() || first->order < next_->order)
+                next_ = first;
+        }
+        items_.erase(item);
+        if (count > 0 && idle_ > 0) {
+            if (count > 1)
+                workAvailable_.notify_all();
+            else
+                workAvailable_.notify_one();
+        }
+        if (front && ownerWaiting_)
+            frontDone_.notify_one();
+        return;
+    }
     lock.unlock();
-    Search(file, buffer);
+    Search(*item->file, buffer);
     lock.lock();
-    held_ += Footprint(file);
-    job.done = true;
-    if (ownerWaiting_ && &job == &jobs_.front())
-        jobDone_.notify_one();
+    held_ += Footprint(*item->file);
+    item->done = true;
+    if (ownerWaiting_ && item == items_.begin())
+        frontDone_.notify_one();
 }
 
 void CFileSearchPool::Work()
@@ -134,6 +186,27 @@ void CFileSearchPool::Work()
             return;
         RunNext(lock, buffer);
     }
+}
+
+CFileSearchPool::Items CFileSearchPool::ReadItems(const Item& directory) const
+{
+    Items items;
+    std::vector<CDirEntry> entries;
+    // A directory that cannot be read (gone since it was listed) holds
+    // nothing, as in the one-thread walk.
+    if (!ReadDirectory(directory.file->path, &entries))
+        return items;
+    for (const CDirEntry& entry : entries) {
+        if (entry.directory ? !subdirectories_ : !MatchFileMask(entry.name.c_str(), masks_.c_str()))
+            continue;
+        Item item;
+        item.directory = entry.directory;
+        item.file = std::make_unique<CFileHits>();
+        item.file->path = JoinPath(directory.file->path, entry.name);
+        item.order = ChildOrder(directory.order, items.size());
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 void CFileSearchPool::Search(CFileHits& file, std::vector<char>& buffer) const

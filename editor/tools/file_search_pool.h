@@ -1,13 +1,25 @@
-// CFileSearchPool: reads files whole and finds every hit of one search text
-// in them on worker threads, and hands each file's hits back in the order
-// the files were added, whichever worker finished first.
+// CFileSearchPool: walks a directory as CFileWalk does (the same files in
+// the same order) and finds every hit of one search text in its files, on
+// worker threads: they read the directories, open, size, read and search
+// the files, while the owner takes each file's hits back in the walk's
+// order, whichever worker finished first.
 //
-// The owner adds files and takes them back on its own thread; workers never
-// call out. They stop on a flag and are joined when the pool is destroyed
-// (files not yet taken are dropped). Memory stays bounded: once the files
-// done and not yet given back hold more than the budget, a worker starts
-// the next file only when it is the oldest not taken, so the pool holds at
-// most the budget plus the file each thread is reading and its hits.
+// The walk is kept as one list in the walk's order of what is still to be
+// done: directories not yet read and files. A directory, once read, is
+// replaced in the list by its files and subdirectories, in the order the
+// file system gave them; so the list's front is always the next file of
+// the walk, or the directory that holds it. A worker takes the earliest
+// item of the list not yet started, directory or file: files are searched
+// about in the order they are handed back, and directories are read as
+// soon as the files before them are under way.
+//
+// The owner starts the walk and takes the files back on its own thread;
+// workers never call out. They stop on a flag and are joined when the pool
+// is destroyed (files not yet taken are dropped). Memory stays bounded:
+// once the files done and not yet given back hold more than the budget, a
+// worker starts the next item only when it is the list's front, so the pool
+// holds at most the budget plus the file each thread is reading and its
+// hits (and the names of the files listed).
 #pragma once
 
 #include "editor/tools/search_match.h"
@@ -16,7 +28,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,28 +65,44 @@ public:
     // The workers that run; 0 when none could be started.
     unsigned Threads() const { return static_cast<unsigned>(workers_.size()); }
 
-    // Adds a file to be read and searched after those added before.
-    void Add(std::string path);
-    // Files added and not yet taken.
-    size_t Waiting() const;
-    // The oldest file not yet taken, once its search is done; null when no
-    // file waits, or when it is not done yet: the calling thread then read
-    // and searched a file not yet started itself, or, with none left to
-    // start, waited for timeout.
-    std::unique_ptr<CFileHits> TakeOldest(std::chrono::milliseconds timeout);
+    // Starts the walk of directory (a full path) for the files whose names
+    // match masks, with subdirectories or without. Once per pool.
+    void Start(const std::string& directory, const std::string& masks, bool subdirectories);
+
+    enum TakeResult { kTaken, kNotYet, kWalkOver };
+    // The next file of the walk, once its search is done (kTaken, *file
+    // set); kWalkOver when every file was taken; kNotYet when it is not
+    // done yet: the calling thread then read a directory or searched a file
+    // not yet started itself, or, with none left to start, waited for
+    // timeout.
+    TakeResult TakeNext(std::unique_ptr<CFileHits>* file, std::chrono::milliseconds timeout);
     // Gives a taken file back: its memory leaves the budget.
     void Recycle(std::unique_ptr<CFileHits> file);
 
 private:
-    struct Job {
-        std::unique_ptr<CFileHits> file;
+    // A directory not yet read, or a file: its hits once searched.
+    struct Item {
+        bool directory = false;
+        bool started = false;
         bool done = false;
+        std::unique_ptr<CFileHits> file; // the path, and for a file its hits
+        // The item's place in the walk: the index of each entry on the way
+        // down from the start directory, 4 bytes each, the highest first,
+        // so that items compare in the walk's order as texts.
+        std::string order;
     };
+    using Items = std::list<Item>;
+
     void Work();
-    // The next file not started may start: within the budget, or the oldest.
+    // The earliest item not started may start: within the budget, or the front.
     bool CanStart() const;
-    // Reads and searches the next file not started, the lock let go meanwhile.
+    // Reads or searches the earliest item not started, the lock let go meanwhile.
     void RunNext(std::unique_lock<std::mutex>& lock, std::vector<char>& buffer);
+    // next_ moved past items started already.
+    void SkipStarted();
+    // The items of a directory read: its files (matching the masks) and
+    // subdirectories, in the file system's order.
+    Items ReadItems(const Item& directory) const;
     void Search(CFileHits& file, std::vector<char>& buffer) const;
     static size_t Footprint(const CFileHits& file);
 
@@ -82,18 +110,20 @@ private:
     const CSearchPattern pattern_;
     const bool commentTest_;
     const size_t budget_;
+    std::string masks_;
+    bool subdirectories_ = false;
 
     mutable std::mutex mutex_;
-    std::condition_variable workAvailable_; // a job added, memory given back, or stop
-    std::condition_variable jobDone_;       // the oldest job done while the owner waits for it
-    // Added and not yet taken, the oldest first; next_ counts those of them
-    // that a worker has started.
-    std::deque<Job> jobs_;
-    size_t next_ = 0;
+    std::condition_variable workAvailable_; // items listed, memory given back, or stop
+    std::condition_variable frontDone_;     // the front item done while the owner waits for it
+    // What is left of the walk, in its order; next_ is the earliest item
+    // not started (end when there is none).
+    Items items_;
+    Items::iterator next_;
     size_t held_ = 0; // bytes held by files done and not yet recycled
     bool stop_ = false;
-    unsigned idle_ = 0;         // workers waiting for a job
-    bool ownerWaiting_ = false; // the owner waits for the oldest job
+    unsigned idle_ = 0;         // workers waiting for an item
+    bool ownerWaiting_ = false; // the owner waits for the front item
 
     std::vector<char> ownerBuffer_; // the owner's, when it searches while it waits
     std::vector<std::thread> workers_;

@@ -63,13 +63,11 @@ std::string FullDirectory(const char* directory)
     return IsAbsolutePath(directory) ? std::string(directory) : JoinPath(CurrentDirectory(), directory);
 }
 
+namespace {
+
 // The entries of one directory, "." and ".." left out.
-class CFileWalk::DirReader {
+class DirReader {
 public:
-    struct Entry {
-        std::string name;
-        bool directory = false;
-    };
     ~DirReader() { Close(); }
 #ifdef _WIN32
     bool Open(const std::string& dir)
@@ -78,7 +76,7 @@ public:
         pending_ = handle_ != INVALID_HANDLE_VALUE;
         return pending_;
     }
-    bool Next(Entry* entry)
+    bool Next(CDirEntry* entry)
     {
         while (pending_) {
             const WIN32_FIND_DATAA d = data_;
@@ -112,7 +110,7 @@ private:
         path_ = dir;
         return dir_ != nullptr;
     }
-    bool Next(Entry* entry)
+    bool Next(CDirEntry* entry)
     {
         if (!dir_)
             return false;
@@ -163,9 +161,26 @@ private:
 #endif
 };
 
+} // namespace
+
+bool ReadDirectory(const std::string& directory, std::vector<CDirEntry>* entries)
+{
+    entries->clear();
+    DirReader reader;
+    if (!reader.Open(directory))
+        return false;
+    CDirEntry entry;
+    while (reader.Next(&entry))
+        entries->push_back(std::move(entry));
+    return true;
+}
+
+// A directory being walked: its entries, read whole when it is entered,
+// and the next one to look at.
 struct CFileWalk::Level {
     std::string directory;
-    DirReader reader;
+    std::vector<CDirEntry> entries;
+    size_t next = 0;
 };
 
 CFileWalk::CFileWalk() = default;
@@ -177,7 +192,7 @@ bool CFileWalk::Start(const std::string& directory, const std::string& masks, bo
     masks_ = masks;
     subdirectories_ = subdirectories;
     auto top = std::make_unique<Level>();
-    if (!top->reader.Open(directory))
+    if (!ReadDirectory(directory, &top->entries))
         return false;
     top->directory = directory;
     levels_.push_back(std::move(top));
@@ -188,18 +203,18 @@ int CFileWalk::Next(std::string* path)
 {
     while (!levels_.empty()) {
         Level& level = *levels_.back();
-        DirReader::Entry entry;
-        if (!level.reader.Next(&entry)) {
+        if (level.next == level.entries.size()) {
             levels_.pop_back();
             continue;
         }
+        const CDirEntry& entry = level.entries[level.next++];
         if (cancelled_ && cancelled_())
             return -1;
         std::string full = JoinPath(level.directory, entry.name);
         if (entry.directory) {
             if (subdirectories_) {
                 auto child = std::make_unique<Level>();
-                if (child->reader.Open(full)) {
+                if (ReadDirectory(full, &child->entries)) {
                     child->directory = std::move(full);
                     levels_.push_back(std::move(child));
                 }

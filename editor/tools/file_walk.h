@@ -2,8 +2,9 @@
 // it depth first, whose names match a list of masks (MatchFileMask), in the
 // order the file system gives the entries; a subdirectory is walked at the
 // moment it is met. Only names: reading the files is the caller's business
-// (the file finder loads each at once, find in files hands them to its
-// readers and takes them up again in this order).
+// (the file finder loads each at once). Find in files walks in the same
+// order on several threads (CFileSearchPool), each directory read whole by
+// ReadDirectory.
 //
 // The walk works with full paths and never changes the process's current
 // directory. A linked file is listed, a linked directory is not entered (it
@@ -18,6 +19,18 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// An entry of a directory: a plain file (or a link to one) or a
+// directory that is not a link.
+struct CDirEntry {
+    std::string name;
+    bool directory = false;
+};
+
+// The entries of directory (a full path) in the order the file system gives
+// them, "." and ".." and anything else that is neither left out. False,
+// and no entries, when it cannot be read.
+bool ReadDirectory(const std::string& directory, std::vector<CDirEntry>* entries);
 
 class CFileWalk {
 public:
@@ -39,7 +52,6 @@ public:
     int Next(std::string* path);
 
 private:
-    class DirReader;
     struct Level;
 
     std::string masks_;

@@ -138,52 +138,40 @@ int SearchOnOneThread(const SearchRequest& request, const std::string& text, CFi
     return r < 0 ? writer.Cancelled() : writer.Finished();
 }
 
-// Files listed ahead for the pool: many, so that a worker held up on the
-// oldest file (the system gave its processor to another program) does not
-// leave the others without work; what the files found waits within the
-// pool's budget.
-const size_t kFilesAhead = 4096;
+// Bytes of hits the files searched ahead may hold until they are written.
 const size_t kMemoryBudget = 64u << 20;
 // How long the calling thread waits for a file before it looks at the
 // Escape key again.
 const std::chrono::milliseconds kCancelPoll(50);
 
-// The walk on the calling thread, the files read and searched on the pool's
-// workers, their lines written here in the walk's order.
+// The walk and the search on the pool's workers, the lines written here in
+// the walk's order.
 int SearchOnWorkers(CFileSearchPool& pool, const SearchRequest& request, CFindInFilesOutput& output,
                     CDiskHitWriter& writer)
 {
-    CFileWalk walk;
-    walk.SetCancelTest([&output] { return output.CancelRequested(); });
-    bool walking = walk.Start(FullDirectory(request.directory), request.fileFilter ? request.fileFilter : "",
-                              (request.flags & kSearchSubdirectories) != 0);
+    // Escape already down: nothing is read.
+    if (output.CancelRequested())
+        return writer.Cancelled();
+    pool.Start(FullDirectory(request.directory), request.fileFilter ? request.fileFilter : "",
+               (request.flags & kSearchSubdirectories) != 0);
     for (;;) {
-        while (walking && pool.Waiting() < kFilesAhead) {
-            std::string path;
-            const int r = walk.Next(&path);
-            if (r < 0)
-                return writer.Cancelled();
-            if (r == 0)
-                walking = false;
-            else
-                pool.Add(std::move(path));
-        }
-        if (pool.Waiting() == 0)
+        std::unique_ptr<CFileHits> file;
+        const CFileSearchPool::TakeResult r = pool.TakeNext(&file, kCancelPoll);
+        if (r == CFileSearchPool::kWalkOver)
             return writer.Finished();
-        std::unique_ptr<CFileHits> file = pool.TakeOldest(kCancelPoll);
-        if (!file) {
-            if (output.CancelRequested())
-                return writer.Cancelled();
-            continue;
-        }
-        if (!file->hits.empty() && !writer.WriteOpenDocument(file->path)) {
-            for (const CFileHits::Hit& hit : file->hits) {
-                if (!writer.WriteHit(file->path, hit.line, hit.column, file->texts.data() + hit.text, hit.length,
-                                     hit.inComment))
-                    return writer.Cancelled();
+        if (r == CFileSearchPool::kTaken) {
+            if (!file->hits.empty() && !writer.WriteOpenDocument(file->path)) {
+                for (const CFileHits::Hit& hit : file->hits) {
+                    if (!writer.WriteHit(file->path, hit.line, hit.column, file->texts.data() + hit.text,
+                                         hit.length, hit.inComment))
+                        return writer.Cancelled();
+                }
             }
+            pool.Recycle(std::move(file));
         }
-        pool.Recycle(std::move(file));
+        // Between files as the one-thread walk looks between entries.
+        if (output.CancelRequested())
+            return writer.Cancelled();
     }
 }
 

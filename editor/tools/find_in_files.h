@@ -47,11 +47,12 @@ std::string DocumentSummaryLine(int hits);
 // operator". suppressComments: hits inside C comments are not listed.
 // Returns the number of hits listed.
 //
-// The walk and the lines stay on the calling thread, and so do all calls of
-// output; with threads above 1 the files are read and searched on that many
-// threads (the calling one and worker threads), and each file's lines are
-// written once every earlier file's are, so the lines are those of the walk
-// on one thread. threads 0: one per processor (FindInFilesThreads).
+// The lines stay on the calling thread, and so do all calls of output; with
+// threads above 1 the directories are read and the files read and searched
+// on that many threads (the calling one and worker threads), and each
+// file's lines are written once every earlier file's are, so the lines are
+// those of the walk on one thread. threads 0: one per processor
+// (FindInFilesThreads).
 int SearchDiskFiles(const SearchRequest& request, bool suppressComments, CFindInFilesOutput& output,
                     unsigned threads = 0);
 // The processor count (at least 1).

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -89,6 +91,7 @@ protected:
     {
         root_ = test_folder("walk");
         host_ = host_path(root_);
+        files_.clear();
         // Many small files in nested folders, some without a hit, some of
         // a name no mask takes.
         for (int d = 0; d < 24; ++d) {
@@ -125,8 +128,10 @@ protected:
         return r;
     }
 
-    // Files in the top folder that the walk lists and that are gone by
-    // the time any file is read.
+    // Files in the top folder that are gone once the search has first
+    // looked at the Escape key: the walk on one thread has listed them by
+    // then and finds them gone when it reads them; the walk on several
+    // threads has not begun.
     void WriteVanishing()
     {
         for (int i = 0; i < 6; ++i)
@@ -138,8 +143,8 @@ protected:
             std::remove((root_ + "/gone" + std::to_string(i) + ".c").c_str());
     }
 
-    // One search; the vanishing files are written before and removed once
-    // the walk has listed the top folder.
+    // One search; the vanishing files are written before and removed at
+    // the first look at the Escape key.
     PaneOutput Run(const SearchRequest& request, bool suppressComments, unsigned threads, int cancelAfter = -1)
     {
         WriteVanishing();
@@ -215,104 +220,183 @@ TEST_F(WalkOrder, EscapeKeepsTheLinesWrittenSoFar)
     }
 }
 
+// Files, or whole folders, removed by another thread while the walk runs
+// (files being read, folders being read or not yet read): the lines are
+// the one-thread walk's with the lines of some removed files left out,
+// each such file's all or none.
 TEST_F(WalkOrder, FilesRemovedWhileTheWalkRunsLoseWholeFilesOnly)
 {
-    const SearchRequest request = Request(0);
-    const PaneOutput one = Run(request, false, 1);
-    std::set<std::string> removable;
-    for (size_t i = 0; i < files_.size(); i += 5)
-        removable.insert(host_path(files_[i]));
-
-    // Another thread removes every fifth file while the walk reads them.
-    std::atomic<bool> go{false};
-    std::thread remover([&] {
-        while (!go)
-            std::this_thread::yield();
-        for (size_t i = 0; i < files_.size(); i += 5)
-            std::remove(files_[i].c_str()); // may fail where an open file cannot go
-    });
-    WriteVanishing();
-    PaneOutput many;
-    many.request = &request;
-    many.openPath = openPath_;
-    many.openDocument = &document_;
-    many.walkStarted = [&] {
-        RemoveVanishing();
-        go = true;
-    };
-    SearchDiskFiles(request, false, many, 4);
-    remover.join();
-
-    // The lines are the one-thread walk's with the lines of some removed
-    // files left out, each such file's all or none.
-    ASSERT_GE(many.lines.size(), 2u);
-    std::set<std::string> present, dropped;
-    size_t j = 0;
-    for (size_t i = 0; i + 1 < one.lines.size(); ++i) {
-        if (j + 1 < many.lines.size() && many.lines[j] == one.lines[i]) {
-            if (i > 0)
-                present.insert(PathOf(one.lines[i]));
-            ++j;
-            continue;
+    for (bool folders : {false, true}) {
+        SetUp();
+        const SearchRequest request = Request(0);
+        const PaneOutput one = Run(request, false, 1);
+        // Every fifth file, or every file of four folders (one with a
+        // folder inside).
+        const std::vector<std::string> removedFolders = {"/d6", "/d10", "/d13", "/d20"};
+        std::set<std::string> removable;
+        for (size_t i = 0; i < files_.size(); ++i) {
+            bool removed = i % 5 == 0;
+            if (folders) {
+                removed = false;
+                for (const std::string& f : removedFolders)
+                    removed = removed || files_[i].rfind(root_ + f + "/", 0) == 0;
+            }
+            if (removed)
+                removable.insert(host_path(files_[i]));
         }
-        const std::string path = PathOf(one.lines[i]);
-        ASSERT_TRUE(removable.count(path)) << "missing: " << one.lines[i];
-        dropped.insert(path);
+        ASSERT_GT(removable.size(), 100u);
+
+        std::atomic<bool> go{false};
+        std::thread remover([&] {
+            while (!go)
+                std::this_thread::yield();
+            if (folders) {
+                for (const std::string& f : removedFolders) {
+                    std::error_code ignored; // may fail where an open file cannot go
+                    std::filesystem::remove_all(root_ + f, ignored);
+                }
+            } else {
+                for (size_t i = 0; i < files_.size(); i += 5)
+                    std::remove(files_[i].c_str()); // may fail where an open file cannot go
+            }
+        });
+        WriteVanishing();
+        PaneOutput many;
+        many.request = &request;
+        many.openPath = openPath_;
+        many.openDocument = &document_;
+        many.walkStarted = [&] {
+            RemoveVanishing();
+            go = true;
+        };
+        SearchDiskFiles(request, false, many, 4);
+        remover.join();
+
+        ASSERT_GE(many.lines.size(), 2u);
+        std::set<std::string> present, dropped;
+        size_t j = 0;
+        for (size_t i = 0; i + 1 < one.lines.size(); ++i) {
+            if (j + 1 < many.lines.size() && many.lines[j] == one.lines[i]) {
+                if (i > 0)
+                    present.insert(PathOf(one.lines[i]));
+                ++j;
+                continue;
+            }
+            const std::string path = PathOf(one.lines[i]);
+            ASSERT_TRUE(removable.count(path)) << "missing: " << one.lines[i];
+            dropped.insert(path);
+        }
+        EXPECT_EQ(j + 1, many.lines.size()) << "more lines than the one-thread walk";
+        for (const std::string& p : dropped)
+            EXPECT_FALSE(present.count(p)) << "part of a file's lines: " << p;
+        const int hits = static_cast<int>(many.lines.size()) - 2;
+        EXPECT_EQ(many.lines.back(), "Found " + std::to_string(hits) + " matches in " +
+                                         std::to_string(present.size()) + " files.");
     }
-    EXPECT_EQ(j + 1, many.lines.size()) << "more lines than the one-thread walk";
-    for (const std::string& p : dropped)
-        EXPECT_FALSE(present.count(p)) << "part of a file's lines: " << p;
-    const int hits = static_cast<int>(many.lines.size()) - 2;
-    EXPECT_EQ(many.lines.back(), "Found " + std::to_string(hits) + " matches in " +
-                                     std::to_string(present.size()) + " files.");
 }
 
-TEST(FileSearchPool, HandsFilesBackInOrderWithinAnyBudget)
+// What a file's search must find, worked out here: every case-blind
+// occurrence of the text, each search going on behind the last hit, with
+// its line, column and line text (lines here are far below the length that
+// cuts a line's text).
+std::string ExpectedHits(const std::string& data)
 {
-    const std::string root = test_folder("pool");
-    std::vector<std::string> paths;
-    for (int i = 0; i < 300; ++i) {
-        const std::string file = root + "/p" + std::to_string(i) + ".c";
-        write_file(file, MakeText(static_cast<unsigned>(i), i % 50 == 0 ? 200000 : 300, 50));
-        paths.push_back(host_path(file));
-    }
-    paths.push_back(host_path(root + "/missing.c"));
-
-    auto run = [&](size_t budget, unsigned threads) {
-        CFileSearchPool pool(kText, 0, true, threads, budget);
-        std::vector<std::string> seen;
-        for (const std::string& p : paths)
-            pool.Add(p);
-        while (pool.Waiting() > 0) {
-            std::unique_ptr<CFileHits> file = pool.TakeOldest(std::chrono::milliseconds(1000));
-            if (!file)
-                continue;
-            std::string result = file->path + ":";
-            for (const CFileHits::Hit& h : file->hits) {
-                result += std::to_string(h.line) + "," + std::to_string(h.column) + (h.inComment ? "c" : "") + " " +
-                          file->texts.substr(h.text, h.length) + ";";
-            }
-            seen.push_back(result);
-            pool.Recycle(std::move(file));
+    std::string lower = data;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string result;
+    const std::string text = kText;
+    size_t counted = 0, lineFeeds = 0, lineStart = 0; // up to counted
+    for (size_t at = lower.find(text); at != std::string::npos; at = lower.find(text, at + text.size())) {
+        for (; counted < at; ++counted) {
+            if (data[counted] == '\n')
+                ++lineFeeds;
+            if (data[counted] == '\n' || data[counted] == '\r')
+                lineStart = counted + 1;
         }
-        return seen;
-    };
-    const std::vector<std::string> plenty = run(64u << 20, 3);
-    ASSERT_EQ(plenty.size(), paths.size());
-    for (size_t i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(plenty[i].substr(0, paths[i].size() + 1), paths[i] + ":");
-    EXPECT_EQ(plenty.back(), paths.back() + ":"); // a file that cannot be read has no hits
-    // With no budget at all only the oldest file may start: same result.
-    EXPECT_TRUE(run(0, 4) == plenty);
+        size_t lineEnd = data.find_first_of(std::string("\r\n\0", 3), at);
+        if (lineEnd == std::string::npos)
+            lineEnd = data.size();
+        result += std::to_string(lineFeeds + 1) + "," + std::to_string(at - lineStart + 1) + " " +
+                  data.substr(lineStart, lineEnd - lineStart) + ";";
+    }
+    return result;
+}
+
+// One file as the pool hands it back: path, then its hits.
+std::string Described(const CFileHits& file)
+{
+    std::string result = file.path + ":";
+    for (const CFileHits::Hit& h : file.hits) {
+        result += std::to_string(h.line) + "," + std::to_string(h.column) + (h.inComment ? "c" : "") + " " +
+                  file.texts.substr(h.text, h.length) + ";";
+    }
+    return result;
+}
+
+TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
+{
+    // Nested folders (empty ones, one only of other names, one of many
+    // files), a few large files among many small ones.
+    const std::string root = test_folder("pool");
+    int n = 0;
+    for (const char* dir : {"", "/a", "/a/b", "/a/b/c", "/a/empty", "/d", "/d/e", "/f", "/f/g/h", "/many"}) {
+        make_dirs(root + dir);
+        const int files = std::string(dir) == "/many" ? 150 : 12;
+        for (int i = 0; i < files; ++i, ++n) {
+            const std::string name = "p" + std::to_string(i) + (i % 6 == 5 ? ".txt" : ".c");
+            write_file(root + dir + "/" + name, n % 50 == 7 ? MakeText(static_cast<unsigned>(n), 200000, 50, 3000)
+                                                             : MakeText(static_cast<unsigned>(n), 300, 50));
+        }
+    }
+    write_file(root + "/f/g/h/other.txt", "needle\n");
+    const std::string top = host_path(root);
+
+    for (bool subdirectories : {true, false}) {
+        // The order is the one-thread walk's; the hits are worked out here.
+        std::vector<std::string> expected;
+        CFileWalk walk;
+        ASSERT_TRUE(walk.Start(top, "*.c", subdirectories));
+        std::string path;
+        while (walk.Next(&path) == 1)
+            expected.push_back(path + ":" + ExpectedHits(read_file(path)));
+        ASSERT_EQ(expected.size(), subdirectories ? 9u * 10 + 125u : 10u);
+
+        for (const auto& run : {std::make_pair(size_t{64} << 20, 3u), std::make_pair(size_t{0}, 4u),
+                                std::make_pair(size_t{0}, 1u), std::make_pair(size_t{64} << 20, 8u)}) {
+            CFileSearchPool pool(kText, 0, false, run.second, run.first);
+            pool.Start(top, "*.c", subdirectories);
+            std::vector<std::string> seen;
+            for (;;) {
+                std::unique_ptr<CFileHits> file;
+                const CFileSearchPool::TakeResult r = pool.TakeNext(&file, std::chrono::milliseconds(1000));
+                if (r == CFileSearchPool::kWalkOver)
+                    break;
+                if (r == CFileSearchPool::kTaken) {
+                    seen.push_back(Described(*file));
+                    pool.Recycle(std::move(file));
+                }
+            }
+            EXPECT_TRUE(seen == expected) << "budget " << run.first << ", " << run.second << " threads, "
+                                          << (subdirectories ? "subdirectories" : "top only");
+        }
+    }
+
+    // A start folder that cannot be read: the walk is over at once.
+    CFileSearchPool missing(kText, 0, false, 2, 0);
+    missing.Start(top + "/none", "*.c", true);
+    std::unique_ptr<CFileHits> none;
+    CFileSearchPool::TakeResult r;
+    while ((r = missing.TakeNext(&none, std::chrono::milliseconds(1000))) == CFileSearchPool::kNotYet) {
+    }
+    EXPECT_EQ(r, CFileSearchPool::kWalkOver);
 
     // Destroyed with files not taken (the search was stopped): the workers
     // stop and are joined.
     CFileSearchPool stopped(kText, 0, false, 4, 0);
-    for (const std::string& p : paths)
-        stopped.Add(p);
+    stopped.Start(top, "*.c", true);
     std::unique_ptr<CFileHits> first;
     for (int tries = 0; !first && tries < 1000; ++tries)
-        first = stopped.TakeOldest(std::chrono::milliseconds(1000));
+        stopped.TakeNext(&first, std::chrono::milliseconds(1000));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->path, paths.front());
 }
