@@ -3,6 +3,7 @@
 // the tag search configuration with section "TagConfig" and the project
 // reference.
 #include "editor/shell/browser_controller.h"
+#include "editor/shell/bar_code.h"
 #include "editor/shell/document_navigator.h"
 
 #include "editor/shell/editorstatusbar.h"
@@ -213,7 +214,7 @@ void CBrowserController::LoadBrowserSettings(bool workspace)
     // by them.
     SyncTagsPane();
     m_nFunctionList = OvantaOptions().functionList;
-    int side = m_nFunctionList & 7;
+    int side = BarSide(m_nFunctionList);
     if (workspace) {
         // A workspace shows its project in the functions bar, at the right
         // for side 3 and at the left otherwise.
@@ -225,7 +226,7 @@ void CBrowserController::LoadBrowserSettings(bool workspace)
     }
     // A bar that was shown when the program closed comes back shown.
     if (side == 3 || side == 4)
-        CreateFunctionBar(FunctionListModeSetting(), !(m_nFunctionList & 0x10), side == 3);
+        CreateFunctionBar(FunctionListModeSetting(), !BarHidden(m_nFunctionList), side == 3);
 }
 
 void CBrowserController::SaveState(StateStore store)
@@ -286,7 +287,7 @@ void CBrowserController::OnFunctionListCommand(UINT id)
     const bool visible = m_pFunctionBar->IsVisible() != FALSE;
     if (visible && m_pFunctionBar->Mode() == mode) {
         frame_.ShowControlBar(m_pFunctionBar.get(), FALSE, FALSE);
-        m_nFunctionList = 0x10;
+        m_nFunctionList = kBarHidden;
         return;
     }
     if (m_pFunctionBar->Mode() != mode) {

@@ -1,5 +1,6 @@
 #include "editor/shell/frame_workspace_hooks.h"
 
+#include "editor/shell/bar_code.h"
 #include "editor/shell/bookmark_bar.h"
 #include "editor/shell/doc_tab_bar.h"
 #include "editor/shell/settings_profile.h"
@@ -20,10 +21,10 @@ void CFrameWorkspaceHooks::PlaceFileBar(int code)
     if (!bar.m_hWnd)
         return;
     // The tab bar docks at the top or at the bottom only.
-    const int side = code & 7;
+    const int side = BarSide(code);
     if (side == 1 || side == 2)
         frame_.DockBarAtSide(bar, side);
-    frame_.ShowBar(bar, frame_.OpenDocumentCount() > 0 && !(code & 0x10));
+    frame_.ShowBar(bar, frame_.OpenDocumentCount() > 0 && !BarHidden(code));
 }
 
 int CFrameWorkspaceHooks::BookmarkBarCode()
@@ -38,11 +39,11 @@ void CFrameWorkspaceHooks::PlaceBookmarkBar(int code)
     CBookmarkBar& bar = frame_.BookmarkBar();
     if (!bar.m_hWnd)
         return;
-    const int side = code & 7;
+    const int side = BarSide(code);
     if (side >= 1 && side <= 4)
         frame_.DockBarAtSide(bar, side);
     // The bar shows itself with its first bookmark.
-    if (code & 0x10)
+    if (BarHidden(code))
         frame_.ShowBar(bar, false);
 }
 

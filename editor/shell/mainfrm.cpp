@@ -1,5 +1,6 @@
 #include "editor/shell/mainfrm.h"
 
+#include "editor/shell/bar_code.h"
 #include "editor/shell/file_dialogs_res.h"
 #include "editor/shell/font_settings.h"
 #include "editor/shell/frame_timers.h"
@@ -44,8 +45,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     // Later starts' hand-overs and dropped files.
     CHAIN_MSG_MAP_MEMBER(m_handOver)
     ON_COMMAND(ID_GOTO_LINE, &CMainFrame::AskGotoLine)
-    // The window commands: restore all, close all, tile, cascade, new window.
+    // The window commands: restore all, minimize all, close all, tile,
+    // cascade, new window.
     CHAIN_MSG_MAP_MEMBER(m_windowCommands)
+    // "&Help Topics", F1 and Shift+F1.
+    CHAIN_MSG_MAP_MEMBER(m_help)
     // Tools and the output window.
     ON_MESSAGE(WM_INITMENUPOPUP, &CMainFrame::OnInitMenuPopupTools)
     CHAIN_MSG_MAP_MEMBER(m_tools)
@@ -61,7 +65,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     CHAIN_MSG_MAP_MEMBER(m_settingsCommands)
     // Search, the TCP link and workspaces.
     CHAIN_MSG_MAP_MEMBER(m_search)
-    // Workspaces and settings, "Administrate project.." and the help keys.
+    // Workspaces and settings, "Administrate project..".
     CHAIN_MSG_MAP_MEMBER(m_workspace)
     ON_WM_CLOSE()
     // Bookmarks, document tabs, stay-on-top button and position history.
@@ -113,7 +117,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
         return -1;
 
     m_workspace.LoadColors();
-    g_ColorTable[16] = BackColorOption();
+    ApplyBackColor();
     if (g_SyntaxTemplates.empty()) {
         CIniSyntaxProfile templates(services_.settings.Profile());
         LoadSyntaxTemplates(templates);
@@ -453,7 +457,7 @@ int CMainFrame::GetBarState(HWND bar)
             code = rc.top - frame.top < frame.bottom - rc.bottom ? 1 : 2;
     }
     if (!(::GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE))
-        code += 0x10;
+        code += kBarHidden;
     return code;
 }
 

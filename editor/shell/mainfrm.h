@@ -15,6 +15,7 @@
 #include "editor/shell/frame_status.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/frame_workspace_hooks.h"
+#include "editor/shell/help_commands.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/macro_controller.h"
 #include "editor/shell/navigation_controller.h"
@@ -107,6 +108,7 @@ private:
     CBookmarkController m_bookmarks{*this, *this};
     CNavigationController m_navigation{*this, *this};
     CWindowCommands m_windowCommands{*this, services_.documents};
+    CHelpCommands m_help{*this};
     CToolsController m_tools{*this, *this, services_.settings, services_.documents};
 
     int m_nOpenDocs = 0;

@@ -4,6 +4,7 @@
 // commands return to the places visited in the editors.
 #include "editor/shell/navigation_controller.h"
 
+#include "editor/shell/bar_code.h"
 #include "editor/shell/document_registry.h"
 #include "editor/shell/document_views.h"
 #include "editor/shell/ovantadoc.h"
@@ -60,7 +61,7 @@ void CNavigationController::DocumentOpened(COvantaDoc* doc)
     if (!tabBar_.m_hWnd || !doc)
         return;
     tabBar_.AddTab(doc, doc->GetPathName().empty() ? doc->GetTitle().c_str() : nullptr);
-    if (!(OvantaOptions().fileBar & 0x10) && !tabBar_.IsVisible())
+    if (!BarHidden(OvantaOptions().fileBar) && !tabBar_.IsVisible())
         frame_.ShowControlBar(&tabBar_, TRUE, FALSE);
     tabBar_.LayoutTabs();
 }
@@ -95,7 +96,7 @@ void CNavigationController::OnFileBar()
     }
     // The user's choice is held with the bar's side, and written at once.
     const int fileBar = OvantaOptions().fileBar;
-    WriteOption(host_.Settings(), &SettingsValues::fileBar, (fileBar & 7) | (tabBar_.IsVisible() ? 0 : 0x10));
+    WriteOption(host_.Settings(), &SettingsValues::fileBar, BarSide(fileBar) | (tabBar_.IsVisible() ? 0 : kBarHidden));
     tabBar_.LayoutTabs();
 }
 

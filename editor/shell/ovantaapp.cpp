@@ -86,11 +86,6 @@ private:
     COvantaApp& app_;
 };
 
-IDocumentRegistry& COvantaApp::Registry()
-{
-    return *registry_;
-}
-
 COvantaApp::COvantaApp() : registry_(std::make_unique<CAppDocumentRegistry>(*this))
 {
     m_strAppName = "Ovanta";
@@ -522,12 +517,12 @@ void COvantaApp::SaveShortcuts()
 {
     // The keys belong to the program; later writes go where they went
     // before (the open workspace).
-    ScopedProfileTarget target(settings_, settings_.ProfilePath());
-    WriteSettingString("ShortCuts", nullptr, nullptr);
+    ScopedSettingsTarget target(settings_, settings_.ProfilePath());
+    settings_.WriteString("ShortCuts", nullptr, nullptr);
     for (int i = 0; i < kShortcutCount && Shortcuts().table[i].command != 0; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "key%d", i);
-        WriteSettingString("ShortCuts", key, FormatShortcut(Shortcuts().table[i]).c_str());
+        settings_.WriteString("ShortCuts", key, FormatShortcut(Shortcuts().table[i]).c_str());
     }
 }
 
@@ -615,7 +610,7 @@ void COvantaApp::OnToggleSingleInstance()
     m_bMultipleInstances = !m_bMultipleInstances;
     // The mode belongs to the program, not to a workspace.
     {
-        ScopedProfileTarget target(settings_, settings_.ProfilePath());
+        ScopedSettingsTarget target(settings_, settings_.ProfilePath());
         WriteOption(settings_, &SettingsValues::multipleInstances, m_bMultipleInstances);
     }
     InstanceBlock().SetReceiver(m_bMultipleInstances ? m_hMainWnd : nullptr);

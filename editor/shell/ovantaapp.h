@@ -92,24 +92,6 @@ public:
     static bool IsFileUnchanged(const char* path, uint32_t timeLow, uint32_t timeHigh);
     CPositionRecentFileList* RecentFiles() const;
 
-    // Where the settings live (the profile file, the open workspace, the
-    // target of reads and writes).
-    ISettingsPlace& Settings() { return settings_; }
-    // The open documents.
-    IDocumentRegistry& Registry();
-    // Settings writers: they write only while the profile target is the
-    // profile file or the open workspace; otherwise 0.
-    BOOL WriteSettingString(const char* section, const char* key, const char* value)
-    {
-        return settings_.WriteString(section, key, value);
-    }
-    BOOL WriteSettingInt(const char* section, const char* key, int value) { return settings_.WriteInt(section, key, value); }
-    // The profile target: the file settings are read from and written to.
-    const std::string& ProfileTarget() const { return settings_.Target(); }
-    void SetProfileTarget(const std::string& path) { settings_.SetTarget(path); }
-    // Points the target at the workspace while one is open, else at the
-    // profile file.
-    void RestoreProfileTarget() { settings_.RestoreTarget(); }
     void LoadShellSettings();
     // The printer LOGFONT from [PrintFont] as read; when its face name is
     // empty, a copy of the editor font's LOGFONT (editFont, or without one
@@ -138,31 +120,20 @@ public:
     void OnUpdateToggleSingleInstance(winui::CCmdUI* ui);
     void OnPrintSettings();
     void OnDefaultDirectory();
+    // Keeps "Print Preview" enabled while no view is active, where it
+    // does nothing (a view takes the command first).
     void OnPrintPreview() {}
     void OnUpdateRecentFiles(winui::CCmdUI* ui);
     void OnOpenCommand();
     void OnNewCommand() { OnFileNew(); }
     void OnExitCommand() { OnAppExit(); }
 
-    // The profile file beside the program ("ovanta.ini").
-    const std::string& ProfilePath() const { return settings_.ProfilePath(); }
-    // The open workspace's file; empty while none is open.
-    const std::string& WorkspacePath() const { return settings_.WorkspacePath(); }
-    void SetWorkspacePath(const std::string& path) { settings_.SetWorkspacePath(path); }
-    // How closing treats the open workspace: 0 asks, 1 saves it, 2 leaves
-    // it as it is (the two end commands).
-    int WorkspaceSaveMode() const { return settings_.WorkspaceSaveMode(); }
-    void SetWorkspaceSaveMode(int mode) { settings_.SetWorkspaceSaveMode(mode); }
-    bool MultipleInstances() const { return m_bMultipleInstances != 0; }
     // The line that a later start handed over with its file (0: none).
     void SetCmdLineLine(int line) { m_nCmdLineLine = line; }
     PrintState& Printing() override { return m_printing; }
-    const PrintState& Printing() const { return m_printing; }
     // The accelerators of the keyboard mapping; the table held before is
     // destroyed.
     void SetAccelerators(HACCEL table) override;
-    // The cursor over the line-number margin.
-    HCURSOR MarginCursor() const { return m_hcurMargin; }
 
 private:
     CSettingsPlace settings_{m_profile, std::string()};
@@ -190,11 +161,3 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-// Points the profile target at a file for the life of the object and back
-// where it was at its end.
-using ScopedProfileTarget = ScopedSettingsTarget;
-using OptionalProfileTarget = OptionalSettingsTarget;
-inline void TargetFor(OptionalProfileTarget& target, COvantaApp& app, const char* path)
-{
-    TargetFor(target, app.Settings(), path);
-}

@@ -611,8 +611,8 @@ void COvantaView::OnTabSettings()
         core.UntabifyText();
     if ((dlg.m_bShowTabs != 0) != (o.showTabs != 0))
         core.SetTabDisplay(dlg.m_bShowTabs);
-    // The tab keys belong to the open workspace, or to the profile file.
-    services_.settings.RestoreTarget();
+    // The tab keys belong to the open workspace, or to the profile file
+    // (the target outside any scoped switch).
     WriteOption(services_.settings, &SettingsValues::tabWidth, dlg.m_nSpaces);
     WriteOption(services_.settings, &SettingsValues::showTabs, dlg.m_bShowTabs);
     WriteOption(services_.settings, &SettingsValues::softTabs, dlg.m_bSoftTabs);

@@ -38,6 +38,8 @@ BEGIN_MESSAGE_MAP(CSettingsCommands, winui::CCmdTarget)
     ON_COMMAND_RANGE(ID_AUTO_COPY, ID_AUTO_COPY, &CSettingsCommands::OnToggleOption)
     ON_COMMAND_RANGE(ID_ACTUALIZE_AT_SAVE, ID_ACTUALIZE_AT_SAVE, &CSettingsCommands::OnToggleOption)
     ON_COMMAND_RANGE(ID_SPLIT_WINDOWS, ID_SPLIT_WINDOWS, &CSettingsCommands::OnToggleOption)
+    ON_COMMAND_RANGE(ID_HOLD_SELECTION, ID_HOLD_SELECTION, &CSettingsCommands::OnToggleOption)
+    ON_COMMAND_RANGE(ID_EXT_CONTEXT_MENU, ID_EXT_CONTEXT_MENU, &CSettingsCommands::OnToggleOption)
     ON_UPDATE_COMMAND_UI(ID_EXT_MOV_TXT, &CSettingsCommands::OnUpdateToggleOption)
     ON_UPDATE_COMMAND_UI(ID_MULTI_CLICK, &CSettingsCommands::OnUpdateToggleOption)
     ON_UPDATE_COMMAND_UI(ID_AUTO_INDENT, &CSettingsCommands::OnUpdateToggleOption)
@@ -45,6 +47,8 @@ BEGIN_MESSAGE_MAP(CSettingsCommands, winui::CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_AUTO_COPY, &CSettingsCommands::OnUpdateToggleOption)
     ON_UPDATE_COMMAND_UI(ID_ACTUALIZE_AT_SAVE, &CSettingsCommands::OnUpdateToggleOption)
     ON_UPDATE_COMMAND_UI(ID_SPLIT_WINDOWS, &CSettingsCommands::OnUpdateToggleOption)
+    ON_UPDATE_COMMAND_UI(ID_HOLD_SELECTION, &CSettingsCommands::OnUpdateToggleOption)
+    ON_UPDATE_COMMAND_UI(ID_EXT_CONTEXT_MENU, &CSettingsCommands::OnUpdateToggleOption)
     ON_COMMAND(ID_FOCUS_SECOND_CLICK, &CSettingsCommands::OnFocusSecondClick)
     ON_UPDATE_COMMAND_UI(ID_FOCUS_SECOND_CLICK, &CSettingsCommands::OnUpdateFocusSecondClick)
     ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &CSettingsCommands::OnBarCheck)
@@ -111,6 +115,8 @@ int SettingsValues::*CSettingsCommands::ToggleOption(UINT id)
         {ID_AUTO_COPY, &SettingsValues::autoCopy},
         {ID_ACTUALIZE_AT_SAVE, &SettingsValues::actualizeMacros},
         {ID_SPLIT_WINDOWS, &SettingsValues::split},
+        {ID_HOLD_SELECTION, &SettingsValues::selAfterPaste},
+        {ID_EXT_CONTEXT_MENU, &SettingsValues::extContextMenu},
     };
     for (const Entry& e : entries)
         if (e.id == id)
@@ -123,9 +129,13 @@ void CSettingsCommands::OnToggleOption(UINT id)
     int SettingsValues::*field = ToggleOption(id);
     if (!field)
         return;
+    const int value = OvantaOptions().*field ? 0 : 1;
+    // The extended context menu offers the text macros.
+    if (id == ID_EXT_CONTEXT_MENU && value)
+        host_.EnsureTextMacros();
     // Written at once, so that a toggle survives the end of the program
     // whichever way it ends.
-    WriteOption(settings_, field, OvantaOptions().*field ? 0 : 1);
+    WriteOption(settings_, field, value);
     ApplyOptionsToControls(OvantaOptions());
     if (id == ID_SUPPRESS_COMMENTS)
         host_.SetSuppressComments(OvantaOptions().supressComments != 0);
@@ -209,7 +219,7 @@ void CSettingsCommands::OnColors()
     if (dlg.DoModal() != IDOK)
         return;
     WriteOption(settings_, &SettingsValues::backColor, static_cast<int>(dlg.m_clrBackground & 0xFFFFFF));
-    g_ColorTable[16] = BackColorOption();
+    ApplyBackColor();
     documents_.UpdateAllDocuments(kHintColours);
 }
 
@@ -225,7 +235,7 @@ void CSettingsCommands::OnSyntaxColors()
         dlg.DoModal();
         if (view && dlg.m_bEditorBackgroundChanged) {
             OvantaOptions().backColor = static_cast<int>(dlg.m_clrEditorBackground & 0xFFFFFF);
-            g_ColorTable[16] = BackColorOption();
+            ApplyBackColor();
             documents_.UpdateAllDocuments(kHintColours);
         }
     }

@@ -11,7 +11,13 @@ CSettingsPlace::CSettingsPlace(winui::CProfile& profile, std::string profilePath
 void CSettingsPlace::SetProfilePath(const std::string& path)
 {
     profilePath_ = path;
-    RestoreTarget();
+    TargetHome();
+}
+
+void CSettingsPlace::SetWorkspacePath(const std::string& path)
+{
+    workspacePath_ = path;
+    TargetHome();
 }
 
 const std::string& CSettingsPlace::Target() const
@@ -24,7 +30,7 @@ void CSettingsPlace::SetTarget(const std::string& path)
     profile_.SetPath(path);
 }
 
-void CSettingsPlace::RestoreTarget()
+void CSettingsPlace::TargetHome()
 {
     profile_.SetPath(workspacePath_.empty() ? profilePath_ : workspacePath_);
 }

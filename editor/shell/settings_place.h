@@ -20,7 +20,8 @@ class ISettingsPlace {
 public:
     // "ovanta.ini" beside the program.
     virtual const std::string& ProfilePath() const = 0;
-    // The open workspace's file; empty while none is open.
+    // The open workspace's file; empty while none is open. Setting it
+    // points reads and writes at it (at the profile file when empty).
     virtual const std::string& WorkspacePath() const = 0;
     virtual void SetWorkspacePath(const std::string& path) = 0;
     // How closing treats the open workspace: 0 asks, 1 saves it, 2 leaves
@@ -40,9 +41,6 @@ public:
     virtual BOOL WriteInt(const char* section, const char* key, int value) = 0;
     // A value of the profile file itself, whatever the target.
     virtual int ProfileInt(const char* section, const char* key, int def) = 0;
-    // Points the target at the workspace while one is open, else at the
-    // profile file.
-    virtual void RestoreTarget() = 0;
 
 protected:
     ~ISettingsPlace() = default;
@@ -61,7 +59,7 @@ public:
 
     const std::string& ProfilePath() const override { return profilePath_; }
     const std::string& WorkspacePath() const override { return workspacePath_; }
-    void SetWorkspacePath(const std::string& path) override { workspacePath_ = path; }
+    void SetWorkspacePath(const std::string& path) override;
     int WorkspaceSaveMode() const override { return saveMode_; }
     void SetWorkspaceSaveMode(int mode) override { saveMode_ = mode; }
     const std::string& Target() const override;
@@ -69,13 +67,13 @@ public:
     BOOL WriteString(const char* section, const char* key, const char* value) override;
     BOOL WriteInt(const char* section, const char* key, int value) override;
     int ProfileInt(const char* section, const char* key, int def) override;
-    void RestoreTarget() override;
-
-    // Points the target at a file until it is pointed elsewhere; prefer
-    // ScopedSettingsTarget, which cannot leave it switched.
-    void SetTarget(const std::string& path) override;
 
 private:
+    // Only a ScopedSettingsTarget points the target elsewhere, so that it
+    // cannot stay switched.
+    void SetTarget(const std::string& path) override;
+    // The target at the open workspace, or at the profile file.
+    void TargetHome();
     bool TargetAllowed() const;
 
     winui::CProfile& profile_;

@@ -7,6 +7,7 @@
 #include "editor/shell/settings_place.h"
 #include "winui/profile.h"
 
+#include "editor/editctl/color_table.h"
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
 #include "editor/syntax/syntax_template.h"
@@ -101,4 +102,9 @@ void StorePrintOptions(SettingsValues& o, const PrintOptions& p)
 COLORREF BackColorOption()
 {
     return static_cast<COLORREF>(OvantaOptions().backColor & 0xFFFFFF);
+}
+
+void ApplyBackColor(int templateBack)
+{
+    g_ColorTable[16] = templateBack == -1 ? BackColorOption() : static_cast<COLORREF>(templateBack);
 }

@@ -50,6 +50,10 @@ PrintOptions PrintOptionsOf(const SettingsValues& options);
 void StorePrintOptions(SettingsValues& options, const PrintOptions& print);
 // "BackColor" as the colour the editor paints.
 COLORREF BackColorOption();
+// Entry 16 of the colour table (the background of plain text) set from
+// "BackColor", or from a syntax template's own background when it has one
+// (-1: none).
+void ApplyBackColor(int templateBack = -1);
 
 // What the bars and lists of other parts of the frame contribute to
 // settings and workspaces. Every method is the program's to implement: a

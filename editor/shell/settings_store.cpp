@@ -1,11 +1,13 @@
 #include "editor/shell/settings_store.h"
 
+#include "editor/syntax/settings_sections.h"
+
 #include <cctype>
 #include <cstdlib>
 
 namespace {
 
-const char ds[] = "DefaultSettings";
+const char* const ds = kOptionsSection;
 const char pr[] = "Print";
 const char sp[] = "Specials";
 

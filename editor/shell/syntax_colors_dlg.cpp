@@ -3,6 +3,7 @@
 #include "editor/editctl/color_table.h"
 #include "editor/shell/color_select_dlg.h"
 #include "editor/shell/template_name_dlg.h"
+#include "editor/syntax/settings_sections.h"
 #include "winui/gdi.h"
 #include "winui/msgbox.h"
 
@@ -261,7 +262,7 @@ void CSyntaxColorsDlg::StoreList(CSyntaxTemplate& tmpl)
     // list is stored as the list shows it.
     RebuildFromList(tmpl);
     SaveTemplatesKeepingBackColor(ini_);
-    const std::string active = profile_.GetString("DefaultSettings", "ActiveSyntax", "C/C++");
+    const std::string active = profile_.GetString(kOptionsSection, "ActiveSyntax", "C/C++");
     ini_.WriteInt(active, "BackColor", static_cast<int>(m_clrFrameBackground));
 }
 
@@ -509,7 +510,7 @@ void CSyntaxColorsDlg::TakeSnapshot()
     savedContents_.clear();
     for (const SyntaxTemplatePtr& t : g_SyntaxTemplates)
         savedContents_.push_back(*t);
-    std::vector<std::string> names{kListSection, profile_.GetString("DefaultSettings", "ActiveSyntax", "C/C++")};
+    std::vector<std::string> names{kListSection, profile_.GetString(kOptionsSection, "ActiveSyntax", "C/C++")};
     for (const SyntaxTemplatePtr& t : g_SyntaxTemplates)
         names.push_back(t->name);
     savedSections_.clear();

@@ -2,6 +2,7 @@
 // bar, the start of the current tool and its commands, and what the output
 // panes need of the editor (CToolShell).
 #include "editor/shell/tools_controller.h"
+#include "editor/shell/bar_code.h"
 #include "editor/shell/document_navigator.h"
 
 #include "editor/shell/frame_timers.h"
@@ -146,20 +147,20 @@ void CToolsController::LoadTools()
     // The option set holds "ExecBar" of the settings target, read with the
     // table's rules when the settings or the workspace were loaded.
     const int execBar = OvantaOptions().execBar;
-    int side = execBar & 7;
+    int side = BarSide(execBar);
     m_wndToolsBar.LoadTools(settings_.Target(), side == 1 ? 0 : side);
     if (side == 1 || m_wndToolsBar.IsFloating() || !CDockSite::DockBarOf(&m_wndToolsBar))
         host_.DockControlBarLeftOf(&m_wndToolsBar, &host_.MainToolBar());
     // The bar belongs to the documents: it shows once one is open.
-    frame_.ShowControlBar(&m_wndToolsBar, host_.OpenDocumentCount() > 0 && m_wndToolsBar.GetToolCount() > 0 && !(execBar & 0x10),
+    frame_.ShowControlBar(&m_wndToolsBar, host_.OpenDocumentCount() > 0 && m_wndToolsBar.GetToolCount() > 0 && !BarHidden(execBar),
                    FALSE);
 }
 
 void CToolsController::FirstDocumentOpened()
 {
-    // Hidden by the user (0x10 in the profile) or hidden when the last
-    // document closed while the user had hidden it (0x20): it stays so.
-    if (m_wndToolsBar.m_hWnd && m_wndToolsBar.GetToolCount() > 0 && !(OvantaOptions().execBar & 0x30) &&
+    // Hidden by the user or hidden when the last document closed while the
+    // user had hidden it: it stays so.
+    if (m_wndToolsBar.m_hWnd && m_wndToolsBar.GetToolCount() > 0 && !(OvantaOptions().execBar & (kBarHidden | kBarHeldHidden)) &&
         !m_wndToolsBar.IsVisible())
         frame_.ShowControlBar(&m_wndToolsBar, TRUE, FALSE);
 }
@@ -173,7 +174,7 @@ void CToolsController::DropTools()
 void CToolsController::LastDocumentClosed()
 {
     if (m_wndToolsBar.m_hWnd) {
-        OvantaOptions().execBar = m_wndToolsBar.IsVisible() ? 0 : 0x20;
+        OvantaOptions().execBar = m_wndToolsBar.IsVisible() ? 0 : kBarHeldHidden;
         frame_.ShowControlBar(&m_wndToolsBar, FALSE, FALSE);
     }
     // A tool working on the documents is stopped with them; the output

@@ -5,6 +5,7 @@
 // file properties.
 #include "editor/shell/workspace_controller.h"
 
+#include "editor/shell/bar_code.h"
 #include "editor/shell/browser_controller.h"
 #include "editor/shell/file_dialogs_res.h"
 #include "editor/shell/file_properties_dlg.h"
@@ -114,15 +115,6 @@ BEGIN_MESSAGE_MAP(CWorkspaceController, winui::CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_WORKSPACE_CLOSE, &CWorkspaceController::OnUpdateWorkspaceClose)
     ON_COMMAND_RANGE(ID_RECENT_WORKSPACE_FIRST, ID_RECENT_WORKSPACE_LAST, &CWorkspaceController::OnRecentWorkspace)
     ON_UPDATE_COMMAND_UI(ID_RECENT_WORKSPACE_FIRST, &CWorkspaceController::OnUpdateRecentWorkspace)
-    ON_COMMAND(ID_MINIMIZE_ALL, &CWorkspaceController::OnMinimizeAll)
-    ON_COMMAND(ID_HELP_TOPICS, &CWorkspaceController::OnHelpTopics)
-    // F1 and Shift+F1 open the help document as "&Help Topics" does.
-    ON_COMMAND(ID_HELP_CMD, &CWorkspaceController::OnHelpTopics)
-    ON_COMMAND(ID_CONTEXT_HELP, &CWorkspaceController::OnHelpTopics)
-    ON_COMMAND(ID_HOLD_SELECTION, &CWorkspaceController::OnHoldSelection)
-    ON_UPDATE_COMMAND_UI(ID_HOLD_SELECTION, &CWorkspaceController::OnUpdateHoldSelection)
-    ON_COMMAND(ID_EXT_CONTEXT_MENU, &CWorkspaceController::OnExtContextMenu)
-    ON_UPDATE_COMMAND_UI(ID_EXT_CONTEXT_MENU, &CWorkspaceController::OnUpdateExtContextMenu)
     ON_COMMAND(ID_PROJECT_FILES, &CWorkspaceController::OnProjectFiles)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_FILES, &CWorkspaceController::OnUpdateProjectFiles)
 END_MESSAGE_MAP()
@@ -192,7 +184,7 @@ void CWorkspaceController::ApplyLoadedOptions(bool workspace)
     SettingsValues& o = OvantaOptions();
     EnterDirectories(workspace);
     ApplyOptionsToControls(o);
-    g_ColorTable[16] = BackColorOption();
+    ApplyBackColor();
     if (o.autoSaveTime == 0)
         host_.StopAutoSave();
     PlaceBarsAtStart();
@@ -202,11 +194,11 @@ void CWorkspaceController::PlaceBarsAtStart()
 {
     const SettingsValues& o = OvantaOptions();
     // The main tool bar by its placement code: 1 top, 2 bottom, 3 right,
-    // 4 left; 0x10 hides it.
+    // 4 left; kBarHidden hides it.
     winui::CControlBar& toolBar = host_.MainToolBar();
     if (toolBar.m_hWnd) {
-        host_.DockBarAtSide(toolBar, o.toolBar & 7);
-        frame_.ShowControlBar(&toolBar, (o.toolBar & 0x10) ? FALSE : TRUE, FALSE);
+        host_.DockBarAtSide(toolBar, BarSide(o.toolBar));
+        frame_.ShowControlBar(&toolBar, BarHidden(o.toolBar) ? FALSE : TRUE, FALSE);
     }
     host_.Hooks().PlaceBookmarkBar(o.bookmarkBar);
     host_.Hooks().PlaceFileBar(o.fileBar);
@@ -247,7 +239,7 @@ void CWorkspaceController::CollectBarCodes(SettingsValues& o)
             o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
         if (tools_.ToolsBar().m_hWnd)
             o.execBar = StoredExecBarCode(host_.GetBarState(tools_.ToolsBar().m_hWnd), o.execBar);
-        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~0x10;
+        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~kBarHidden;
     }
 }
 
@@ -407,7 +399,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     // the project.
     LoadParts(StateStore::Workspace);
     LoadColors();
-    g_ColorTable[16] = BackColorOption();
+    ApplyBackColor();
     documents_.UpdateAllDocuments(kHintFont);
     documents_.UpdateAllDocuments(kHintRecolour);
     if (oldFont)
@@ -539,9 +531,8 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
 void CWorkspaceController::EnterWorkspace(const std::string& path)
 {
     host_.Hooks().RecordPositions(false);
-    settings_.SetWorkspacePath(path);
     // Reads and writes go to the workspace while it is open.
-    settings_.RestoreTarget();
+    settings_.SetWorkspacePath(path);
     LoadWorkspace(path.c_str());
     host_.Hooks().RecordPositions(true);
 }
@@ -583,7 +574,6 @@ void CWorkspaceController::OnWorkspaceSave()
     const std::string path = WithWorkspaceExtension(full_path(dlg.GetPathName()));
     const bool fresh = settings_.WorkspacePath().empty();
     settings_.SetWorkspacePath(path);
-    settings_.RestoreTarget();
     // A new workspace is made of the documents that are open.
     if (fresh && project_.Files().empty()) {
         const std::string dir = WorkspaceDirectoryOf(path);
@@ -629,7 +619,7 @@ bool CWorkspaceController::CloseWorkspace()
         LoadColors();
         std::string syntax = OvantaOptions().activeSyntax.empty() ? "C/C++" : OvantaOptions().activeSyntax;
         int back = settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1);
-        g_ColorTable[16] = back == -1 ? BackColorOption() : static_cast<COLORREF>(back);
+        ApplyBackColor(back);
         if (answer == IDYES) {
             if (tools_.ToolsBar().m_hWnd)
                 frame_.ShowControlBar(&tools_.ToolsBar(), FALSE, FALSE);
@@ -653,7 +643,6 @@ bool CWorkspaceController::CloseWorkspace()
     settings_.SetWorkspacePath(std::string());
     project_.Files().clear();
     project_.Closed().clear();
-    settings_.RestoreTarget();
     host_.Hooks().WorkspaceFilesChanged();
     frame_.RecalcLayout();
     return true;
@@ -713,7 +702,6 @@ void CWorkspaceController::UpdateRecentWorkspacePopup(HMENU menu)
 
 bool CWorkspaceController::SaveBeforeClose()
 {
-    settings_.RestoreTarget();
     return settings_.WorkspacePath().empty() || SaveWorkspace() != 2;
 }
 
@@ -726,54 +714,6 @@ void CWorkspaceController::SaveOnDestroy()
         return;
     }
     SaveSettings(settings_.ProfilePath().c_str());
-}
-
-// --- the option commands beside the workspace commands --------------------------------
-
-void CWorkspaceController::OnMinimizeAll()
-{
-    for (COvantaDoc* doc : documents_.Documents())
-        for (winui::CView* view : doc->GetViews())
-            if (winui::CFrameWnd* child = view->GetParentFrame())
-                ::ShowWindow(child->m_hWnd, SW_MINIMIZE);
-}
-
-void CWorkspaceController::OnHelpTopics()
-{
-    char program[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    const std::string help = HelpDocumentPath(OvantaOptions().helpPath, DirectoryOf(program));
-    if (reinterpret_cast<INT_PTR>(ShellExecuteA(frame_.m_hWnd, "open", help.c_str(), nullptr, nullptr,
-                                                SW_SHOWNORMAL)) <= 32) {
-        std::string text = "Can't open the help document '" + help + "'.";
-        winui::ShowMessageBox(frame_.m_hWnd, text.c_str(), "Help Topics", MB_OK | MB_ICONSTOP);
-    }
-}
-
-void CWorkspaceController::OnHoldSelection()
-{
-    WriteOption(settings_, &SettingsValues::selAfterPaste, OvantaOptions().selAfterPaste ? 0 : 1);
-    ApplyOptionsToControls(OvantaOptions());
-}
-
-void CWorkspaceController::OnUpdateHoldSelection(winui::CCmdUI* ui)
-{
-    ui->SetCheck(OvantaOptions().selAfterPaste ? 1 : 0);
-}
-
-void CWorkspaceController::OnExtContextMenu()
-{
-    const int value = OvantaOptions().extContextMenu ? 0 : 1;
-    if (value)
-        host_.EnsureTextMacros();
-    // Written at once like the other option toggles.
-    WriteOption(settings_, &SettingsValues::extContextMenu, value);
-    ApplyOptionsToControls(OvantaOptions());
-}
-
-void CWorkspaceController::OnUpdateExtContextMenu(winui::CCmdUI* ui)
-{
-    ui->SetCheck(OvantaOptions().extContextMenu ? 1 : 0);
 }
 
 void CWorkspaceController::OnProjectFiles()

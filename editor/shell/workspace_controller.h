@@ -118,12 +118,6 @@ private:
     void OnUpdateWorkspaceClose(winui::CCmdUI* ui);
     void OnRecentWorkspace(UINT id);
     void OnUpdateRecentWorkspace(winui::CCmdUI* ui);
-    void OnMinimizeAll();
-    void OnHelpTopics();
-    void OnHoldSelection();
-    void OnUpdateHoldSelection(winui::CCmdUI* ui);
-    void OnExtContextMenu();
-    void OnUpdateExtContextMenu(winui::CCmdUI* ui);
     void OnProjectFiles();
     void OnUpdateProjectFiles(winui::CCmdUI* ui);
 

@@ -1,5 +1,7 @@
 #include "editor/shell/workspace_file.h"
 
+#include "editor/shell/bar_code.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -234,13 +236,13 @@ std::vector<std::string> ClosedFilesToWrite(const std::vector<std::string>& clos
 
 int StoredFileBarCode(int barCode, int held)
 {
-    const bool userHidden = (held & 0x10) || ((held & 0x20) && (barCode & 0x10));
-    return (barCode & 7) | (userHidden ? 0x10 : 0);
+    const bool userHidden = BarHidden(held) || ((held & kBarHeldHidden) && BarHidden(barCode));
+    return BarSide(barCode) | (userHidden ? kBarHidden : 0);
 }
 
 int StoredExecBarCode(int barCode, int held)
 {
-    return (held & 0x20) ? barCode : (barCode & 7);
+    return (held & kBarHeldHidden) ? barCode : BarSide(barCode);
 }
 
 bool RestoresPosition(bool haveSaveTime, uint64_t saveTime, bool haveFileTime, uint64_t fileTime)

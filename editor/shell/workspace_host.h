@@ -59,8 +59,6 @@ public:
     // A workspace listed project files that are not open: the frame takes
     // the documents' keys and tools bar as if one were open.
     virtual void ProjectFilesListed() = 0;
-    // "macro.txt" is read unless its macros are read already.
-    virtual void EnsureTextMacros() = 0;
 
 protected:
     ~CWorkspaceHost() = default;

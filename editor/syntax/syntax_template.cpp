@@ -8,6 +8,7 @@
 #include <set>
 
 #include "editor/syntax/file_mask.h"
+#include "editor/syntax/settings_sections.h"
 #include "editor/syntax/syntax_profile.h"
 
 std::vector<SyntaxTemplatePtr> g_SyntaxTemplates;
@@ -270,7 +271,7 @@ static bool SameName(const std::string& a, const std::string& b)
 
 // Sections that hold the program's other settings.
 static const char* const kReservedSections[] = {
-    "SyntaxTemplates", "DefaultSettings", "TagConfig", "OpenFiles", "ClosedFiles", "FIND", "REPLACE",
+    "SyntaxTemplates", kOptionsSection, "TagConfig", "OpenFiles", "ClosedFiles", "FIND", "REPLACE",
     "Ovanta", "Project", "Print", "PrintFont", "Font", "OutWndFont", "Bookmarks", "Settings",
     "ColorTable", "Specials", "ShortCuts", "RecentProjectList", "Recent File List", "Recent Workspace List",
 };

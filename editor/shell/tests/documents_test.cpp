@@ -530,4 +530,39 @@ TEST(PositionRecentFiles, TheListComesBackWholeThroughThePlaceAndNeverGoesIntoAT
     EXPECT_EQ(GetFileAttributesA(third.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+
+// Outside a scoped switch, reads and writes go to the open workspace, or to
+// the profile file while none is open; a scoped switch ends where it began.
+TEST(SettingsPlace, WritesFollowTheOpenWorkspaceAndAScopedSwitchEndsWhereItBegan)
+{
+    const std::string dir = host_path(test_folder("settings_place"));
+    const std::string ini = dir + "\\ovanta.ini", wsp = dir + "\\board.wsp", other = dir + "\\other.ini";
+    winui::CProfile profile;
+    CSettingsPlace place{profile, ini};
+    auto value = [](const std::string& file) {
+        char text[16] = "";
+        GetPrivateProfileStringA("S", "K", "", text, sizeof text, file.c_str());
+        return std::string(text);
+    };
+
+    place.SetWorkspacePath(wsp);
+    EXPECT_EQ(place.Target(), wsp);
+    EXPECT_TRUE(place.WriteString("S", "K", "w"));
+    {
+        ScopedSettingsTarget elsewhere(place, ini);
+        EXPECT_TRUE(place.WriteString("S", "K", "p"));
+        {
+            ScopedSettingsTarget third(place, other);
+            EXPECT_FALSE(place.WriteString("S", "K", "x"));
+        }
+        EXPECT_EQ(place.Target(), ini);
+    }
+    EXPECT_EQ(place.Target(), wsp);
+    place.SetWorkspacePath(std::string());
+    EXPECT_EQ(place.Target(), ini);
+    EXPECT_EQ(value(wsp), "w");
+    EXPECT_EQ(value(ini), "p");
+    EXPECT_EQ(GetFileAttributesA(other.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 } // namespace

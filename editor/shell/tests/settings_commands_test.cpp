@@ -2,12 +2,15 @@
 // process, chained into its message map as the program's frame does, with
 // a small host: "&Tool Bar" and "Status Bar" show and hide the frame's own
 // bars, the option toggles flip the editors' settings (the search follows
-// "Suppress comments"), "Line numbers" wants a usable view, and "Empty
-// clipboard" empties it and is greyed while it holds no text.
+// "Suppress comments", the text macros load for the extended context
+// menu), "Line numbers" wants a usable view, "Empty clipboard" empties it
+// and is greyed while it holds no text; and the help keys open the help
+// document or say why they cannot.
 #include "editor/shell/settings_commands.h"
 #include "controller_frame.h"
 
 #include "editor/shell/editorstatusbar.h"
+#include "editor/shell/help_commands.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_dialogs_res.h"
 #include "editor/shell/settings_profile.h"
@@ -15,6 +18,7 @@
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
 
+#include "winui/msgbox.h"
 #include "winui/toolbar.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +36,7 @@ public:
     CEditorStatusBar statusBar;
     bool viewUsable = false;
     std::vector<bool> suppressComments;
+    int textMacroLoads = 0;
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
     bool ViewUsable() override { return viewUsable; }
@@ -40,6 +45,7 @@ public:
     void SaveSettings() override {}
     void SetSuppressComments(bool on) override { suppressComments.push_back(on); }
     void RestartAutoSave(int) override {}
+    void EnsureTextMacros() override { ++textMacroLoads; }
     winui::CToolBar& MainToolBar() override { return toolBar; }
     CEditorStatusBar& StatusBar() override { return statusBar; }
 
@@ -124,6 +130,8 @@ TEST_F(SettingsCommandsTest, OptionTogglesFlipTheirSettingsAndChecks)
         {ID_SUPPRESS_COMMENTS, &edit.supressComments},
         {ID_AUTO_COPY, &control.autoCopy},
         {ID_ACTUALIZE_AT_SAVE, &OvantaOptions().actualizeMacros},
+        {ID_HOLD_SELECTION, &control.selAfterPaste},
+        {ID_EXT_CONTEXT_MENU, &edit.extContextMenu},
     };
     for (const auto& c : cases) {
         frame_->suppressComments.clear();
@@ -140,6 +148,60 @@ TEST_F(SettingsCommandsTest, OptionTogglesFlipTheirSettingsAndChecks)
             c.id == ID_SUPPRESS_COMMENTS ? std::vector<bool>{true, false} : std::vector<bool>{};
         EXPECT_EQ(frame_->suppressComments, told) << c.id;
     }
+    // The extended context menu offers the text macros: they were loaded
+    // when it was turned on, not when it was turned off.
+    EXPECT_EQ(frame_->textMacroLoads, 1);
+}
+
+// The help commands in a frame of their own.
+class CHelpTestFrame : public CMainFrameBase {
+public:
+    CHelpCommands commands{*this};
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHelpTestFrame, CMainFrameBase)
+    CHAIN_MSG_MAP_MEMBER(commands)
+END_MESSAGE_MAP()
+
+class HelpCommandsTest : public ControllerFrameTest<CHelpTestFrame> {
+protected:
+    void SetUp() override
+    {
+        options_ = OvantaOptions();
+        ControllerFrameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ControllerFrameTest::TearDown();
+        OvantaOptions() = options_;
+    }
+
+    SettingsValues options_;
+};
+
+TEST_F(HelpCommandsTest, HelpMenuAndHelpKeysOpenTheHelpPageBesideTheProgram)
+{
+    // Without "HelpPath" the page beside the program is opened; beside the
+    // test program there is none, and the user is told so.
+    OvantaOptions().helpPath.clear();
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string page = program;
+    page = page.substr(0, page.rfind('\\') + 1) + "ovanta_help.htm";
+    for (UINT id : {ID_HELP_TOPICS, ID_HELP_CMD, ID_CONTEXT_HELP}) {
+        winui::ScriptedMessageBoxes boxes;
+        Command(id);
+        ASSERT_EQ(boxes.Calls().size(), 1u) << id;
+        EXPECT_EQ(boxes.Calls()[0].caption, "Help Topics");
+        EXPECT_EQ(boxes.Calls()[0].text, "Can't open the help document '" + page + "'.");
+    }
+    OvantaOptions().helpPath = "Z:\\nowhere\\missing-help.chm";
+    winui::ScriptedMessageBoxes boxes;
+    Command(ID_HELP_CMD);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Can't open the help document 'Z:\\nowhere\\missing-help.chm'.");
 }
 
 TEST_F(SettingsCommandsTest, FocusOnSecondClickSwitchesBetweenTwoAndThreeClicks)

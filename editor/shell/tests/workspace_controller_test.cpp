@@ -1,8 +1,7 @@
 // The workspace and settings controller in a dockable frame of the test
 // process, chained into the frame's message map beside the tools and
 // browser controllers, against fakes of the frame and a settings place on
-// files of the test's own: the help keys and the option toggles arrive
-// through the frame's window, the workspace commands stay greyed without a
+// files of the test's own: the workspace commands stay greyed without a
 // workspace, the bars go where the option set's placement codes put them,
 // and workspaces saved, opened, left and closed keep and bring back what
 // they hold.
@@ -55,7 +54,6 @@ public:
     WorkspaceHooks& Hooks() override { return *this; }
     void StopAutoSave() override { calls.push_back("stop auto-save"); }
     void ProjectFilesListed() override { calls.push_back("project files listed"); }
-    void EnsureTextMacros() override { calls.push_back("text macros"); }
 
     bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override
     {
@@ -262,55 +260,6 @@ protected:
     SettingsValues saved_;
     std::vector<uint32_t> savedColors_;
 };
-
-TEST_F(WorkspaceControllerTest, HelpMenuAndHelpKeysOpenTheHelpPageBesideTheProgram)
-{
-    // Without "HelpPath" the page beside the program is opened; beside the
-    // test program there is none, and the user is told so.
-    OvantaOptions().helpPath.clear();
-    char program[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string page = program;
-    page = page.substr(0, page.rfind('\\') + 1) + "ovanta_help.htm";
-    for (UINT id : {ID_HELP_TOPICS, ID_HELP_CMD, ID_CONTEXT_HELP}) {
-        winui::ScriptedMessageBoxes boxes;
-        Command(id);
-        ASSERT_EQ(boxes.Calls().size(), 1u) << id;
-        EXPECT_EQ(boxes.Calls()[0].caption, "Help Topics");
-        EXPECT_EQ(boxes.Calls()[0].text, "Can't open the help document '" + page + "'.");
-    }
-    OvantaOptions().helpPath = "Z:\\nowhere\\missing-help.chm";
-    winui::ScriptedMessageBoxes boxes;
-    Command(ID_HELP_CMD);
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, "Can't open the help document 'Z:\\nowhere\\missing-help.chm'.");
-}
-
-TEST_F(WorkspaceControllerTest, OptionTogglesFlipTheirSettingsAndChecks)
-{
-    int& hold = GetColorEditSettings().selAfterPaste;
-    int& menu = GetSyntaxEditSettings().extContextMenu;
-    const int holdBefore = hold, menuBefore = menu;
-    hold = 0;
-    menu = 0;
-    Command(ID_HOLD_SELECTION);
-    EXPECT_EQ(hold, 1);
-    EXPECT_TRUE(Checked(ID_HOLD_SELECTION));
-    Command(ID_HOLD_SELECTION);
-    EXPECT_EQ(hold, 0);
-    EXPECT_FALSE(Checked(ID_HOLD_SELECTION));
-
-    // The extended context menu needs the text macros once it is on.
-    Command(ID_EXT_CONTEXT_MENU);
-    EXPECT_EQ(menu, 1);
-    EXPECT_TRUE(Checked(ID_EXT_CONTEXT_MENU));
-    EXPECT_EQ(frame_->parts.calls, (std::vector<std::string>{"text macros"}));
-    Command(ID_EXT_CONTEXT_MENU);
-    EXPECT_EQ(menu, 0);
-    EXPECT_EQ(frame_->parts.calls, (std::vector<std::string>{"text macros"}));
-    hold = holdBefore;
-    menu = menuBefore;
-}
 
 TEST_F(WorkspaceControllerTest, WorkspaceCommandsAreGreyedWithoutAWorkspace)
 {
