@@ -1,6 +1,7 @@
 // CNColorEditCtrl: the context menu and the command dispatcher.
 #include "editor/syntax/window/ncoloreditctrl.h"
 
+#include "editor/syntax/c_comment.h"
 #include "editor/syntax/lexer.h"
 #include "editor/syntax/lexical.h"
 #include "editor/syntax/line_tools.h"
@@ -804,62 +805,11 @@ void CNColorEditCtrl::SetCCommentWithKeys(int keys)
 {
     if (State().readOnly || ColumnMode())
         return;
-    const char* text = reinterpret_cast<const char*>(Buf());
-    if (!text)
+    const int from = ::SetCComment(Core(), (keys & KEYMOD_CTRL) != 0, (keys & KEYMOD_ALT) != 0);
+    if (from < 0)
         return;
-    CColorEditCore& core = Core();
-    const int start = SelStart(), end = SelEnd();
-    const bool ctrl = (keys & KEYMOD_CTRL) != 0, alt = (keys & KEYMOD_ALT) != 0;
-    // A comment inside the selection already?
-    bool inner = end > start && ::FindCommentOpen(start, end, text) >= 0;
-    for (int i = start; !inner && i + 1 < end; ++i)
-        if (text[i] == '/' && text[i + 1] == '/' && !IsInsideString(text + i, text))
-            inner = true;
-    const int firstLine = core.LineFromOffset(start);
-    int lastLine = core.LineFromOffset(end);
-    if (lastLine > firstLine && end == core.GetLineStart(end))
-        --lastLine;
-    const bool several = lastLine > firstLine;
-
-    auto insertAt = [&](int at, const std::string& piece, int flags) {
-        int n = static_cast<int>(piece.size());
-        core.SetSel(at, at, false, false);
-        InsertStatus status;
-        core.InsertText(reinterpret_cast<const uint8_t*>(piece.data()), n, nullptr, flags, &status);
-        return status == kInsertDone ? n : 0;
-    };
-    const int flags = kInsertRecordUndo | kInsertKeepCaret;
-    // The comment marks of all lines go back with one Undo.
-    CSingleUndoStep step(core);
-    if (several && ctrl && !alt) {
-        for (int line = lastLine; line >= firstLine; --line)
-            insertAt(core.GetLineOffset(line), "//", kInsertExpandTabs | flags);
-        core.SetSel(start, start, false, false);
-    } else if (several && alt && !ctrl) {
-        return;
-    } else {
-        std::string before, after;
-        if (several) {
-            if (inner || (ctrl && alt)) {
-                before = "\r#ifdef __DONT_USE_THIS__\r";
-                after = "\r#endif /*__DONT_USE_THIS__*/\r";
-            } else {
-                before = "/*\r";
-                after = "*/\r";
-            }
-        } else if (inner) {
-            before = "\r#ifdef 0\r";
-            after = "\r#endif // 0\r";
-        } else {
-            before = " /*";
-            after = "*/ ";
-        }
-        const int a = insertAt(end, after, flags);
-        const int b = insertAt(start, before, flags);
-        core.SetSel(start, end + a + b, false, false);
-    }
-    m_commentIndex.TextChanged(start);
+    m_commentIndex.TextChanged(from);
     SendMessage(EDN_RECOLOUR, 0, 0);
     SetModify(1);
-    AfterEdit(core.GetLineStart(start));
+    AfterEdit(Core().GetLineStart(from));
 }

@@ -5,6 +5,7 @@
 
 #include "editor/symbols/c_functions.h"
 #include "editor/syntax/lexical.h"
+#include "editor/syntax/line_indent.h"
 #include "editor/syntax/line_tools.h"
 #include "editor/symbols/script_parsers.h"
 #include "editor/syntax/syntax_colorizer.h"
@@ -211,37 +212,18 @@ void CNColorEditCtrl::ProcessChar(int c, int modifiers)
         return;
     }
     if (c == '\r' && settings.autoIndent && !ColumnMode() && !State().readOnly) {
-        const int caret = SelStart();
-        const int lineStart = core.GetLineStart(caret);
-        int indent = 0;
-        if (caret > 0 && ByteAt(caret - 1) == '{')
-            indent = core.GetTabWidth();
-        for (int i = lineStart; i < Len(); ++i) {
-            const unsigned char b = ByteAt(i);
-            if (b != ' ' && b != kTab && b != kFillByte)
-                break;
-            ++indent;
-        }
+        const int indent = NewLineIndent(core);
         CColorEdit::ProcessChar(c, modifiers);
-        if (indent > 0 && SelStart() == SelEnd()) {
-            std::string blanks(static_cast<size_t>(indent), ' ');
-            int length = indent;
-            InsertStatus status;
-            core.InsertText(reinterpret_cast<const uint8_t*>(blanks.data()), length, nullptr,
-                            kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-            if (status == kInsertDone)
-                SelStart() = SelEnd() = std::min(SelStart() + length, Len());
-            AfterEdit(core.GetLineStart(SelStart()));
-        }
+        const int from = InsertIndent(core, indent);
+        if (from >= 0)
+            AfterEdit(from);
         return;
     }
     if (c == '\t' && !ColumnMode() && (SelEnd() > SelStart() || (modifiers & KEYMOD_SHIFT))) {
-        int first = core.LineFromOffset(SelStart());
-        int last = core.LineFromOffset(SelEnd());
-        if (last > first && SelEnd() == core.GetLineStart(SelEnd()))
-            --last;
-        if (last > first || (modifiers & KEYMOD_SHIFT)) {
-            ShiftSelectedLines(first, last, (modifiers & KEYMOD_SHIFT) ? -1 : 1);
+        const int from = ShiftSelectedLines(core, (modifiers & KEYMOD_SHIFT) ? -1 : 1);
+        if (from != -2) {
+            if (from >= 0)
+                AfterEdit(from);
             return;
         }
     }
@@ -253,100 +235,13 @@ void CNColorEditCtrl::ProcessChar(int c, int modifiers)
     CColorEdit::ProcessChar(c, modifiers);
 }
 
-// Tab and Shift+Tab over selected lines: one tab width of blanks more, or
-// up to one tab width of leading blanks (and tab fill) less, on each line.
-void CNColorEditCtrl::ShiftSelectedLines(int first, int last, int direction)
-{
-    CColorEditCore& core = Core();
-    if (State().readOnly)
-        return;
-    const int tab = core.GetTabWidth();
-    int selStart = SelStart(), selEnd = SelEnd();
-    const int firstStart = core.GetLineOffset(first);
-    CSingleUndoStep step(core);
-    for (int line = last; line >= first; --line) {
-        const int start = core.GetLineOffset(line);
-        if (start < 0)
-            continue;
-        if (direction > 0) {
-            std::string blanks(static_cast<size_t>(tab), ' ');
-            int length = tab;
-            core.SetSel(start, start, false, false);
-            InsertStatus status;
-            core.InsertText(reinterpret_cast<const uint8_t*>(blanks.data()), length, nullptr,
-                            kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-            if (status != kInsertDone)
-                break;
-            if (start < selStart)
-                selStart += length;
-            selEnd += length;
-        } else {
-            int n = 0;
-            while (n < tab && start + n < Len()) {
-                const unsigned char b = ByteAt(start + n);
-                if (b != ' ' && b != kTab && b != kFillByte)
-                    break;
-                ++n;
-            }
-            if (n == 0)
-                continue;
-            core.SetSel(start, start + n, false, false);
-            const int before = Len();
-            if (core.DeleteText(true, true, 0) < 0)
-                break;
-            const int removed = before - Len();
-            if (start < selStart)
-                selStart = std::max(start, selStart - removed);
-            selEnd = std::max(selStart, selEnd - removed);
-        }
-    }
-    SelStart() = std::min(std::max(selStart, firstStart), Len());
-    SelEnd() = std::min(std::max(selEnd, SelStart()), Len());
-    step.End();
-    AfterEdit(firstStart);
-}
-
 // After a typed "}": the brace goes to the column of its "{" when that
 // stands on an earlier line.
 void CNColorEditCtrl::AlignClosingBrace()
 {
-    CColorEditCore& core = Core();
-    const int close = SelStart() - 1;
-    if (close < 0 || ByteAt(close) != '}' || State().readOnly)
-        return;
-    const char* text = reinterpret_cast<const char*>(Buf());
-    const char* open = FindOpeningBracket(text + close, false, text);
-    if (!open)
-        return;
-    const int openOffset = static_cast<int>(open - text);
-    if (core.LineFromOffset(openOffset) >= core.LineFromOffset(close))
-        return;
-    const int openColumn = openOffset - core.GetLineStart(openOffset);
-    const int lineStart = core.GetLineStart(close);
-    const int closeColumn = close - lineStart;
-    if (closeColumn < openColumn) {
-        int length = openColumn - closeColumn;
-        std::string blanks(static_cast<size_t>(length), ' ');
-        core.SetSel(close, close, false, false);
-        InsertStatus status;
-        core.InsertText(reinterpret_cast<const uint8_t*>(blanks.data()), length, nullptr,
-                        kInsertRecordUndo | kInsertKeepCaret, &status);
-        SelStart() = SelEnd() = std::min(close + (status == kInsertDone ? length : 0) + 1, Len());
-    } else if (closeColumn > openColumn) {
-        const int n = closeColumn - openColumn;
-        for (int i = close - n; i < close; ++i)
-            if (ByteAt(i) != ' ')
-                return;
-        core.SetSel(close - n, close, false, false);
-        if (core.DeleteText(true, true, 0) < 0) {
-            SelStart() = SelEnd() = close + 1;
-            return;
-        }
-        SelStart() = SelEnd() = std::min(close - n + 1, Len());
-    } else {
-        return;
-    }
-    AfterEdit(lineStart);
+    const int from = ::AlignClosingBrace(Core());
+    if (from >= 0)
+        AfterEdit(from);
 }
 
 void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)

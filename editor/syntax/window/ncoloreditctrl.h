@@ -231,7 +231,6 @@ private:
     // After an edit of the control's own: caret, lines, repaint, parent.
     void AfterEdit(int fromOffset);
     void RepaintFrom(int fromOffset) { AfterEdit(fromOffset); }
-    void ShiftSelectedLines(int first, int last, int direction);
     void AlignClosingBrace();
     void InsertMacroText(const std::string& text);
     void ConvertSelectionCase(int mode);
