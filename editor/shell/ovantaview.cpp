@@ -367,19 +367,16 @@ LRESULT COvantaView::OnLineCountChanged(WPARAM diff, LPARAM caretLine)
 
 // The lines the text operations work on: those of the selection, or all
 // lines when nothing is selected.
-void COvantaView::OperationLines(int& first, int& last)
+FileLineRange COvantaView::OperationLines()
 {
+    // The lines of the file the selection touches; without one, all.
     int start = 0, end = 0;
     m_wndEdit.GetSel(start, end);
-    if (start == end) {
-        first = 0;
-        last = -1;
-        return;
-    }
+    if (start == end)
+        return FileLineRange{FileLine(0), FileLine(-1)};
     if (start > end)
         std::swap(start, end);
-    first = m_wndEdit.LineFromOffset(start);
-    last = m_wndEdit.LineFromOffset(end);
+    return FileLineRange{m_wndEdit.Core().FileLineAt(start), m_wndEdit.Core().FileLineAt(end)};
 }
 
 void COvantaView::AfterOperation(bool redraw)
@@ -394,18 +391,14 @@ void COvantaView::AfterOperation(bool redraw)
 
 LRESULT COvantaView::OnDeleteTrailing(WPARAM, LPARAM)
 {
-    int first, last;
-    OperationLines(first, last);
-    m_wndEdit.DeleteTrailingSpaces(first, last);
+    m_wndEdit.DeleteTrailingSpaces(OperationLines());
     AfterOperation(true);
     return 0;
 }
 
 LRESULT COvantaView::OnDeleteLeading(WPARAM, LPARAM)
 {
-    int first, last;
-    OperationLines(first, last);
-    m_wndEdit.DeleteLeadingSpaces(first, last, 0);
+    m_wndEdit.DeleteLeadingSpaces(OperationLines(), 0);
     AfterOperation(false);
     return 0;
 }
@@ -454,16 +447,13 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
     if (!m_wndEdit.m_hWnd || m_wndEdit.Core().State().readOnly)
         return 0; // a read-only text stays as it is
     IStatusSink* frame = services_.frame.status;
-    const uint8_t* buffer = m_wndEdit.GetTextBuffer();
-    const int length = m_wndEdit.GetTextLength();
-    std::string text = buffer && length > 0
-                           ? std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length))
-                           : std::string();
     CViewAlignProgress progress(frame);
     if (frame)
         frame->ShowProgress(true);
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-    align_result result = AlignCSyntax(text, m_wndEdit.Core().GetTabWidth(), &progress);
+    // The formatter reads the file's lines, not their layout.
+    std::string text;
+    align_result result = AlignCSyntax(m_wndEdit.Core(), text, &progress);
     ::SetCursor(old);
     if (frame) {
         frame->ShowProgress(false);
@@ -494,11 +484,7 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
 
 LRESULT COvantaView::OnDeleteEmptyLines(WPARAM, LPARAM)
 {
-    int first, last;
-    OperationLines(first, last);
-    if (last < 0)
-        last = m_wndEdit.GetLineCount();
-    m_wndEdit.DeleteEmptyLines(first, last);
+    m_wndEdit.DeleteEmptyLines(OperationLines());
     AfterOperation(true);
     return 0;
 }

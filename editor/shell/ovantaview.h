@@ -112,7 +112,7 @@ private:
     void LayoutEditor();
     // Colours the whole text, or clears its colours with colouring off.
     void Recolour();
-    void OperationLines(int& first, int& last);
+    FileLineRange OperationLines();
     void AfterOperation(bool redraw);
     void ShiftSelectedLines(int count);
     // Margin: on when "ShowLineNo" is set; its width by the line count.

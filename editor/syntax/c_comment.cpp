@@ -1,45 +1,39 @@
 // Comment marks around, or in front of, the selected lines.
 #include "editor/syntax/c_comment.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/syntax/lexical.h"
-#include "editor/syntax/undo_step.h"
+#include "editor/syntax/plain_edits.h"
 
 int SetCComment(CColorEditCore& core, bool ctrl, bool alt)
 {
-    CTextState& s = core.State();
+    const CTextState& s = core.State();
     const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
     if (s.readOnly || s.columnMode || !text)
         return -1;
-    const int start = s.selStart, end = s.selEnd;
+    const int start = std::min(s.selStart, s.selEnd), end = std::max(s.selStart, s.selEnd);
     // A comment inside the selection already?
     bool inner = end > start && ::FindCommentOpen(start, end, text) >= 0;
     for (int i = start; !inner && i + 1 < end; ++i)
         if (text[i] == '/' && text[i + 1] == '/' && !IsInsideString(text + i, text))
             inner = true;
-    const int firstLine = core.LineFromOffset(start);
-    int lastLine = core.LineFromOffset(end);
-    if (lastLine > firstLine && end == core.GetLineStart(end))
-        --lastLine;
-    const bool several = lastLine > firstLine;
+    const FileLineRange lines = core.SelectedFileLines();
+    const bool several = lines.last > lines.first;
     if (several && alt && !ctrl)
         return -1;
 
-    auto insertAt = [&](int at, const std::string& piece, int flags) {
-        int n = static_cast<int>(piece.size());
-        core.SetSel(at, at, false, false);
-        InsertStatus status;
-        core.InsertText(reinterpret_cast<const uint8_t*>(piece.data()), n, nullptr, flags, &status);
-        return status == kInsertDone ? n : 0;
-    };
-    const int flags = kInsertRecordUndo | kInsertKeepCaret;
-    // The comment marks of all lines go back with one Undo.
-    CSingleUndoStep step(core);
+    const int plainStart = core.PlainAt(start).Value(), plainEnd = core.PlainAt(end).Value();
+    // The marks of all lines are placed first and go back with one Undo.
+    CPlainEdits edits;
     if (several && ctrl && !alt) {
-        for (int line = lastLine; line >= firstLine; --line)
-            insertAt(core.GetLineOffset(line), "//", kInsertExpandTabs | flags);
-        core.SetSel(start, start, false, false);
+        for (FileLine line = lines.first; line <= lines.last; ++line)
+            edits.Add(core.PlainAt(core.FileLineStart(line)).Value(), 0, "//");
+        if (!edits.Apply(core))
+            return -1;
+        const int caret = edits.Map(plainStart, false);
+        SelectPlain(core, caret, caret);
     } else {
         std::string before, after;
         if (several) {
@@ -57,9 +51,13 @@ int SetCComment(CColorEditCore& core, bool ctrl, bool alt)
             before = " /*";
             after = "*/ ";
         }
-        const int a = insertAt(end, after, flags);
-        const int b = insertAt(start, before, flags);
-        core.SetSel(start, end + a + b, false, false);
+        // In this order: without a selection both marks stand at one
+        // place, the opening one first.
+        edits.Add(plainStart, 0, before);
+        edits.Add(plainEnd, 0, after);
+        if (!edits.Apply(core))
+            return -1;
+        SelectPlain(core, plainStart, edits.Map(plainEnd, true));
     }
-    return start;
+    return core.FileLineStart(lines.first);
 }

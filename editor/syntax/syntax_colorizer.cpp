@@ -32,12 +32,18 @@ static bool IsQuotePair(const SyntaxKeyword& k)
            k.text[0] == k.text[2] && (k.text[0] == '"' || k.text[0] == '\'');
 }
 
+// The start of the file line that holds the offset.
+static int FileLineStartOf(const CColorEditCore& core, int offset)
+{
+    return core.FileLineStart(core.FileLineAt(offset));
+}
+
 static void ColourQuotedLiterals(CColorEditCore& core, char quote, int start, int end, int colour, int comment)
 {
     const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
     uint8_t* attr = core.GetAttrBuffer();
     const int length = core.GetTextLength();
-    int i = core.GetLineStart(start);
+    int i = FileLineStartOf(core, start);
     while (i < end) {
         if (text[i] != quote || (comment >= 0 && attr[i] == comment)) {
             ++i;
@@ -134,7 +140,7 @@ static void ColourKnownStart(CColorEditCore& core, const CSyntaxTemplate& tmpl, 
     const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
     uint8_t* attr = core.GetAttrBuffer();
     const int length = core.GetTextLength();
-    const int lineStart = core.GetLineStart(start);
+    const int lineStart = FileLineStartOf(core, start);
     const int comment = CommentAttribute(&tmpl);
     int pos = start;
     if (inside) {
@@ -227,7 +233,10 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     const CTextState& s = core.State();
     if (!s.HasBuffers())
         return 0;
-    const int lineStart = core.GetLineStart(start);
+    // A display row is coloured with its whole line of the file: comments,
+    // literals and keywords to the line end run on over soft breaks.
+    start = FileLineStartOf(core, start);
+    const int lineStart = FileLineStartOf(core, start);
     const int comment = CommentAttribute(tmpl);
     // Without comments no state is needed; with them, the index has it.
     const bool stateKnown = comment < 0 || (tmpl && tmpl->keywords.empty()) || index;
@@ -270,7 +279,7 @@ int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, int pain
     if (paintStart != -1) {
         if (index)
             index->TextChanged(paintStart);
-        paintStart = core.GetLineStart(paintStart);
+        paintStart = core.RowStart(core.RowAt(paintStart));
     }
     if (g_bSyntaxColoring)
         ColorizeRange(core, tmpl, paintStart, -1, index);

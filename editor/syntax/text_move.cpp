@@ -1,8 +1,14 @@
-// The selected text moved or copied to a drop point.
+// The selected text moved or copied to a drop point. The drop point is
+// kept as a plain position: deleting the selection lays the rest of its
+// line out anew (a tab behind it takes other fill, a wrap other breaks),
+// so an offset behind the selection does not simply move back by its
+// length.
 #include "editor/syntax/text_move.h"
 
 #include <algorithm>
 #include <string>
+
+#include "editor/syntax/plain_edits.h"
 
 int MoveSelection(CColorEditCore& core, int drop, bool copy)
 {
@@ -10,42 +16,32 @@ int MoveSelection(CColorEditCore& core, int drop, bool copy)
     const int start = s.selStart, end = s.selEnd;
     if (end <= start)
         return -1;
-    // The selected bytes without tab fill and soft breaks: the insertion
-    // lays tabs and wrapping out anew at the drop point.
-    std::string text;
-    text.reserve(static_cast<size_t>(end - start));
-    for (int i = start; i < end; ++i) {
-        const uint8_t b = s.At(i);
-        if (b != kFillByte && b != kSoftBreak)
-            text += static_cast<char>(b);
-    }
-    drop = std::max(0, std::min(drop, s.length));
+    // The insertion lays tabs and wrapping out anew at the drop point.
+    const std::string text = PlainRange(core, start, end);
+    const int plainStart = core.PlainAt(start).Value(), plainEnd = core.PlainAt(end).Value();
+    int plainDrop = core.PlainAt(std::max(0, std::min(drop, s.length))).Value();
     core.BeginUndoStep();
     if (!copy) {
         if (core.DeleteText(true, true, 0) < 0) {
             core.EndUndoStep();
             return -1;
         }
-        if (drop >= end)
-            drop = std::max(0, drop - (end - start));
-        else if (drop > start)
-            drop = start;
+        if (plainDrop >= plainEnd)
+            plainDrop -= plainEnd - plainStart;
+        else if (plainDrop > plainStart)
+            plainDrop = plainStart;
     }
-    s.selStart = s.selEnd = drop;
-    int length = static_cast<int>(text.size());
-    InsertStatus status;
-    core.InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
-                    kInsertExpandTabs | kInsertRecordUndo, &status);
+    SelectPlain(core, plainDrop, plainDrop);
+    int from = -1, to = -1;
+    const bool done = InsertAtCaret(core, text, kInsertExpandTabs | kInsertRecordUndo, &from, &to);
     core.EndUndoStep();
-    if (status != kInsertDone) {
+    if (!done) {
         // Nothing may be lost: the deletion goes back.
         if (!copy)
             core.Undo();
-        s.selStart = std::min(start, s.length);
-        s.selEnd = std::min(end, s.length);
+        SelectPlain(core, plainStart, plainEnd);
         return -1;
     }
-    s.selStart = drop;
-    s.selEnd = std::min(drop + length, s.length);
-    return std::min(drop, start);
+    SelectPlain(core, from, to);
+    return core.FileLineStart(core.FileLineAt(core.OffsetAt(PlainPos(std::min(from, plainStart)))));
 }

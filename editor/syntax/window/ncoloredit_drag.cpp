@@ -243,7 +243,7 @@ void CNColorEditCtrl::MoveSelectionTo(int drop, bool copy)
         return;
     }
     m_commentIndex.TextChanged(from);
-    AfterEdit(core.GetLineStart(from));
+    AfterEdit(from);
     core.ScrollToOffset(SelStart());
     SetVScrollFromTop();
     CaretFromOffset(SelStart());

@@ -12,16 +12,6 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-
-void Click(CSyntaxHost& host, UINT message, int column, int row)
-{
-    POINT pt = host.Cell(column, row);
-    host.edit->SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-}
-
-} // namespace
-
 // The recolour before each paint also brings the bookmark buttons up to
 // date (which of them belong to this editor).
 TEST(Recolour, RefreshesTheBookmarkButtons)
