@@ -6,6 +6,7 @@
 
 #include "editor/editctl/undo_record.h"
 #include "editor/syntax/line_tools.h"
+#include "marked_text.h"
 
 namespace {
 
@@ -21,20 +22,9 @@ protected:
     // "|" marks the caret, "^" the anchor (the selection end).
     void Put(const std::string& notation)
     {
-        std::string text;
-        int caret = -1, anchor = -1;
-        for (char c : notation) {
-            if (c == '|')
-                caret = static_cast<int>(text.size());
-            else if (c == '^')
-                anchor = static_cast<int>(text.size());
-            else
-                text += c;
-        }
-        ASSERT_EQ(core.SetText(text.c_str()), 1);
-        if (caret < 0)
-            caret = 0;
-        core.SetSel(caret, anchor < 0 ? caret : anchor, false, false);
+        const MarkedText m = ReadMarks(notation);
+        ASSERT_EQ(core.SetText(m.text.c_str()), 1);
+        core.SetSel(m.caret, m.anchor, false, false);
         core.EmptyUndoBuffer();
     }
     std::string Text() const

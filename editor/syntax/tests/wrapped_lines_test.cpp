@@ -20,6 +20,7 @@
 #include "editor/syntax/syntax_colorizer.h"
 #include "editor/syntax/syntax_template.h"
 #include "editor/syntax/text_move.h"
+#include "marked_text.h"
 #include "memory_profile.h"
 
 namespace {
@@ -40,23 +41,12 @@ protected:
     // wrapped at the column (0: not wrapped), on words or bare.
     void Put(const std::string& notation, int wrap, bool onWords = true)
     {
-        std::string text;
-        int caret = -1, anchor = -1;
-        for (char c : notation) {
-            if (c == '|')
-                caret = static_cast<int>(text.size());
-            else if (c == '^')
-                anchor = static_cast<int>(text.size());
-            else
-                text += c;
-        }
-        ASSERT_EQ(core.SetText(text.c_str()), 1);
+        const MarkedText m = ReadMarks(notation);
+        ASSERT_EQ(core.SetText(m.text.c_str()), 1);
         if (wrap > 0) {
             ASSERT_GT(core.SetWordWrap(wrap, onWords), 0) << "the text must wrap: " << Layout();
         }
-        if (caret < 0)
-            caret = 0;
-        core.SetSel(OffsetOf(caret), OffsetOf(anchor < 0 ? caret : anchor), false, false);
+        core.SetSel(OffsetOf(m.caret), OffsetOf(m.anchor), false, false);
         core.EmptyUndoBuffer();
         before = Plain();
     }
