@@ -42,6 +42,8 @@ bool CPlainEdits::Apply(CColorEditCore& core) const
     for (auto e = edits_.rbegin(); e != edits_.rend(); ++e) {
         const int from = core.OffsetAt(PlainPos(e->at));
         const int to = e->remove ? core.OffsetAt(PlainPos(e->at + e->remove)) : from;
+        if (e->insert.empty() && to <= from)
+            continue; // beyond the text's end
         core.SetSel(from, to, false, false);
         if (e->insert.empty()) {
             if (core.DeleteText(true, true, 0) < 0)
