@@ -10,7 +10,7 @@
 
 namespace {
 
-FileLineRange Lines(int first, int last) { return FileLineRange{FileLine(first), FileLine(last)}; }
+FileLineRange LineRange(int first, int last) { return FileLineRange{FileLine(first), FileLine(last)}; }
 
 class LineToolsTest : public ::testing::Test {
 protected:
@@ -147,16 +147,16 @@ namespace {
 TEST_F(LineToolsTest, BlankRunsAndEmptyLines)
 {
     Put("a  \rb \r  c |x \r d\t"); // characters of the file: the tab is one
-    EXPECT_EQ(DeleteTrailingSpaces(core, Lines(0, -1)), 2 + 1 + 1 + 1);
+    EXPECT_EQ(DeleteTrailingSpaces(core, LineRange(0, -1)), 2 + 1 + 1 + 1);
     EXPECT_EQ(Marked(), "a\rb\r  c |x\r d");
-    EXPECT_EQ(DeleteLeadingSpaces(core, Lines(2, 2), false), 2);
+    EXPECT_EQ(DeleteLeadingSpaces(core, LineRange(2, 2), false), 2);
     EXPECT_EQ(Marked(), "a\rb\rc |x\r d");
     // Blanks inside a comment stay with the flag.
     Put("/* a\r   b */\r  c");
-    EXPECT_EQ(DeleteLeadingSpaces(core, Lines(0, -1), true), 2);
+    EXPECT_EQ(DeleteLeadingSpaces(core, LineRange(0, -1), true), 2);
     EXPECT_EQ(Text(), "/* a\r   b */\rc");
     Put("a\r\r\rb\r\rc\r\rd");
-    EXPECT_EQ(DeleteEmptyLines(core, Lines(0, 4)), 3);
+    EXPECT_EQ(DeleteEmptyLines(core, LineRange(0, 4)), 3);
     EXPECT_EQ(Text(), "a\rb\rc\r\rd");
     // One Undo brings all the lines back.
     core.Undo();
@@ -188,12 +188,12 @@ TEST_F(LineToolsTest, MultiPlaceCommandsAreOneUndoStep)
         {"unindent by blank", " |abc\r def\r ghi^\rx", [](CColorEditCore& c) { return UnindentLinesByBlank(c); }},
         {"column case", "abc def\rghi jkl\rmn",
          [](CColorEditCore& c) { return ConvertColumnCase(c, DisplayRow(0), DisplayRow(2), 1, 6, kCaseCapitals); }},
-        {"trailing blanks", "a  \rb\t\rc \rd", [](CColorEditCore& c) { return DeleteTrailingSpaces(c, Lines(0, -1)); }},
-        {"leading blanks", "  a\r\tb\r c\rd", [](CColorEditCore& c) { return DeleteLeadingSpaces(c, Lines(0, -1), false); }},
-        {"empty lines", "a\r\r\rb\r\rc\r\r", [](CColorEditCore& c) { return DeleteEmptyLines(c, Lines(0, -1)); }},
+        {"trailing blanks", "a  \rb\t\rc \rd", [](CColorEditCore& c) { return DeleteTrailingSpaces(c, LineRange(0, -1)); }},
+        {"leading blanks", "  a\r\tb\r c\rd", [](CColorEditCore& c) { return DeleteLeadingSpaces(c, LineRange(0, -1), false); }},
+        {"empty lines", "a\r\r\rb\r\rc\r\r", [](CColorEditCore& c) { return DeleteEmptyLines(c, LineRange(0, -1)); }},
         {"trailing blanks, many lines", ManyLines("x  "),
-         [](CColorEditCore& c) { return DeleteTrailingSpaces(c, Lines(0, -1)); }},
-        {"empty lines, many lines", ManyLines("\r"), [](CColorEditCore& c) { return DeleteEmptyLines(c, Lines(0, -1)); }},
+         [](CColorEditCore& c) { return DeleteTrailingSpaces(c, LineRange(0, -1)); }},
+        {"empty lines, many lines", ManyLines("\r"), [](CColorEditCore& c) { return DeleteEmptyLines(c, LineRange(0, -1)); }},
         {"indent, many lines", "|" + ManyLines("y") + "^",
          [](CColorEditCore& c) { return IndentLinesByBlank(c); }},
     };

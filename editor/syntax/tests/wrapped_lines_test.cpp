@@ -14,6 +14,7 @@
 #include "editor/syntax/brace_goto.h"
 #include "editor/syntax/c_comment.h"
 #include "editor/syntax/c_formatter.h"
+#include "editor/syntax/comment_index.h"
 #include "editor/syntax/line_columns.h"
 #include "editor/syntax/line_indent.h"
 #include "editor/syntax/line_tools.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-FileLineRange Lines(int first, int last) { return FileLineRange{FileLine(first), FileLine(last)}; }
+FileLineRange LineRange(int first, int last) { return FileLineRange{FileLine(first), FileLine(last)}; }
 
 class WrappedText : public ::testing::Test {
 protected:
@@ -143,11 +144,11 @@ const LineCommandCase kLineCommands[] = {
     {"tab_within_one_wrapped_line_is_not_for_the_lines", "al|pha beta gamma^ delta", 8, true,
      [](CColorEditCore& c) { EXPECT_EQ(ShiftSelectedLines(c, 1), -2); }, "al|pha beta gamma^ delta"},
     {"trailing_blanks", "puts(\"alpha  beta  gamma\");  \rx  ", 10, true,
-     [](CColorEditCore& c) { DeleteTrailingSpaces(c, Lines(0, -1)); }, "|puts(\"alpha  beta  gamma\");\rx"},
+     [](CColorEditCore& c) { DeleteTrailingSpaces(c, LineRange(0, -1)); }, "|puts(\"alpha  beta  gamma\");\rx"},
     {"leading_blanks", "  abc def\r  x", 5, false,
-     [](CColorEditCore& c) { DeleteLeadingSpaces(c, Lines(0, -1), false); }, "|abc def\rx"},
+     [](CColorEditCore& c) { DeleteLeadingSpaces(c, LineRange(0, -1), false); }, "|abc def\rx"},
     {"empty_lines_of_the_range", "a b c d e f\r\r\rg\r\rh", 4, true,
-     [](CColorEditCore& c) { DeleteEmptyLines(c, Lines(0, 2)); }, "|a b c d e f\rg\r\rh"},
+     [](CColorEditCore& c) { DeleteEmptyLines(c, LineRange(0, 2)); }, "|a b c d e f\rg\r\rh"},
     {"capitalize_across_a_soft_break", "|say hello world^", 5, false, Capitals, "|Say Hello World^"},
     {"capitalize_from_a_line_start", "one\r|two three^", 0, true, Capitals, "one\r|Two Three^"},
     {"line_comments_on_wrapped_lines", "|alpha beta gamma\rdelta^ x", 8, true,
@@ -276,21 +277,29 @@ protected:
 TEST_F(WrappedColours, ARowRepaintedAloneKeepsTheCommentAndStringOfItsLine)
 {
     // Comments colour 4, strings 6 (the built-in template).
-    Put("x = 1; // alpha beta gamma", 10, true);
-    ColorizeRange(core, tmpl.get(), 0, core.GetTextLength());
-    const std::string whole = PlainAttrs(0);
-    ASSERT_EQ(whole, std::string(7, '0') + std::string(19, '4')) << Layout();
-    // The paint starts at the last row: its bytes keep the comment colour.
-    const int lastRow = core.RowStart(DisplayRow(core.RowCount() - 1));
-    RecolourForPaint(core, tmpl.get(), lastRow);
-    EXPECT_EQ(PlainAttrs(0), whole) << Layout();
-
-    Put("s = \"alpha beta gamma\"; int", 10, true);
-    ColorizeRange(core, tmpl.get(), 0, core.GetTextLength());
-    const std::string strings = PlainAttrs(0);
-    ASSERT_EQ(strings, "0000" + std::string(18, '6') + "00111") << Layout();
-    RecolourForPaint(core, tmpl.get(), core.RowStart(DisplayRow(core.RowCount() - 1)));
-    EXPECT_EQ(PlainAttrs(0), strings) << Layout();
+    const struct {
+        const char* text;
+        std::string attrs;
+    } cases[] = {
+        {"x = 1; // alpha beta gamma", std::string(7, '0') + std::string(19, '4')},
+        {"s = \"alpha beta gamma\";", "0000" + std::string(18, '6') + "0"},
+    };
+    for (const auto& c : cases) {
+        // Without and with the comment index the control keeps.
+        for (bool withIndex : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (withIndex ? ", index" : ""));
+            Put(c.text, 10, true);
+            CCommentIndex index;
+            ColorizeRange(core, tmpl.get(), 0, core.GetTextLength());
+            ASSERT_EQ(PlainAttrs(0), c.attrs) << Layout();
+            // Only the last row is painted again: its bytes keep their colour.
+            const int lastRow = core.RowStart(DisplayRow(core.RowCount() - 1));
+            ASSERT_GT(lastRow, 0);
+            core.State().store.FillAttrs(lastRow, core.GetTextLength(), 0);
+            RecolourForPaint(core, tmpl.get(), lastRow, withIndex ? &index : nullptr);
+            EXPECT_EQ(PlainAttrs(0), c.attrs) << Layout();
+        }
+    }
 }
 
 } // namespace

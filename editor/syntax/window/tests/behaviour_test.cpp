@@ -248,7 +248,7 @@ TEST(LoadFile, ShowsProgressAndTheLineCountAndTellsTheLineEnds)
     EXPECT_LT(std::stoi(lineCounts.back()), lines);
     EXPECT_EQ(messages, (std::vector<std::string>{"Load and Reformatting...", ""}));
     EXPECT_EQ(host.edit->Core().State().unixFormat, 1);
-    EXPECT_EQ(host.edit->GetLineCount(), lines + 1) << "the final line feed gives an empty last line";
+    EXPECT_EQ(host.edit->Core().FileLineCount(), lines + 1) << "the final line feed gives an empty last line";
 
     ASSERT_EQ(host.edit->LoadFile(crlfPath.c_str()), 1);
     EXPECT_EQ(host.edit->Core().State().unixFormat, 0);
