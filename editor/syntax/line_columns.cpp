@@ -133,9 +133,9 @@ bool FillLinesAtColumn(CColorEditCore& core, int column, FileLineRange lines, co
 bool NumberLinesAtColumn(CColorEditCore& core, int column, FileLineRange lines, bool hex, bool prefix,
                          int first, bool keepSelected)
 {
+    lines = WithinText(core, lines);
     if (core.State().readOnly || lines.last < lines.first || first < 0)
         return false;
-    lines = WithinText(core, lines);
     // Every number as wide as the largest needs.
     const long long largest = static_cast<long long>(first) + (lines.last - lines.first);
     int digits = hex ? 2 : 1;

@@ -13,9 +13,9 @@
 
 namespace {
 
-// Deletes [from, to) and puts the caret where the plain position stands
-// afterwards (the line start stays where it was, but the offsets around
-// it may be laid out anew).
+// Deletes [from, to) and puts the caret at from's plain position: the rows
+// around it may be laid out anew, so its old offset may name another place.
+// The start of the caret's line, from where the layout may have changed.
 int DeleteRange(CColorEditCore& core, int from, int to)
 {
     if (to <= from)
@@ -26,7 +26,7 @@ int DeleteRange(CColorEditCore& core, int from, int to)
         return -1;
     const int caret = core.OffsetAt(PlainPos(plain));
     core.SetSel(caret, caret, false, false);
-    return caret;
+    return core.FileLineStart(core.FileLineAt(caret));
 }
 
 } // namespace
