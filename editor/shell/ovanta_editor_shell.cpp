@@ -77,7 +77,7 @@ void COvantaEditorShell::SetProgress(int percent)
         status->SetProgressPos(percent);
 }
 
-void COvantaEditorShell::ShowCaretPosition(int line, int column, int)
+void COvantaEditorShell::ShowCaretPosition(FilePlace caret, int)
 {
     const FrameLinks& frame = services_.frame;
     if (!frame.status || !frame.window)
@@ -87,13 +87,17 @@ void COvantaEditorShell::ShowCaretPosition(int line, int column, int)
     if (COvantaView* view = frame.window->ActiveOvantaView())
         view->NotifyCaret();
     else
-        frame.status->UpdateStatusBar(line, column, 0);
+        frame.status->UpdateStatusBar(caret.line.Value() + 1, caret.column + 1, 0);
 }
 
 void COvantaEditorShell::EditorRefreshed(CNColorEditCtrl& editor)
 {
-    if (IStatusSink* status = services_.frame.status)
-        status->ShowModifiedState(editor.GetModify());
+    // The Save button shows the active document, whichever view painted.
+    const FrameLinks& frame = services_.frame;
+    if (!frame.status)
+        return;
+    COvantaView* active = frame.window ? frame.window->ActiveOvantaView() : nullptr;
+    frame.status->ShowModifiedState(active ? active->Editor().GetModify() : editor.GetModify());
 }
 
 std::string COvantaEditorShell::DocumentTitle(CNColorEditCtrl& editor)
@@ -152,23 +156,22 @@ void COvantaEditorShell::ReloadTextMacros(CNColorEditCtrl& editor)
     }
 }
 
-// The control names a bookmark by its line of the file (0-based).
-bool COvantaEditorShell::HasBookmark(CNColorEditCtrl& editor, int line)
+bool COvantaEditorShell::HasBookmark(CNColorEditCtrl& editor, FileLine line)
 {
     IBookmarkIndex* bookmarks = services_.frame.bookmarks;
-    return bookmarks && bookmarks->HasBookmark(editor, FileLine(line));
+    return bookmarks && bookmarks->HasBookmark(editor, line);
 }
 
-void COvantaEditorShell::AddBookmark(CNColorEditCtrl& editor, int line, const std::string& name)
+void COvantaEditorShell::AddBookmark(CNColorEditCtrl& editor, FileLine line, const std::string& name)
 {
     if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->AddBookmarkAt(editor, FileLine(line), name);
+        bookmarks->AddBookmarkAt(editor, line, name);
 }
 
-void COvantaEditorShell::RemoveBookmark(CNColorEditCtrl& editor, int line)
+void COvantaEditorShell::RemoveBookmark(CNColorEditCtrl& editor, FileLine line)
 {
     if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->RemoveBookmarkAt(editor, FileLine(line));
+        bookmarks->RemoveBookmarkAt(editor, line);
 }
 
 void COvantaEditorShell::RefreshBookmarks(CNColorEditCtrl&)
@@ -182,10 +185,10 @@ bool COvantaEditorShell::TracksPositions(CNColorEditCtrl& editor)
     return ViewOf(editor) != nullptr;
 }
 
-void COvantaEditorShell::SetPendingPosition(CNColorEditCtrl& editor, int topLine, int caretLine, int offset)
+void COvantaEditorShell::SetPendingPosition(CNColorEditCtrl& editor, int topRow, FileLine caretLine, int offset)
 {
     if (IPositionTracker* positions = services_.frame.positions)
-        positions->SetPendingPosition(editor, topLine, caretLine, offset);
+        positions->SetPendingPosition(editor, topRow, caretLine.Value(), offset);
 }
 
 void COvantaEditorShell::EditorActivated(CNColorEditCtrl& editor)

@@ -20,7 +20,7 @@ public:
     HWND MainFrame() override;
     void SetStatusText(int pane, const std::string& text) override;
     void SetProgress(int percent) override;
-    void ShowCaretPosition(int line, int column, int position) override;
+    void ShowCaretPosition(FilePlace caret, int position) override;
     void EditorRefreshed(CNColorEditCtrl& editor) override;
     std::string DocumentTitle(CNColorEditCtrl& editor) override;
     void ShowProperties(CNColorEditCtrl& editor) override;
@@ -33,12 +33,12 @@ public:
     void ReloadTextMacros(CNColorEditCtrl& editor) override;
     // Bookmarks and the position history (the frame's bookmark bar and
     // history).
-    bool HasBookmark(CNColorEditCtrl& editor, int line) override;
-    void AddBookmark(CNColorEditCtrl& editor, int line, const std::string& name) override;
-    void RemoveBookmark(CNColorEditCtrl& editor, int line) override;
+    bool HasBookmark(CNColorEditCtrl& editor, FileLine line) override;
+    void AddBookmark(CNColorEditCtrl& editor, FileLine line, const std::string& name) override;
+    void RemoveBookmark(CNColorEditCtrl& editor, FileLine line) override;
     void RefreshBookmarks(CNColorEditCtrl& editor) override;
     bool TracksPositions(CNColorEditCtrl& editor) override;
-    void SetPendingPosition(CNColorEditCtrl& editor, int topLine, int caretLine, int offset) override;
+    void SetPendingPosition(CNColorEditCtrl& editor, int topRow, FileLine caretLine, int offset) override;
     void EditorActivated(CNColorEditCtrl& editor) override;
     // The source browser's maps.
     int LookupSymbols(const std::string& name, CSymbolHitLists& hits) override;

@@ -402,19 +402,14 @@ LRESULT COvantaView::OnLineCountChanged(WPARAM, LPARAM editRow)
 }
 
 // The lines of the file the text operations work on: the selected lines,
-// or all lines (0 to -1) when nothing is selected.
-void COvantaView::OperationLines(int& first, int& last)
+// or all lines (a last line of -1) when nothing is selected.
+FileLineRange COvantaView::OperationLines()
 {
     int start = 0, end = 0;
     m_wndEdit.GetSel(start, end);
-    if (start == end) {
-        first = 0;
-        last = -1;
-        return;
-    }
-    const FileLineRange lines = m_wndEdit.Core().SelectedFileLines();
-    first = lines.first.Value();
-    last = lines.last.Value();
+    if (start == end)
+        return FileLineRange{FileLine(0), FileLine(-1)};
+    return m_wndEdit.Core().SelectedFileLines();
 }
 
 void COvantaView::AfterOperation(bool redraw)
@@ -429,18 +424,14 @@ void COvantaView::AfterOperation(bool redraw)
 
 LRESULT COvantaView::OnDeleteTrailing(WPARAM, LPARAM)
 {
-    int first, last;
-    OperationLines(first, last);
-    m_wndEdit.DeleteTrailingSpaces(first, last);
+    m_wndEdit.DeleteTrailingSpaces(OperationLines());
     AfterOperation(true);
     return 0;
 }
 
 LRESULT COvantaView::OnDeleteLeading(WPARAM, LPARAM)
 {
-    int first, last;
-    OperationLines(first, last);
-    m_wndEdit.DeleteLeadingSpaces(first, last, 0);
+    m_wndEdit.DeleteLeadingSpaces(OperationLines(), 0);
     AfterOperation(false);
     return 0;
 }
@@ -489,16 +480,13 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
     if (!m_wndEdit.m_hWnd || m_wndEdit.Core().State().readOnly)
         return 0; // a read-only text stays as it is
     IStatusSink* frame = services_.frame.status;
-    const uint8_t* buffer = m_wndEdit.GetTextBuffer();
-    const int length = m_wndEdit.GetTextLength();
-    std::string text = buffer && length > 0
-                           ? std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length))
-                           : std::string();
     CViewAlignProgress progress(frame);
     if (frame)
         frame->ShowProgress(true);
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-    align_result result = AlignCSyntax(text, m_wndEdit.Core().GetTabWidth(), &progress);
+    // The formatter reads the file's lines, not their layout.
+    std::string text;
+    align_result result = AlignCSyntax(m_wndEdit.Core(), text, &progress);
     ::SetCursor(old);
     if (frame) {
         frame->ShowProgress(false);
@@ -529,11 +517,7 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
 
 LRESULT COvantaView::OnDeleteEmptyLines(WPARAM, LPARAM)
 {
-    int first, last;
-    OperationLines(first, last);
-    if (last < 0)
-        last = m_wndEdit.Core().FileLineCount();
-    m_wndEdit.DeleteEmptyLines(first, last);
+    m_wndEdit.DeleteEmptyLines(OperationLines());
     AfterOperation(true);
     return 0;
 }

@@ -118,7 +118,7 @@ private:
     void LayoutEditor();
     // Colours the whole text, or clears its colours with colouring off.
     void Recolour();
-    void OperationLines(int& first, int& last);
+    FileLineRange OperationLines();
     // Moves the bookmarks by the lines of the file that came or went since
     // the count was last taken, at the edited line (none: the caret's).
     void FollowFileLines(std::optional<FileLine> edited);

@@ -12,7 +12,9 @@ void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool su
     if (s.selStart != s.selEnd || !s.text)
         return;
     const int caret = s.selStart;
-    const int line = core.GetLineStart(caret);
+    // The caret's line of the file: a bracket on an earlier row of a
+    // wrapped line stands on it too.
+    const int line = core.FileLineStart(core.FileLineAt(caret));
     const uint8_t* t = s.text;
     state.brace.direction = 0;
     state.brace.offset = caret;

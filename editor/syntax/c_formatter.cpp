@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/syntax/lexer.h"
+#include "editor/syntax/plain_edits.h"
 
 const char* const kAlignMoreOpening = "There exist more opening {-braces then closing";
 const char* const kAlignMoreClosing = "There exist more closing {-braces then opening";
@@ -719,4 +720,10 @@ align_result AlignCSyntax(std::string& text, int tabWidth, CAlignProgress* progr
     d.Status("Align labels..");
     d.Status("");
     return ALIGN_DONE;
+}
+
+align_result AlignCSyntax(const CColorEditCore& core, std::string& text, CAlignProgress* progress)
+{
+    text = PlainText(core);
+    return AlignCSyntax(text, core.GetTabWidth(), progress);
 }

@@ -3,14 +3,17 @@
 // control statements without braces, preprocessor branches, continued
 // function arguments and switch branches, with the tab width as the unit.
 //
-// The text is the editor's text: CR ends a line, a tab is byte 9 followed by
-// its fill bytes 1, byte 2 is a soft break of word wrap. The formatter only
-// inserts line ends and blanks and removes blanks, tabs, fill bytes and soft
-// breaks: every other byte keeps its place in the order of the text.
+// The text is the file's text: CR ends a line and a tab is one byte 9,
+// which the formatter turns into the blanks up to the next tab stop of its
+// line (tab fill bytes 1 and soft breaks 2, should a text still hold them,
+// are dropped). It only inserts line ends and blanks and removes blanks and
+// tabs: every other byte keeps its place in the order of the text.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "editor/editctl/edit_core.h"
 
 // Messages of a refused run (caption kAlignRefusedCaption).
 extern const char* const kAlignMoreOpening; // "There exist more opening {-braces then closing"
@@ -36,3 +39,7 @@ enum align_result {
 // Formats text in place. progress may be null. Braces in comments, strings
 // and character literals do not count for the balance check.
 align_result AlignCSyntax(std::string& text, int tabWidth, CAlignProgress* progress);
+
+// The file's text of an editor (its lines without tab fill and soft breaks,
+// which only lay it out) formatted into text.
+align_result AlignCSyntax(const CColorEditCore& core, std::string& text, CAlignProgress* progress);

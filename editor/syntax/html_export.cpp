@@ -122,28 +122,23 @@ bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, const std::st
                 "\" leftmargin=\"0\" topmargin=\"0\"><pre><font face=\"" + fontFace + "\" size=\"2\">";
 
     uint32_t lastText = kHtmlPageStart, lastBack = kHtmlPageStart;
-    const uint8_t* text = core.GetTextBuffer();
     const uint8_t* attr = core.GetAttrBuffer();
     if (!withLineNumbers) {
         if (length > 0)
             WriteRuns(w, core, 0, length, coloured, attr[0], lastText, lastBack);
     } else {
-        const int lines = core.GetLineCount();
+        // The lines of the file are numbered, however they are wrapped.
+        const int lines = core.FileLineCount();
         const char* format = lines < 100 ? "%2.2d" : lines < 1000 ? "%3.3d" : "%4.4d";
-        int start = 0;
-        for (int line = 1; line <= lines && start <= length; ++line) {
-            int end = start;
-            while (end < length && !core.IsLineBreak(text[end]))
-                ++end;
+        for (FileLine line(0); line.Value() < lines; ++line) {
             lastText = lastBack = kHtmlLineStart;
             char number[16];
-            std::snprintf(number, sizeof number, format, line);
+            std::snprintf(number, sizeof number, format, line.Value() + 1);
             w.buffer += HtmlColorTags(core, 0xEE, lastText, lastBack);
             w.buffer += number;
-            WriteRuns(w, core, start, end, coloured, 0, lastText, lastBack);
+            WriteRuns(w, core, core.FileLineStart(line), core.FileLineEnd(line), coloured, 0, lastText, lastBack);
             w.buffer += '\r';
             w.MaybeFlush();
-            start = end + 1;
         }
     }
     w.buffer += "</font></pre></body>\n</html>\n";

@@ -1,4 +1,5 @@
-// Line deletion, one-column block shifts, block case conversion, code lines.
+// Line deletion, one-column block shifts, case conversion, blank runs,
+// empty lines, code lines.
 #include "editor/syntax/line_tools.h"
 
 #include <algorithm>
@@ -6,168 +7,141 @@
 #include <string>
 
 #include "editor/syntax/lexical.h"
+#include "editor/syntax/line_columns.h"
+#include "editor/syntax/plain_edits.h"
 #include "editor/syntax/undo_step.h"
 
 namespace {
-int LineOf(CColorEditCore& core, int offset) { return core.LineFromOffset(offset); }
-int ColumnOf(CColorEditCore& core, int offset) { return offset - core.GetLineStart(offset); }
+
+// Deletes [from, to) and puts the caret at from's plain position: the rows
+// around it may be laid out anew, so its old offset may name another place.
+// The start of the caret's line, from where the layout may have changed.
+int DeleteRange(CColorEditCore& core, int from, int to)
+{
+    if (to <= from)
+        return -1;
+    const int plain = core.PlainAt(from).Value();
+    core.SetSel(from, to, false, false);
+    if (core.DeleteText(true, true, 0) < 0)
+        return -1;
+    const int caret = core.OffsetAt(PlainPos(plain));
+    core.SetSel(caret, caret, false, false);
+    return core.FileLineStart(core.FileLineAt(caret));
+}
+
 } // namespace
 
 int DeleteLine(CColorEditCore& core)
 {
-    CTextState& s = core.State();
-    const int start = core.GetLineStart(s.selStart);
-    int end = core.GetLineEnd(start);
+    const CTextState& s = core.State();
+    const FileLine line = core.FileLineAt(s.selStart);
+    int end = core.FileLineEnd(line);
     if (end < s.length)
         ++end; // the line break
-    if (end <= start)
-        return -1;
-    core.SetSel(start, end, false, false);
-    if (core.DeleteText(true, true, 0) < 0)
-        return -1;
-    const int caret = std::min(start, core.GetTextLength());
-    core.SetSel(caret, caret, false, false);
-    core.m_nCaretLine = LineOf(core, caret);
-    return caret;
+    return DeleteRange(core, core.FileLineStart(line), end);
 }
 
 int DeleteToLineEnd(CColorEditCore& core)
 {
-    CTextState& s = core.State();
+    const CTextState& s = core.State();
     const int caret = s.selStart;
-    const int end = core.GetLineEnd(caret);
-    if (end <= caret)
-        return -1;
-    core.SetSel(caret, end, false, false);
-    if (core.DeleteText(true, true, 0) < 0)
-        return -1;
-    core.SetSel(caret, caret, false, false);
-    return caret;
+    return DeleteRange(core, caret, core.FileLineEnd(core.FileLineAt(caret)));
 }
 
-bool GetBlockLines(CColorEditCore& core, int& firstLine, int& lastLine)
+bool GetBlockLines(const CColorEditCore& core, FileLineRange& lines)
 {
     const CTextState& s = core.State();
-    firstLine = LineOf(core, s.selStart);
-    lastLine = LineOf(core, s.selEnd);
-    if (lastLine > firstLine && core.GetLineStart(s.selEnd) == s.selEnd)
-        --lastLine;
-    return lastLine > firstLine;
+    if (s.selEnd <= s.selStart) {
+        lines = FileLineRange{core.FileLineAt(s.selStart), core.FileLineAt(s.selStart)};
+        return false;
+    }
+    lines = core.SelectedFileLines();
+    return lines.last > lines.first;
 }
 
 int ColumnInsertBlank(CColorEditCore& core)
 {
-    int first, last;
-    if (!GetBlockLines(core, first, last))
+    FileLineRange lines;
+    if (!GetBlockLines(core, lines))
         return -1;
-    CTextState& s = core.State();
-    const int caretLine = first;
-    const int column = ColumnOf(core, s.selStart);
-    const int from = core.GetLineStart(s.selStart);
-    CSingleUndoStep step(core);
-    if (!core.ShiftColumn(column, first, last, 1, ' '))
+    const CTextState& s = core.State();
+    if (!ShiftLinesAtColumn(core, ColumnAt(core, s.selStart), lines, 1, ' '))
         return -1;
-    const int caret = core.GetLineOffset(caretLine) + column + 1;
-    core.SetSel(caret, std::max(caret, s.selEnd), false, false);
-    core.m_nCaretLine = caretLine;
-    return from;
+    // The caret steps over its own blank; the anchor stays on its text.
+    const int caret = core.PlainAt(s.selStart).Value() + 1;
+    SelectPlain(core, caret, std::max(caret, core.PlainAt(s.selEnd).Value()));
+    return core.FileLineStart(lines.first);
 }
 
 int ColumnDeleteBlank(CColorEditCore& core)
 {
-    int first, last;
-    if (!GetBlockLines(core, first, last))
+    FileLineRange lines;
+    if (!GetBlockLines(core, lines))
         return -1;
-    CTextState& s = core.State();
-    const int column = ColumnOf(core, s.selStart);
-    if (column == 0)
+    const int column = ColumnAt(core, core.State().selStart);
+    if (column == 0 || !ShiftLinesAtColumn(core, column - 1, lines, -1, 0))
         return -1;
-    const int anchorLine = LineOf(core, s.selEnd);
-    const int anchorColumn = ColumnOf(core, s.selEnd);
-    const int from = core.GetLineStart(s.selStart);
-    CSingleUndoStep step(core);
-    if (!core.ShiftColumn(column - 1, first, last, -1, 0))
-        return -1;
-    const int caret = core.GetLineOffset(first) + column - 1;
-    int anchor = core.GetLineOffset(anchorLine) + anchorColumn;
-    if (anchorLine <= last && anchorColumn > column - 1)
-        anchor -= 1;
-    core.SetSel(caret, std::max(caret, std::min(anchor, core.GetTextLength())), false, false);
-    core.m_nCaretLine = first;
-    return from;
+    return core.FileLineStart(lines.first);
 }
 
-// Inserts one blank at an offset through the core, with undo.
-static bool InsertBlankAt(CColorEditCore& core, int offset)
+namespace {
+
+// The block lines of the four blank shifts: the caret's line alone when
+// the selection spans no further line.
+FileLineRange ShiftedLines(const CColorEditCore& core)
 {
-    core.SetSel(offset, offset, false, false);
-    int length = 1;
-    const uint8_t blank = ' ';
-    return core.InsertText(&blank, length, nullptr, kInsertRecordUndo) > 0;
+    FileLineRange lines;
+    GetBlockLines(core, lines);
+    return lines;
 }
+
+} // namespace
 
 int IndentLinesByBlank(CColorEditCore& core)
 {
-    int first, last;
-    if (!GetBlockLines(core, first, last))
-        last = LineOf(core, core.State().selStart), first = last;
-    CTextState& s = core.State();
-    const int caret = s.selStart;
-    const int anchor = s.selEnd;
-    const int from = core.GetLineStart(caret);
-    CSingleUndoStep step(core);
-    if (s.readOnly || !InsertBlankAt(core, caret))
+    const FileLineRange lines = ShiftedLines(core);
+    const CTextState& s = core.State();
+    const int caret = core.PlainAt(s.selStart).Value();
+    const int anchor = core.PlainAt(s.selEnd).Value();
+    CPlainEdits edits;
+    edits.Add(caret, 0, " ");
+    for (FileLine line = lines.first + 1; line <= lines.last; ++line)
+        edits.Add(core.PlainAt(core.FileLineStart(line)).Value(), 0, " ");
+    if (!edits.Apply(core))
         return -1;
-    int inserted = 1;
-    for (int line = first + 1; line <= last; ++line) {
-        const int start = core.GetLineOffset(line);
-        if (start < 0 || !InsertBlankAt(core, start))
-            break;
-        if (start < anchor + inserted)
-            ++inserted;
-    }
-    core.SetSel(caret + 1, std::min(anchor + inserted, core.GetTextLength()), false, false);
-    core.m_nCaretLine = first;
-    return from;
+    SelectPlain(core, caret + 1, edits.Map(anchor, true));
+    return core.FileLineStart(lines.first);
 }
 
 int UnindentLinesByBlank(CColorEditCore& core)
 {
-    int first, last;
-    if (!GetBlockLines(core, first, last))
-        last = LineOf(core, core.State().selStart), first = last;
-    CTextState& s = core.State();
-    const uint8_t* text = core.GetTextBuffer();
-    const int caret = s.selStart;
-    const int anchor = s.selEnd;
-    if (s.readOnly || caret <= 0 || text[caret - 1] != ' ')
+    const FileLineRange lines = ShiftedLines(core);
+    const CTextState& s = core.State();
+    const FilePlace place = core.PlaceAt(s.selStart);
+    const std::string caretLine = core.FileLineText(place.line);
+    if (s.readOnly || place.column == 0 || caretLine[static_cast<size_t>(place.column - 1)] != ' ')
         return -1;
-    for (int line = first + 1; line <= last; ++line)
-        if (text[core.GetLineOffset(line)] != ' ')
+    const int caret = core.PlainAt(s.selStart).Value();
+    const int anchor = core.PlainAt(s.selEnd).Value();
+    CPlainEdits edits;
+    edits.Add(caret - 1, 1, std::string());
+    for (FileLine line = lines.first + 1; line <= lines.last; ++line) {
+        if (core.FileLineText(line).compare(0, 1, " ") != 0)
             return -1;
-    int removedBeforeAnchor = 0;
-    CSingleUndoStep step(core);
-    for (int line = last; line > first; --line) {
-        const int start = core.GetLineOffset(line);
-        core.SetSel(start, start + 1, false, false);
-        core.DeleteText(true, true, 0);
-        if (start < anchor)
-            ++removedBeforeAnchor;
+        edits.Add(core.PlainAt(core.FileLineStart(line)).Value(), 1, std::string());
     }
-    core.SetSel(caret - 1, caret, false, false);
-    core.DeleteText(true, true, 0);
-    ++removedBeforeAnchor;
-    const int newAnchor = std::max(caret - 1, anchor - removedBeforeAnchor);
-    core.SetSel(caret - 1, newAnchor, false, false);
-    core.m_nCaretLine = first;
-    return core.GetLineStart(caret - 1);
+    if (!edits.Apply(core))
+        return -1;
+    SelectPlain(core, caret - 1, std::max(caret - 1, edits.Map(anchor, false)));
+    return core.FileLineStart(lines.first);
 }
 
 static bool IsWordChar(uint8_t c) { return std::isalnum(c) != 0; }
 
-int ConvertColumnCase(CColorEditCore& core, int firstLine, int lastLine, int leftColumn, int rightColumn, int mode)
+int ConvertColumnCase(CColorEditCore& core, DisplayRow firstRow, DisplayRow lastRow, int leftColumn,
+                      int rightColumn, int mode)
 {
-    if (firstLine > lastLine || leftColumn >= rightColumn || core.State().readOnly)
+    if (firstRow > lastRow || leftColumn >= rightColumn || core.State().readOnly)
         return -1;
     if (mode != kCaseUpper && mode != kCaseLower && mode != kCaseCapitals)
         return -1;
@@ -175,16 +149,15 @@ int ConvertColumnCase(CColorEditCore& core, int firstLine, int lastLine, int lef
     CSingleUndoStep step(core);
     uint8_t* attr = core.GetAttrBuffer();
     int changedFrom = -1;
-    for (int line = firstLine; line <= lastLine && line < core.GetLineCount(); ++line) {
-        const int start = core.GetLineOffset(line);
-        if (start < 0)
-            break;
-        const int end = core.GetLineEnd(start);
+    const int rows = core.RowCount();
+    for (DisplayRow row = firstRow; row <= lastRow && row.Value() < rows; ++row) {
+        const int start = core.RowStart(row);
+        const int end = row.Value() + 1 < rows ? core.RowStart(row + 1) - 1 : core.GetTextLength();
         int a = start + leftColumn;
         const int b = std::min(end, start + rightColumn);
         if (a >= b)
             continue;
-        // A piece ends early at a soft break too.
+        // A piece ends early at a line break.
         int stop = a;
         while (stop < b && text[stop] != kSoftBreak && text[stop] != kCarriageReturn)
             ++stop;
@@ -196,7 +169,7 @@ int ConvertColumnCase(CColorEditCore& core, int firstLine, int lastLine, int lef
         if (mode == kCaseCapitals) {
             int i = a;
             // A word cut by the left edge keeps its case up to its end.
-            if (i > start && text[i - 1] != ' ' && IsWordChar(text[i - 1]) && text[i] != ' ')
+            if (i > start && IsWordChar(text[i - 1]) && text[i] != ' ')
                 while (i < stop && IsWordChar(text[i]))
                     ++i;
             bool inWord = false;
@@ -218,6 +191,10 @@ int ConvertColumnCase(CColorEditCore& core, int firstLine, int lastLine, int lef
     return changedFrom;
 }
 
+namespace {
+bool IsLayoutByte(uint8_t b) { return b == kFillByte || b == kSoftBreak; }
+} // namespace
+
 int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
 {
     CTextState& s = core.State();
@@ -229,12 +206,21 @@ int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
         return -1;
     core.RecordUndo(kUndoReplaced, start, end, core.GetTextBuffer() + start, core.GetAttrBuffer() + start);
     int i = start;
-    if (mode == kCaseCapitals && start > 0 && s.At(start) != ' ' && s.At(start - 1) != ' ')
-        while (i < end && IsWordChar(s.At(i)))
-            ++i;
+    if (mode == kCaseCapitals) {
+        // Started inside a word: that word keeps its case. Soft breaks and
+        // tab fill stand between the characters of the file, never in it.
+        int before = start - 1;
+        while (before >= 0 && IsLayoutByte(s.At(before)))
+            --before;
+        if (before >= 0 && IsWordChar(s.At(before)))
+            while (i < end && (IsWordChar(s.At(i)) || IsLayoutByte(s.At(i))))
+                ++i;
+    }
     bool inWord = false;
     for (; i < end; ++i) {
         const uint8_t b = s.At(i);
+        if (IsLayoutByte(b))
+            continue;
         uint8_t c = b;
         if (mode == kCaseUpper) {
             c = static_cast<uint8_t>(std::toupper(b));
@@ -255,9 +241,11 @@ int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
 
 int CountLinesOfCode(const CColorEditCore& core)
 {
-    const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
-    const int length = core.GetTextLength();
-    if (!text || length == 0)
+    // The file's own text: a soft break must not split a "//" or "/*".
+    const std::string plain = PlainText(core);
+    const char* text = plain.c_str();
+    const int length = static_cast<int>(plain.size());
+    if (length == 0)
         return 0;
     int count = 0;
     bool counted = false; // the current line counts already
@@ -272,7 +260,7 @@ int CountLinesOfCode(const CColorEditCore& core)
                 counted = false;
                 continue;
             }
-            if (c == ' ' || c == '\t' || c == 1 || c == 2)
+            if (c == ' ' || c == '\t')
                 continue;
             if (c == '/' && i + 1 < length && text[i + 1] == '/') {
                 while (i + 1 < codeEnd && text[i + 1] != '\r' && text[i + 1] != '\n')
@@ -298,106 +286,78 @@ int CountLinesOfCode(const CColorEditCore& core)
     return count;
 }
 
-static bool IsBlank(uint8_t c) { return c == ' ' || c == kTab || c == kFillByte; }
-
 namespace {
-// Deletes [from, to) with undo and keeps the caret on the same text.
-struct Deleter {
-    CColorEditCore& core;
-    int caret;
-    int deleted = 0;
-    explicit Deleter(CColorEditCore& c) : core(c), caret(c.State().selStart) {}
-    void Delete(int from, int to)
-    {
-        if (to <= from)
-            return;
-        core.SetSel(from, to, false, false);
-        if (core.DeleteText(true, true, 0) < 0)
-            return;
-        deleted += to - from;
-        if (caret >= to)
-            caret -= to - from;
-        else if (caret > from)
-            caret = from;
-    }
-    ~Deleter()
-    {
-        const int at = std::min(caret, core.GetTextLength());
-        core.SetSel(at, at, false, false);
-        core.m_nCaretLine = core.LineFromOffset(at);
-    }
-};
 
-int LastLine(CColorEditCore& core, int lastLine)
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Makes the deletions; the caret keeps its place in the text that stays.
+// The number of characters deleted.
+int DeleteAll(CColorEditCore& core, const CPlainEdits& edits)
 {
-    const int count = core.GetLineCount();
-    return lastLine < 0 || lastLine >= count ? count - 1 : lastLine;
+    const int caret = core.PlainAt(core.State().selStart).Value();
+    if (!edits.Apply(core))
+        return 0;
+    const int at = edits.Map(caret, false);
+    SelectPlain(core, at, at);
+    int deleted = 0;
+    for (const PlainEdit& e : edits.Edits())
+        deleted += e.remove;
+    return deleted;
 }
+
 } // namespace
 
-int DeleteTrailingSpaces(CColorEditCore& core, int firstLine, int lastLine)
+int DeleteTrailingSpaces(CColorEditCore& core, FileLineRange lines)
 {
     if (core.State().readOnly || !core.GetTextBuffer())
         return 0;
-    CSingleUndoStep step(core);
-    Deleter d(core);
-    lastLine = LastLine(core, lastLine);
-    for (int line = std::max(firstLine, 0); line <= lastLine; ++line) {
-        const int start = core.GetLineOffset(line);
-        if (start < 0)
-            break;
-        const int end = core.GetLineEnd(start);
-        const uint8_t* t = core.GetTextBuffer();
-        int from = end;
-        while (from > start && IsBlank(t[from - 1]))
-            --from;
-        // A tab's fill stays with the tab: delete from the tab itself.
-        d.Delete(from, end);
+    lines = WithinText(core, lines);
+    CPlainEdits edits;
+    for (FileLine line = lines.first; line <= lines.last; ++line) {
+        const std::string text = core.FileLineText(line);
+        size_t keep = text.size();
+        while (keep > 0 && IsBlank(text[keep - 1]))
+            --keep;
+        const int start = core.PlainAt(core.FileLineStart(line)).Value();
+        edits.Add(start + static_cast<int>(keep), static_cast<int>(text.size() - keep), std::string());
     }
-    return d.deleted;
+    return DeleteAll(core, edits);
 }
 
-int DeleteLeadingSpaces(CColorEditCore& core, int firstLine, int lastLine, bool keepCommentBlanks)
+int DeleteLeadingSpaces(CColorEditCore& core, FileLineRange lines, bool keepCommentBlanks)
 {
     if (core.State().readOnly || !core.GetTextBuffer())
         return 0;
-    CSingleUndoStep step(core);
-    Deleter d(core);
-    lastLine = LastLine(core, lastLine);
-    for (int line = std::max(firstLine, 0); line <= lastLine; ++line) {
-        const int start = core.GetLineOffset(line);
-        if (start < 0)
-            break;
-        const int end = core.GetLineEnd(start);
-        const char* t = reinterpret_cast<const char*>(core.GetTextBuffer());
-        int to = start;
-        while (to < end && IsBlank(static_cast<uint8_t>(t[to]))) {
-            if (keepCommentBlanks && IsInsideComment(t + to, t))
+    lines = WithinText(core, lines);
+    const char* raw = reinterpret_cast<const char*>(core.GetTextBuffer());
+    CPlainEdits edits;
+    for (FileLine line = lines.first; line <= lines.last; ++line) {
+        const std::string text = core.FileLineText(line);
+        const int start = core.PlainAt(core.FileLineStart(line)).Value();
+        int n = 0;
+        while (n < static_cast<int>(text.size()) && IsBlank(text[static_cast<size_t>(n)])) {
+            if (keepCommentBlanks && IsInsideComment(raw + core.OffsetAt(PlainPos(start + n)), raw))
                 break;
-            ++to;
+            ++n;
         }
-        d.Delete(start, to);
+        edits.Add(start, n, std::string());
     }
-    return d.deleted;
+    return DeleteAll(core, edits);
 }
 
-int DeleteEmptyLines(CColorEditCore& core, int firstLine, int lastLine)
+int DeleteEmptyLines(CColorEditCore& core, FileLineRange lines)
 {
     if (core.State().readOnly || !core.GetTextBuffer())
         return 0;
-    CSingleUndoStep step(core);
-    Deleter d(core);
-    lastLine = LastLine(core, lastLine);
-    const int from = core.GetLineOffset(std::max(firstLine, 0));
-    if (from < 0)
-        return 0;
-    int to = lastLine + 1 < core.GetLineCount() ? core.GetLineOffset(lastLine + 1) : core.GetTextLength();
-    // Backwards, so that the offsets still to visit do not move.
-    for (int i = std::min(to, core.GetTextLength()) - 1; i >= from; --i) {
-        const uint8_t* t = core.GetTextBuffer();
-        if (t[i] == kCarriageReturn && i + 1 < core.GetTextLength() &&
-            (t[i + 1] == kCarriageReturn || t[i + 1] == kSoftBreak))
-            d.Delete(i, i + 1);
+    lines = WithinText(core, lines);
+    // The line break of a line goes when the next line is empty and has a
+    // line break of its own.
+    const FileLine last(core.FileLineCount() - 1);
+    CPlainEdits edits;
+    for (FileLine line = lines.first; line <= lines.last && line + 1 < last; ++line) {
+        if (core.FileLineEnd(line + 1) != core.FileLineStart(line + 1))
+            continue;
+        edits.Add(core.PlainAt(core.FileLineEnd(line)).Value(), 1, std::string());
     }
-    return d.deleted;
+    return DeleteAll(core, edits);
 }

@@ -37,7 +37,11 @@ static void ColourQuotedLiterals(CColorEditCore& core, char quote, int start, in
     const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
     uint8_t* attr = core.GetAttrBuffer();
     const int length = core.GetTextLength();
-    int i = core.GetLineStart(start);
+    // From the start of the line of the file: a literal runs on over soft
+    // breaks, so one may begin on an earlier display row.
+    int i = start;
+    while (i > 0 && text[i - 1] != '\r' && text[i - 1] != '\n')
+        --i;
     while (i < end) {
         if (text[i] != quote || (comment >= 0 && attr[i] == comment)) {
             ++i;
@@ -127,15 +131,22 @@ static void ColourLineComments(const char* text, uint8_t* attr, int length, int 
 }
 
 // The colouring of [start, end) once it is known whether start lies in a
-// block comment (and from where its closer may be searched).
+// block comment (and from where its closer may be searched) or in a line
+// comment begun before it (on an earlier display row of its line).
 static void ColourKnownStart(CColorEditCore& core, const CSyntaxTemplate& tmpl, int start, int end, bool inside,
-                             int closeFrom)
+                             int closeFrom, bool inLineComment)
 {
     const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
     uint8_t* attr = core.GetAttrBuffer();
     const int length = core.GetTextLength();
-    const int lineStart = core.GetLineStart(start);
     const int comment = CommentAttribute(&tmpl);
+    if (inLineComment && !inside) {
+        int lineEnd = start;
+        while (lineEnd < end && text[lineEnd] != '\r' && text[lineEnd] != '\n')
+            ++lineEnd;
+        Paint(attr, start, lineEnd, comment);
+        start = lineEnd;
+    }
     int pos = start;
     if (inside) {
         const int close = FindCommentClose(closeFrom, end, text);
@@ -158,7 +169,7 @@ static void ColourKnownStart(CColorEditCore& core, const CSyntaxTemplate& tmpl, 
         Paint(attr, f, e + 2, comment);
         pos = e + 2;
     }
-    ColourLineComments(text, attr, length, lineStart, end, comment);
+    ColourLineComments(text, attr, length, start, end, comment);
     KeywordPass(core, tmpl, start, end);
 }
 
@@ -208,7 +219,7 @@ static void ColourFromChunks(CColorEditCore& core, const CSyntaxTemplate& tmpl, 
     } else {
         const LexState state = index->StateBefore(s.store, s.version, start);
         ColourKnownStart(part, tmpl, start - from, end - from, state.cls == kLexBlockComment,
-                         start - from + (state.opening ? 1 : 0));
+                         start - from + (state.opening ? 1 : 0), state.cls == kLexLineComment);
     }
     core.State().store.SetAttrs(from, to, window.store.FlatAttr());
 }
@@ -227,7 +238,8 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     const CTextState& s = core.State();
     if (!s.HasBuffers())
         return 0;
-    const int lineStart = core.GetLineStart(start);
+    // The start of the display row: painting goes by rows.
+    const int lineStart = core.RowStart(core.RowAt(start));
     const int comment = CommentAttribute(tmpl);
     // Without comments no state is needed; with them, the index has it.
     const bool stateKnown = comment < 0 || (tmpl && tmpl->keywords.empty()) || index;
@@ -247,11 +259,12 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
         return 0;
     }
 
-    bool inside;
+    bool inside, inLineComment;
     int closeFrom = start;
     if (index) {
         const LexState st = index->StateBefore(text, length, core.State().version, start);
         inside = st.cls == kLexBlockComment;
+        inLineComment = st.cls == kLexLineComment;
         // The "*" of the opener never begins its closer.
         if (st.opening)
             closeFrom = start + 1;
@@ -260,8 +273,11 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
         inside = open >= 0 && FindLastCommentClose(start, open + 2, text) < 0;
         if (inside)
             closeFrom = std::max(start, open + 2);
+        // A "//" on an earlier display row of the line.
+        inLineComment = !inside && start > 0 && !IsLineEndByte(text[start - 1]) &&
+                        LexStateBefore(text + start, text).cls == kLexLineComment;
     }
-    ColourKnownStart(core, *tmpl, start, end, inside, closeFrom);
+    ColourKnownStart(core, *tmpl, start, end, inside, closeFrom, inLineComment);
     return 0;
 }
 
@@ -270,7 +286,7 @@ int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, int pain
     if (paintStart != -1) {
         if (index)
             index->TextChanged(paintStart);
-        paintStart = core.GetLineStart(paintStart);
+        paintStart = core.RowStart(core.RowAt(paintStart));
     }
     if (g_bSyntaxColoring)
         ColorizeRange(core, tmpl, paintStart, -1, index);

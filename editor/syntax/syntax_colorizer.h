@@ -25,7 +25,7 @@ void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int sta
 // The colouring before a paint: when the syntax-colouring switch is on,
 // colours from the start of the line that holds paintStart (-1: from the
 // first visible line) to the end of the visible page. Returns the paint
-// start moved to its line start (-1 stays -1). The paint start is the first
+// start moved to the start of its display row (-1 stays -1). The paint start is the first
 // offset changed since the last paint; the index learns it.
 int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, int paintStart,
                      CCommentIndex* index = nullptr);

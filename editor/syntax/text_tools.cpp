@@ -69,7 +69,9 @@ int ClassifyNumber(const std::string& text)
     return 1;
 }
 
-static bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == 1; }
+// Blanks, tabs and the bytes that only lay the text out (tab fill, soft
+// breaks): a directive line starts with nothing else before its "#".
+static bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == 1 || c == 2; }
 
 // The offset of the word behind the "#" when the "#" at pos starts a
 // conditional directive line, else -1.
@@ -78,7 +80,7 @@ static int DirectiveWordAt(const char* text, int length, int pos)
     int i = pos - 1;
     while (i >= 0 && IsBlankByte(text[i]))
         --i;
-    if (i >= 0 && text[i] != '\r' && text[i] != '\n' && text[i] != 2)
+    if (i >= 0 && text[i] != '\r' && text[i] != '\n')
         return -1;
     int w = pos + 1;
     while (w < length && IsBlankByte(text[w]))
@@ -119,7 +121,7 @@ int FindMatchingDirective(int pos, const char* text, int length, const char* tar
     if (!text || !target || std::strlen(target) < 2 || pos < 0 || pos > length)
         return -1;
     int line = pos;
-    while (line > 0 && text[line - 1] != '\r' && text[line - 1] != '\n' && text[line - 1] != 2)
+    while (line > 0 && text[line - 1] != '\r' && text[line - 1] != '\n')
         --line;
     int hash = line;
     while (hash < length && (IsBlankByte(text[hash]) || text[hash] == '\r'))
@@ -185,7 +187,7 @@ bool ReadTextFile(const std::string& path, std::string& text)
     return true;
 }
 
-void IndentTextLines(std::string& text, int count, bool softBreaks)
+void IndentTextLines(std::string& text, int count)
 {
     if (count <= 0)
         return;
@@ -194,7 +196,7 @@ void IndentTextLines(std::string& text, int count, bool softBreaks)
     const std::string pad(static_cast<size_t>(count), ' ');
     for (char c : text) {
         out += c;
-        if (c == '\r' || (softBreaks && c == 2))
+        if (c == '\r')
             out += pad;
     }
     text.swap(out);

@@ -41,6 +41,5 @@ int WordAtOffset(const char* text, int length, int offset, int& start, std::stri
 // the file cannot be opened or is empty.
 bool ReadTextFile(const std::string& path, std::string& text);
 
-// Inserts count blanks after every line break (CR; a soft break too when
-// softBreaks is set) of the text.
-void IndentTextLines(std::string& text, int count, bool softBreaks = false);
+// Inserts count blanks after every line break (CR) of the text.
+void IndentTextLines(std::string& text, int count);

@@ -201,8 +201,8 @@ TEST_F(ColourTest, CommentIndexAgreesWithSearch)
     CColorEditCore plain;
     auto compare = [&](int line) {
         ASSERT_EQ(plain.SetText(reinterpret_cast<const char*>(core.GetTextBuffer())), 1);
-        const int from = core.GetLineOffset(line);
-        const int to = core.GetLineOffset(line + 40);
+        const int from = core.RowStart(DisplayRow(line));
+        const int to = core.RowStart(DisplayRow(line + 40));
         ColorizeRange(core, c.get(), from, to, &index);
         ColorizeRange(plain, c.get(), from, to);
         EXPECT_EQ(Attrs(core, from, to), Attrs(plain, from, to)) << line;
@@ -210,19 +210,19 @@ TEST_F(ColourTest, CommentIndexAgreesWithSearch)
     for (int line : {0, 5000, 100, 9000, 11000})
         compare(line);
     // Open a comment far above the screen: reported...
-    const int at = core.GetLineOffset(3);
+    const int at = core.RowStart(DisplayRow(3));
     core.SetSel(at, at, false, false);
     int n = 2;
     core.InsertText(reinterpret_cast<const uint8_t*>("/*"), n, nullptr, 0);
     index.TextChanged(at);
     compare(100);
-    EXPECT_EQ(core.GetAttrBuffer()[core.GetLineOffset(100)], 4);
+    EXPECT_EQ(core.GetAttrBuffer()[core.RowStart(DisplayRow(100))], 4);
     compare(9000);
     // ...and unreported (another view changed the text).
     core.SetSel(at, at + 2, false, false);
     core.DeleteText(true, false, 0);
     compare(100);
-    EXPECT_NE(core.GetAttrBuffer()[core.GetLineOffset(100)], 4);
+    EXPECT_NE(core.GetAttrBuffer()[core.RowStart(DisplayRow(100))], 4);
     compare(9000);
 }
 

@@ -207,6 +207,31 @@ TEST_F(HtmlTest, LongLineIsExportedWhole)
     }
 }
 
+// A wrapped text is numbered by the lines of the file, each whole: the
+// page does not wrap.
+TEST_F(HtmlTest, NumbersCountTheLinesOfTheFileWhateverTheWrap)
+{
+    g_bSyntaxColoring = 0;
+    ASSERT_EQ(core.SetText("alpha beta gamma\rdelta"), 1);
+    ASSERT_GT(core.SetWordWrap(6, true), 0);
+    const std::string path = dir + "/wrapped_numbered.htm";
+    std::string why;
+    ASSERT_TRUE(ExportHtml(core, tmpl.get(), path, true, "Courier New", &why)) << why;
+    const std::string page = ReadAll(path);
+    // The preformatted block without its tags.
+    const size_t from = page.find("size=\"2\">"), to = page.find("</font></pre>");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << page;
+    std::string shown;
+    bool inTag = false;
+    for (size_t i = from + 9; i < to; ++i) {
+        if (page[i] == '<' || page[i] == '>')
+            inTag = page[i] == '<';
+        else if (!inTag)
+            shown += page[i];
+    }
+    EXPECT_EQ(shown, "01alpha beta gamma\r02delta\r");
+}
+
 TEST_F(HtmlTest, ColourTagsAndEscaping)
 {
     uint32_t lastText = kHtmlPageStart, lastBack = kHtmlPageStart;

@@ -101,7 +101,9 @@ const PosCase kPreprocessorCases[] = {
     {"directive", "  #define `X 1", true},
     {"tab_and_fill_before_hash", "\t\x01#if `X", true},
     {"hash_inside_line", "x # `y", false},
-    {"hash_after_soft_break", "abc\x02#`x", true},
+    // A soft break only lays the line out: the line still starts with "abc".
+    {"hash_after_soft_break_inside_a_line", "abc\x02#`x", false},
+    {"soft_break_in_the_indent", "  \x02#`x", true},
     {"next_line_is_not", "#if X\r`y", false},
 };
 
@@ -270,9 +272,10 @@ TEST(ClassNameTest, LastClassInCode)
 
 TEST(CleanupTest, NormalizeBlanks)
 {
-    std::string s = "unsigned\t\x01\x01  int\x02*\np";
+    // A soft break stands between characters of the file: it goes.
+    std::string s = "unsigned\t\x01\x01  int *\x02p\x02tr\nq";
     NormalizeBlanks(s);
-    EXPECT_EQ(s, "unsigned int *\rp");
+    EXPECT_EQ(s, "unsigned int *ptr\rq");
     char buf[] = "a \t b\n";
     EXPECT_EQ(NormalizeBlanks(buf), 4);
     EXPECT_STREQ(buf, "a b\r");

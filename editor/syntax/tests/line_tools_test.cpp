@@ -6,8 +6,11 @@
 
 #include "editor/editctl/undo_record.h"
 #include "editor/syntax/line_tools.h"
+#include "marked_text.h"
 
 namespace {
+
+FileLineRange LineRange(int first, int last) { return FileLineRange{FileLine(first), FileLine(last)}; }
 
 class LineToolsTest : public ::testing::Test {
 protected:
@@ -19,20 +22,9 @@ protected:
     // "|" marks the caret, "^" the anchor (the selection end).
     void Put(const std::string& notation)
     {
-        std::string text;
-        int caret = -1, anchor = -1;
-        for (char c : notation) {
-            if (c == '|')
-                caret = static_cast<int>(text.size());
-            else if (c == '^')
-                anchor = static_cast<int>(text.size());
-            else
-                text += c;
-        }
-        ASSERT_EQ(core.SetText(text.c_str()), 1);
-        if (caret < 0)
-            caret = 0;
-        core.SetSel(caret, anchor < 0 ? caret : anchor, false, false);
+        const MarkedText m = ReadMarks(notation);
+        ASSERT_EQ(core.SetText(m.text.c_str()), 1);
+        core.SetSel(m.caret, m.anchor, false, false);
         core.EmptyUndoBuffer();
     }
     std::string Text() const
@@ -117,14 +109,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockTest, ::testing::ValuesIn(kBlockCases),
 TEST_F(LineToolsTest, ColumnBlockCase)
 {
     Put("hello world\rfoo bar baz\rab");
-    EXPECT_GE(ConvertColumnCase(core, 0, 2, 2, 8, kCaseUpper), 0);
+    EXPECT_GE(ConvertColumnCase(core, DisplayRow(0), DisplayRow(2), 2, 8, kCaseUpper), 0);
     EXPECT_EQ(Text(), "heLLO WOrld\rfoO BAR baz\rab");
     Put("HELLO WORLD\rFOO BAR BAZ");
-    ConvertColumnCase(core, 0, 1, 0, 7, kCaseLower);
+    ConvertColumnCase(core, DisplayRow(0), DisplayRow(1), 0, 7, kCaseLower);
     EXPECT_EQ(Text(), "hello wORLD\rfoo bar BAZ");
     // Capitals: a word cut by the left edge keeps its case inside the block.
     Put("helLO woRLD one\rxy abc");
-    ConvertColumnCase(core, 0, 1, 3, 20, kCaseCapitals);
+    ConvertColumnCase(core, DisplayRow(0), DisplayRow(1), 3, 20, kCaseCapitals);
     EXPECT_EQ(Text(), "helLO World One\rxy Abc");
     // All pieces go back with one Undo.
     core.Undo();
@@ -154,17 +146,17 @@ namespace {
 
 TEST_F(LineToolsTest, BlankRunsAndEmptyLines)
 {
-    Put("a  \rb \r  c |x \r d\t"); // the tab takes one fill byte
-    EXPECT_EQ(DeleteTrailingSpaces(core, 0, -1), 2 + 1 + 1 + 2);
+    Put("a  \rb \r  c |x \r d\t"); // characters of the file: the tab is one
+    EXPECT_EQ(DeleteTrailingSpaces(core, LineRange(0, -1)), 2 + 1 + 1 + 1);
     EXPECT_EQ(Marked(), "a\rb\r  c |x\r d");
-    EXPECT_EQ(DeleteLeadingSpaces(core, 2, 2, false), 2);
+    EXPECT_EQ(DeleteLeadingSpaces(core, LineRange(2, 2), false), 2);
     EXPECT_EQ(Marked(), "a\rb\rc |x\r d");
     // Blanks inside a comment stay with the flag.
     Put("/* a\r   b */\r  c");
-    EXPECT_EQ(DeleteLeadingSpaces(core, 0, -1, true), 2);
+    EXPECT_EQ(DeleteLeadingSpaces(core, LineRange(0, -1), true), 2);
     EXPECT_EQ(Text(), "/* a\r   b */\rc");
     Put("a\r\r\rb\r\rc\r\rd");
-    EXPECT_EQ(DeleteEmptyLines(core, 0, 4), 3);
+    EXPECT_EQ(DeleteEmptyLines(core, LineRange(0, 4)), 3);
     EXPECT_EQ(Text(), "a\rb\rc\r\rd");
     // One Undo brings all the lines back.
     core.Undo();
@@ -195,13 +187,13 @@ TEST_F(LineToolsTest, MultiPlaceCommandsAreOneUndoStep)
         {"indent by blank", "|abc\rdef\rghi^\rx", [](CColorEditCore& c) { return IndentLinesByBlank(c); }},
         {"unindent by blank", " |abc\r def\r ghi^\rx", [](CColorEditCore& c) { return UnindentLinesByBlank(c); }},
         {"column case", "abc def\rghi jkl\rmn",
-         [](CColorEditCore& c) { return ConvertColumnCase(c, 0, 2, 1, 6, kCaseCapitals); }},
-        {"trailing blanks", "a  \rb\t\rc \rd", [](CColorEditCore& c) { return DeleteTrailingSpaces(c, 0, -1); }},
-        {"leading blanks", "  a\r\tb\r c\rd", [](CColorEditCore& c) { return DeleteLeadingSpaces(c, 0, -1, false); }},
-        {"empty lines", "a\r\r\rb\r\rc\r\r", [](CColorEditCore& c) { return DeleteEmptyLines(c, 0, -1); }},
+         [](CColorEditCore& c) { return ConvertColumnCase(c, DisplayRow(0), DisplayRow(2), 1, 6, kCaseCapitals); }},
+        {"trailing blanks", "a  \rb\t\rc \rd", [](CColorEditCore& c) { return DeleteTrailingSpaces(c, LineRange(0, -1)); }},
+        {"leading blanks", "  a\r\tb\r c\rd", [](CColorEditCore& c) { return DeleteLeadingSpaces(c, LineRange(0, -1), false); }},
+        {"empty lines", "a\r\r\rb\r\rc\r\r", [](CColorEditCore& c) { return DeleteEmptyLines(c, LineRange(0, -1)); }},
         {"trailing blanks, many lines", ManyLines("x  "),
-         [](CColorEditCore& c) { return DeleteTrailingSpaces(c, 0, -1); }},
-        {"empty lines, many lines", ManyLines("\r"), [](CColorEditCore& c) { return DeleteEmptyLines(c, 0, -1); }},
+         [](CColorEditCore& c) { return DeleteTrailingSpaces(c, LineRange(0, -1)); }},
+        {"empty lines, many lines", ManyLines("\r"), [](CColorEditCore& c) { return DeleteEmptyLines(c, LineRange(0, -1)); }},
         {"indent, many lines", "|" + ManyLines("y") + "^",
          [](CColorEditCore& c) { return IndentLinesByBlank(c); }},
     };

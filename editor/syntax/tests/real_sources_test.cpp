@@ -233,10 +233,10 @@ TEST_F(RealSourcesTest, ColouringShowsCommentsAndStringsAsTheCompilerSeesThem)
         ASSERT_EQ(core.SetText(text.c_str()), 1);
         ASSERT_EQ(core.GetTextLength(), static_cast<int>(text.size())) << path;
         // Page by page, as painting colours it.
-        const int lines = core.GetLineCount();
+        const int lines = core.RowCount();
         for (int line = 0; line < lines; line += 40) {
-            const int from = core.GetLineOffset(line);
-            const int to = line + 40 < lines ? core.GetLineOffset(line + 40) : core.GetTextLength();
+            const int from = core.RowStart(DisplayRow(line));
+            const int to = line + 40 < lines ? core.RowStart(DisplayRow(line + 40)) : core.GetTextLength();
             ColorizeRange(core, tmpl, from, to);
         }
         const uint8_t* attr = core.GetAttrBuffer();

@@ -111,12 +111,9 @@ TEST(WordTest, IdentifierAtOffset)
 
 TEST(IndentTest, ContinuationLines)
 {
-    std::string t = "a\rb\x02" "c\rd";
+    std::string t = "a\rb\rc";
     IndentTextLines(t, 2);
-    EXPECT_EQ(t, "a\r  b\x02" "c\r  d");
-    t = "a\x02" "b";
-    IndentTextLines(t, 1, true);
-    EXPECT_EQ(t, "a\x02 b");
+    EXPECT_EQ(t, "a\r  b\r  c");
 }
 
 class MacroTest : public ::testing::Test {

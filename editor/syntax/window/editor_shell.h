@@ -19,6 +19,7 @@
 #include <string>
 
 #include "editor/editctl/output_panes.h"
+#include "editor/editctl/text_lines.h"
 #include "editor/symbols/symbol_hits.h"
 #include "editor/syntax/window/macro_event_kinds.h"
 
@@ -65,8 +66,9 @@ public:
     virtual void SetProgress(int percent) = 0;
     // The SaveLineWrap setting: soft breaks are saved as line breaks.
     virtual bool SaveLineWrap() = 0;
-    // Line + 1, column + 1 and the text position of the caret.
-    virtual void ShowCaretPosition(int line, int column, int position) = 0;
+    // The caret's place in the file (its line and column there, whatever
+    // the wrap) and its text position.
+    virtual void ShowCaretPosition(FilePlace caret, int position) = 0;
     // After a recolour: bookmark buttons and the frame's modified mark.
     virtual void EditorRefreshed(CNColorEditCtrl& editor) = 0;
 
@@ -79,9 +81,10 @@ public:
     virtual void DirectoryChanged(const std::string& dir) = 0;
 
     // --- bookmarks ----------------------------------------------------------
-    virtual bool HasBookmark(CNColorEditCtrl& editor, int line) = 0;
-    virtual void AddBookmark(CNColorEditCtrl& editor, int line, const std::string& name) = 0;
-    virtual void RemoveBookmark(CNColorEditCtrl& editor, int line) = 0;
+    // A bookmark marks a line of the file.
+    virtual bool HasBookmark(CNColorEditCtrl& editor, FileLine line) = 0;
+    virtual void AddBookmark(CNColorEditCtrl& editor, FileLine line, const std::string& name) = 0;
+    virtual void RemoveBookmark(CNColorEditCtrl& editor, FileLine line) = 0;
     // Refreshes the bookmark bar's buttons for the editor (message 0x414).
     virtual void RefreshBookmarks(CNColorEditCtrl& editor) = 0;
 
@@ -116,8 +119,9 @@ public:
     // The control takes part in position tracking.
     virtual bool TracksPositions(CNColorEditCtrl& editor) = 0;
     // The focus left the control for another window: the frame's pending
-    // position (first visible line, caret line, caret offset).
-    virtual void SetPendingPosition(CNColorEditCtrl& editor, int topLine, int caretLine, int offset) = 0;
+    // position (first visible display row, the caret's line of the file,
+    // caret offset).
+    virtual void SetPendingPosition(CNColorEditCtrl& editor, int topRow, FileLine caretLine, int offset) = 0;
     // The control took the focus: a pending position goes to the history
     // and is cleared; the control becomes the frame's active editor.
     virtual void EditorActivated(CNColorEditCtrl& editor) = 0;
@@ -137,14 +141,14 @@ public:
     void SetStatusText(int, const std::string&) override {}
     void SetProgress(int) override {}
     bool SaveLineWrap() override { return false; }
-    void ShowCaretPosition(int, int, int) override {}
+    void ShowCaretPosition(FilePlace, int) override {}
     void EditorRefreshed(CNColorEditCtrl&) override {}
     std::string DocumentTitle(CNColorEditCtrl&) override { return std::string(); }
     void ShowProperties(CNColorEditCtrl&) override {}
     void DirectoryChanged(const std::string&) override {}
-    bool HasBookmark(CNColorEditCtrl&, int) override { return false; }
-    void AddBookmark(CNColorEditCtrl&, int, const std::string&) override {}
-    void RemoveBookmark(CNColorEditCtrl&, int) override {}
+    bool HasBookmark(CNColorEditCtrl&, FileLine) override { return false; }
+    void AddBookmark(CNColorEditCtrl&, FileLine, const std::string&) override {}
+    void RemoveBookmark(CNColorEditCtrl&, FileLine) override {}
     void RefreshBookmarks(CNColorEditCtrl&) override {}
     int TextMacroCount() override { return 0; }
     bool GetTextMacro(int, std::string&, std::string&) override { return false; }
@@ -155,7 +159,7 @@ public:
     void PostSearch() override {}
     LRESULT GoToDefinition(CNColorEditCtrl&, const CSymbolHit&) override { return 0; }
     bool TracksPositions(CNColorEditCtrl&) override { return false; }
-    void SetPendingPosition(CNColorEditCtrl&, int, int, int) override {}
+    void SetPendingPosition(CNColorEditCtrl&, int, FileLine, int) override {}
     void EditorActivated(CNColorEditCtrl&) override {}
 };
 

@@ -3,6 +3,7 @@
 // timer 3.
 #include "editor/syntax/window/ncoloreditctrl.h"
 
+#include "editor/syntax/text_move.h"
 #include "editor/syntax/window/ncoloredit_res.h"
 #include "winui/clipboard.h"
 #include "winui/splitter.h"
@@ -236,48 +237,13 @@ void CNColorEditCtrl::DropOnWindow(HWND target)
 void CNColorEditCtrl::MoveSelectionTo(int drop, bool copy)
 {
     CColorEditCore& core = Core();
-    const int start = SelStart(), end = SelEnd();
-    // The selected bytes without tab fill and soft breaks: the insertion
-    // lays tabs and wrapping out anew at the drop point.
-    std::string text;
-    text.reserve(static_cast<size_t>(end - start));
-    for (int i = start; i < end; ++i) {
-        const unsigned char b = ByteAt(i);
-        if (b != kFillByte && b != kSoftBreak)
-            text += static_cast<char>(b);
-    }
-    drop = std::max(0, std::min(drop, Len()));
-    core.BeginUndoStep();
-    if (!copy) {
-        if (core.DeleteText(true, true, 0) < 0) {
-            core.EndUndoStep();
-            return;
-        }
-        if (drop >= end)
-            drop = std::max(0, drop - (end - start));
-        else if (drop > start)
-            drop = start;
-    }
-    SelStart() = SelEnd() = drop;
-    int length = static_cast<int>(text.size());
-    InsertStatus status;
-    core.InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
-                    kInsertExpandTabs | kInsertRecordUndo, &status);
-    core.EndUndoStep();
-    if (status != kInsertDone) {
-        // Nothing may be lost: the deletion goes back.
-        if (!copy)
-            core.Undo();
-        SelStart() = std::min(start, Len());
-        SelEnd() = std::min(end, Len());
+    const int from = MoveSelection(core, drop, copy);
+    if (from < 0) {
         AfterEdit(-1);
         return;
     }
-    const int from = std::min(drop, start);
     m_commentIndex.TextChanged(from);
-    SelStart() = drop;
-    SelEnd() = std::min(drop + length, Len());
-    AfterEdit(core.GetLineStart(from));
+    AfterEdit(from);
     core.ScrollToOffset(SelStart());
     SetVScrollFromTop();
     CaretFromOffset(SelStart());

@@ -1,9 +1,12 @@
 // CNColorEditCtrl: the context menu and the command dispatcher.
 #include "editor/syntax/window/ncoloreditctrl.h"
 
+#include "editor/syntax/c_comment.h"
 #include "editor/syntax/lexer.h"
 #include "editor/syntax/lexical.h"
+#include "editor/syntax/line_columns.h"
 #include "editor/syntax/line_tools.h"
+#include "editor/syntax/plain_edits.h"
 #include "editor/syntax/text_macro.h"
 #include "editor/syntax/text_tools.h"
 #include "editor/syntax/undo_step.h"
@@ -140,8 +143,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
         search = m_strWord.size() >= 16 ? "Search for:  " + m_strWord.substr(0, 12) + "..."
                                         : "Search for:  " + m_strWord;
     add(ID_EDIT_SEARCH, search);
-    const bool severalLines = selection && !ColumnMode() &&
-                              core.LineFromOffset(SelEnd()) > core.LineFromOffset(SelStart());
+    const bool severalLines = selection && !ColumnMode() && core.SelectedFileLines().Count() >= 2;
     add(ID_EDIT_INDENTMOVE, "Indent Move Text", severalLines && !readOnly);
     SetMenuItemBitmaps(menu, ID_EDIT_INDENTMOVE, MF_BYCOMMAND, MenuBitmap(kSlotIndentMove, IDB_INDENTMOVE),
                        MenuBitmap(kSlotIndentMoveChecked, IDB_INDENTMOVE_CHECKED));
@@ -155,7 +157,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
     char gotoBracket = 0;
     if (!selection) {
         const int caret = SelStart();
-        const int lineStart = core.GetLineStart(caret);
+        const int lineStart = core.FileLineStart(core.FileLineAt(caret));
         m_braceState.brace = BraceGotoTarget{0, caret};
         if (!settings.supressComments) {
             for (int i = std::min(caret, Len() - 1); i >= lineStart; --i) {
@@ -200,7 +202,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
             SetItemBitmap(menu, ID_EDIT_GOTOBRACE, MenuBitmap(kSlotGotoBrace, GotoBraceBitmap(gotoBracket)));
     }
 
-    const int caretLine = core.LineFromOffset(SelStart());
+    const FileLine caretLine = core.FileLineAt(SelStart());
     const bool hasBookmark = Shell().HasBookmark(*this, caretLine);
     m_nBookmarkMode = hasBookmark ? 2 : 1;
     add(ID_EDIT_BOOKMARK, hasBookmark ? "Remove bookmark" : "Add Bookmark");
@@ -226,7 +228,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
             name = "." + m_strWord;
         CSymbolHitLists hits;
         if (Shell().LookupSymbols(name, hits) > 0) {
-            if (const CSymbolHit* hit = ChooseDefinition(hits, core.LineFromOffset(s), core.GetPathName())) {
+            if (const CSymbolHit* hit = ChooseDefinition(hits, core.FileLineAt(s).Value(), core.GetPathName())) {
                 m_definition = *hit;
                 m_haveDefinition = true;
                 const std::string text = "Go to Definition Of " + m_strWord;
@@ -270,17 +272,13 @@ void CNColorEditCtrl::AddExtendedEntries(HMENU menu, POINT point)
         AppendMenuA(menu, MF_STRING, ID_EDIT_SETCCOMMENT, "Set C-comment");
     AppendMenuA(menu, MF_STRING, ID_EDIT_PROPERTIES, "Properties");
 
-    // Right of the end of an existing line.
-    const int line = core.m_nTopLine + point.y / std::max(1, m_nCharHeight);
-    if (line < Lines()) {
-        const int start = core.GetLineOffset(line);
-        const int column = point.x / std::max(1, m_nCharWidth) + HPos();
-        if (start >= 0 && column > core.GetLineLength(start))
-            AppendMenuA(menu, MF_STRING, ID_EDIT_LINEENDTOMOUSE, "Set line end to mouse position");
-    }
+    // Right of the end of an existing display row.
+    const DisplayRow row(core.m_nTopLine + point.y / std::max(1, m_nCharHeight));
+    if (row.Value() < core.RowCount() && point.x / std::max(1, m_nCharWidth) + HPos() > RowLength(row))
+        AppendMenuA(menu, MF_STRING, ID_EDIT_LINEENDTOMOUSE, "Set line end to mouse position");
 
     // A conditional directive on the caret's line.
-    const int lineStart = core.GetLineStart(SelStart());
+    const int lineStart = core.FileLineStart(core.FileLineAt(SelStart()));
     int i = lineStart;
     while (i < Len() && IsBlankByte(ByteAt(i)))
         ++i;
@@ -381,7 +379,7 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
         Copy(1);
         break;
     case ID_EDIT_BOOKMARK: {
-        const int line = Core().LineFromOffset(SelStart());
+        const FileLine line = Core().FileLineAt(SelStart());
         if (m_nBookmarkMode == 2)
             shell.RemoveBookmark(*this, line);
         else
@@ -508,21 +506,13 @@ void CNColorEditCtrl::InsertMacroText(const std::string& text)
 {
     if (text.empty() || State().readOnly || ColumnMode())
         return;
-    const int at = SelStart();
-    int length = static_cast<int>(text.size());
-    InsertStatus status;
     // Tabs are laid out with their fill, as the text model needs them.
-    Core().InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
-                      kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-    if (status != kInsertDone)
+    int from = 0, to = 0;
+    if (!InsertAtCaret(Core(), text, kInsertExpandTabs | kInsertRecordUndo, &from, &to))
         return;
-    if (GetColorEditSettings().selAfterPaste) {
-        SelStart() = at;
-        SelEnd() = std::min(at + length, Len());
-    } else {
-        SelStart() = SelEnd() = std::min(at + length, Len());
-    }
-    AfterEdit(at);
+    if (GetColorEditSettings().selAfterPaste)
+        SelectPlain(Core(), from, to);
+    AfterEdit(Core().OffsetAt(PlainPos(from)));
 }
 
 TextMacroContext CNColorEditCtrl::PlaceholderContext()
@@ -553,7 +543,7 @@ void CNColorEditCtrl::InsertTextMacro(int index)
     } else {
         ExpandTextMacro(text, PlaceholderContext());
         if (GetSyntaxEditSettings().autoIndent)
-            IndentTextLines(text, SelStart() - Core().GetLineStart(SelStart()));
+            IndentTextLines(text, ColumnAt(Core(), SelStart()));
         InsertMacroText(text);
     }
     NotifyParent();
@@ -602,16 +592,11 @@ void CNColorEditCtrl::ConvertNumber(bool toHex)
                                     : static_cast<long>(static_cast<unsigned>(std::strtoul(digits, nullptr, 16)));
         std::snprintf(out, sizeof out, "%ld", value);
     }
-    const int at = SelStart();
-    int length = static_cast<int>(std::strlen(out));
-    InsertStatus status;
-    Core().InsertText(reinterpret_cast<const uint8_t*>(out), length, nullptr,
-                      kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-    if (status != kInsertDone)
+    int from = 0, to = 0;
+    if (!InsertAtCaret(Core(), out, kInsertExpandTabs | kInsertRecordUndo, &from, &to))
         return;
-    SelStart() = at;
-    SelEnd() = std::min(at + length, Len());
-    AfterEdit(at);
+    SelectPlain(Core(), from, to);
+    AfterEdit(SelStart());
 }
 
 void CNColorEditCtrl::SelectDirective(UINT id)
@@ -625,35 +610,41 @@ void CNColorEditCtrl::SelectDirective(UINT id)
     const int found = FindMatchingDirective(m_nDirectiveOffset, text, Len(), target, forward ? 1 : -1);
     if (found < 0)
         return;
+    // From the start of the first line to the end of the last, as lines of
+    // the file.
+    const FileLine directive = core.FileLineAt(m_nDirectiveOffset), hit = core.FileLineAt(found);
     if (forward)
-        SetSel(core.GetLineStart(m_nDirectiveOffset), core.GetLineEnd(found), true, true);
+        SetSel(core.FileLineStart(directive), core.FileLineEnd(hit), true, true);
     else
-        SetSel(core.GetLineStart(found), core.GetLineEnd(m_nDirectiveOffset), true, true);
+        SetSel(core.FileLineStart(hit), core.FileLineEnd(directive), true, true);
     RecomputeLines();
     NotifyParent();
 }
 
+// The bytes of a display row without its line break.
+int CNColorEditCtrl::RowLength(DisplayRow row)
+{
+    CColorEditCore& core = Core();
+    const int start = core.RowStart(row);
+    const int end = row.Value() + 1 < core.RowCount() ? core.RowStart(row + 1) - 1 : Len();
+    return std::max(0, end - start);
+}
+
+// On the clicked display row: blanks up to the clicked column.
 void CNColorEditCtrl::SetLineEndToMouse()
 {
     CColorEditCore& core = Core();
-    const int line = core.m_nTopLine + m_ptClicked.y / std::max(1, m_nCharHeight);
-    if (line >= Lines() || State().readOnly)
+    const DisplayRow row(core.m_nTopLine + m_ptClicked.y / std::max(1, m_nCharHeight));
+    if (row.Value() >= core.RowCount() || State().readOnly)
         return;
-    const int start = core.GetLineOffset(line);
-    if (start < 0)
-        return;
-    const int length = core.GetLineLength(start);
+    const int length = RowLength(row);
     const int column = m_ptClicked.x / std::max(1, m_nCharWidth) + HPos();
     if (column <= length)
         return;
-    const int at = start + length;
-    std::string blanks(static_cast<size_t>(column - length), ' ');
-    int n = static_cast<int>(blanks.size());
+    const int at = core.RowStart(row) + length;
     core.SetSel(at, at, false, false);
-    InsertStatus status;
-    core.InsertText(reinterpret_cast<const uint8_t*>(blanks.data()), n, nullptr,
-                    kInsertRecordUndo | kInsertKeepCaret, &status);
-    SelStart() = SelEnd() = std::min(at + (status == kInsertDone ? n : 0), Len());
+    if (!InsertAtCaret(core, std::string(static_cast<size_t>(column - length), ' '), kInsertRecordUndo))
+        return;
     AfterEdit(at);
 }
 
@@ -670,9 +661,7 @@ int CNColorEditCtrl::ReloadFromDisk()
 {
     CColorEditCore& core = Core();
     const int top = core.m_nTopLine;
-    const int caret = SelStart();
-    const int line = core.LineFromOffset(caret);
-    const int column = caret - core.GetLineStart(caret);
+    const FilePlace caret = core.PlaceAt(SelStart());
     if (!LoadFile(nullptr))
         return 0;
     // The records of undo describe the text that was.
@@ -680,7 +669,7 @@ int CNColorEditCtrl::ReloadFromDisk()
     if (State().wrapWidth)
         SetWordWrap(State().wrapWidth, core.m_bWrapOnWords != 0);
     SetTopLine(top, 0);
-    const int at = line < Lines() ? core.OffsetAtLineColumn(line, column) : Len();
+    const int at = caret.line.Value() < core.FileLineCount() ? core.OffsetAt(caret) : Len();
     SetSel(at, at, false, true);
     SetModify(0);
     return 1;
@@ -701,16 +690,6 @@ void CNColorEditCtrl::ChangeToFileDirectory()
         Shell().DirectoryChanged(dir);
 }
 
-// The caret's column and the lines of the selection, for the column
-// commands.
-void CNColorEditCtrl::SelectedLines(int& column, int& first, int& last)
-{
-    CColorEditCore& core = Core();
-    column = SelStart() - core.GetLineStart(SelStart());
-    first = core.LineFromOffset(SelStart());
-    last = core.LineFromOffset(SelEnd());
-}
-
 void CNColorEditCtrl::FillSelectedColumn()
 {
     std::string text = m_strFillText;
@@ -723,11 +702,11 @@ void CNColorEditCtrl::FillSelectedColumn()
     m_strFillText = text;
     if (text.empty())
         return;
-    int column, first, last;
-    SelectedLines(column, first, last);
-    CSingleUndoStep step(Core());
-    FillColumn(column, first, last, text.c_str(), (keys & KEYMOD_ALT) != 0, (keys & KEYMOD_CTRL) != 0,
-               (keys & KEYMOD_SHIFT) != 0);
+    CColorEditCore& core = Core();
+    if (FillLinesAtColumn(core, ColumnAt(core, SelStart()), core.SelectedFileLines(), text, (keys & KEYMOD_ALT) != 0,
+                          (keys & KEYMOD_CTRL) != 0, (keys & KEYMOD_SHIFT) != 0,
+                          GetColorEditSettings().selAfterPaste != 0))
+        AfterColumnCommand();
 }
 
 void CNColorEditCtrl::NumberSelectedColumn(int keysAtStart)
@@ -738,10 +717,18 @@ void CNColorEditCtrl::NumberSelectedColumn(int keysAtStart)
         return;
     const bool hex = (keys & KEYMOD_CTRL) != 0;
     const int start = static_cast<int>(std::strtol(text.c_str(), nullptr, hex ? 16 : 10));
-    int column, first, last;
-    SelectedLines(column, first, last);
-    CSingleUndoStep step(Core());
-    NumberColumn(column, first, last, hex, (keysAtStart & KEYMOD_ALT) != 0, start);
+    CColorEditCore& core = Core();
+    if (NumberLinesAtColumn(core, ColumnAt(core, SelStart()), core.SelectedFileLines(), hex,
+                            (keysAtStart & KEYMOD_ALT) != 0, start, GetColorEditSettings().selAfterPaste != 0))
+        AfterColumnCommand();
+}
+
+// After a fill or numbers at a column of the lines: recolour and repaint.
+void CNColorEditCtrl::AfterColumnCommand()
+{
+    m_commentIndex.TextChanged(Core().FileLineStart(Core().SelectedFileLines().first));
+    SendMessage(EDN_RECOLOUR, 0, 0);
+    AfterEdit(-1);
 }
 
 // ---------------------------------------------------------------------------
@@ -804,62 +791,11 @@ void CNColorEditCtrl::SetCCommentWithKeys(int keys)
 {
     if (State().readOnly || ColumnMode())
         return;
-    const char* text = reinterpret_cast<const char*>(Buf());
-    if (!text)
+    const int from = ::SetCComment(Core(), (keys & KEYMOD_CTRL) != 0, (keys & KEYMOD_ALT) != 0);
+    if (from < 0)
         return;
-    CColorEditCore& core = Core();
-    const int start = SelStart(), end = SelEnd();
-    const bool ctrl = (keys & KEYMOD_CTRL) != 0, alt = (keys & KEYMOD_ALT) != 0;
-    // A comment inside the selection already?
-    bool inner = end > start && ::FindCommentOpen(start, end, text) >= 0;
-    for (int i = start; !inner && i + 1 < end; ++i)
-        if (text[i] == '/' && text[i + 1] == '/' && !IsInsideString(text + i, text))
-            inner = true;
-    const int firstLine = core.LineFromOffset(start);
-    int lastLine = core.LineFromOffset(end);
-    if (lastLine > firstLine && end == core.GetLineStart(end))
-        --lastLine;
-    const bool several = lastLine > firstLine;
-
-    auto insertAt = [&](int at, const std::string& piece, int flags) {
-        int n = static_cast<int>(piece.size());
-        core.SetSel(at, at, false, false);
-        InsertStatus status;
-        core.InsertText(reinterpret_cast<const uint8_t*>(piece.data()), n, nullptr, flags, &status);
-        return status == kInsertDone ? n : 0;
-    };
-    const int flags = kInsertRecordUndo | kInsertKeepCaret;
-    // The comment marks of all lines go back with one Undo.
-    CSingleUndoStep step(core);
-    if (several && ctrl && !alt) {
-        for (int line = lastLine; line >= firstLine; --line)
-            insertAt(core.GetLineOffset(line), "//", kInsertExpandTabs | flags);
-        core.SetSel(start, start, false, false);
-    } else if (several && alt && !ctrl) {
-        return;
-    } else {
-        std::string before, after;
-        if (several) {
-            if (inner || (ctrl && alt)) {
-                before = "\r#ifdef __DONT_USE_THIS__\r";
-                after = "\r#endif /*__DONT_USE_THIS__*/\r";
-            } else {
-                before = "/*\r";
-                after = "*/\r";
-            }
-        } else if (inner) {
-            before = "\r#ifdef 0\r";
-            after = "\r#endif // 0\r";
-        } else {
-            before = " /*";
-            after = "*/ ";
-        }
-        const int a = insertAt(end, after, flags);
-        const int b = insertAt(start, before, flags);
-        core.SetSel(start, end + a + b, false, false);
-    }
-    m_commentIndex.TextChanged(start);
+    m_commentIndex.TextChanged(from);
     SendMessage(EDN_RECOLOUR, 0, 0);
     SetModify(1);
-    AfterEdit(core.GetLineStart(start));
+    AfterEdit(from);
 }

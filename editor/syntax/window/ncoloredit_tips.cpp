@@ -90,11 +90,8 @@ void CNColorEditCtrl::OnMouseMove(UINT flags, POINT point)
     }
     CColorEdit::OnMouseMove(flags, point);
     RelayToolTip(WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y));
-    if (flags & MK_LBUTTON) {
-        const int caret = SelStart();
-        Shell().ShowCaretPosition(Core().LineFromOffset(caret) + 1,
-                                           caret - Core().GetLineStart(caret) + 1, caret);
-    }
+    if (flags & MK_LBUTTON)
+        ShowCaretPlace();
 }
 
 bool CNColorEditCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -123,7 +120,7 @@ LRESULT CNColorEditCtrl::OnToolTipText(NMHDR* header)
     CSymbolHitLists hits;
     if (shell.LookupSymbols(name, hits) <= 0 || hits.empty())
         return 0;
-    const IdentifierTip tip = BuildIdentifierTip(word, Core().LineFromOffset(start), hits, shell.OutputBarVisible());
+    const IdentifierTip tip = BuildIdentifierTip(word, Core().FileLineAt(start).Value(), hits, shell.OutputBarVisible());
     if (tip.showTags) {
         shell.ShowAndClearPane(kPaneTags);
         for (const std::string& line : tip.tags)

@@ -5,6 +5,8 @@
 
 #include "editor/symbols/c_functions.h"
 #include "editor/syntax/lexical.h"
+#include "editor/syntax/line_columns.h"
+#include "editor/syntax/line_indent.h"
 #include "editor/syntax/line_tools.h"
 #include "editor/symbols/script_parsers.h"
 #include "editor/syntax/syntax_colorizer.h"
@@ -170,11 +172,12 @@ void CNColorEditCtrl::AfterEdit(int fromOffset)
     MakeColumnVisible(SelStart());
     m_nGoalColumn = m_nCaretColumn + HPos();
     if (m_dwScrollStyle & WS_VSCROLL)
-        UpdateVScrollBar(Core().m_nVisibleLines < Lines());
+        UpdateVScrollBar(Core().m_nVisibleLines < Core().RowCount());
     if (fromOffset < 0 || fromOffset <= Core().m_nTopOffset) {
         InvalidateText(1);
     } else {
-        m_nPaintStart = Core().GetLineStart(fromOffset);
+        // Painting goes by display rows.
+        m_nPaintStart = Core().RowStart(Core().RowAt(fromOffset));
         m_nPaintEnd = -1;
         Invalidate(FALSE);
     }
@@ -211,37 +214,18 @@ void CNColorEditCtrl::ProcessChar(int c, int modifiers)
         return;
     }
     if (c == '\r' && settings.autoIndent && !ColumnMode() && !State().readOnly) {
-        const int caret = SelStart();
-        const int lineStart = core.GetLineStart(caret);
-        int indent = 0;
-        if (caret > 0 && ByteAt(caret - 1) == '{')
-            indent = core.GetTabWidth();
-        for (int i = lineStart; i < Len(); ++i) {
-            const unsigned char b = ByteAt(i);
-            if (b != ' ' && b != kTab && b != kFillByte)
-                break;
-            ++indent;
-        }
+        const int indent = NewLineIndent(core);
         CColorEdit::ProcessChar(c, modifiers);
-        if (indent > 0 && SelStart() == SelEnd()) {
-            std::string blanks(static_cast<size_t>(indent), ' ');
-            int length = indent;
-            InsertStatus status;
-            core.InsertText(reinterpret_cast<const uint8_t*>(blanks.data()), length, nullptr,
-                            kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-            if (status == kInsertDone)
-                SelStart() = SelEnd() = std::min(SelStart() + length, Len());
-            AfterEdit(core.GetLineStart(SelStart()));
-        }
+        const int from = InsertIndent(core, indent);
+        if (from >= 0)
+            AfterEdit(from);
         return;
     }
     if (c == '\t' && !ColumnMode() && (SelEnd() > SelStart() || (modifiers & KEYMOD_SHIFT))) {
-        int first = core.LineFromOffset(SelStart());
-        int last = core.LineFromOffset(SelEnd());
-        if (last > first && SelEnd() == core.GetLineStart(SelEnd()))
-            --last;
-        if (last > first || (modifiers & KEYMOD_SHIFT)) {
-            ShiftSelectedLines(first, last, (modifiers & KEYMOD_SHIFT) ? -1 : 1);
+        const int from = ShiftSelectedLines(core, (modifiers & KEYMOD_SHIFT) ? -1 : 1);
+        if (from != -2) {
+            if (from >= 0)
+                AfterEdit(from);
             return;
         }
     }
@@ -253,100 +237,13 @@ void CNColorEditCtrl::ProcessChar(int c, int modifiers)
     CColorEdit::ProcessChar(c, modifiers);
 }
 
-// Tab and Shift+Tab over selected lines: one tab width of blanks more, or
-// up to one tab width of leading blanks (and tab fill) less, on each line.
-void CNColorEditCtrl::ShiftSelectedLines(int first, int last, int direction)
-{
-    CColorEditCore& core = Core();
-    if (State().readOnly)
-        return;
-    const int tab = core.GetTabWidth();
-    int selStart = SelStart(), selEnd = SelEnd();
-    const int firstStart = core.GetLineOffset(first);
-    CSingleUndoStep step(core);
-    for (int line = last; line >= first; --line) {
-        const int start = core.GetLineOffset(line);
-        if (start < 0)
-            continue;
-        if (direction > 0) {
-            std::string blanks(static_cast<size_t>(tab), ' ');
-            int length = tab;
-            core.SetSel(start, start, false, false);
-            InsertStatus status;
-            core.InsertText(reinterpret_cast<const uint8_t*>(blanks.data()), length, nullptr,
-                            kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-            if (status != kInsertDone)
-                break;
-            if (start < selStart)
-                selStart += length;
-            selEnd += length;
-        } else {
-            int n = 0;
-            while (n < tab && start + n < Len()) {
-                const unsigned char b = ByteAt(start + n);
-                if (b != ' ' && b != kTab && b != kFillByte)
-                    break;
-                ++n;
-            }
-            if (n == 0)
-                continue;
-            core.SetSel(start, start + n, false, false);
-            const int before = Len();
-            if (core.DeleteText(true, true, 0) < 0)
-                break;
-            const int removed = before - Len();
-            if (start < selStart)
-                selStart = std::max(start, selStart - removed);
-            selEnd = std::max(selStart, selEnd - removed);
-        }
-    }
-    SelStart() = std::min(std::max(selStart, firstStart), Len());
-    SelEnd() = std::min(std::max(selEnd, SelStart()), Len());
-    step.End();
-    AfterEdit(firstStart);
-}
-
 // After a typed "}": the brace goes to the column of its "{" when that
 // stands on an earlier line.
 void CNColorEditCtrl::AlignClosingBrace()
 {
-    CColorEditCore& core = Core();
-    const int close = SelStart() - 1;
-    if (close < 0 || ByteAt(close) != '}' || State().readOnly)
-        return;
-    const char* text = reinterpret_cast<const char*>(Buf());
-    const char* open = FindOpeningBracket(text + close, false, text);
-    if (!open)
-        return;
-    const int openOffset = static_cast<int>(open - text);
-    if (core.LineFromOffset(openOffset) >= core.LineFromOffset(close))
-        return;
-    const int openColumn = openOffset - core.GetLineStart(openOffset);
-    const int lineStart = core.GetLineStart(close);
-    const int closeColumn = close - lineStart;
-    if (closeColumn < openColumn) {
-        int length = openColumn - closeColumn;
-        std::string blanks(static_cast<size_t>(length), ' ');
-        core.SetSel(close, close, false, false);
-        InsertStatus status;
-        core.InsertText(reinterpret_cast<const uint8_t*>(blanks.data()), length, nullptr,
-                        kInsertRecordUndo | kInsertKeepCaret, &status);
-        SelStart() = SelEnd() = std::min(close + (status == kInsertDone ? length : 0) + 1, Len());
-    } else if (closeColumn > openColumn) {
-        const int n = closeColumn - openColumn;
-        for (int i = close - n; i < close; ++i)
-            if (ByteAt(i) != ' ')
-                return;
-        core.SetSel(close - n, close, false, false);
-        if (core.DeleteText(true, true, 0) < 0) {
-            SelStart() = SelEnd() = close + 1;
-            return;
-        }
-        SelStart() = SelEnd() = std::min(close - n + 1, Len());
-    } else {
-        return;
-    }
-    AfterEdit(lineStart);
+    const int from = ::AlignClosingBrace(Core());
+    if (from >= 0)
+        AfterEdit(from);
 }
 
 void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)
@@ -357,7 +254,7 @@ void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)
     else if (m_bDragging)
         SetCursor(DragCursor(CursorKind()));
     if (key == VK_F12) {
-        const int line = Core().LineFromOffset(SelStart());
+        const FileLine line = Core().FileLineAt(SelStart());
         CEditorShell& shell = Shell();
         if (shell.HasBookmark(*this, line))
             shell.RemoveBookmark(*this, line);
@@ -371,14 +268,14 @@ void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)
 
 // "%s Line: %d": the title without its " *" mark, cut to its last 35
 // characters behind "...", and the 1-based line.
-std::string CNColorEditCtrl::BookmarkName(int line)
+std::string CNColorEditCtrl::BookmarkName(FileLine line)
 {
     std::string title = Shell().DocumentTitle(*this);
     if (title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0)
         title.erase(title.size() - 2);
     if (title.size() > 35)
         title = "..." + title.substr(title.size() - 35);
-    return title + " Line: " + std::to_string(line + 1);
+    return title + " Line: " + std::to_string(line.Value() + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -396,7 +293,7 @@ void CNColorEditCtrl::OnKillFocus(HWND newFocus)
     CColorEdit::OnKillFocus(newFocus);
     CEditorShell& shell = Shell();
     if (newFocus != m_hWnd && shell.TracksPositions(*this)) {
-        shell.SetPendingPosition(*this, Core().m_nTopLine, Core().LineFromOffset(SelStart()), SelStart());
+        shell.SetPendingPosition(*this, Core().m_nTopLine, Core().FileLineAt(SelStart()), SelStart());
     }
 }
 
@@ -406,7 +303,10 @@ void CNColorEditCtrl::OnKillFocus(HWND newFocus)
 void CNColorEditCtrl::OnVScroll(UINT code, UINT pos, HWND bar)
 {
     CColorEdit::OnVScroll(code, pos, bar);
-    m_infoTip.OnScroll(m_hWnd, code, SB_VERT, std::to_string(Core().m_nTopLine + 1),
+    // The number of the line of the file at the top, as the status bar
+    // counts lines.
+    const FileLine top = Core().FileLineOfRow(DisplayRow(Core().m_nTopLine));
+    m_infoTip.OnScroll(m_hWnd, code, SB_VERT, std::to_string(top.Value() + 1),
                        GetScrollBarCtrl(SB_VERT));
 }
 
@@ -424,7 +324,7 @@ void CNColorEditCtrl::OnLButtonDown(UINT flags, POINT point)
     if (m_bIndentMove) {
         // The press point of the move, on whole cells.
         m_nPressX = m_nPointerX = point.x / std::max(1, m_nCharWidth) * m_nCharWidth;
-        m_nPressSelStart = SelStart();
+        m_nPressSelStart = Core().PlainAt(SelStart()).Value();
         m_bIndentPressed = true;
         SetCapture();
         return;
@@ -433,10 +333,10 @@ void CNColorEditCtrl::OnLButtonDown(UINT flags, POINT point)
         ++m_nFurtherClicks;
         CColorEditCore& core = Core();
         if (m_nFurtherClicks == 1) {
-            const int start = core.GetLineStart(SelStart());
-            const int line = core.LineFromOffset(start);
-            const int next = line + 1 < Lines() ? core.GetLineOffset(line + 1) : Len();
-            SetSel(start, next, false, true);
+            // The caret's whole line of the file, with its line break.
+            const FileLine line = core.FileLineAt(SelStart());
+            const int next = line.Value() + 1 < core.FileLineCount() ? core.FileLineStart(line + 1) : Len();
+            SetSel(core.FileLineStart(line), next, false, true);
             RecomputeLines();
             NotifyParent();
             return;
@@ -456,9 +356,12 @@ void CNColorEditCtrl::OnLButtonDown(UINT flags, POINT point)
         return;
     }
     CColorEdit::OnLButtonDown(flags, point);
-    const int caret = SelStart();
-    const int line = Core().LineFromOffset(caret);
-    Shell().ShowCaretPosition(line + 1, caret - Core().GetLineStart(caret) + 1, caret);
+    ShowCaretPlace();
+}
+
+void CNColorEditCtrl::ShowCaretPlace()
+{
+    Shell().ShowCaretPosition(Core().PlaceAt(SelStart()), SelStart());
 }
 
 void CNColorEditCtrl::OnLButtonUp(UINT flags, POINT point)
@@ -509,10 +412,14 @@ void CNColorEditCtrl::OnTimer(UINT_PTR id)
 void CNColorEditCtrl::StartIndentMove()
 {
     CColorEditCore& core = Core();
-    m_nFirstSelLine = core.LineFromOffset(SelStart());
-    m_nLastSelLine = core.LineFromOffset(SelEnd());
-    m_nIndentColumn = SelStart() - core.GetLineStart(SelStart());
-    m_nPressX = m_nPointerX = (m_nIndentColumn - HPos()) * m_nCharWidth;
+    // The lines move; the guide beside them spans their display rows.
+    m_indentLines = core.SelectedFileLines();
+    m_guideTop = core.FirstRowOf(m_indentLines.first);
+    m_guideBottom = m_indentLines.last.Value() + 1 < core.FileLineCount()
+                        ? core.FirstRowOf(m_indentLines.last + 1) - 1
+                        : DisplayRow(core.RowCount() - 1);
+    m_nIndentColumn = ColumnAt(core, SelStart());
+    m_nPressX = m_nPointerX = (core.LayoutColumn(SelStart()) - HPos()) * m_nCharWidth;
     m_bIndentPressed = false;
     m_bIndentMove = 1;
     HideSelection(1);
@@ -533,8 +440,9 @@ void CNColorEditCtrl::DrawIndentGuide(bool erase)
     }
     if (erase)
         return;
-    const int top = (m_nFirstSelLine - Core().m_nTopLine) * m_nCharHeight;
-    const int bottom = (m_nLastSelLine - Core().m_nTopLine + 1) * m_nCharHeight;
+    const DisplayRow topRow(Core().m_nTopLine);
+    const int top = (m_guideTop - topRow) * m_nCharHeight;
+    const int bottom = (m_guideBottom - topRow + 1) * m_nCharHeight;
     m_rcGuide = RECT{m_nPointerX, std::max(0, top), m_nPointerX + 2, std::max(0, bottom)};
     winui::CClientDC dc(m_hWnd);
     winui::FillSolidRect(dc, m_rcGuide, RGB(0, 160, 0));
@@ -551,18 +459,15 @@ void CNColorEditCtrl::EndIndentMove()
     const int column = m_nIndentColumn;
     int shift = (m_nPointerX - m_nPressX) / std::max(1, m_nCharWidth);
     shift = std::max(shift, -column);
-    CSingleUndoStep step(core);
-    if (shift > 0)
-        ShiftColumn(column, m_nFirstSelLine, m_nLastSelLine, shift, ' ');
-    else if (shift < 0)
-        ShiftColumn(column + shift, m_nFirstSelLine, m_nLastSelLine, shift, ' ');
-    step.End();
-    const int lastStart = core.GetLineOffset(m_nLastSelLine);
-    const int end = lastStart < 0 ? Len() : core.GetLineEnd(lastStart);
-    const int start = std::max(0, std::min(m_nPressSelStart + shift, end));
+    if (shift != 0 && !ShiftLinesAtColumn(core, shift > 0 ? column : column + shift, m_indentLines, shift, ' '))
+        shift = 0;
+    m_commentIndex.TextChanged(core.FileLineStart(m_indentLines.first));
+    const int end = core.FileLineEnd(m_indentLines.last);
+    const int start = std::max(0, std::min(core.OffsetAt(PlainPos(m_nPressSelStart + shift)), end));
     HideSelection(0);
     SetSel(start, end, true, true);
     RecomputeLines();
+    InvalidateText(1);
     NotifyParent();
 }
 
@@ -616,12 +521,12 @@ void CNColorEditCtrl::SelectAllText()
     RecomputeLines();
     InvalidateText(1);
     NotifyParent();
-    Shell().ShowCaretPosition(1, 1, 0);
+    Shell().ShowCaretPosition(FilePlace{}, 0);
 }
 
 void CNColorEditCtrl::SetTopLine(int line, int repaint)
 {
-    line = std::max(0, std::min(line, Lines() - 1));
+    line = std::max(0, std::min(line, Core().RowCount() - 1));
     Core().SetTopLine(line);
     SetVScrollFromTop();
     PlaceCaret();
@@ -840,42 +745,43 @@ void CNColorEditCtrl::UnindentLinesByBlank()
 
 void CNColorEditCtrl::ConvertColumnCase(int mode)
 {
+    // A column block is a rectangle of display rows.
     const CTextRect& block = ColumnRect();
     const int left = block.left / std::max(1, m_nCharWidth);
     const int right = block.right / std::max(1, m_nCharWidth);
-    const int first = block.top / std::max(1, m_nCharHeight);
-    const int last = std::max(first, block.bottom / std::max(1, m_nCharHeight) - 1);
+    const DisplayRow first(block.top / std::max(1, m_nCharHeight));
+    const DisplayRow last(std::max(first.Value(), block.bottom / std::max(1, m_nCharHeight) - 1));
     RunLineTool(*this, [&] { return ::ConvertColumnCase(Core(), first, last, left, right, mode); },
                 &CNColorEditCtrl::RepaintFrom);
 }
 
-void CNColorEditCtrl::DeleteTrailingSpaces(int first, int last)
+void CNColorEditCtrl::DeleteTrailingSpaces(FileLineRange lines)
 {
     Shell().SetStatusText(0, "Delete apces at line end...");
     const int top = Core().m_nTopLine;
-    if (::DeleteTrailingSpaces(Core(), first, last) > 0) {
-        Core().SetTopLine(std::min(top, Lines() - 1));
+    if (::DeleteTrailingSpaces(Core(), lines) > 0) {
+        Core().SetTopLine(std::min(top, Core().RowCount() - 1));
         AfterEdit(-1);
     }
     Shell().SetStatusText(0, "");
 }
 
-void CNColorEditCtrl::DeleteLeadingSpaces(int first, int last, int keepCommentBlanks)
+void CNColorEditCtrl::DeleteLeadingSpaces(FileLineRange lines, int keepCommentBlanks)
 {
     Shell().SetStatusText(0, "Delete spaces at line start...");
     const int top = Core().m_nTopLine;
-    if (::DeleteLeadingSpaces(Core(), first, last, keepCommentBlanks != 0) > 0) {
-        Core().SetTopLine(std::min(top, Lines() - 1));
+    if (::DeleteLeadingSpaces(Core(), lines, keepCommentBlanks != 0) > 0) {
+        Core().SetTopLine(std::min(top, Core().RowCount() - 1));
         AfterEdit(-1);
     }
     Shell().SetStatusText(0, "");
 }
 
-void CNColorEditCtrl::DeleteEmptyLines(int first, int last)
+void CNColorEditCtrl::DeleteEmptyLines(FileLineRange lines)
 {
     const int top = Core().m_nTopLine;
-    if (::DeleteEmptyLines(Core(), first, last) > 0) {
-        Core().SetTopLine(std::min(top, Lines() - 1));
+    if (::DeleteEmptyLines(Core(), lines) > 0) {
+        Core().SetTopLine(std::min(top, Core().RowCount() - 1));
         AfterEdit(-1);
     }
 }
@@ -912,7 +818,7 @@ int CNColorEditCtrl::ClassifyNumber(const std::string& text)
 
 void CNColorEditCtrl::IndentTextLines(std::string& text, int count) const
 {
-    ::IndentTextLines(text, count, WrapOn());
+    ::IndentTextLines(text, count);
 }
 
 // ---------------------------------------------------------------------------
@@ -974,7 +880,7 @@ int CNColorEditCtrl::LoadFile(const char* path)
         CaretFromOffset(0);
         RecomputeLines();
         if (m_dwScrollStyle & WS_VSCROLL)
-            UpdateVScrollBar(Core().m_nVisibleLines < Lines());
+            UpdateVScrollBar(Core().m_nVisibleLines < Core().RowCount());
         SetVScrollFromTop();
         InvalidateText(1);
     }

@@ -152,9 +152,10 @@ public:
     void IndentLinesByBlank();
     void UnindentLinesByBlank();
     void ConvertColumnCase(int mode);
-    void DeleteTrailingSpaces(int first, int last);
-    void DeleteLeadingSpaces(int first, int last, int keepCommentBlanks);
-    void DeleteEmptyLines(int first, int last);
+    // Over lines of the file; a last line below 0 stands for the text's last.
+    void DeleteTrailingSpaces(FileLineRange lines);
+    void DeleteLeadingSpaces(FileLineRange lines, int keepCommentBlanks);
+    void DeleteEmptyLines(FileLineRange lines);
     int CountLinesOfCode() const;
     void SetCComment();
     // "Insert File": the file's lines each ended by a CR; false when the
@@ -231,22 +232,24 @@ private:
     // After an edit of the control's own: caret, lines, repaint, parent.
     void AfterEdit(int fromOffset);
     void RepaintFrom(int fromOffset) { AfterEdit(fromOffset); }
-    void ShiftSelectedLines(int first, int last, int direction);
     void AlignClosingBrace();
     void InsertMacroText(const std::string& text);
     void ConvertSelectionCase(int mode);
     void ConvertNumber(bool toHex);
     void SelectDirective(UINT id);
     void SetLineEndToMouse();
+    int RowLength(DisplayRow row);
+    void AfterColumnCommand();
     void AddExtendedEntries(HMENU menu, POINT point);
     void SetCCommentWithKeys(int keys);
     void ReloadFile();
     void ChangeToFileDirectory();
     void InsertTextMacro(int index);
-    void SelectedLines(int& column, int& first, int& last);
+    // The status bar's place of the caret.
+    void ShowCaretPlace();
     void FillSelectedColumn();
     void NumberSelectedColumn(int keysAtStart);
-    std::string BookmarkName(int line);
+    std::string BookmarkName(FileLine line);
     void CreateToolTip();
     void StartIndentMove();
     void DrawIndentGuide(bool erase);
@@ -287,15 +290,17 @@ private:
     int m_nFurtherClicks = 0;
 
     // Indent move: the press and pointer x (whole cells), the caret's
-    // column when the mode started, the selection start at the press, the
-    // selected lines and the guide last drawn.
+    // column in its line when the mode started, the selection start at the
+    // press (a plain position), the selected lines, the display rows the
+    // guide spans and the guide last drawn.
     int m_nPressX = 0;
     int m_nPointerX = 0;
     bool m_bIndentPressed = false;
     int m_nIndentColumn = 0;
     int m_nPressSelStart = 0;
-    int m_nFirstSelLine = 0;
-    int m_nLastSelLine = 0;
+    FileLineRange m_indentLines;
+    DisplayRow m_guideTop;
+    DisplayRow m_guideBottom;
     RECT m_rcGuide{0, 0, 0, 0};
 
     // The bitmaps beside the context menu's entries.

@@ -12,16 +12,6 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-
-void Click(CSyntaxHost& host, UINT message, int column, int row)
-{
-    POINT pt = host.Cell(column, row);
-    host.edit->SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-}
-
-} // namespace
-
 // The recolour before each paint also brings the bookmark buttons up to
 // date (which of them belong to this editor).
 TEST(Recolour, RefreshesTheBookmarkButtons)
@@ -258,7 +248,7 @@ TEST(LoadFile, ShowsProgressAndTheLineCountAndTellsTheLineEnds)
     EXPECT_LT(std::stoi(lineCounts.back()), lines);
     EXPECT_EQ(messages, (std::vector<std::string>{"Load and Reformatting...", ""}));
     EXPECT_EQ(host.edit->Core().State().unixFormat, 1);
-    EXPECT_EQ(host.edit->GetLineCount(), lines + 1) << "the final line feed gives an empty last line";
+    EXPECT_EQ(host.edit->Core().FileLineCount(), lines + 1) << "the final line feed gives an empty last line";
 
     ASSERT_EQ(host.edit->LoadFile(crlfPath.c_str()), 1);
     EXPECT_EQ(host.edit->Core().State().unixFormat, 0);

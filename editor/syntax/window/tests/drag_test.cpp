@@ -207,7 +207,7 @@ TEST(Drag, HeldBelowTheWindowTheViewScrollsAndTheDropLandsThere)
     EXPECT_GE(top, 8) << "timer 3 scrolled four lines a step";
     EXPECT_EQ(host.Text().find("line 0\rline 2\r"), 0u) << "the line left its place";
     const int moved = static_cast<int>(host.Text().find("line 1\r"));
-    EXPECT_GT(host.edit->Core().LineFromOffset(moved), top) << "and was dropped on a line shown after the scroll";
+    EXPECT_GT(host.edit->Core().RowAt(moved).Value(), top) << "and was dropped on a row shown after the scroll";
     EXPECT_EQ(host.SelStart(), moved);
 }
 

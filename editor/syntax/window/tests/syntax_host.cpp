@@ -18,14 +18,16 @@ int CFakeShell::LookupSymbols(const std::string& name, CSymbolHitLists& hits)
     return n;
 }
 
-bool CFakeShell::HasBookmark(CNColorEditCtrl&, int line)
+bool CFakeShell::HasBookmark(CNColorEditCtrl&, FileLine line)
 {
-    return std::any_of(bookmarks.begin(), bookmarks.end(), [line](const auto& b) { return b.first == line; });
+    return std::any_of(bookmarks.begin(), bookmarks.end(),
+                       [line](const auto& b) { return b.first == line.Value(); });
 }
 
-void CFakeShell::RemoveBookmark(CNColorEditCtrl&, int line)
+void CFakeShell::RemoveBookmark(CNColorEditCtrl&, FileLine line)
 {
-    bookmarks.erase(std::remove_if(bookmarks.begin(), bookmarks.end(), [line](const auto& b) { return b.first == line; }),
+    bookmarks.erase(std::remove_if(bookmarks.begin(), bookmarks.end(),
+                                   [line](const auto& b) { return b.first == line.Value(); }),
                     bookmarks.end());
 }
 
@@ -115,6 +117,42 @@ void CSyntaxHost::SetText(const char* text, int selStart, int selEnd)
     edit->Core().SetText(text);
     edit->SetSel(selStart, selEnd == -2 ? selStart : selEnd, TRUE, TRUE);
     Paint();
+}
+
+void CSyntaxHost::Wrap(int column)
+{
+    edit->SetWordWrap(column, true);
+    edit->InvalidateText(1);
+    Paint();
+}
+
+std::string CSyntaxHost::Plain() const
+{
+    std::string out;
+    const CTextState& s = edit->Core().State();
+    for (int i = 0; i < s.length; ++i)
+        if (s.At(i) != kFillByte && s.At(i) != kSoftBreak)
+            out += static_cast<char>(s.At(i));
+    return out;
+}
+
+int CSyntaxHost::OffsetOfPlain(int plain) const
+{
+    const CTextState& s = edit->Core().State();
+    int seen = 0;
+    for (int i = 0; i < s.length; ++i) {
+        if (s.At(i) == kFillByte || s.At(i) == kSoftBreak)
+            continue;
+        if (seen++ == plain)
+            return i;
+    }
+    return s.length;
+}
+
+void Click(CSyntaxHost& host, UINT message, int column, int row)
+{
+    POINT pt = host.Cell(column, row);
+    host.edit->SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
 }
 
 std::string CSyntaxHost::Text() const

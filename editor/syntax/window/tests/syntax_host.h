@@ -29,7 +29,12 @@ public:
     std::vector<std::string> tags;
     std::vector<std::string> lookups;
     std::string title = "main.c";
-    std::vector<std::pair<int, std::string>> bookmarks; // line, name
+    std::vector<std::pair<int, std::string>> bookmarks; // file line, name
+    std::vector<std::pair<int, int>> caretPlaces;       // file line, column shown
+    void ShowCaretPosition(FilePlace caret, int) override
+    {
+        caretPlaces.emplace_back(caret.line.Value(), caret.column);
+    }
     std::vector<std::pair<std::string, std::string>> textMacros;
     std::vector<std::string> status;
     std::vector<int> panes;     // the pane of each status text
@@ -64,12 +69,12 @@ public:
     }
     void SetProgress(int percent) override { progress.push_back(percent); }
     std::string DocumentTitle(CNColorEditCtrl&) override { return title; }
-    bool HasBookmark(CNColorEditCtrl&, int line) override;
-    void AddBookmark(CNColorEditCtrl&, int line, const std::string& name) override
+    bool HasBookmark(CNColorEditCtrl&, FileLine line) override;
+    void AddBookmark(CNColorEditCtrl&, FileLine line, const std::string& name) override
     {
-        bookmarks.emplace_back(line, name);
+        bookmarks.emplace_back(line.Value(), name);
     }
-    void RemoveBookmark(CNColorEditCtrl&, int line) override;
+    void RemoveBookmark(CNColorEditCtrl&, FileLine line) override;
     int TextMacroCount() override { return static_cast<int>(textMacros.size()); }
     bool GetTextMacro(int index, std::string& name, std::string& text) override;
     bool AskLine(const std::string& caption, const std::string&, std::string& text, int& keys) override
@@ -80,7 +85,12 @@ public:
         return true;
     }
     bool TracksPositions(CNColorEditCtrl&) override { return true; }
-    void SetPendingPosition(CNColorEditCtrl&, int, int, int) override { ++pending; }
+    void SetPendingPosition(CNColorEditCtrl&, int, FileLine caretLine, int) override
+    {
+        ++pending;
+        pendingLine = caretLine.Value();
+    }
+    int pendingLine = -1;
     void EditorActivated(CNColorEditCtrl&) override { ++activated; }
     int bookmarkRefreshes = 0;
     void RefreshBookmarks(CNColorEditCtrl&) override { ++bookmarkRefreshes; }
@@ -112,7 +122,13 @@ public:
     ViewLog viewLog;
 
     void SetText(const char* text, int selStart = 0, int selEnd = -2);
+    // Word wrap at the column (on words) and a repaint.
+    void Wrap(int column);
     std::string Text() const;
+    // The file's text: the text without tab fill and soft breaks.
+    std::string Plain() const;
+    // The offset of a position in the file's text.
+    int OffsetOfPlain(int plain) const;
     int SelStart() const { return edit->Core().State().selStart; }
     int SelEnd() const { return edit->Core().State().selEnd; }
     // The attribute bytes of the whole text after a paint.
@@ -124,6 +140,9 @@ public:
     void Type(const char* text);
     POINT Cell(int column, int row) const;
 };
+
+// A mouse button message at a character cell of the host's control.
+void Click(CSyntaxHost& host, UINT message, int column, int row);
 
 // A C template: comments colour 3, "int" and "return" colour 2 whole word,
 // "#if" to word end colour 1.

@@ -1,0 +1,124 @@
+// The control on a word-wrapped text: its keys, clicks, bookmarks and tips
+// speak of the lines of the file, however many display rows a line takes.
+// The text "one", "alpha beta gamma delta", "three" wrapped at 8 shows as
+// the rows "one", "alpha", " beta", " gamma", " delta", "three".
+#include "syntax_host.h"
+
+#include "editor/editctl/window/tests/test_host.h"
+#include "editor/syntax/window/command_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char kWrapped[] = "one\ralpha beta gamma delta\rthree";
+const int kWrapColumn = 8;
+
+// The host with the text wrapped and the rows as this file names them.
+struct WrappedHost : CSyntaxHost {
+    WrappedHost(const char* text = kWrapped)
+    {
+        SetText(text);
+        Wrap(kWrapColumn);
+    }
+    void CaretAtPlain(int plain)
+    {
+        const int at = OffsetOfPlain(plain);
+        edit->SetSel(at, at, TRUE, TRUE);
+    }
+    void SelectPlain(int from, int to) { edit->SetSel(OffsetOfPlain(from), OffsetOfPlain(to), TRUE, TRUE); }
+};
+
+TEST(WrappedLines, F12MarksTheLineOfTheFile)
+{
+    WrappedHost host;
+    ASSERT_EQ(host.edit->Core().RowCount(), 6) << "the wrap the test expects";
+    host.CaretAtPlain(24); // in "delta", on the fifth row
+    host.Key(VK_F12);
+    ASSERT_EQ(host.shell.bookmarks.size(), 1u);
+    EXPECT_EQ(host.shell.bookmarks[0].first, 1);
+    EXPECT_EQ(host.shell.bookmarks[0].second, "main.c Line: 2");
+}
+
+TEST(WrappedLines, AClickShowsThePlaceInTheFile)
+{
+    WrappedHost host;
+    // Row 3 is " gamma": its fourth cell holds the "m" of "gamma", column
+    // 13 of the file's second line.
+    Click(host, WM_LBUTTONDOWN, 3, 3);
+    Click(host, WM_LBUTTONUP, 3, 3);
+    ASSERT_FALSE(host.shell.caretPlaces.empty());
+    EXPECT_EQ(host.shell.caretPlaces.back(), std::make_pair(1, 13));
+}
+
+TEST(WrappedLines, AFurtherClickSelectsTheWholeLineOfTheFile)
+{
+    GetSyntaxEditSettings().multiClick = 1;
+    WrappedHost host;
+    Click(host, WM_LBUTTONDOWN, 2, 3);
+    Click(host, WM_LBUTTONUP, 2, 3);
+    Click(host, WM_LBUTTONDBLCLK, 2, 3);
+    Click(host, WM_LBUTTONUP, 2, 3);
+    Click(host, WM_LBUTTONDOWN, 2, 3);
+    Click(host, WM_LBUTTONUP, 2, 3);
+    GetSyntaxEditSettings().multiClick = 0;
+    EXPECT_EQ(host.SelStart(), host.OffsetOfPlain(4));
+    EXPECT_EQ(host.SelEnd(), host.OffsetOfPlain(27)) << "the line with its line break";
+}
+
+TEST(WrappedLines, TabAndShiftTabShiftEachLineOnce)
+{
+    WrappedHost host;
+    host.edit->Core().SetTabWidth(4);
+    host.SelectPlain(0, 30);
+    host.Char('\t');
+    EXPECT_EQ(host.Plain(), "    one\r    alpha beta gamma delta\r    three");
+    {
+        CHeldModifiers shift(KEYMOD_SHIFT);
+        host.edit->SendMessage(WM_CHAR, '\t', 1);
+    }
+    EXPECT_EQ(host.Plain(), kWrapped);
+}
+
+TEST(WrappedLines, EnterKeepsTheIndentOfTheLine)
+{
+    GetSyntaxEditSettings().autoIndent = 1;
+    WrappedHost host("  alpha beta gamma delta");
+    host.CaretAtPlain(24);
+    host.Char('\r');
+    host.Char('x');
+    GetSyntaxEditSettings().autoIndent = 0;
+    EXPECT_EQ(host.Plain(), "  alpha beta gamma delta\r  x");
+}
+
+TEST(WrappedLines, IndentMoveShiftsTheLinesOfTheFile)
+{
+    WrappedHost host;
+    host.SelectPlain(0, 30);
+    host.edit->ExecuteCommand(ID_EDIT_INDENTMOVE, 0);
+    Click(host, WM_LBUTTONDOWN, 0, 0);
+    Click(host, WM_MOUSEMOVE, 2, 0);
+    Click(host, WM_LBUTTONUP, 2, 0);
+    EXPECT_EQ(host.Plain(), "  one\r  alpha beta gamma delta\r  three");
+}
+
+TEST(WrappedLines, TheScrollTipCountsLinesOfTheFile)
+{
+    // Every line takes three rows ("alpha", " beta", " gamma").
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "alpha beta gamma\r";
+    WrappedHost host(text.c_str());
+    ASSERT_EQ(host.edit->Core().RowCount(), 601);
+    host.edit->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0x4000), 0);
+    HWND tip = FindWindowA("OvantaInfoTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    char shown[32] = {};
+    GetWindowTextA(tip, shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), std::to_string(host.edit->Core().m_nTopLine / 3 + 1));
+    host.edit->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0x4000), 0);
+}
+
+} // namespace
