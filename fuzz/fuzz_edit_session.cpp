@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     edit_session::Choices choices(data, size);
-    edit_session::Session session(choices);
+    static const std::string file = fuzz::ScratchFolder() + "/session.txt";
+    edit_session::Session session(choices, file, 2);
     const std::string error = session.Run(120);
     if (!error.empty())
         std::fprintf(stderr, "%s\n", error.c_str());

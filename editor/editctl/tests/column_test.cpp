@@ -64,10 +64,10 @@ TEST_F(EditTest, ShiftColumnKeepsTheSelectionOnItsText)
     EXPECT_EQ(Text(), "a  bcd/a  bcd");
     EXPECT_EQ(state.selStart, 11);
     EXPECT_EQ(state.selEnd, 13);
-    // Every inserted piece is its own undo step.
-    ASSERT_EQ(core.Undo(), 1);
+    // The pieces on all lines are one undo step.
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "abcd/abcd");
+    EXPECT_FALSE(core.CanUndo());
 }
 
 TEST_F(EditTest, BlockTextIsPaddedAndDeletedLineByLine)
@@ -87,8 +87,8 @@ TEST_F(EditTest, BlockTextIsPaddedAndDeletedLineByLine)
     EXPECT_EQ(state.selStart, 1) << "caret at the block's top-left corner";
     EXPECT_TRUE(state.columnRect.IsEmpty());
     ASSERT_EQ(core.Undo(), 1);
-    ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "ab/abcdef/a>..b");
+    EXPECT_FALSE(core.CanUndo());
 }
 
 TEST_F(EditTest, BlockPasteAddsAndPadsLines)
