@@ -368,9 +368,19 @@ private:
         return raw - start;
     }
 
-    // A caret position that is a position of the text (never a fill byte).
+    // A caret position that is a position of the text (never a fill byte);
+    // often the start of a display row, where an edit can move a word up
+    // into the row before.
     int Caret()
     {
+        if (c_.Next(3) == 0) {
+            std::vector<int> starts;
+            for (int i = 0; i < state_.length; ++i)
+                if (state_.At(i) == kSoftBreak)
+                    starts.push_back(i + 1);
+            if (!starts.empty())
+                return starts[static_cast<size_t>(c_.Next(static_cast<int>(starts.size())))];
+        }
         int p = c_.Next(state_.length + 1);
         while (p < state_.length && state_.At(p) == kFillByte)
             ++p;

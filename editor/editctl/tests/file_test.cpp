@@ -100,6 +100,24 @@ TEST_F(FileTest, ALineCutForItsLengthIsSavedAsOneLine)
     EXPECT_EQ(core.DiskSize(true, false), static_cast<int64_t>(wrapped.size()));
 }
 
+// The pieces of a line cut for its length keep their breaks while a piece
+// still fits: a key costs a piece, not the rest of the line.
+TEST_F(FileTest, ALineCutForItsLengthKeepsItsPieces)
+{
+    ASSERT_EQ(Load(std::string(70000, 'x') + "\n"), 1);
+    ASSERT_EQ(core.GetLineCount(), 4);
+    core.SetSel(0, 0, false, false);
+    ASSERT_EQ(core.InsertChar('y', 0, true), 1);
+    // The first piece overflows by one: one more break, the others stay.
+    EXPECT_EQ(core.GetLineCount(), 5);
+    EXPECT_EQ(core.GetLineOffset(1), kLongLineWrap + 1);
+    EXPECT_EQ(core.GetLineOffset(2), kLongLineWrap + 3);
+    EXPECT_EQ(core.GetLineOffset(3), 2 * kLongLineWrap + 4);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(core.FileLineText(FileLine(0)), std::string(70000, 'x'));
+    ExpectModelIntact();
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FileRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const ::testing::TestParamInfo<RoundTrip>& i) { return std::string(i.param.name); });
 
