@@ -466,6 +466,9 @@ private:
                   const uint8_t* insAttr, int fillAttr, bool relayoutSuffix);
     bool PlanEditRegion(Edit& e, int start, int end, const uint8_t* ins, int insLen,
                         const uint8_t* insAttr, int fillAttr, bool relayoutSuffix);
+    // The rest of a plan whose region is made: the new length, the buffers
+    // grown for it, the line breaks that go and come.
+    bool PlanGrowth(Edit& e);
     void CommitEdit(const Edit& e);
     int CountBreaks(int from, int to) const;
     // Lays the whole text out again: tab fill for the tab width and, when
@@ -481,7 +484,7 @@ private:
     void RelayoutAfterEdit(int from, int to);
     bool PlainWrapInPlace(int lineStart, int to);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
-    void SpliceLayout(int start, int end, const std::vector<uint8_t>& text, const std::vector<uint8_t>& attr);
+    void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).
     void RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr);
     // Whether a save writes the soft breaks as line breaks.

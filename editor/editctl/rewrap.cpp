@@ -15,6 +15,7 @@
 #include "editor/editctl/wrap_rule.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -60,6 +61,36 @@ public:
             return true;
         }
         return false;
+    }
+    // Reads characters of the hard line into items until it holds want of
+    // them, a span of the store at a time; false when the line ended before.
+    bool Fill(std::vector<Item>& items, size_t want)
+    {
+        int pending = -1;
+        while (items.size() < want) {
+            if (r_ >= s_.length)
+                return false;
+            Byte(r_);
+            const uint8_t* t = text_ + (r_ - spanStart_);
+            const uint8_t* a = attr_ + (r_ - spanStart_);
+            const int n = spanEnd_ - r_;
+            int i = 0;
+            for (; i < n && items.size() < want; ++i) {
+                const uint8_t b = t[i];
+                if (b == kSoftBreak) {
+                    pending = r_ + i;
+                } else if (b == kCarriageReturn) {
+                    r_ += i;
+                    return false;
+                } else if (b != kFillByte) {
+                    // Fill bytes are skipped where they stand.
+                    items.push_back(Item{r_ + i, pending, b, a[i]});
+                    pending = -1;
+                }
+            }
+            r_ += i;
+        }
+        return true;
     }
     int End() const { return r_; }
     void Skip() { ++r_; }
@@ -175,14 +206,12 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
             // first character of the display line being made.
             items.clear();
             bool ended = false;
+            // Read ahead a little: the rule looks at the next characters.
             auto have = [&](size_t k) {
-                while (items.size() <= k && !ended) {
-                    Item it;
-                    if (reader.Next(it))
-                        items.push_back(it);
-                    else
-                        ended = true;
-                }
+                if (k < items.size())
+                    return true;
+                if (!ended)
+                    ended = !reader.Fill(items, k + 64);
                 return k < items.size();
             };
             auto byte_at = [&](size_t k) { return items[k].b; };
@@ -261,9 +290,14 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     // Unchanged layout: nothing to write.
     int oldLen = regionEnd - a0;
     if (oldLen == static_cast<int>(text.size())) {
-        std::vector<uint8_t> old(static_cast<size_t>(oldLen));
-        s.store.CopyOut(a0, regionEnd, old.data(), nullptr);
-        if (old == text)
+        bool same = true;
+        for (int at = a0; at < regionEnd && same;) {
+            const uint8_t* old = nullptr;
+            const int n = std::min(s.store.Span(at, &old, nullptr), regionEnd - at);
+            same = std::memcmp(old, text.data() + (at - a0), static_cast<size_t>(n)) == 0;
+            at += n;
+        }
+        if (same)
             return;
     }
     int delta = static_cast<int>(text.size()) - oldLen;
@@ -279,18 +313,21 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         else
             newPos[k] = a0 + static_cast<int>(text.size());
     }
-    SpliceLayout(a0, regionEnd, text, attr);
+    SpliceLayout(a0, regionEnd, std::move(text), std::move(attr));
     s.selStart = std::min(newPos[0], s.length);
     s.selEnd = std::min(newPos[1], s.length);
 }
 
-void CColorEditCore::SpliceLayout(int start, int end, const std::vector<uint8_t>& text,
-                                  const std::vector<uint8_t>& attr)
+void CColorEditCore::SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr)
 {
     Edit e;
-    if (!PlanEdit(e, start, end, text.data(), static_cast<int>(text.size()), attr.data(), 0, false))
-        return;
-    CommitEdit(e);
+    e.start = start;
+    e.end = e.regionEnd = end;
+    e.insLen = static_cast<int>(text.size());
+    e.text = std::move(text);
+    e.attr = std::move(attr);
+    if (PlanGrowth(e))
+        CommitEdit(e);
 }
 
 // At the bare column, the display line of an edit that holds no tab and

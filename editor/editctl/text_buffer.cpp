@@ -165,6 +165,13 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
             e.regionEnd = lineEnd;
         }
     }
+    return PlanGrowth(e);
+}
+
+bool CColorEditCore::PlanGrowth(Edit& e)
+{
+    CTextState& s = *m_pState;
+    const int start = e.start;
     int64_t newLength = static_cast<int64_t>(s.length) - (e.regionEnd - start) + static_cast<int64_t>(e.text.size());
     if (newLength > 0x7FFE0000)
         return Host().ReportOutOfMemory(), false;
