@@ -167,7 +167,9 @@ public:
 
     // --- insertion, appending and capacity ---------------------------------
     // Replaces the selection by the text (flags kInsert...); length becomes
-    // the inserted length after tab expansion. Result: inserted minus
+    // the inserted length after tab expansion (with word wrap on: from the
+    // caret to InsertedEnd(); a caret is placed with InsertedEnd() itself,
+    // see below). Result: inserted minus
     // replaced length; -1 while read-only or a column block is active; 0
     // when memory ran out (nothing changed). The caret is not moved.
     // Because a real net change can be -1 or 0 as well, callers that must
@@ -243,8 +245,11 @@ public:
     int FirstNonBlank(int lineStart) const;
 
     // --- column blocks ------------------------------------------------------
-    // Columns count bytes of the text (tab fill bytes are columns). Every
-    // piece inserted or deleted is an undo step of its own.
+    // Lines here are display rows; columns count bytes of the text (tab
+    // fill bytes are columns). An operation finds all its pieces in the
+    // rows as they are before it changes anything; the block's deletion,
+    // shifting, numbering and filling are one undo step each, a block
+    // paste a step for every piece.
     // The text with every line after the first indented to the column,
     // inserted at the caret as one step; caret behind it.
     void InsertColumnText(int column, const std::string& text);

@@ -25,7 +25,6 @@ namespace {
 const int kChunk = CTextStore::kChunkSize;
 static_assert(2 * kChunk <= CChunkArena::kLargest, "a chunk of its own fits an arena block");
 const uint32_t kSpare = kSpareBytes;
-const uint8_t kFill = 1;
 const uint8_t kTabByte = 9;
 
 TextAllocFn s_alloc = nullptr;

@@ -111,6 +111,15 @@ inline int TabSize(int col, int tabWidth)
     return tabWidth - col % tabWidth;
 }
 
+// A tab at a column, as itself or as the blanks up to its stop; the column
+// moves behind it.
+inline std::string TabAt(int& col, int tabWidth, bool blanks)
+{
+    const int n = TabSize(col, tabWidth);
+    col += n;
+    return blanks ? std::string(static_cast<size_t>(n), ' ') : std::string("\t");
+}
+
 // Lays out the plain text: a display line takes characters while they fit
 // the wrap column; when the rest of the line fits, it ends there; else the
 // break comes before the first character that does not fit (one character
@@ -185,9 +194,7 @@ inline std::string Saved(const Layout& layout, int tabWidth, bool blanks, bool s
             if (ch == kFill)
                 continue;
             if (ch == '\t') {
-                const int n = TabSize(col, tabWidth);
-                out += blanks ? std::string(static_cast<size_t>(n), ' ') : std::string("\t");
-                col += n;
+                out += TabAt(col, tabWidth, blanks);
             } else {
                 out.push_back(ch);
                 ++col;
@@ -407,9 +414,7 @@ private:
         std::string out;
         for (char ch : text) {
             if (ch == '\t') {
-                const int n = TabSize(col, tabWidth_);
-                out += expandTabs_ ? std::string(static_cast<size_t>(n), ' ') : std::string("\t");
-                col += n;
+                out += TabAt(col, tabWidth_, expandTabs_);
             } else {
                 out.push_back(ch);
                 col = ch == '\r' ? 0 : col + 1;

@@ -27,12 +27,18 @@ protected:
         SendMessageA(editor, WM_SYSKEYDOWN, vk, 0x20000001);
         SendMessageA(editor, WM_SYSKEYUP, vk, 0xE0000001);
     }
-    void Wrap(int column, bool onWords, bool saveLineWrap)
+    // Starts the program on a file of the working folder with that text,
+    // tab width 4 and the wrap column; the file's editor.
+    HWND Open(ProgramSession& s, const std::string& name, const std::string& text, int column,
+              bool saveLineWrap)
     {
+        EXPECT_TRUE(write_file(Work(name), text));
         Setting("DefaultSettings", "TabWidth", "4");
         Setting("DefaultSettings", "LineWrap", std::to_string(column));
-        Setting("DefaultSettings", "WrapOnWords", onWords ? "1" : "0");
+        Setting("DefaultSettings", "WrapOnWords", "0");
         Setting("DefaultSettings", "SaveLineWrap", saveLineWrap ? "1" : "0");
+        Start(s, name, "");
+        return EditorOf(Child(s.MainWindow(), name));
     }
 };
 
@@ -42,11 +48,8 @@ protected:
 // these.
 TEST_F(OvantaWrapProgram, DeletingAColumnBlockOverWrappedRowsTakesWhatTheyShowed)
 {
-    ASSERT_TRUE(write_file(Work("block.txt"), "abcdefgh\tijklmnopqrs\r\n"));
-    Wrap(7, false, false);
     ProgramSession s;
-    Start(s, "block.txt", "");
-    HWND editor = EditorOf(Child(s.MainWindow(), "block.txt"));
+    HWND editor = Open(s, "block.txt", "abcdefgh\tijklmnopqrs\r\n", 7, false);
     ASSERT_NE(editor, nullptr);
     for (int i = 0; i < 6; ++i)
         Key(editor, VK_RIGHT);
@@ -68,11 +71,8 @@ TEST_F(OvantaWrapProgram, DeletingAColumnBlockOverWrappedRowsTakesWhatTheyShowed
 // the save takes back exactly what was typed.
 TEST_F(OvantaWrapProgram, TypingAtTheStartOfAWrappedLineSavesFullRows)
 {
-    ASSERT_TRUE(write_file(Work("rows.txt"), "abcdefghijklmno\r\n"));
-    Wrap(5, false, true);
     ProgramSession s;
-    Start(s, "rows.txt", "");
-    HWND editor = EditorOf(Child(s.MainWindow(), "rows.txt"));
+    HWND editor = Open(s, "rows.txt", "abcdefghijklmno\r\n", 5, true);
     ASSERT_NE(editor, nullptr);
     Type(editor, "xy");
     s.Command(ID_FILE_SAVE_CMD);
