@@ -310,7 +310,7 @@ public:
     }
 
 private:
-    static const int kUndoPool = 4000; // more records than any session makes
+    static const int kUndoPool = 1200; // more records than a session of 120 steps makes
 
     // --- reporting -----------------------------------------------------------
 
@@ -350,20 +350,17 @@ private:
 
     std::string Raw() const
     {
-        std::string out;
-        for (int i = 0; i < state_.length; ++i)
-            out.push_back(static_cast<char>(state_.At(i)));
+        std::string out(static_cast<size_t>(state_.length), '\0');
+        state_.store.CopyOut(0, state_.length, reinterpret_cast<uint8_t*>(&out[0]), nullptr);
         return out;
     }
 
+    // The characters of the text in front of a place of it.
     int PlainAt(int raw) const
     {
-        int n = 0;
-        for (int i = 0; i < raw && i < state_.length; ++i) {
-            const uint8_t b = state_.At(i);
-            n += b != kFillByte && b != kSoftBreak;
-        }
-        return n;
+        const std::string text = Raw();
+        const auto end = text.begin() + std::max(0, std::min(raw, state_.length));
+        return static_cast<int>(std::count_if(text.begin(), end, [](char ch) { return ch != kFill && ch != kSoft; }));
     }
 
     // The column of a place of the text in its display row.
@@ -381,10 +378,11 @@ private:
     int Caret()
     {
         if (c_.Next(3) == 0) {
+            const std::string text = Raw();
             std::vector<int> starts;
-            for (int i = 0; i < state_.length; ++i)
-                if (state_.At(i) == kSoftBreak)
-                    starts.push_back(i + 1);
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == kSoft)
+                    starts.push_back(static_cast<int>(i) + 1);
             if (!starts.empty())
                 return starts[static_cast<size_t>(c_.Next(static_cast<int>(starts.size())))];
         }
@@ -998,16 +996,14 @@ private:
 
     void Check(const std::string& when)
     {
+        const std::string raw = Raw();
         std::string plain;
-        for (int i = 0; i < state_.length; ++i) {
-            const uint8_t b = state_.At(i);
-            if (b != kFillByte && b != kSoftBreak)
-                plain.push_back(static_cast<char>(b));
-        }
+        for (char ch : raw)
+            if (ch != kFill && ch != kSoft)
+                plain.push_back(ch);
         if (plain != model_)
             return Fail("text " + when, plain, model_);
         const Layout layout = Now();
-        const std::string raw = Raw();
         if (raw != layout.raw)
             return Fail("layout " + when, raw, layout.raw);
         const int rows = static_cast<int>(state_.lineCount);
