@@ -10,8 +10,10 @@
 // count their best of three), undoes the
 // last 400 steps, then types at random places again with the text wrapped
 // at 80 columns (between words, and at the bare column), and in a file that
-// is one line of 5 MB (wrapped for its length, and between words at 80
-// columns), and removes the files again.
+// is one line of 5 MB (cut for its length, between words at 80 columns,
+// and at the bare column, where a key moves every break of the line behind
+// it), and removes the files again. A wrapped text always has the soft
+// breaks a wrap of the whole text makes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -232,6 +234,14 @@ int main(int argc, char** argv)
     perKey = type_keys(lineCore, insertions, random);
     std::printf("one line  %8.3f us a key there, wrapped at 80 columns between words (goal: under 50 us a key)\n",
                 perKey);
+    // At the bare column every break behind the key moves: the rest of the
+    // line is laid out again. Fewer keys.
+    lineCore.SetWordWrap(80, false);
+    const int fewKeys = std::max(1, insertions / 100);
+    perKey = type_keys(lineCore, fewKeys, random);
+    std::printf("one line  %8.3f ms a key there, wrapped at 80 columns at the bare column (%d keys; no goal: the "
+                "rest of the line moves)\n",
+                perKey / 1000, fewKeys);
 
     std::remove(path.c_str());
     std::remove(saved.c_str());

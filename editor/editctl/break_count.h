@@ -52,6 +52,31 @@ inline int count_byte(const uint8_t* t, int n, uint8_t b)
     return k;
 }
 
+// The bytes of t[0, n) that the store counts per chunk: CRs, soft breaks,
+// tab fill bytes and tabs, in one pass.
+struct Kinds {
+    int cr = 0, soft = 0, fill = 0, tab = 0;
+};
+inline Kinds count_kinds(const uint8_t* t, int n)
+{
+    Kinds k;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t w = load8(t + i);
+        k.cr += zero_bytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
+        k.soft += zero_bytes(w ^ 0x0202020202020202ULL);
+        k.fill += zero_bytes(w ^ 0x0101010101010101ULL);
+        k.tab += zero_bytes(w ^ 0x0909090909090909ULL);
+    }
+    for (; i < n; ++i) {
+        k.cr += t[i] == kCarriageReturn;
+        k.soft += t[i] == kSoftBreak;
+        k.fill += t[i] == kFillByte;
+        k.tab += t[i] == kTab;
+    }
+    return k;
+}
+
 // Tab fill bytes and soft breaks in t[0, n): the layout bytes.
 inline int count_layout(const uint8_t* t, int n)
 {

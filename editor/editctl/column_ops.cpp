@@ -1,13 +1,52 @@
-// Operations on columns of consecutive lines: pasting a text as a column
-// block or indented to a column, copying and deleting a block, shifting,
-// numbering and filling a column. Columns count bytes of the text, so tab
-// fill bytes are columns; every piece goes through InsertText or DeleteText
-// and is an undo step of its own.
+// Operations on columns of consecutive display rows: pasting a text as a
+// column block or indented to a column, copying and deleting a block,
+// shifting, numbering and filling a column. Columns count bytes of the
+// text, so tab fill bytes are columns.
+//
+// An edit in a wrapped text lays the rows out again, so a row found after
+// one piece went in is not the row the user saw. Every operation therefore
+// finds all its pieces in the layout it was started on, as places of the
+// plain text, and only then changes the text, from the top down: a piece
+// moves the plain places behind it by what it inserted or removed, and
+// nothing in front of it.
 #include "editor/editctl/edit_core.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "editor/editctl/text_range.h"
+
+namespace {
+
+// What a piece did to the plain text: n plain bytes came (n > 0) or went
+// (n < 0) at the plain place at.
+struct Change {
+    int at;
+    int n;
+};
+
+// Where a plain place is after the changes, all of them counted in the
+// places of the text before them: a place behind a change moves with it,
+// one inside a removed range goes to its start. A place where bytes came
+// stays in front of them unless moveAtInsertion is set.
+int moved(int place, const std::vector<Change>& changes, bool moveAtInsertion)
+{
+    int out = place;
+    for (const Change& c : changes) {
+        if (c.n > 0) {
+            if (c.at < place || (moveAtInsertion && c.at == place))
+                out += c.n;
+        } else if (place >= c.at - c.n) {
+            out += c.n;
+        } else if (place > c.at) {
+            out -= place - c.at;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 int CColorEditCore::InsertAt(int offset, const std::string& bytes, int flags)
 {
@@ -18,7 +57,51 @@ int CColorEditCore::InsertAt(int offset, const std::string& bytes, int flags)
         return 0;
     InsertStatus status;
     InsertText(reinterpret_cast<const uint8_t*>(bytes.data()), length, nullptr, flags, &status);
-    return status == kInsertDone ? length : -1;
+    return status == kInsertDone ? m_nInsertedPlainEnd - m_nInsertedPlainStart : -1;
+}
+
+int CColorEditCore::PlainAtCell(int offset) const
+{
+    const int owner = fill_owner(*m_pState, offset);
+    return PlainOffset(owner >= 0 ? owner : offset);
+}
+
+int CColorEditCore::OffsetBehindPlain(int plainEnd) const
+{
+    if (plainEnd <= 0)
+        return 0;
+    const CTextState& s = *m_pState;
+    return skip_fill(s, std::min(OffsetOfPlain(plainEnd - 1) + 1, s.length));
+}
+
+int CColorEditCore::ApplyColumnPieces(const std::vector<ColumnPiece>& pieces, bool oneStep,
+                                      std::vector<int>* applied)
+{
+    CTextState& s = *m_pState;
+    if (oneStep)
+        BeginUndoStep();
+    int shift = 0;
+    int done = 0;
+    for (const ColumnPiece& p : pieces) {
+        int n = 0;
+        if (p.plainEnd > p.plainAt) {
+            s.selStart = OffsetOfPlain(p.plainAt + shift);
+            s.selEnd = OffsetBehindPlain(p.plainEnd + shift);
+            const int before = PlainOffset(s.length);
+            if (s.selEnd > s.selStart && DeleteText(true, true, 0) >= 0)
+                n = PlainOffset(s.length) - before;
+            s.selEnd = s.selStart;
+        } else if (!p.text.empty()) {
+            n = std::max(0, InsertAt(OffsetOfPlain(p.plainAt + shift), p.text, p.flags));
+        }
+        if (applied)
+            applied->push_back(n);
+        shift += n;
+        done += n != 0;
+    }
+    if (oneStep)
+        EndUndoStep();
+    return done;
 }
 
 void CColorEditCore::InsertColumnText(int column, const std::string& text)
@@ -32,12 +115,11 @@ void CColorEditCore::InsertColumnText(int column, const std::string& text)
             work.append(static_cast<size_t>(std::max(0, column)), ' ');
     }
     int length = static_cast<int>(work.size());
-    int caret = s.selStart;
     InsertStatus status;
     InsertText(reinterpret_cast<const uint8_t*>(work.data()), length, nullptr,
                kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
     if (status == kInsertDone)
-        s.selStart = s.selEnd = std::min(caret + length, s.length);
+        s.selStart = s.selEnd = InsertedEnd();
 }
 
 void CColorEditCore::InsertColumnBlock(int column, int line, const std::string& text)
@@ -46,32 +128,39 @@ void CColorEditCore::InsertColumnBlock(int column, int line, const std::string& 
     int start = GetLineOffset(line);
     if (start < 0 || GetLineLength(start) < column)
         return;
+    const int rows = GetLineCount();
+    const int caret = PlainAtCell(start + column);
+    // Each line of the text at the column of the next row; a shorter row
+    // is padded first, a missing one added at the end of the text. Every
+    // piece is a step of its own.
+    std::vector<ColumnPiece> pieces;
+    const int textEnd = PlainOffset(s.length);
     size_t pos = 0;
-    int current = line;
-    int firstOffset = start + column;
-    while (true) {
+    for (int current = line;; ++current) {
         size_t cr = text.find('\r', pos);
         std::string piece = text.substr(pos, cr == std::string::npos ? std::string::npos : cr - pos);
-        int lineStart = GetLineOffset(current);
-        if (InsertAt(lineStart + column, piece, kInsertExpandTabs | kInsertRecordUndo) < 0)
-            break;
+        int at;
+        if (current == line) {
+            at = caret;
+        } else if (current < rows) {
+            const int rowStart = GetLineOffset(current);
+            const int length = GetLineLength(rowStart);
+            at = PlainAtCell(rowStart + std::min(column, length));
+            if (length < column)
+                pieces.push_back({at, at, std::string(static_cast<size_t>(column - length), ' '), kInsertRecordUndo});
+        } else {
+            at = textEnd;
+            pieces.push_back({at, at, "\r" + std::string(static_cast<size_t>(column), ' '), kInsertRecordUndo});
+        }
+        pieces.push_back({at, at, piece, kInsertExpandTabs | kInsertRecordUndo});
         if (cr == std::string::npos)
             break;
         pos = cr + 1;
-        // The next line must reach the column.
-        ++current;
-        if (current < GetLineCount()) {
-            int next = GetLineOffset(current);
-            int length = GetLineLength(next);
-            if (length < column)
-                InsertAt(next + length, std::string(static_cast<size_t>(column - length), ' '),
-                         kInsertRecordUndo);
-        } else {
-            InsertAt(s.length, "\r" + std::string(static_cast<size_t>(column), ' '),
-                     kInsertRecordUndo);
-        }
     }
-    s.selStart = s.selEnd = std::min(firstOffset, s.length);
+    // Pieces at one place go in one behind the other: each counts from
+    // the place the one before it left.
+    ApplyColumnPieces(pieces, false, nullptr);
+    s.selStart = s.selEnd = OffsetOfPlain(caret);
     m_nCaretLine = LineFromOffset(s.selStart);
 }
 
@@ -80,8 +169,8 @@ std::string CColorEditCore::ColumnBlockText(int firstLine, int lines, int leftCo
 {
     CTextState& s = *m_pState;
     std::string rows;
-    bool any = false;
     doDelete = doDelete && !s.readOnly;
+    std::vector<ColumnPiece> pieces;
     for (int r = 0; r < lines; ++r) {
         int line = firstLine + r;
         std::string row(static_cast<size_t>(std::max(0, width)), ' ');
@@ -93,17 +182,11 @@ std::string CColorEditCore::ColumnBlockText(int firstLine, int lines, int leftCo
                 int to = std::min(start + length, from + width);
                 for (int i = from; i < to; ++i)
                     row[static_cast<size_t>(i - from)] = static_cast<char>(s.At(i));
-                if (doDelete && to > from) {
-                    // The block would refuse the deletion while it is active.
-                    int mode = s.columnMode;
-                    s.columnMode = 0;
-                    s.selStart = from;
-                    s.selEnd = to;
-                    if (DeleteText(true, true, 0) >= 0)
-                        any = true;
-                    s.selEnd = s.selStart;
-                    s.columnMode = mode;
-                }
+                // A tab that the block cuts goes whole.
+                int a = from, b = to;
+                normalise_range(s, a, b);
+                if (doDelete && b > a)
+                    pieces.push_back({PlainOffset(a), PlainOffset(b), std::string(), 0});
             }
         }
         // Fill bytes go, their cells with them.
@@ -112,11 +195,19 @@ std::string CColorEditCore::ColumnBlockText(int firstLine, int lines, int leftCo
         if (r + 1 < lines)
             rows += "\r\n";
     }
+    bool any = false;
     if (doDelete) {
+        // The caret goes to the block's top-left corner (in front of a tab
+        // that the corner cuts), where the top piece starts: no piece moves it.
         int start = GetLineOffset(std::min(firstLine, std::max(0, GetLineCount() - 1)));
-        int offset = start < 0 ? 0 : start + std::min(leftColumn, GetLineLength(start));
-        s.selStart = s.selEnd = offset;
-        m_nCaretLine = LineFromOffset(offset);
+        int corner = start < 0 ? 0 : PlainAtCell(start + std::min(leftColumn, GetLineLength(start)));
+        // The block would refuse every edit while it is active.
+        const int mode = s.columnMode;
+        s.columnMode = 0;
+        any = ApplyColumnPieces(pieces, true, nullptr) > 0;
+        s.columnMode = mode;
+        s.selStart = s.selEnd = OffsetOfPlain(corner);
+        m_nCaretLine = LineFromOffset(s.selStart);
         s.columnRect.SetEmpty();
     }
     if (deleted)
@@ -129,33 +220,34 @@ int CColorEditCore::ShiftColumn(int column, int firstLine, int lastLine, int cou
     CTextState& s = *m_pState;
     if (count > 32767 || firstLine >= lastLine || lastLine >= GetLineCount() || s.readOnly)
         return 0;
-    // Caret and selection end move with the text inserted in front of them,
-    // compared in the text as it is after each insertion.
-    int caret = s.selStart, selEnd = s.selEnd;
+    std::vector<ColumnPiece> pieces;
     for (int line = firstLine; line <= lastLine; ++line) {
         int start = GetLineOffset(line);
         if (start < 0)
-            break; // the deletions left fewer lines
+            break;
         int length = GetLineLength(start);
         if (count <= 0) {
             if (length < column || count == 0)
                 continue;
-            s.selStart = start + column;
-            s.selEnd = std::min(start + length, start + column - count);
-            if (s.selEnd > s.selStart)
-                DeleteText(true, true, 0);
+            int a = start + column, b = std::min(start + length, start + column - count);
+            normalise_range(s, a, b);
+            if (b > a)
+                pieces.push_back({PlainOffset(a), PlainOffset(b), std::string(), 0});
         } else if (length >= column) {
-            int at = start + column;
-            int n = InsertAt(at, std::string(static_cast<size_t>(count), static_cast<char>(fill)),
-                             kInsertExpandTabs | kInsertRecordUndo);
-            if (n > 0 && at < selEnd)
-                selEnd += n;
-            if (n > 0 && at < caret)
-                caret += n;
+            pieces.push_back({PlainAtCell(start + column), PlainAtCell(start + column),
+                              std::string(static_cast<size_t>(count), static_cast<char>(fill)),
+                              kInsertExpandTabs | kInsertRecordUndo});
         }
     }
-    s.selStart = std::min(caret, s.length);
-    s.selEnd = std::min(selEnd, s.length);
+    // Caret and selection end stay with their characters.
+    const int caret = PlainOffset(s.selStart), selEnd = PlainOffset(s.selEnd);
+    std::vector<int> applied;
+    ApplyColumnPieces(pieces, true, &applied);
+    std::vector<Change> changes;
+    for (size_t k = 0; k < pieces.size(); ++k)
+        changes.push_back({pieces[k].plainAt, applied[k]});
+    s.selStart = OffsetOfPlain(moved(caret, changes, false));
+    s.selEnd = std::max(s.selStart, OffsetOfPlain(moved(selEnd, changes, false)));
     m_nCaretLine = LineFromOffset(s.selStart);
     return 1;
 }
@@ -164,10 +256,10 @@ void CColorEditCore::EndColumnInsert(int caret, int selEnd, int inserted, bool k
 {
     CTextState& s = *m_pState;
     if (keepSelected) {
-        s.selStart = std::min(caret, s.length);
-        s.selEnd = std::min(selEnd + inserted, s.length);
+        s.selStart = OffsetOfPlain(caret);
+        s.selEnd = OffsetOfPlain(selEnd + inserted);
     } else {
-        s.selStart = s.selEnd = std::min(caret, s.length);
+        s.selStart = s.selEnd = OffsetOfPlain(caret);
     }
     m_nCaretLine = LineFromOffset(s.selStart);
 }
@@ -193,8 +285,7 @@ int CColorEditCore::NumberColumn(int column, int firstLine, int lastLine, int he
             kind = i;
     if (kind < 0 || first < 0)
         return 0;
-    int caret = s.selStart, selEnd = s.selEnd;
-    int inserted = 0;
+    std::vector<ColumnPiece> pieces;
     int value = first;
     for (int line = firstLine; line <= lastLine && line < GetLineCount(); ++line, ++value) {
         int start = GetLineOffset(line);
@@ -204,10 +295,21 @@ int CColorEditCore::NumberColumn(int column, int firstLine, int lastLine, int he
             continue;
         char number[16];
         std::snprintf(number, sizeof number, formats[kind], value);
-        int n = InsertAt(start + std::min(column, length), number, kInsertExpandTabs | kInsertRecordUndo);
-        if (n > 0)
-            inserted += n;
+        const int at = PlainAtCell(start + std::min(column, length));
+        pieces.push_back({at, at, number, kInsertExpandTabs | kInsertRecordUndo});
     }
+    return InsertColumnPieces(pieces, keepSelected);
+}
+
+int CColorEditCore::InsertColumnPieces(const std::vector<ColumnPiece>& pieces, bool keepSelected)
+{
+    CTextState& s = *m_pState;
+    const int caret = PlainOffset(s.selStart), selEnd = PlainOffset(s.selEnd);
+    std::vector<int> applied;
+    ApplyColumnPieces(pieces, true, &applied);
+    int inserted = 0;
+    for (int n : applied)
+        inserted += n;
     EndColumnInsert(caret, selEnd, inserted, keepSelected);
     return 1;
 }
@@ -220,27 +322,23 @@ int CColorEditCore::FillColumn(int column, int firstLine, int lastLine, const ch
         return 0;
     std::string fill(text);
     const int flags = kInsertExpandTabs | kInsertRecordUndo;
-    int caret = s.selStart, selEnd = s.selEnd;
-    int inserted = 0;
+    std::vector<ColumnPiece> pieces;
     for (int line = firstLine; line <= lastLine && line < GetLineCount(); ++line) {
         int start = GetLineOffset(line);
         int length = GetLineLength(start);
         bool lastWithoutBreak = start + length >= s.length;
-        int n = 0;
+        const int end = PlainOffset(start + length);
         if (atLineEnd) {
             if (length > 0)
-                n = InsertAt(start + length, fill, flags);
+                pieces.push_back({end, end, fill, flags});
         } else if (length >= column) {
-            n = InsertAt(start + column, fill, flags);
+            const int at = PlainAtCell(start + column);
+            pieces.push_back({at, at, fill, flags});
         } else if (pad) {
-            n = InsertAt(start + length, std::string(static_cast<size_t>(column - length), ' ') + fill,
-                         flags);
+            pieces.push_back({end, end, std::string(static_cast<size_t>(column - length), ' ') + fill, flags});
         } else if (shorterToo && !lastWithoutBreak) {
-            n = InsertAt(start + length, fill, flags);
+            pieces.push_back({end, end, fill, flags});
         }
-        if (n > 0)
-            inserted += n;
     }
-    EndColumnInsert(caret, selEnd, inserted, keepSelected);
-    return 1;
+    return InsertColumnPieces(pieces, keepSelected);
 }

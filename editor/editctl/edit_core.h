@@ -167,7 +167,9 @@ public:
 
     // --- insertion, appending and capacity ---------------------------------
     // Replaces the selection by the text (flags kInsert...); length becomes
-    // the inserted length after tab expansion. Result: inserted minus
+    // the inserted length after tab expansion (with word wrap on: from the
+    // caret to InsertedEnd(); a caret is placed with InsertedEnd() itself,
+    // see below). Result: inserted minus
     // replaced length; -1 while read-only or a column block is active; 0
     // when memory ran out (nothing changed). The caret is not moved.
     // Because a real net change can be -1 or 0 as well, callers that must
@@ -176,6 +178,20 @@ public:
     int InsertText(const uint8_t* text, int& length, const uint8_t* attr, int flags,
                    InsertStatus* status = nullptr);
     void ReplaceSel(const char* text, bool undoable, bool moveCaret);
+    // Where the text of the last successful InsertText went (also of
+    // ReplaceSel, InsertColumnText and each piece of a column operation):
+    // its first byte and the place right behind its last, as offsets of the
+    // text as it is laid out now, until the next edit. An insertion lays
+    // the text out again from the display line before it on (a word can
+    // move up into it), so an offset taken before it, plus the inserted
+    // length, can miss: a caret or selection is placed with these.
+    int InsertedStart() const { return OffsetOfPlain(m_nInsertedPlainStart); }
+    int InsertedEnd() const { return OffsetOfPlain(m_nInsertedPlainEnd); }
+    // A stream paste at the caret (the clipboard's text, CR line ends):
+    // in overwrite mode it replaces as many characters of the text as it
+    // brings (line ends too); the pasted text then stays selected
+    // (keepSelected) or the caret stands behind it. 1 when the text changed.
+    int PasteText(const std::string& text, bool overwrite, bool keepSelected);
     // Appends a line of at most 32,768 bytes (new line: after a CR;
     // continuation: after a soft break); 1 or 0.
     int AppendLine(const char* text, int attr, bool redraw, bool continuation, bool newLine);
@@ -229,8 +245,11 @@ public:
     int FirstNonBlank(int lineStart) const;
 
     // --- column blocks ------------------------------------------------------
-    // Columns count bytes of the text (tab fill bytes are columns). Every
-    // piece inserted or deleted is an undo step of its own.
+    // Lines here are display rows; columns count bytes of the text (tab
+    // fill bytes are columns). An operation finds all its pieces in the
+    // rows as they are before it changes anything; the block's deletion,
+    // shifting, numbering and filling are one undo step each, a block
+    // paste a step for every piece.
     // The text with every line after the first indented to the column,
     // inserted at the caret as one step; caret behind it.
     void InsertColumnText(int column, const std::string& text);
@@ -285,7 +304,6 @@ public:
     // changed it (its times), so that the next check does not ask about it.
     bool FileStatusCurrent() const;
     void RefreshFileStatus();
-    int SoftBreaksToCR();
     const std::string& GetPathName() const { return m_pState->path; }
     void SetPathName(const std::string& path) { m_pState->path = path; }
     const CFileStatus& GetFileStatus() const { return m_pState->fileStatus; }
@@ -453,6 +471,9 @@ private:
                   const uint8_t* insAttr, int fillAttr, bool relayoutSuffix);
     bool PlanEditRegion(Edit& e, int start, int end, const uint8_t* ins, int insLen,
                         const uint8_t* insAttr, int fillAttr, bool relayoutSuffix);
+    // The rest of a plan whose region is made: the new length, the buffers
+    // grown for it, the line breaks that go and come.
+    bool PlanGrowth(Edit& e);
     void CommitEdit(const Edit& e);
     int CountBreaks(int from, int to) const;
     // Lays the whole text out again: tab fill for the tab width and, when
@@ -468,7 +489,7 @@ private:
     void RelayoutAfterEdit(int from, int to);
     bool PlainWrapInPlace(int lineStart, int to);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
-    void SpliceLayout(int start, int end, const std::vector<uint8_t>& text, const std::vector<uint8_t>& attr);
+    void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).
     void RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr);
     // Whether a save writes the soft breaks as line breaks.
@@ -482,8 +503,30 @@ private:
     // A record taken inside an undo step joins the ones before it.
     void JoinUndoStep(CUndoRecord& r);
     // Inserts bytes at an offset (caret and selection end there first);
-    // the inserted length, or -1 when refused.
+    // the plain bytes inserted, or -1 when refused.
     int InsertAt(int offset, const std::string& bytes, int flags);
+    // The offset right behind the plain byte before plainEnd (behind a
+    // tab's fill, in front of a soft break there): the end of a range.
+    int OffsetBehindPlain(int plainEnd) const;
+    // The plain place of a cell: a tab's fill cell is its tab's place.
+    int PlainAtCell(int offset) const;
+    // One piece of a column operation, found before the text changes:
+    // the plain range [plainAt, plainEnd) goes, or text goes in at plainAt
+    // (InsertText flags).
+    struct ColumnPiece {
+        int plainAt;
+        int plainEnd;
+        std::string text;
+        int flags;
+    };
+    // Applies pieces given in top-down order, each moved by what the ones
+    // before it did; one undo step when oneStep is set. applied gets the
+    // plain bytes each piece inserted (negative: removed). The number of
+    // pieces that changed the text.
+    int ApplyColumnPieces(const std::vector<ColumnPiece>& pieces, bool oneStep, std::vector<int>* applied);
+    // Numbering and filling: the pieces as one step, then the selection.
+    int InsertColumnPieces(const std::vector<ColumnPiece>& pieces, bool keepSelected);
+    // Caret and selection end as plain places; inserted plain bytes.
     void EndColumnInsert(int caret, int selEnd, int inserted, bool keepSelected);
     void RefreshTopOffset();
     bool TopKnown() const;
@@ -509,6 +552,9 @@ private:
     int m_nHintLine = 0;
     uint32_t m_nHintVersion = ~0u;
     bool m_nRebuildChanged = false;
+    // The plain range of the last insertion (InsertedStart, InsertedEnd).
+    int m_nInsertedPlainStart = 0;
+    int m_nInsertedPlainEnd = 0;
     std::vector<uint8_t> m_lineImage; // work area of AppendLine
 };
 

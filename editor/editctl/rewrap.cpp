@@ -1,14 +1,21 @@
-// Wrapping again after an edit: only what the edit can have moved. The
-// display lines are laid out anew from the line before the edit (wrapping
-// between words looks ahead into the next display line) and the work stops
-// at the first old soft break behind the edit at which a new display line
-// can end, at the latest at the hard line end. A display line that still
-// fits keeps its old break, so typing inside one very long line costs a
-// display line or two, not the rest of the line.
+// Wrapping again after an edit: only what the edit can have moved, by the
+// rule that wraps the whole text (wrap_rule.h), so that the soft breaks are
+// always those a wrap of the whole text would make. The display lines are
+// laid out anew from the first one whose break looks at the edited text
+// (the one before the edit, when a word can move up into it), and the work
+// stops where a new break falls on an old soft break behind the edit (the
+// rest of the line was wrapped by the same rule from there), at the latest
+// at the line's end.
+//
+// A line cut into pieces for its length when it was loaded keeps a rule of
+// its own: a display line that still fits keeps its old break, so that a
+// key costs a display line or two even inside one very long line.
 #include "editor/editctl/edit_core.h"
 #include "editor/editctl/text_range.h"
+#include "editor/editctl/wrap_rule.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -55,6 +62,36 @@ public:
         }
         return false;
     }
+    // Reads characters of the hard line into items until it holds want of
+    // them, a span of the store at a time; false when the line ended before.
+    bool Fill(std::vector<Item>& items, size_t want)
+    {
+        int pending = -1;
+        while (items.size() < want) {
+            if (r_ >= s_.length)
+                return false;
+            Byte(r_);
+            const uint8_t* t = text_ + (r_ - spanStart_);
+            const uint8_t* a = attr_ + (r_ - spanStart_);
+            const int n = spanEnd_ - r_;
+            int i = 0;
+            for (; i < n && items.size() < want; ++i) {
+                const uint8_t b = t[i];
+                if (b == kSoftBreak) {
+                    pending = r_ + i;
+                } else if (b == kCarriageReturn) {
+                    r_ += i;
+                    return false;
+                } else if (b != kFillByte) {
+                    // Fill bytes are skipped where they stand.
+                    items.push_back(Item{r_ + i, pending, b, a[i]});
+                    pending = -1;
+                }
+            }
+            r_ += i;
+        }
+        return true;
+    }
     int End() const { return r_; }
     void Skip() { ++r_; }
 
@@ -84,6 +121,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     if (!w || !s.HasBuffers() || s.length == 0)
         return;
     const bool onWords = s.wrapOnWords != 0;
+    const bool keepFitting = s.wrapForLength != 0;
     const int tw = TabWidth();
     from = std::max(0, std::min(from, s.length));
     to = std::max(from, std::min(to, s.length));
@@ -94,19 +132,55 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         int found = 0;
         return n == 0 ? 0 : s.store.AfterNthBreak(n, true, &found);
     };
+    // Whether the display line from rowStart, to choose its break, looks
+    // at a character at or behind at (or at the line's end there).
+    auto looks_at = [&](int rowStart, int at) {
+        ItemReader reader(s, rowStart);
+        Item it;
+        int col = 0;
+        bool first = true;
+        while (reader.Next(it)) {
+            if (it.raw >= at)
+                return true;
+            const int n = wrap_rule::Width(it.b, col, tw);
+            // A first character too wide for the column: whether one
+            // follows it decides.
+            if (col + n > w && !first)
+                return false;
+            if (col + n > w)
+                return reader.Next(it) ? it.raw >= at : reader.End() >= at;
+            col += n;
+            first = false;
+        }
+        return reader.End() >= at;
+    };
     int a0 = line_start(from);
-    if (!onWords && PlainWrapInPlace(a0, to))
-        return;
-    // Between words, the line before it too, whose break looks at the first
-    // characters of this one. At the bare column the characters in front of
-    // the edit keep their places and columns: the work starts at the edit.
     int col0 = 0;
-    if (onWords) {
-        if (a0 > 0 && s.At(a0 - 1) == kSoftBreak)
-            a0 = line_start(a0 - 1);
-    } else if (from - a0 < w) {
-        col0 = from - a0;
-        a0 = from;
+    if (keepFitting) {
+        if (!onWords && PlainWrapInPlace(a0, to))
+            return;
+        // Between words, the line before it too, whose break looks at the
+        // first characters of this one. At the bare column the characters
+        // in front of the edit keep their places and columns: the work
+        // starts at the edit.
+        if (onWords) {
+            if (a0 > 0 && s.At(a0 - 1) == kSoftBreak)
+                a0 = line_start(a0 - 1);
+        } else if (from - a0 < w) {
+            col0 = from - a0;
+            a0 = from;
+        }
+    } else {
+        // Characters move up into a display line in front of the edit when
+        // its break was chosen by what stood where the edit is. Whatever a
+        // display line fits a later one fits too, so once one line's choice
+        // lies wholly in front of the edit, so do those of the lines before.
+        while (a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
+            const int prev = line_start(a0 - 1);
+            if (!looks_at(prev, from))
+                break;
+            a0 = prev;
+        }
     }
     std::vector<uint8_t> text, attr;
     // Caret and selection end land on the new place of the character they
@@ -122,7 +196,6 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         map_up_to(it.raw);
         col += push_laid_out(it.b, it.a, col, tw, text, attr);
     };
-    auto width = [&](const Item& it, int col) { return it.b == kTab ? tw - col % tw : 1; };
 
     int regionEnd = -1;
     try {
@@ -133,42 +206,22 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
             // first character of the display line being made.
             items.clear();
             bool ended = false;
+            // Read ahead a little: the rule looks at the next characters.
             auto have = [&](size_t k) {
-                while (items.size() <= k && !ended) {
-                    Item it;
-                    if (reader.Next(it))
-                        items.push_back(it);
-                    else
-                        ended = true;
-                }
+                if (k < items.size())
+                    return true;
+                if (!ended)
+                    ended = !reader.Fill(items, k + 64);
                 return k < items.size();
             };
+            auto byte_at = [&](size_t k) { return items[k].b; };
             size_t p = 0;
             for (;;) {
                 // The first display line may begin in front of the work.
                 const int start = p == 0 ? col0 : 0;
-                int col = start;
-                size_t j = p;
-                while (have(j)) {
-                    int n = width(items[j], col);
-                    if (col + n > w)
-                        break;
-                    col += n;
-                    ++j;
-                }
-                size_t brk;
-                if (!have(j)) {
-                    brk = j; // the rest fits
-                } else {
-                    brk = j > p ? j : start > 0 ? p : p + 1;
-                    if (onWords) {
-                        size_t k = j;
-                        for (; k > p; --k)
-                            if (items[k].b == kBlank || items[k].b == kTab)
-                                break;
-                        if (k > p)
-                            brk = k;
-                    }
+                size_t j = 0;
+                size_t brk = wrap_rule::NextBreak(p, start, w, onWords, tw, have, byte_at, &j);
+                if (keepFitting && brk != wrap_rule::kRestFits) {
                     // Behind the edit, a display line that still fits up
                     // to its old break keeps it; between words only a
                     // break before a blank or tab, or one in a line that
@@ -176,18 +229,18 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                     for (size_t k = p + 1; k <= j; ++k) {
                         if (items[k].oldBreak < to)
                             continue;
-                        bool keep = !onWords || items[k].b == kBlank || items[k].b == kTab;
+                        bool keep = !onWords || wrap_rule::BreaksBefore(items[k].b);
                         if (!keep) {
                             keep = true;
                             for (size_t m = p + 1; m < k && keep; ++m)
-                                keep = items[m].b != kBlank && items[m].b != kTab;
+                                keep = !wrap_rule::BreaksBefore(items[m].b);
                         }
                         if (keep)
                             brk = k;
                         break;
                     }
                 }
-                if (!have(brk)) {
+                if (brk == wrap_rule::kRestFits) {
                     // The hard line ends in this display line.
                     int c = start;
                     for (size_t k = p; k < items.size(); ++k)
@@ -237,9 +290,14 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     // Unchanged layout: nothing to write.
     int oldLen = regionEnd - a0;
     if (oldLen == static_cast<int>(text.size())) {
-        std::vector<uint8_t> old(static_cast<size_t>(oldLen));
-        s.store.CopyOut(a0, regionEnd, old.data(), nullptr);
-        if (old == text)
+        bool same = true;
+        for (int at = a0; at < regionEnd && same;) {
+            const uint8_t* old = nullptr;
+            const int n = std::min(s.store.Span(at, &old, nullptr), regionEnd - at);
+            same = std::memcmp(old, text.data() + (at - a0), static_cast<size_t>(n)) == 0;
+            at += n;
+        }
+        if (same)
             return;
     }
     int delta = static_cast<int>(text.size()) - oldLen;
@@ -255,18 +313,21 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         else
             newPos[k] = a0 + static_cast<int>(text.size());
     }
-    SpliceLayout(a0, regionEnd, text, attr);
+    SpliceLayout(a0, regionEnd, std::move(text), std::move(attr));
     s.selStart = std::min(newPos[0], s.length);
     s.selEnd = std::min(newPos[1], s.length);
 }
 
-void CColorEditCore::SpliceLayout(int start, int end, const std::vector<uint8_t>& text,
-                                  const std::vector<uint8_t>& attr)
+void CColorEditCore::SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr)
 {
     Edit e;
-    if (!PlanEdit(e, start, end, text.data(), static_cast<int>(text.size()), attr.data(), 0, false))
-        return;
-    CommitEdit(e);
+    e.start = start;
+    e.end = e.regionEnd = end;
+    e.insLen = static_cast<int>(text.size());
+    e.text = std::move(text);
+    e.attr = std::move(attr);
+    if (PlanGrowth(e))
+        CommitEdit(e);
 }
 
 // At the bare column, the display line of an edit that holds no tab and

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "editor/editctl/text_range.h"
+#include "editor/editctl/wrap_rule.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ struct Builder {
     int newSel[2] = {-1, -1};
     int tabWidth;
     int softBreaks = 0;
-
-    int ItemSize(const Item& it, int col) const { return it.b == kTab ? tabWidth - col % tabWidth : 1; }
 
     void Map(int oldStart, int oldEnd)
     {
@@ -57,44 +56,16 @@ struct Builder {
         ++softBreaks;
     }
 
-    // Cuts one logical line into display lines of at most w bytes.
+    // Cuts one logical line into display lines by the wrap rule.
     void Wrap(const std::vector<Item>& items, int w, bool onWords)
     {
-        size_t p = 0, q = items.size();
+        const size_t q = items.size();
+        auto have = [&](size_t k) { return k < q; };
+        auto at = [&](size_t k) { return items[k].b; };
+        size_t p = 0;
         for (;;) {
-            int col = 0;
-            size_t j = p;
-            while (j < q) {
-                int n = ItemSize(items[j], col);
-                if (col + n > w)
-                    break;
-                col += n;
-                ++j;
-            }
-            if (j == q && col < w) {
-                Emit(items, p, q);
-                return;
-            }
-            // The plain break lies at w; a tab that would straddle it moves
-            // to the next display line whole. A single item wider than the
-            // column still makes progress.
-            size_t brk = j > p ? j : p + 1;
-            if (onWords) {
-                // Walk back from the byte at w to a blank or tab, which then
-                // begins the next display line; never to the piece's start,
-                // where a break would make no progress.
-                size_t k = std::min(j, q - 1);
-                for (; k > p; --k) {
-                    if (items[k].b == kBlank || items[k].b == kTab)
-                        break;
-                }
-                if (k > p && k <= j)
-                    brk = k;
-            }
-            // No break behind the last character of a line: nothing would
-            // follow it, and a save that turns soft breaks into line breaks
-            // would add an empty line at every save.
-            if (brk >= q) {
+            size_t brk = wrap_rule::NextBreak(p, 0, w, onWords, tabWidth, have, at);
+            if (brk == wrap_rule::kRestFits) {
                 Emit(items, p, q);
                 return;
             }
@@ -290,6 +261,16 @@ void CColorEditCore::UntabifyText()
     ++s.version;
     RecordUndo(kUndoReplaced, 0, s.length, old.data(), oldAttr.data());
     SetModify(1);
+    if (s.wrapWidth) {
+        // Blanks break otherwise than the tabs they were: wrapped again.
+        const uint32_t oldLines = s.lineCount;
+        if (RebuildText(TabWidth(), s.wrapWidth, s.wrapOnWords != 0, true) >= 0)
+            s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
+        if (s.lineCount != oldLines)
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        Host().TextChanged(-1);
+        return;
+    }
     Host().TextChanged(m_nTopOffset);
 }
 

@@ -165,6 +165,13 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
             e.regionEnd = lineEnd;
         }
     }
+    return PlanGrowth(e);
+}
+
+bool CColorEditCore::PlanGrowth(Edit& e)
+{
+    CTextState& s = *m_pState;
+    const int start = e.start;
     int64_t newLength = static_cast<int64_t>(s.length) - (e.regionEnd - start) + static_cast<int64_t>(e.text.size());
     if (newLength > 0x7FFE0000)
         return Host().ReportOutOfMemory(), false;
@@ -346,10 +353,11 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     } else {
         RelayoutAfterEdit(start, start + srcLen);
     }
+    m_nInsertedPlainStart = plainStart;
+    m_nInsertedPlainEnd = plainStart + plainLen;
     if (s.wrapWidth != 0) {
-        // The inserted text ends where its last plain byte went: callers
-        // place the caret at their caret plus this length.
-        length = std::max(0, OffsetOfPlain(plainStart + plainLen) - caret);
+        // The inserted text ends where its last plain byte went.
+        length = std::max(0, InsertedEnd() - caret);
     }
     if (s.lineCount != oldLines)
         Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
@@ -375,7 +383,7 @@ void CColorEditCore::ReplaceSel(const char* text, bool undoable, bool moveCaret)
     if (s.version == version)
         return; // refused, or out of memory
     if (moveCaret) {
-        s.selStart = s.selEnd = std::min(start + len, s.length);
+        s.selStart = s.selEnd = InsertedEnd();
         m_nCaretLine = LineFromOffset(s.selStart);
         // A caret pushed below the window brings its line to the middle.
         if (m_nVisibleLines > 0 && m_nCaretLine >= m_nTopLine + m_nVisibleLines) {
@@ -385,6 +393,25 @@ void CColorEditCore::ReplaceSel(const char* text, bool undoable, bool moveCaret)
         Host().SelectionSet(start, oldEnd, true, true);
     }
     Host().TextChanged(start);
+}
+
+int CColorEditCore::PasteText(const std::string& text, bool overwrite, bool keepSelected)
+{
+    CTextState& s = *m_pState;
+    int length = static_cast<int>(text.size());
+    if (length == 0)
+        return 0;
+    // Overwriting counts characters of the text, not its layout bytes.
+    if (overwrite)
+        s.selEnd = std::max(s.selStart, OffsetBehindPlain(PlainOffset(s.selStart) + length));
+    InsertStatus status;
+    InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
+               kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
+    if (status != kInsertDone)
+        return 0;
+    s.selStart = keepSelected ? InsertedStart() : InsertedEnd();
+    s.selEnd = InsertedEnd();
+    return 1;
 }
 
 int CColorEditCore::AppendLine(const char* text, int attr, bool redraw, bool continuation, bool newLine)

@@ -752,7 +752,9 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     file_store_result r = file_store_begin(writer, path);
     if (r != FILE_STORE_OK)
         return 0;
-    const uint8_t lineEnd = s.crOnly ? kCarriageReturn : lfOnly ? kLineFeed : 0;
+    // LF only is the document's flag, which the user can set: it wins over
+    // the CR line ends the file came with.
+    const uint8_t lineEnd = lfOnly ? kLineFeed : s.crOnly ? kCarriageReturn : 0;
     CTextSaver saver(writer, tw, tabsToBlanks, wrap && softBreaksToCR, lineEnd);
     if (!saver.Ready()) {
         file_store_discard(writer);
@@ -774,9 +776,9 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     if (file_store_commit(writer) != FILE_STORE_OK)
         return 0;
     m_pState->path = path;
-
-    if (wrap && softBreaksToCR)
-        SoftBreaksToCR(); // the wrapped lines became real lines in the file
+    // The soft breaks went to the file as line breaks, and stay soft breaks
+    // in memory: the text, its undo records and every place kept in it
+    // stay as they are, and its layout is the one the file now holds.
     file_store_status(path, m_pState->fileStatus);
     // Wrap again before clearing the modified flag: the soft breaks are
     // layout, and the text just saved is not modified.
@@ -785,28 +787,6 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     SetModify(0);
     m_pState->changedOnDisk = 0;
     return 1;
-}
-
-int CColorEditCore::SoftBreaksToCR()
-{
-    CTextState& s = *m_pState;
-    uint8_t* t = s.Text();
-    if (!t)
-        return 0;
-    int count = 0;
-    for (int i = 0; i < s.length; ++i) {
-        if (t[i] == kSoftBreak) {
-            t[i] = kCarriageReturn;
-            ++count;
-        }
-    }
-    if (count) {
-        s.store.FlatWritten(s.length);
-        if (!s.wrapWidth)
-            s.lineCount += static_cast<uint32_t>(count);
-        ++s.version;
-    }
-    return count;
 }
 
 bool CColorEditCore::FileStatusCurrent() const

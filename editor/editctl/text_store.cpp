@@ -25,18 +25,9 @@ namespace {
 const int kChunk = CTextStore::kChunkSize;
 static_assert(2 * kChunk <= CChunkArena::kLargest, "a chunk of its own fits an arena block");
 const uint32_t kSpare = kSpareBytes;
-const uint8_t kFill = 1;
 const uint8_t kTabByte = 9;
 
 TextAllocFn s_alloc = nullptr;
-
-int count_byte(const uint8_t* p, int n, uint8_t b)
-{
-    int k = 0;
-    for (int i = 0; i < n; ++i)
-        k += p[i] == b;
-    return k;
-}
 
 } // namespace
 
@@ -334,25 +325,11 @@ void CTextStore::Compact()
 
 void CTextStore::Recount(Chunk& c) const
 {
-    const uint8_t* p = T(c);
-    int cr = 0, soft = 0, fill = 0, tab = 0, i = 0;
-    for (; i + 8 <= c.len; i += 8) {
-        uint64_t w = break_count::load8(p + i);
-        cr += break_count::zero_bytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
-        soft += break_count::zero_bytes(w ^ 0x0202020202020202ULL);
-        fill += break_count::zero_bytes(w ^ 0x0101010101010101ULL);
-        tab += break_count::zero_bytes(w ^ 0x0909090909090909ULL);
-    }
-    for (; i < c.len; ++i) {
-        cr += p[i] == 13;
-        soft += p[i] == 2;
-        fill += p[i] == 1;
-        tab += p[i] == 9;
-    }
-    c.cr = cr;
-    c.soft = soft;
-    c.fill = fill;
-    c.tab = tab;
+    const break_count::Kinds k = break_count::count_kinds(T(c), c.len);
+    c.cr = k.cr;
+    c.soft = k.soft;
+    c.fill = k.fill;
+    c.tab = k.tab;
 }
 
 void CTextStore::Cut() const
@@ -669,9 +646,8 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
         Chunk& first = chunks_[k];
         if (pos + remaining < first.len) {
             // Inside one chunk that keeps bytes: its nodes follow.
-            const uint8_t* p = T(first) + pos;
-            int cr = count_byte(p, remaining, 13), soft = count_byte(p, remaining, 2);
-            int fill = count_byte(p, remaining, 1), tab = count_byte(p, remaining, 9);
+            const break_count::Kinds gone = break_count::count_kinds(T(first) + pos, remaining);
+            const int cr = gone.cr, soft = gone.soft, fill = gone.fill, tab = gone.tab;
             first.cr -= cr;
             first.soft -= soft;
             first.fill -= fill;
@@ -694,9 +670,8 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
         while (remaining > 0) {
             Chunk& c = chunks_[k];
             int take = std::min(remaining, c.len - pos);
-            const uint8_t* p = T(c) + pos;
-            int cr = count_byte(p, take, 13), soft = count_byte(p, take, 2);
-            int fill = count_byte(p, take, 1), tab = count_byte(p, take, 9);
+            const break_count::Kinds gone = break_count::count_kinds(T(c) + pos, take);
+            const int cr = gone.cr, soft = gone.soft, fill = gone.fill, tab = gone.tab;
             c.cr -= cr;
             c.soft -= soft;
             c.fill -= fill;
@@ -754,8 +729,8 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
             }
         }
         Chunk& c = chunks_[k];
-        int cr = count_byte(text, n, 13), soft = count_byte(text, n, 2);
-        int fill = count_byte(text, n, 1), tab = count_byte(text, n, 9);
+        const break_count::Kinds come = break_count::count_kinds(text, n);
+        const int cr = come.cr, soft = come.soft, fill = come.fill, tab = come.tab;
         if (c.len + n <= 2 * kChunk) {
             Own(c, n);
             uint8_t* t = T(c);

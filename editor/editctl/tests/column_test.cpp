@@ -1,5 +1,7 @@
 // Column operations of the text core: numbering, filling, shifting,
 // pasting as a block and copying or deleting a block.
+#include <functional>
+
 #include "edit_fixture.h"
 
 namespace {
@@ -64,10 +66,10 @@ TEST_F(EditTest, ShiftColumnKeepsTheSelectionOnItsText)
     EXPECT_EQ(Text(), "a  bcd/a  bcd");
     EXPECT_EQ(state.selStart, 11);
     EXPECT_EQ(state.selEnd, 13);
-    // Every inserted piece is its own undo step.
-    ASSERT_EQ(core.Undo(), 1);
+    // The pieces on all lines are one undo step.
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "abcd/abcd");
+    EXPECT_FALSE(core.CanUndo());
 }
 
 TEST_F(EditTest, BlockTextIsPaddedAndDeletedLineByLine)
@@ -87,8 +89,8 @@ TEST_F(EditTest, BlockTextIsPaddedAndDeletedLineByLine)
     EXPECT_EQ(state.selStart, 1) << "caret at the block's top-left corner";
     EXPECT_TRUE(state.columnRect.IsEmpty());
     ASSERT_EQ(core.Undo(), 1);
-    ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "ab/abcdef/a>..b");
+    EXPECT_FALSE(core.CanUndo());
 }
 
 TEST_F(EditTest, BlockPasteAddsAndPadsLines)
@@ -108,6 +110,72 @@ TEST_F(EditTest, BlockPasteAddsAndPadsLines)
     core.InsertColumnText(2, "x\ry");
     EXPECT_EQ(Text(), "ax/  yb/cd");
     EXPECT_EQ(state.selStart, 6);
+}
+
+// Column operations over rows of a wrapped text: every piece is found in
+// the rows the user saw, then the text changes, as one undo step.
+struct WrappedColumnCase {
+    const char* name;
+    const char* text;
+    int tabWidth;
+    int wrap;
+    std::function<void(CColorEditCore&)> op;
+    const char* expected;
+    int caret; // where the caret stands afterwards (-1: not looked at)
+};
+
+const WrappedColumnCase kWrappedColumnCases[] = {
+    // The block at column 6 over rows 0-2 shows g, k and r (the tab and
+    // its fill take columns 1 to 3 of row 1): exactly these go.
+    {"block_delete_behind_a_tab", "abcdefgh>ijklmnopqrs", 4, 7,
+     [](CColorEditCore& c) { EXPECT_EQ(c.ColumnBlockText(0, 3, 6, 1, true), "g\r\nk\r\nr"); },
+     "abcdefh~>...ijl~mnopqs", 6},
+    {"block_delete_two_columns", "abcdefghijklmn", 4, 5,
+     [](CColorEditCore& c) { EXPECT_EQ(c.ColumnBlockText(0, 3, 1, 2, true), "bc\r\ngh\r\nlm"); },
+     "adefi~jkn", 1},
+    {"shift_right", "abcdefghijklmn", 4, 5, [](CColorEditCore& c) { EXPECT_EQ(c.ShiftColumn(2, 0, 2, 1, '_'), 1); },
+     "ab_cd~efg_h~ijkl_~mn", -1},
+    {"shift_left", "abcdefghijklmn", 4, 5, [](CColorEditCore& c) { EXPECT_EQ(c.ShiftColumn(2, 0, 2, -1, 0), 1); },
+     "abdef~gijkl~n", -1},
+    {"number", "abcdefghijklmn", 4, 5,
+     [](CColorEditCore& c) { EXPECT_EQ(c.NumberColumn(0, 0, 2, 0, 0, 1, false), 1); }, "1abcd~e2fgh~ij3kl~mn", 0},
+    {"fill", "abcdefghijklmn", 4, 5,
+     [](CColorEditCore& c) { EXPECT_EQ(c.FillColumn(4, 0, 2, "|", 0, 0, 0, false), 1); }, "abcd|~efghi~|jklm~n|", 0},
+};
+
+class WrappedColumns : public EditTest, public ::testing::WithParamInterface<WrappedColumnCase> {};
+
+TEST_P(WrappedColumns, ActOnTheRowsAsTheyWere)
+{
+    const WrappedColumnCase& c = GetParam();
+    core.m_bExpandTabs = 0;
+    core.SetTabWidth(c.tabWidth);
+    Put(c.text, 0);
+    core.SetWordWrap(c.wrap, false);
+    const std::string before = Text();
+    state.selStart = state.selEnd = 0;
+    c.op(core);
+    EXPECT_EQ(Text(), c.expected);
+    if (c.caret >= 0)
+        EXPECT_EQ(state.selStart, c.caret);
+    ExpectModelIntact();
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), before) << "one undo takes the whole operation back";
+    EXPECT_FALSE(core.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrappedColumns, ::testing::ValuesIn(kWrappedColumnCases),
+                         [](const ::testing::TestParamInfo<WrappedColumnCase>& i) { return std::string(i.param.name); });
+
+// A column paste takes the rows as they were too, a piece into each.
+TEST_F(EditTest, BlockPasteIntoWrappedRows)
+{
+    Put("abcdefghijklmn", 0);
+    core.SetWordWrap(5, false);
+    core.InsertColumnBlock(1, 0, "1\r2\r3");
+    EXPECT_EQ(Text(), "a1bcd~ef2gh~ijk3l~mn");
+    EXPECT_EQ(state.selStart, 1);
+    ExpectModelIntact();
 }
 
 } // namespace

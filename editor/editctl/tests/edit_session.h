@@ -1,16 +1,29 @@
-// One random editing session against a plain model of the text: typing,
-// paste, delete, cut, overwrite, column operations, tab width and word wrap
-// changes (at the bare column and on words) and undo, driven by a stream of
-// choices. After every step the text without its layout (soft breaks and
-// tab fill) must equal the model, the line count must match the breaks, the
-// layout must be sound, and each undo must give back the text before the
-// step it takes back; at the end, undoing everything gives the original.
+// One random editing session against a model of the text that knows,
+// without asking the code under test, what every step must give. The
+// model keeps the plain text (CR line ends, bare tabs) and lays it out
+// itself: tab fill for the tab width, soft breaks by the wrap rule (greedy,
+// on words or at the bare column). A step is typing, paste, replacing the
+// selection, delete forward and backward, cut, overwrite, a column
+// operation (block copy and delete, shift, numbering, filling, block paste,
+// column text paste) on the characters under its rectangle, a new tab
+// width or wrap, "Replace all Tabs", a save (tabs or blanks, CR LF, LF or
+// the file's CRs, soft breaks as line ends or not), a reload of what was
+// saved, or an undo. After every step the text with its layout must be the
+// model's fresh layout, the file lines and display rows must be counted
+// right, the caret must stand where the model says, a save must write what
+// the model makes of the text, and each undo must give back the text before
+// the step it takes back, with the caret where the step began; at the end,
+// undoing everything gives the text of the start (or of the last reload).
 // The native tests drive it from seeded generators, the fuzz target from
 // its input.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,32 +64,199 @@ private:
     bool generated_ = false;
 };
 
-inline bool IsLayoutByte(uint8_t b)
+const char kSoft = '\x02';
+const char kFill = '\x01';
+
+// ---------------------------------------------------------------------------
+// The model's layout of a plain text.
+
+// One display row: the plain characters [plainStart, plainEnd) laid out
+// from column 0, and what ends it.
+struct Row {
+    int plainStart = 0;
+    int plainEnd = 0;           // its CR, the next row's first character, or the text's end
+    std::vector<int> cells;     // the plain character in each column cell
+    std::string raw;            // the row as the text model holds it: tabs with fill
+    char end = 0;               // '\r', kSoft, or 0 for the text's end
+};
+
+struct Layout {
+    std::vector<Row> rows;
+    std::string raw; // the whole text with its layout
+
+    // The column where the plain character p starts (p at a CR or at the
+    // text's end: the column behind its row).
+    int ColumnOf(int p) const
+    {
+        for (const Row& r : rows)
+            if (r.plainStart <= p && p < r.plainEnd)
+                for (size_t c = 0; c < r.cells.size(); ++c)
+                    if (r.cells[c] == p)
+                        return static_cast<int>(c);
+        for (const Row& r : rows)
+            if (r.plainEnd == p && r.end != kSoft)
+                return static_cast<int>(r.cells.size());
+        return 0;
+    }
+    // The plain place of a cell of a row: the character in it (a tab's
+    // fill cell is its tab), or the row's end.
+    int PlaceOf(const Row& r, int cell) const
+    {
+        return cell < static_cast<int>(r.cells.size()) ? r.cells[static_cast<size_t>(cell)] : r.plainEnd;
+    }
+};
+
+inline int TabSize(int col, int tabWidth)
 {
-    return b == kFillByte || b == kSoftBreak;
+    return tabWidth - col % tabWidth;
 }
 
-// The text without soft breaks and tab fill: what a save writes, line ends aside.
-inline std::string Plain(const CTextState& s)
+// A tab at a column, as itself or as the blanks up to its stop; the column
+// moves behind it.
+inline std::string TabAt(int& col, int tabWidth, bool blanks)
 {
-    std::string out;
-    for (int i = 0; i < s.length; ++i)
-        if (!IsLayoutByte(s.At(i)))
-            out.push_back(static_cast<char>(s.At(i)));
+    const int n = TabSize(col, tabWidth);
+    col += n;
+    return blanks ? std::string(static_cast<size_t>(n), ' ') : std::string("\t");
+}
+
+// Lays out the plain text: a display line takes characters while they fit
+// the wrap column; when the rest of the line fits, it ends there; else the
+// break comes before the first character that does not fit (one character
+// at least), or between words before the nearest blank or tab at or in
+// front of it that is not the row's first character.
+inline Layout LayOut(const std::string& plain, int tabWidth, int wrap, bool onWords)
+{
+    Layout out;
+    const int n = static_cast<int>(plain.size());
+    auto width = [&](int i, int col) { return plain[static_cast<size_t>(i)] == '\t' ? TabSize(col, tabWidth) : 1; };
+    int lineStart = 0;
+    for (;;) {
+        int lineEnd = lineStart;
+        while (lineEnd < n && plain[static_cast<size_t>(lineEnd)] != '\r')
+            ++lineEnd;
+        int p = lineStart;
+        for (;;) {
+            int cut = lineEnd;
+            if (wrap > 0) {
+                int col = 0, k = p;
+                while (k < lineEnd && col + width(k, col) <= wrap)
+                    col += width(k++, col);
+                if (k < lineEnd) {
+                    cut = k > p ? k : p + 1;
+                    if (onWords)
+                        for (int m = k; m > p; --m)
+                            if (plain[static_cast<size_t>(m)] == ' ' || plain[static_cast<size_t>(m)] == '\t') {
+                                cut = m;
+                                break;
+                            }
+                }
+            }
+            Row r;
+            r.plainStart = p;
+            r.plainEnd = cut;
+            int col = 0;
+            for (int i = p; i < cut; ++i) {
+                const int w = width(i, col);
+                r.raw.push_back(plain[static_cast<size_t>(i)]);
+                r.raw.append(static_cast<size_t>(w - 1), kFill);
+                r.cells.insert(r.cells.end(), static_cast<size_t>(w), i);
+                col += w;
+            }
+            r.end = cut < lineEnd ? kSoft : lineEnd < n ? '\r' : 0;
+            out.rows.push_back(r);
+            if (cut >= lineEnd)
+                break;
+            p = cut;
+        }
+        if (lineEnd >= n)
+            break;
+        lineStart = lineEnd + 1;
+    }
+    for (const Row& r : out.rows) {
+        out.raw += r.raw;
+        if (r.end)
+            out.raw.push_back(r.end);
+    }
     return out;
 }
 
-inline int PlainOffset(const CTextState& s, int raw)
+// The file a save writes: line ends for CRs (and for soft breaks when
+// asked), a tab as a tab or as blanks to its stop in the file's line.
+inline std::string Saved(const Layout& layout, int tabWidth, bool blanks, bool softToLineEnd, bool lfOnly,
+                         bool crOnly)
 {
-    int n = 0;
-    for (int i = 0; i < raw && i < s.length; ++i)
-        n += !IsLayoutByte(s.At(i));
-    return n;
+    const std::string lineEnd = lfOnly ? "\n" : crOnly ? "\r" : "\r\n";
+    std::string out;
+    int col = 0;
+    for (const Row& r : layout.rows) {
+        for (char ch : r.raw) {
+            if (ch == kFill)
+                continue;
+            if (ch == '\t') {
+                out += TabAt(col, tabWidth, blanks);
+            } else {
+                out.push_back(ch);
+                ++col;
+            }
+        }
+        if (r.end == '\r' || (r.end == kSoft && softToLineEnd)) {
+            out += lineEnd;
+            col = 0;
+        }
+    }
+    return out;
 }
+
+// The text a file loads as: LF, CR LF and a CR alone each end a line; a
+// line end at the end gives an empty last line.
+struct Loaded {
+    std::string text;
+    bool crOnly = false; // the first line end is a CR alone
+};
+
+inline Loaded Load(const std::string& file)
+{
+    Loaded out;
+    bool first = true;
+    for (size_t i = 0; i < file.size(); ++i) {
+        const char ch = file[i];
+        if (ch == '\n' || ch == '\r') {
+            const bool lone = ch == '\r' && (i + 1 >= file.size() || file[i + 1] != '\n');
+            if (first)
+                out.crOnly = lone;
+            first = false;
+            if (ch == '\r' && !lone)
+                ++i;
+            out.text.push_back('\r');
+        } else {
+            out.text.push_back(ch);
+        }
+    }
+    return out;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// ---------------------------------------------------------------------------
 
 class Session {
 public:
-    explicit Session(Choices& choices) : c_(choices)
+    // path: a file the session may write and read; saves: how many times
+    // at most it saves the text there (each save waits for the disk).
+    Session(Choices& choices, std::string path, int saves)
+        : c_(choices), path_(std::move(path)), savesLeft_(saves)
     {
         state_.hasModified = true;
         state_.undo = &undo_;
@@ -88,15 +268,32 @@ public:
     std::string Run(int steps)
     {
         core_.m_bExpandTabs = c_.Next(3) == 0;
-        core_.SetTabWidth(1 + c_.Next(8));
-        std::string start = Words(c_.Next(120));
-        core_.SetText(start.c_str());
+        expandTabs_ = core_.m_bExpandTabs != 0;
+        tabWidth_ = 1 + c_.Next(8);
+        core_.SetTabWidth(tabWidth_);
         if (c_.Next(2))
             Wrap();
-        original_ = Plain(state_);
-        if (original_ != start)
-            return Fail("SetText", original_, start);
-        model_ = original_;
+        std::string start = Words(c_.Next(120));
+        const int how = c_.Next(4);
+        if (how == 0) {
+            core_.SetText(start.c_str());
+            model_ = start;
+            caret_ = static_cast<int>(model_.size());
+            Note("text");
+        } else {
+            // A file with CR LF, LF or CR line ends.
+            static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+            std::string file;
+            for (char ch : start)
+                file += ch == '\r' ? std::string(kEnds[how - 1]) : std::string(1, ch);
+            if (!WriteFile(path_, file))
+                return "cannot write " + path_;
+            fileWritten_ = true;
+            Reload();
+            noRows_ = model_.empty();
+        }
+        original_ = model_;
+        Check("at the start");
         for (int step = 0; step < steps && !c_.Done() && error_.empty(); ++step) {
             Step();
             if (error_.empty())
@@ -104,35 +301,38 @@ public:
         }
         if (!error_.empty())
             return error_;
-        for (int guard = 0; core_.Undo() && guard < kUndoPoolSize; ++guard) {
+        for (int guard = 0; core_.Undo() && guard < kUndoPool; ++guard) {
         }
-        if (Plain(state_) != original_)
-            return Fail("undo to the start", Plain(state_), original_);
         model_ = original_;
+        caretKnown_ = selEndKnown_ = false;
         Check("after undoing everything");
         return error_;
     }
 
 private:
-    std::string Fail(const std::string& what, const std::string& got, const std::string& want)
+    static const int kUndoPool = 1200; // more records than a session of 120 steps makes
+
+    // --- reporting -----------------------------------------------------------
+
+    void Fail(const std::string& what, const std::string& got, const std::string& want)
     {
         if (error_.empty())
             error_ = what + " (steps: " + log_ + ")\n  got:  " + Escape(got) + "\n  want: " + Escape(want);
-        return error_;
     }
 
     static std::string Escape(const std::string& text)
     {
         std::string out;
         for (char ch : text) {
-            uint8_t b = static_cast<uint8_t>(ch);
-            if (b == kTab)
+            if (ch == '\t')
                 out += "\\t";
-            else if (b == kCarriageReturn)
+            else if (ch == '\r')
                 out += "\\r";
-            else if (b == kSoftBreak)
+            else if (ch == '\n')
+                out += "\\n";
+            else if (ch == kSoft)
                 out += "~";
-            else if (b == kFillByte)
+            else if (ch == kFill)
                 out += ".";
             else
                 out.push_back(ch);
@@ -140,19 +340,52 @@ private:
         return out;
     }
 
-    // A text of words, blanks, tabs and line breaks.
-    std::string Words(int length)
+    void Note(const std::string& what)
     {
-        static const char kBytes[] = "aaaabbcdeeefghijklmnoopqrsttuvwxyz     \t\r";
-        std::string out;
-        for (int i = 0; i < length; ++i)
-            out.push_back(kBytes[c_.Next(static_cast<int>(sizeof kBytes) - 1)]);
+        last_ = what;
+        log_ += what + " ";
+    }
+
+    // --- reading the control's text (where a step acts, not what it did) ----
+
+    std::string Raw() const
+    {
+        std::string out(static_cast<size_t>(state_.length), '\0');
+        state_.store.CopyOut(0, state_.length, reinterpret_cast<uint8_t*>(&out[0]), nullptr);
         return out;
     }
 
-    // A caret position that is a position of the text (never a fill byte).
+    // The characters of the text in front of a place of it.
+    int PlainAt(int raw) const
+    {
+        const std::string text = Raw();
+        const auto end = text.begin() + std::max(0, std::min(raw, state_.length));
+        return static_cast<int>(std::count_if(text.begin(), end, [](char ch) { return ch != kFill && ch != kSoft; }));
+    }
+
+    // The column of a place of the text in its display row.
+    int ColumnAt(int raw) const
+    {
+        int start = raw;
+        while (start > 0 && state_.At(start - 1) != kCarriageReturn && state_.At(start - 1) != kSoftBreak)
+            --start;
+        return raw - start;
+    }
+
+    // A caret position that is a position of the text (never a fill byte);
+    // often the start of a display row, where an edit can move a word up
+    // into the row before.
     int Caret()
     {
+        if (c_.Next(3) == 0) {
+            const std::string text = Raw();
+            std::vector<int> starts;
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == kSoft)
+                    starts.push_back(static_cast<int>(i) + 1);
+            if (!starts.empty())
+                return starts[static_cast<size_t>(c_.Next(static_cast<int>(starts.size())))];
+        }
         int p = c_.Next(state_.length + 1);
         while (p < state_.length && state_.At(p) == kFillByte)
             ++p;
@@ -168,34 +401,77 @@ private:
         state_.selEnd = b;
     }
 
-    // The model's range of the selection.
-    void PlainSelection(int& a, int& b) const
+    // --- the model ---------------------------------------------------------------
+
+    Layout Now() const { return LayOut(model_, tabWidth_, wrap_, onWords_); }
+
+    // The text an insertion puts in at a column: tabs laid out from there,
+    // as blanks when expand tabs is on.
+    std::string Expanded(const std::string& text, int col) const
     {
-        a = PlainOffset(state_, state_.selStart);
-        b = PlainOffset(state_, state_.selEnd);
+        std::string out;
+        for (char ch : text) {
+            if (ch == '\t') {
+                out += TabAt(col, tabWidth_, expandTabs_);
+            } else {
+                out.push_back(ch);
+                col = ch == '\r' ? 0 : col + 1;
+            }
+        }
+        return out;
     }
 
-    void Push(const std::string& before) { history_.push_back(before); }
+    // A step that undo takes back as one: the text before it and where the
+    // caret stands after the undo.
+    void Push(const std::string& before, int caret) { history_.push_back({before, caret}); }
 
-    void Wrap()
+    void SetCaret(int caret, int selEnd = -1)
     {
-        static const int kColumns[] = {0, 1, 3, 5, 8, 13, 20, 40};
-        int column = kColumns[c_.Next(8)];
-        bool onWords = c_.Next(2) != 0;
-        core_.m_bWrapOnWords = onWords;
-        core_.SetWordWrap(column, onWords);
-        Note(column ? (onWords ? "wrap-words" : "wrap") + std::to_string(column) : "wrap-off");
+        caret_ = caret;
+        caretKnown_ = true;
+        selEnd_ = selEnd;
+        selEndKnown_ = selEnd >= 0;
     }
 
-    void Note(const std::string& what)
+    // Replaces [a, b) of the model by text; the steps undo takes back.
+    void Replace(int a, int b, const std::string& text)
     {
-        last_ = what;
-        log_ += what + " ";
+        if (b > a) {
+            Push(model_, a);
+            model_.erase(static_cast<size_t>(a), static_cast<size_t>(b - a));
+        }
+        if (!text.empty()) {
+            Push(model_, a);
+            model_.insert(static_cast<size_t>(a), text);
+        }
+    }
+
+    // --- the steps -----------------------------------------------------------
+
+    // A text of words, blanks, tabs and line breaks.
+    std::string Words(int length)
+    {
+        static const char kBytes[] = "aaaabbcdeeefghijklmnoopqrsttuvwxyz     \t\r";
+        std::string out;
+        for (int i = 0; i < length; ++i)
+            out.push_back(kBytes[c_.Next(static_cast<int>(sizeof kBytes) - 1)]);
+        return out;
     }
 
     void Step()
     {
-        switch (c_.Next(14)) {
+        const std::string before = model_;
+        reloaded_ = false;
+        Act();
+        if (reloaded_)
+            noRows_ = model_.empty();
+        else if (model_ != before)
+            noRows_ = false;
+    }
+
+    void Act()
+    {
+        switch (c_.Next(19)) {
         case 0:
         case 1:
         case 2:
@@ -205,28 +481,54 @@ private:
             Paste();
             break;
         case 4:
-            Delete(true);
+            ReplaceSelection();
             break;
         case 5:
-            Delete(false);
+            Delete(true);
             break;
         case 6:
-            Cut();
+            Delete(false);
             break;
         case 7:
-            Overwrite();
+            Cut();
             break;
         case 8:
+            Overwrite();
+            break;
+        case 9:
+        case 10:
             Column();
             break;
-        case 9: {
-            int width = 1 + c_.Next(8);
-            core_.SetTabWidth(width);
-            Note("tabs" + std::to_string(width));
+        case 11: {
+            const int old = tabWidth_;
+            tabWidth_ = 1 + c_.Next(8);
+            core_.SetTabWidth(tabWidth_);
+            Note("tabs" + std::to_string(tabWidth_));
+            // A text laid out anew: the selection collapses at the caret.
+            if (tabWidth_ != old && !model_.empty()) {
+                selEnd_ = caret_;
+                selEndKnown_ = caretKnown_;
+            }
             break;
         }
-        case 10:
+        case 12:
             Wrap();
+            break;
+        case 13:
+        case 14:
+            if (savesLeft_ > 0) {
+                --savesLeft_;
+                Save();
+            }
+            break;
+        case 15:
+            if (!fileWritten_)
+                break;
+            Note("reload");
+            Reload();
+            break;
+        case 16:
+            Untabify();
             break;
         default:
             Undo();
@@ -234,81 +536,96 @@ private:
         }
     }
 
+    void Wrap()
+    {
+        static const int kColumns[] = {0, 1, 3, 5, 8, 13, 20, 40};
+        wrap_ = kColumns[c_.Next(8)];
+        onWords_ = c_.Next(2) != 0;
+        core_.SetWordWrap(wrap_, onWords_);
+        Note(wrap_ ? (onWords_ ? "wrap-words" : "wrap") + std::to_string(wrap_) : "wrap-off");
+    }
+
     void Type()
     {
         static const char kTyped[] = "xyz \t\r";
         Select();
-        char ch = kTyped[c_.Next(6)];
-        int a, b;
-        PlainSelection(a, b);
+        const char ch = kTyped[c_.Next(6)];
+        const int a = PlainAt(state_.selStart), b = PlainAt(state_.selEnd);
         std::string inserted(1, ch);
-        if (ch == '\t' && core_.m_bExpandTabs) {
-            int tw = core_.GetTabWidth();
-            int start = state_.selStart;
-            inserted.assign(static_cast<size_t>(tw - core_.LayoutColumn(start) % tw), ' ');
-        }
+        if (ch == '\t' && expandTabs_)
+            inserted.assign(static_cast<size_t>(TabSize(ColumnAt(state_.selStart), tabWidth_)), ' ');
         Note(std::string("type") + (ch == '\t' ? "TAB" : ch == '\r' ? "CR" : std::string(1, ch)) + "@" +
              std::to_string(a) + "-" + std::to_string(b));
-        std::string before = model_;
+        const std::string before = model_;
         core_.BeginUndoStep();
-        bool done = core_.InsertChar(static_cast<uint8_t>(ch), 0, true) == 1;
+        const bool done = core_.InsertChar(static_cast<uint8_t>(ch), 0, true) == 1;
         core_.EndUndoStep();
-        if (!done)
-            return;
         state_.selEnd = state_.selStart;
-        Push(before);
+        if (!done)
+            return Fail("typing refused", "", "");
         model_.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), inserted);
+        Push(before, a);
+        SetCaret(a + static_cast<int>(inserted.size()));
     }
 
+    // The clipboard's text at the caret, over the selection or overwriting.
     void Paste()
     {
         Select();
-        std::string text = Words(1 + c_.Next(30));
-        if (core_.m_bExpandTabs)
-            for (char& ch : text)
-                if (ch == '\t')
-                    ch = ' '; // the blanks of an expanded tab depend on their column
-        int a, b;
-        PlainSelection(a, b);
-        Note("paste" + std::to_string(text.size()) + "@" + std::to_string(a) + "-" + std::to_string(b));
-        int length = static_cast<int>(text.size());
-        std::string before = model_;
-        InsertStatus status;
-        core_.InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
-                         kInsertExpandTabs | kInsertRecordUndo, &status);
-        if (status != kInsertDone)
-            return;
-        // The replaced selection is a step of its own.
-        if (b > a) {
-            Push(before);
-            before.erase(static_cast<size_t>(a), static_cast<size_t>(b - a));
-        }
-        Push(before);
-        model_.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), text);
+        const std::string text = Words(1 + c_.Next(30));
+        const bool overwrite = c_.Next(3) == 0, keep = c_.Next(2) != 0;
+        const int n = static_cast<int>(model_.size());
+        const int a = PlainAt(state_.selStart);
+        const int b = overwrite ? std::min(n, a + static_cast<int>(text.size())) : PlainAt(state_.selEnd);
+        const std::string inserted = Expanded(text, ColumnAt(state_.selStart));
+        Note(std::string(overwrite ? "paste-over" : "paste") + std::to_string(text.size()) + "@" + std::to_string(a) +
+             "-" + std::to_string(b));
+        if (core_.PasteText(text, overwrite, keep) != 1)
+            return Fail("paste refused", "", "");
+        Replace(a, b, inserted);
+        const int end = a + static_cast<int>(inserted.size());
+        SetCaret(keep ? a : end, end);
+    }
+
+    void ReplaceSelection()
+    {
+        Select();
+        const std::string text = Words(1 + c_.Next(12));
+        const int a = PlainAt(state_.selStart), b = PlainAt(state_.selEnd);
+        const std::string inserted = Expanded(text, ColumnAt(state_.selStart));
+        Note("replace" + std::to_string(text.size()) + "@" + std::to_string(a) + "-" + std::to_string(b));
+        const uint32_t version = state_.version;
+        core_.ReplaceSel(text.c_str(), true, true);
+        if (state_.version == version)
+            return Fail("replacing the selection refused", "", "");
+        Replace(a, b, inserted);
+        const int end = a + static_cast<int>(inserted.size());
+        SetCaret(end, end);
     }
 
     void Delete(bool forward)
     {
-        int p = Caret();
+        const int p = Caret();
         state_.selStart = state_.selEnd = p;
-        int a = PlainOffset(state_, p);
-        // What goes: the byte at the caret or before it; a fill byte stands
-        // for its tab, a soft break for nothing of the text.
+        const int a = PlainAt(p);
+        // What goes: the character at the caret or before it; a fill byte
+        // stands for its tab, a soft break for nothing of the text.
         int erase = -1;
-        if (forward && p < state_.length) {
+        if (forward && p < state_.length)
             erase = state_.At(p) == kSoftBreak ? -1 : a;
-        } else if (!forward && p > 0) {
+        else if (!forward && p > 0)
             erase = state_.At(p - 1) == kSoftBreak ? -1 : a - 1;
-        }
         Note(std::string(forward ? "del@" : "bs@") + std::to_string(a));
-        std::string before = model_;
-        uint32_t version = state_.version;
+        const uint32_t version = state_.version;
         core_.DeleteText(forward, true, 0);
-        // A soft break alone is layout: no step to undo.
-        if (state_.version == version || erase < 0)
-            return;
-        Push(before);
-        model_.erase(static_cast<size_t>(erase), 1);
+        state_.selEnd = state_.selStart;
+        if (erase >= 0) {
+            if (state_.version == version)
+                return Fail("deletion refused", "", "");
+            Push(model_, a);
+            model_.erase(static_cast<size_t>(erase), 1);
+        }
+        SetCaret(erase >= 0 ? erase : a);
     }
 
     void Cut()
@@ -320,85 +637,347 @@ private:
             return;
         state_.selStart = a;
         state_.selEnd = b;
-        int pa, pb;
-        PlainSelection(pa, pb);
+        const int pa = PlainAt(a), pb = PlainAt(b);
         Note("cut@" + std::to_string(pa) + "-" + std::to_string(pb));
-        std::string before = model_;
-        if (core_.DeleteText(true, true, 0) < 0 || pa == pb)
-            return;
-        Push(before);
-        model_.erase(static_cast<size_t>(pa), static_cast<size_t>(pb - pa));
+        core_.DeleteText(true, true, 0);
+        state_.selEnd = state_.selStart;
+        if (pb > pa) {
+            Push(model_, pa);
+            model_.erase(static_cast<size_t>(pa), static_cast<size_t>(pb - pa));
+        }
+        SetCaret(pa);
     }
 
     void Overwrite()
     {
-        int p = Caret();
+        const int p = Caret();
         state_.selStart = state_.selEnd = p;
-        int a = PlainOffset(state_, p);
-        char ch = "xyz "[c_.Next(4)];
+        const int a = PlainAt(p);
+        const char ch = "xyz "[c_.Next(4)];
         Note(std::string("over") + ch + "@" + std::to_string(a));
-        uint8_t at = p < state_.length ? state_.At(p) : 0;
-        bool inserts = p >= state_.length || at == kCarriageReturn || at == kSoftBreak || at == kTab;
-        std::string before = model_;
-        uint32_t version = state_.version;
+        const uint8_t at = p < state_.length ? state_.At(p) : 0;
+        const bool inserts = p >= state_.length || at == kCarriageReturn || at == kSoftBreak || at == kTab;
         if (!core_.OverwriteChar(static_cast<uint8_t>(ch)))
-            return;
+            return Fail("overwrite refused", "", "");
         if (inserts) {
-            Push(before);
+            Push(model_, a);
             model_.insert(static_cast<size_t>(a), 1, ch);
-        } else if (state_.version != version) {
-            Push(before);
+        } else if (model_[static_cast<size_t>(a)] != ch) {
+            Push(model_, a);
             model_[static_cast<size_t>(a)] = ch;
+        }
+        SetCaret(a + 1);
+    }
+
+    // --- column operations: on the characters under the rectangle of the
+    // rows the model lays out ---------------------------------------------
+
+    // A piece: plain [at, end) goes, or text goes in at at (its tabs laid
+    // out where it goes when expand is set).
+    struct Piece {
+        int at;
+        int end;
+        std::string text;
+        bool expand;
+    };
+
+    // Applies pieces top-down, each moved by those before it; one undo step
+    // (caret at the first piece) or one per piece. The plain bytes each
+    // brought (negative: took).
+    std::vector<int> Apply(const std::vector<Piece>& pieces, bool oneStep)
+    {
+        std::vector<int> applied;
+        const std::string before = model_;
+        int shift = 0;
+        int first = -1;
+        for (const Piece& p : pieces) {
+            const int at = p.at + shift;
+            int n = 0;
+            if (p.end > p.at) {
+                if (!oneStep)
+                    Push(model_, at);
+                model_.erase(static_cast<size_t>(at), static_cast<size_t>(p.end - p.at));
+                n = -(p.end - p.at);
+            } else if (!p.text.empty()) {
+                const std::string text = p.expand ? Expanded(p.text, Now().ColumnOf(at)) : p.text;
+                if (!oneStep)
+                    Push(model_, at);
+                model_.insert(static_cast<size_t>(at), text);
+                n = static_cast<int>(text.size());
+            }
+            if (n != 0 && first < 0)
+                first = at;
+            applied.push_back(n);
+            shift += n;
+        }
+        if (oneStep && first >= 0)
+            Push(before, first);
+        return applied;
+    }
+
+    // Where a plain place is after pieces that brought or took bytes.
+    static int Moved(int place, const std::vector<Piece>& pieces, const std::vector<int>& applied)
+    {
+        int out = place;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const int at = pieces[k].at, n = applied[k];
+            if (n > 0 && at < place)
+                out += n;
+            else if (n < 0 && place >= at - n)
+                out += n;
+            else if (n < 0 && place > at)
+                out -= place - at;
+        }
+        return out;
+    }
+
+    void Column()
+    {
+        // An empty file loaded has no rows at all.
+        if (noRows_)
+            return;
+        const Layout layout = Now();
+        const int rows = static_cast<int>(layout.rows.size());
+        const int first = c_.Next(rows);
+        const int last = first + c_.Next(4);
+        const int column = c_.Next(10);
+        Select();
+        const int caret = PlainAt(state_.selStart), selEnd = PlainAt(state_.selEnd);
+        const int n = static_cast<int>(model_.size());
+        auto row = [&](int r) -> const Row& { return layout.rows[static_cast<size_t>(r)]; };
+        auto length = [&](int r) { return static_cast<int>(row(r).cells.size()); };
+        std::vector<Piece> pieces;
+        switch (c_.Next(6)) {
+        case 0: {
+            const int count = c_.Next(7) - 3;
+            Note("shift" + std::to_string(count) + "@" + std::to_string(first) + "-" + std::to_string(last) + ":" +
+                 std::to_string(column));
+            const int result = core_.ShiftColumn(column, first, last, count, 'q');
+            if (first >= last || last >= rows) {
+                if (result != 0)
+                    Fail("a shift of a bad range done", "", "");
+                return SetCaret(caret, selEnd);
+            }
+            for (int r = first; r <= last; ++r) {
+                if (length(r) < column || count == 0)
+                    continue;
+                const int at = layout.PlaceOf(row(r), column);
+                if (count < 0) {
+                    const int to = std::min(length(r), column - count);
+                    if (to > column)
+                        pieces.push_back({at, layout.PlaceOf(row(r), to - 1) + 1, "", false});
+                } else {
+                    pieces.push_back({at, at, std::string(static_cast<size_t>(count), 'q'), true});
+                }
+            }
+            const std::vector<int> applied = Apply(pieces, true);
+            const int c = Moved(caret, pieces, applied);
+            SetCaret(c, std::max(c, Moved(selEnd, pieces, applied)));
+            return;
+        }
+        case 1:
+        case 2: {
+            const bool number = c_.Next(2) != 0;
+            const bool keep = c_.Next(2) != 0;
+            if (number) {
+                const int hex = c_.Next(2), prefix = c_.Next(2), from = c_.Next(20);
+                Note(std::string("number") + (hex ? "x" : "") + std::to_string(from) + "@" + std::to_string(first) +
+                     "-" + std::to_string(last) + ":" + std::to_string(column));
+                core_.NumberColumn(column, first, last, hex, prefix, from, keep);
+                const int largest = from + last - first;
+                static const int kDec[] = {9, 99, 999, 9999, 99999};
+                static const int kHex[] = {0xFF, 0xFFF, 0xFFFF, 0xFFFFF, 0xFFFFFF};
+                int digits = 0;
+                for (int k = 0; k < 5 && !digits; ++k)
+                    if (largest <= (hex ? kHex[k] : kDec[k]))
+                        digits = hex ? k + 2 : k + 1;
+                if (!digits)
+                    return SetCaret(caret, selEnd); // refused
+                for (int r = first, value = from; r <= last && r < rows; ++r, ++value) {
+                    if (length(r) < column && r == rows - 1)
+                        continue;
+                    char text[32];
+                    std::snprintf(text, sizeof text, hex ? (prefix ? "0x%0*X" : "%0*X") : "%0*d", digits, value);
+                    const int at = layout.PlaceOf(row(r), std::min(column, length(r)));
+                    pieces.push_back({at, at, text, true});
+                }
+            } else {
+                const int shorter = c_.Next(2), atEnd = c_.Next(2), pad = c_.Next(2);
+                Note(std::string("fill") + (atEnd ? "-end" : pad ? "-pad" : shorter ? "-short" : "") + "@" +
+                     std::to_string(first) + "-" + std::to_string(last) + ":" + std::to_string(column));
+                core_.FillColumn(column, first, last, "f\tg", shorter, atEnd, pad, keep);
+                for (int r = first; r <= last && r < rows; ++r) {
+                    const int end = row(r).plainEnd;
+                    if (atEnd) {
+                        if (length(r) > 0)
+                            pieces.push_back({end, end, "f\tg", true});
+                    } else if (length(r) >= column) {
+                        const int at = layout.PlaceOf(row(r), column);
+                        pieces.push_back({at, at, "f\tg", true});
+                    } else if (pad) {
+                        pieces.push_back({end, end, std::string(static_cast<size_t>(column - length(r)), ' ') + "f\tg",
+                                          true});
+                    } else if (shorter && r < rows - 1) {
+                        pieces.push_back({end, end, "f\tg", true});
+                    }
+                }
+            }
+            int inserted = 0;
+            for (int k : Apply(pieces, true))
+                inserted += k;
+            SetCaret(std::min(caret, n + inserted), keep ? std::min(selEnd + inserted, n + inserted) : -1);
+            if (!keep)
+                selEnd_ = caret_, selEndKnown_ = true;
+            return;
+        }
+        case 3: {
+            // The block of width cells from the column over the rows: what
+            // it shows is copied, and every character under it deleted.
+            const int width = 1 + c_.Next(4);
+            const int lines = last - first + 1;
+            Note("block-delete" + std::to_string(width) + "@" + std::to_string(first) + "-" + std::to_string(last) +
+                 ":" + std::to_string(column));
+            bool deleted = false;
+            const std::string copied = core_.ColumnBlockText(first, lines, column, width, true, &deleted);
+            std::string want;
+            std::set<int> gone;
+            for (int r = first; r <= last; ++r) {
+                std::string shown(static_cast<size_t>(width), ' ');
+                if (r < rows && length(r) > column) {
+                    const int to = std::min(length(r), column + width);
+                    for (int c = column; c < to; ++c) {
+                        shown[static_cast<size_t>(c - column)] = row(r).raw[static_cast<size_t>(c)];
+                        gone.insert(row(r).cells[static_cast<size_t>(c)]);
+                    }
+                }
+                for (char ch : shown)
+                    if (ch != kFill)
+                        want.push_back(ch);
+                if (r < last)
+                    want += "\r\n";
+            }
+            if (copied != want)
+                return Fail("block copy", copied, want);
+            if (deleted != !gone.empty())
+                return Fail("block deletion told", deleted ? "deleted" : "nothing", gone.empty() ? "nothing" : "deleted");
+            const Row& top = row(std::min(first, rows - 1));
+            const int corner = layout.PlaceOf(top, std::min(column, static_cast<int>(top.cells.size())));
+            if (!gone.empty()) {
+                Push(model_, *gone.begin());
+                for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+                    model_.erase(static_cast<size_t>(*it), 1);
+            }
+            SetCaret(corner, corner);
+            return;
+        }
+        case 4: {
+            // Each line of the text at the column of the next row, a
+            // shorter row padded first, a missing one added: a step each.
+            Note("block-paste@" + std::to_string(first) + ":" + std::to_string(column));
+            const std::string text = "k1\rk\t2\rk3";
+            core_.InsertColumnBlock(column, first, text);
+            if (length(first) < column)
+                return SetCaret(caret, selEnd);
+            size_t pos = 0;
+            for (int r = first;; ++r) {
+                const size_t cr = text.find('\r', pos);
+                const std::string piece = text.substr(pos, cr == std::string::npos ? std::string::npos : cr - pos);
+                int at;
+                if (r >= rows) {
+                    at = n;
+                    pieces.push_back({at, at, "\r" + std::string(static_cast<size_t>(column), ' '), false});
+                } else {
+                    at = layout.PlaceOf(row(r), std::min(column, length(r)));
+                    if (length(r) < column)
+                        pieces.push_back({at, at, std::string(static_cast<size_t>(column - length(r)), ' '), false});
+                }
+                pieces.push_back({at, at, piece, true});
+                if (cr == std::string::npos)
+                    break;
+                pos = cr + 1;
+            }
+            Apply(pieces, false);
+            const int c = layout.PlaceOf(row(first), column);
+            SetCaret(c, c);
+            return;
+        }
+        default: {
+            // The text with every line after the first indented to the
+            // column, at the caret over the selection.
+            Note("column-text@" + std::to_string(caret) + ":" + std::to_string(column));
+            std::string work = "t1\rt2\rt3";
+            core_.InsertColumnText(column, work);
+            std::string indented;
+            for (char ch : work) {
+                indented.push_back(ch);
+                if (ch == '\r')
+                    indented.append(static_cast<size_t>(column), ' ');
+            }
+            Replace(caret, selEnd, indented);
+            const int end = caret + static_cast<int>(indented.size());
+            SetCaret(end, end);
+            return;
+        }
         }
     }
 
-    // Column operations count columns in bytes of the display lines; what
-    // they make is taken from the text, and checked through their undo.
-    void Column()
+    void Untabify()
     {
-        int lines = core_.GetLineCount();
-        int first = c_.Next(lines > 0 ? lines : 1);
-        int last = first + c_.Next(4);
-        int column = c_.Next(10);
-        std::string before = model_;
-        core_.BeginUndoStep();
-        switch (c_.Next(5)) {
-        case 0:
-            Note("shift@" + std::to_string(first));
-            core_.ShiftColumn(column, first, last, c_.Next(7) - 3, 'q');
-            break;
-        case 1:
-            Note("number@" + std::to_string(first));
-            {
-                // One choice after the other, the same with every compiler.
-                int hex = c_.Next(2), prefix = c_.Next(2), from = c_.Next(20);
-                bool keep = c_.Next(2) != 0;
-                core_.NumberColumn(column, first, last, hex, prefix, from, keep);
-            }
-            break;
-        case 2:
-            Note("fill@" + std::to_string(first));
-            {
-                int shorter = c_.Next(2), atEnd = c_.Next(2), pad = c_.Next(2);
-                bool keep = c_.Next(2) != 0;
-                core_.FillColumn(column, first, last, "f\tg", shorter, atEnd, pad, keep);
-            }
-            break;
-        case 3:
-            Note("block@" + std::to_string(first));
-            core_.InsertColumnBlock(column, first, "k1\rk2\rk3");
-            break;
-        default:
-            Note("blockcut@" + std::to_string(first));
-            core_.ColumnBlockText(first, last - first + 1, column, 1 + c_.Next(4), true);
-            break;
+        Note("untabify");
+        core_.UntabifyText();
+        if (model_.find('\t') == std::string::npos)
+            return;
+        const Layout layout = Now();
+        std::string out;
+        for (const Row& r : layout.rows) {
+            for (char ch : r.raw)
+                out.push_back(ch == '\t' || ch == kFill ? ' ' : ch);
+            if (r.end == '\r')
+                out.push_back('\r');
         }
-        core_.EndUndoStep();
-        std::string now = Plain(state_);
-        if (now != before) {
-            Push(before);
-            model_ = now;
-        }
+        Push(model_, 0);
+        model_ = out;
+        caretKnown_ = selEndKnown_ = false;
+    }
+
+    // --- files ---------------------------------------------------------------
+
+    void Save()
+    {
+        const bool blanks = c_.Next(4) == 0, softToLineEnd = c_.Next(2) != 0, lfOnly = c_.Next(3) == 0;
+        Note(std::string("save") + (blanks ? "-blanks" : "") + (softToLineEnd ? "-wrapped" : "") +
+             (lfOnly ? "-lf" : ""));
+        state_.modified = 1;
+        if (core_.SaveFile(path_.c_str(), blanks, softToLineEnd, lfOnly) != 1)
+            return Fail("save failed", path_, "");
+        fileWritten_ = true;
+        const std::string want =
+            Saved(Now(), tabWidth_, blanks, softToLineEnd && wrap_ != 0, lfOnly, crOnly_);
+        const std::string got = ReadFile(path_);
+        if (got != want)
+            return Fail("saved file", got, want);
+        if (state_.modified != 0)
+            Fail("modified after saving", "1", "0");
+    }
+
+    // Loads the file again, as a document does when it is reloaded: what
+    // undo knew of the old text goes.
+    void Reload()
+    {
+        const Loaded loaded = Load(ReadFile(path_));
+        if (core_.LoadFile(path_.c_str()) != 1)
+            return Fail("load failed", path_, "");
+        core_.EmptyUndoBuffer();
+        history_.clear();
+        model_ = loaded.text;
+        original_ = model_;
+        reloaded_ = true;
+        crOnly_ = loaded.crOnly;
+        if (model_.find('\t') != std::string::npos)
+            expandTabs_ = false;
+        if (expandTabs_ != (core_.m_bExpandTabs != 0))
+            Fail("expand tabs after loading", std::to_string(core_.m_bExpandTabs), std::to_string(expandTabs_));
+        SetCaret(0, 0);
     }
 
     void Undo()
@@ -406,102 +985,76 @@ private:
         if (history_.empty())
             return;
         Note("undo");
-        if (core_.Undo() != 1) {
-            Fail("undo refused", Plain(state_), history_.back());
-            return;
-        }
-        model_ = history_.back();
+        if (core_.Undo() != 1)
+            return Fail("undo refused", Raw(), history_.back().text);
+        model_ = history_.back().text;
+        SetCaret(history_.back().caret);
         history_.pop_back();
     }
 
-    // The text equals the model; the line count matches its breaks; every
-    // tab has its fill for its column; display lines keep to the wrap column.
+    // --- the checks ------------------------------------------------------------
+
     void Check(const std::string& when)
     {
-        std::string plain = Plain(state_);
-        if (plain != model_) {
-            Fail("text " + when, plain, model_);
-            return;
-        }
-        const int n = state_.length;
-        const int wrap = state_.wrapWidth;
-        const int tw = core_.GetTabWidth();
-        int breaks = 0, col = 0;
-        for (int i = 0; i < n; ++i) {
-            uint8_t b = state_.At(i);
-            if (b == kCarriageReturn || (b == kSoftBreak && wrap)) {
-                ++breaks;
-                col = 0;
-                continue;
-            }
-            if (b == kSoftBreak) {
-                Fail("soft break without wrap " + when, Escape(std::string(1, static_cast<char>(b))), "");
-                return;
-            }
-            if (b == kFillByte) {
-                Fail("fill byte without its tab at " + std::to_string(i) + " " + when, Raw(), "");
-                return;
-            }
-            int width = 1;
-            if (b == kTab && tw <= 100) {
-                width = tw - col % tw;
-                for (int k = 1; k < width; ++k) {
-                    if (i + k >= n || state_.At(i + k) != kFillByte) {
-                        Fail("tab at " + std::to_string(i) + " without its fill " + when, Raw(), "");
-                        return;
-                    }
-                }
-                i += width - 1;
-            }
-            col += width;
-            if (wrap && col > wrap && col > width) {
-                Fail("display line beyond the wrap column at " + std::to_string(i) + " " + when, Raw(), "");
-                return;
-            }
-        }
-        // Between words: a soft break stands before a blank or a tab, unless
-        // the display line before it holds none to break at.
-        if (wrap && state_.wrapOnWords) {
-            int lineStart = 0;
-            for (int i = 0; i < n; ++i) {
-                uint8_t b = state_.At(i);
-                if (b == kCarriageReturn) {
-                    lineStart = i + 1;
-                } else if (b == kSoftBreak) {
-                    uint8_t next = i + 1 < n ? state_.At(i + 1) : 0;
-                    bool blankBefore = false;
-                    for (int k = lineStart + 1; k < i && !blankBefore; ++k)
-                        blankBefore = state_.At(k) == kBlank || state_.At(k) == kTab;
-                    if (next != kBlank && next != kTab && blankBefore) {
-                        Fail("soft break inside a word at " + std::to_string(i) + " " + when, Raw(),
-                             Raw().substr(static_cast<size_t>(lineStart), static_cast<size_t>(i + 2 - lineStart)));
-                        return;
-                    }
-                    lineStart = i + 1;
-                }
-            }
-        }
-        int want = n == 0 ? -1 : breaks + 1;
-        int lines = static_cast<int>(state_.lineCount);
-        if (want < 0 ? lines > 1 : lines != want)
-            Fail("line count " + when, std::to_string(lines), std::to_string(want));
+        const std::string raw = Raw();
+        std::string plain;
+        for (char ch : raw)
+            if (ch != kFill && ch != kSoft)
+                plain.push_back(ch);
+        if (plain != model_)
+            return Fail("text " + when, plain, model_);
+        const Layout layout = Now();
+        if (raw != layout.raw)
+            return Fail("layout " + when, raw, layout.raw);
+        const int rows = static_cast<int>(state_.lineCount);
+        const int want = static_cast<int>(layout.rows.size());
+        if (state_.length == 0 ? rows > 1 : rows != want)
+            return Fail("display rows " + when, std::to_string(rows), std::to_string(want));
+        const int fileLines = 1 + static_cast<int>(std::count(model_.begin(), model_.end(), '\r'));
+        if (core_.FileLineCount() != fileLines)
+            return Fail("file lines " + when, std::to_string(core_.FileLineCount()), std::to_string(fileLines));
+        if (core_.PlainOffset(state_.length) != static_cast<int>(model_.size()))
+            return Fail("plain length counted " + when, std::to_string(core_.PlainOffset(state_.length)),
+                        std::to_string(model_.size()));
+        auto place = [&](const char* what, int raw, int want) {
+            if (raw < 0 || raw > state_.length || (raw < state_.length && state_.At(raw) == kFillByte))
+                return Fail(std::string(what) + " not on a place of the text " + when, std::to_string(raw), "");
+            if (PlainAt(raw) != want)
+                return Fail(std::string(what) + " " + when, std::to_string(PlainAt(raw)), std::to_string(want));
+        };
+        if (caretKnown_)
+            place("caret", state_.selStart, caret_);
+        if (selEndKnown_)
+            place("selection end", state_.selEnd, selEnd_);
     }
 
-    std::string Raw() const
-    {
-        std::string out;
-        for (int i = 0; i < state_.length; ++i)
-            out.push_back(static_cast<char>(state_.At(i)));
-        return out;
-    }
+    struct Before {
+        std::string text;
+        int caret;
+    };
 
     Choices& c_;
-    CUndoList undo_;
+    std::string path_;
+    int savesLeft_;
+    bool fileWritten_ = false;
+    CUndoList undo_{kUndoPool};
     CTextState state_;
     CColorEditCore core_;
-    std::string original_;
+    // The model.
     std::string model_;
-    std::vector<std::string> history_;
+    std::string original_;
+    int tabWidth_ = 4;
+    int wrap_ = 0;
+    bool onWords_ = false;
+    bool expandTabs_ = true;
+    bool crOnly_ = false;
+    bool noRows_ = false;  // an empty file was loaded: the text has no rows
+    bool reloaded_ = false;
+    int caret_ = 0;
+    bool caretKnown_ = false;
+    int selEnd_ = 0;
+    bool selEndKnown_ = false;
+    std::vector<Before> history_;
     std::string last_;
     std::string log_;
     std::string error_;

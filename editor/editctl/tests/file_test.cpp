@@ -45,8 +45,9 @@ const RoundTrip kRoundTrips[] = {
     {"empty_lines", "\n\nx\n", "//x/", 4, 1, "\r\n\r\nx\r\n", "\n\nx\n"},
     {"tab_kept", "a\tb\n", "a>..b/", 2, 1, "a\tb\r\n", "a\tb\n"},
     {"form_feed_stays", "a\x0c" "b", "a\x0c" "b", 1, 1, "a\x0c" "b", "a\x0c" "b"},
-    // A file with CR line ends keeps every line and is written with CRs.
-    {"cr_only", "a\rb\rc\r", "a/b/c/", 4, 0, "a\rb\rc\r", "a\rb\rc\r"},
+    // A file with CR line ends keeps every line and is written with CRs,
+    // unless the LF-only flag is set for it.
+    {"cr_only", "a\rb\rc\r", "a/b/c/", 4, 0, "a\rb\rc\r", "a\nb\nc\n"},
     {"mixed_with_lone_cr", "a\r\nb\rc\nd", "a/b/c/d", 4, 0, "a\r\nb\r\nc\r\nd", "a\nb\nc\nd"},
 };
 
@@ -97,6 +98,24 @@ TEST_F(FileTest, ALineCutForItsLengthIsSavedAsOneLine)
     const std::string wrapped = read_file(path);
     EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 60) << "the user's wrap is saved";
     EXPECT_EQ(core.DiskSize(true, false), static_cast<int64_t>(wrapped.size()));
+}
+
+// The pieces of a line cut for its length keep their breaks while a piece
+// still fits: a key costs a piece, not the rest of the line.
+TEST_F(FileTest, ALineCutForItsLengthKeepsItsPieces)
+{
+    ASSERT_EQ(Load(std::string(70000, 'x') + "\n"), 1);
+    ASSERT_EQ(core.GetLineCount(), 4);
+    core.SetSel(0, 0, false, false);
+    ASSERT_EQ(core.InsertChar('y', 0, true), 1);
+    // The first piece overflows by one: one more break, the others stay.
+    EXPECT_EQ(core.GetLineCount(), 5);
+    EXPECT_EQ(core.GetLineOffset(1), kLongLineWrap + 1);
+    EXPECT_EQ(core.GetLineOffset(2), kLongLineWrap + 3);
+    EXPECT_EQ(core.GetLineOffset(3), 2 * kLongLineWrap + 4);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(core.FileLineText(FileLine(0)), std::string(70000, 'x'));
+    ExpectModelIntact();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileRoundTrip, ::testing::ValuesIn(kRoundTrips),
@@ -175,22 +194,34 @@ TEST_F(FileTest, TabsTurnExpandTabsOffAndCanBeSavedAsBlanks)
     }
 }
 
+// With "SaveLineWrap" the soft breaks go to the file as line ends; the
+// text in memory keeps them as soft breaks, so that its undo records still
+// point at the bytes they were made for.
 TEST_F(FileTest, WordWrappedTextSavedWithOrWithoutLineBreaks)
 {
     ASSERT_EQ(Load("aaaa bbbb cccc dddd\n"), 1);
     core.m_bWrapOnWords = 1;
     core.SetWordWrap(10, true);
-    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ dddd/");
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/") << "the last display line may fill the column";
     state.modified = 1;
     ASSERT_EQ(core.SaveFile(nullptr, false, false, true), 1);
     EXPECT_EQ(read_file(path), "aaaa bbbb cccc dddd\n");
-    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ dddd/");
-    EXPECT_EQ(state.modified, 0) << "re-wrapping after the save does not mark the text modified";
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/");
+    EXPECT_EQ(state.modified, 0);
 
+    state.selStart = state.selEnd = 20;
+    ASSERT_EQ(core.InsertChar('x', 0, true), 1);
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/");
     ASSERT_EQ(core.SaveFile(nullptr, false, true, true), 1);
-    EXPECT_EQ(read_file(path), "aaaa bbbb\n cccc\n dddd\n");
-    EXPECT_EQ(Text(), "aaaa bbbb/ cccc/ dddd/") << "the wrapped pieces became lines in memory too";
+    EXPECT_EQ(read_file(path), "aaaa bbbb\n cccc\n ddddx\n");
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/") << "the text in memory stays as it was";
     EXPECT_EQ(core.GetLineCount(), 4);
+    EXPECT_EQ(core.FileLineCount(), 2);
+    EXPECT_EQ(state.modified, 0);
+    // Undo takes back exactly the typed character.
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/");
+    EXPECT_EQ(state.selStart, 20);
     ExpectModelIntact();
 }
 
@@ -512,7 +543,7 @@ std::string ModelSaved(const std::string& text, int tabWidth, bool blanks, bool 
     for (size_t i = 0; i < text.size(); ++i) {
         const char b = text[i];
         if (b == '\r' || (b == '\x02' && softToCR)) {
-            out += crOnly ? "\r" : lfOnly ? "\n" : "\r\n";
+            out += lfOnly ? "\n" : crOnly ? "\r" : "\r\n";
             col = 0;
         } else if (b == '\t') {
             const size_t fill = tw - col % tw;

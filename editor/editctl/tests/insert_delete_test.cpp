@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <functional>
+
 #include "edit_fixture.h"
 
 namespace {
@@ -254,6 +256,61 @@ TEST_F(EditTest, ReplaceSelPutsTheCaretBehindTheText)
     EXPECT_EQ(Text(), "ad");
     EXPECT_EQ(state.selStart, 1);
     ExpectModelIntact();
+}
+
+// An insertion into wrapped text can lay out the rows in front of it anew:
+// here the tab moves up into the row before and loses its fill. The caret
+// must still stand right behind the inserted text, so that the next key
+// goes there.
+struct InsertCaretCase {
+    const char* name;
+    std::function<void(CColorEditCore&)> insert;
+    const char* text;  // the wrapped text afterwards
+    const char* typed; // the line from its tab on after a key
+};
+
+const InsertCaretCase kInsertCaretCases[] = {
+    {"paste", [](CColorEditCore& c) { EXPECT_EQ(c.PasteText(" h  ", false, false), 1); },
+     "ole q az nnkrb ov> h~  qetr a", "\t h  Zqetr a"},
+    // Overwriting takes as many characters as it brings.
+    {"paste_over", [](CColorEditCore& c) { EXPECT_EQ(c.PasteText(" h  ", true, false), 1); },
+     "ole q az nnkrb ov> h~   a", "\t h  Z a"},
+    {"replace_selection", [](CColorEditCore& c) { c.ReplaceSel(" h  ", true, true); },
+     "ole q az nnkrb ov> h~  qetr a", "\t h  Zqetr a"},
+    {"column_text", [](CColorEditCore& c) { c.InsertColumnText(0, " h  "); }, "ole q az nnkrb ov> h~  qetr a",
+     "\t h  Zqetr a"},
+};
+
+class InsertCaret : public EditTest, public ::testing::WithParamInterface<InsertCaretCase> {};
+
+TEST_P(InsertCaret, StandsBehindTheInsertedText)
+{
+    const InsertCaretCase& c = GetParam();
+    core.SetTabWidth(6);
+    Put("ole q az nnkrb ov>qetr a", 0);
+    core.SetWordWrap(20, true);
+    ASSERT_EQ(Text(), "ole q az nnkrb ov~>.....qetr a");
+    state.selStart = state.selEnd = 24; // at the q
+    c.insert(core);
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(core.PlainOffset(state.selStart), 22);
+    EXPECT_EQ(state.selEnd, state.selStart);
+    ASSERT_EQ(core.InsertChar('Z', 0, true), 1);
+    EXPECT_EQ(core.FileLineText(FileLine(0)).substr(17), c.typed);
+    ExpectModelIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsertCaret, ::testing::ValuesIn(kInsertCaretCases),
+                         [](const ::testing::TestParamInfo<InsertCaretCase>& i) { return std::string(i.param.name); });
+
+// Pasting with "SelAfterPaste" keeps the pasted text selected.
+TEST_F(EditTest, PasteTextKeepsThePastedTextSelected)
+{
+    Put("ab", 1);
+    ASSERT_EQ(core.PasteText("xy", false, true), 1);
+    EXPECT_EQ(Text(), "axyb");
+    EXPECT_EQ(state.selStart, 1);
+    EXPECT_EQ(state.selEnd, 3);
 }
 
 TEST_F(EditTest, ReplaceSelBringsACaretBelowTheWindowToItsMiddle)

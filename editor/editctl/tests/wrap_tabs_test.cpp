@@ -334,3 +334,62 @@ TEST_F(EditTest, WrapOnWordsHoldsThroughEdits)
 }
 
 } // namespace
+
+namespace {
+
+// One layout for a text and its settings: after an edit the soft breaks
+// stand where a wrap of the whole text puts them, whatever came before.
+struct CanonicalCase {
+    const char* name;
+    const char* text;
+    int wrap;
+    bool onWords;
+    int from, to;      // the range replaced (offsets of the wrapped text)
+    const char* typed; // what replaces it ("" deletes)
+    const char* expected;
+};
+
+const CanonicalCase kCanonicalCases[] = {
+    // A display line is filled up again after a deletion.
+    {"deletion_refills_the_line", "aa bb cc dd ee", 8, true, 3, 6, "", "aa cc dd~ ee"},
+    {"deletion_pulls_a_word_up", "aaa bb cccc dd", 7, true, 10, 12, "", "aaa bb~ cc dd"},
+    // Typing at the start of a wrapped line moves every row, leaving none
+    // of one character.
+    {"typing_at_the_line_start", "abcdefghij", 5, false, 0, 0, "x", "xabcd~efghi~j"},
+    {"typing_two_at_the_line_start", "abcdefghijklmno", 5, false, 0, 0, "xy", "xyabc~defgh~ijklm~no"},
+    {"typing_at_a_row_start", "alpha beta gamma", 10, true, 11, 11, "x", "alpha~ betax~ gamma"},
+    // A word moves up into the display line in front of the edit.
+    {"word_moves_up", "aaaa bbbbbbb cc", 8, true, 5, 13, "", "aaaa cc"},
+};
+
+class Canonical : public EditTest, public ::testing::WithParamInterface<CanonicalCase> {};
+
+TEST_P(Canonical, EditsGiveTheLayoutOfAWholeWrap)
+{
+    const CanonicalCase& c = GetParam();
+    Put(c.text, 0);
+    core.SetWordWrap(c.wrap, c.onWords);
+    state.selStart = c.from;
+    state.selEnd = c.to;
+    if (*c.typed == 0)
+        ASSERT_GE(core.DeleteText(true, true, 0), 0);
+    for (const char* p = c.typed; *p; ++p)
+        ASSERT_EQ(core.InsertChar(*p, 0, true), 1);
+    EXPECT_EQ(Text(), c.expected);
+    ExpectModelIntact();
+    // Wrapping again at the same column finds nothing to do.
+    state.modified = 0;
+    core.SetWordWrap(c.wrap, c.onWords);
+    EXPECT_EQ(Text(), c.expected);
+    EXPECT_EQ(state.modified, 0);
+    // Undo gives the first layout back too.
+    while (core.Undo()) {
+    }
+    core.SetWordWrap(0, false);
+    EXPECT_EQ(Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Canonical, ::testing::ValuesIn(kCanonicalCases),
+                         [](const ::testing::TestParamInfo<CanonicalCase>& i) { return std::string(i.param.name); });
+
+} // namespace

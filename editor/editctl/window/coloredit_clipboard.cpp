@@ -154,20 +154,7 @@ void CColorEdit::Paste(int mode)
     }
     HideCaret();
     if (mode == 0) {
-        int caret = SelStart();
-        int length = static_cast<int>(text.size());
-        if (!m_bInsertMode)
-            SelEnd() = std::min(caret + length, Len());
-        InsertStatus status;
-        m_core.InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
-                          kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-        if (status == kInsertDone) {
-            if (GetColorEditSettings().selAfterPaste) {
-                SelEnd() = std::min(caret + length, Len());
-            } else {
-                SelStart() = SelEnd() = std::min(caret + length, Len());
-            }
-        }
+        m_core.PasteText(text, !m_bInsertMode, GetColorEditSettings().selAfterPaste != 0);
         int line = m_core.LineFromOffset(SelStart());
         if (line < m_core.m_nTopLine || line >= m_core.m_nTopLine + m_core.m_nVisibleLines)
             m_core.SetTopLine(std::max(0, line - m_core.m_nVisibleLines / 2));

@@ -239,11 +239,15 @@ void CColorEdit::OnLButtonDblClk(UINT flags, POINT point)
             return false;
         return IsWordChar(b);
     };
+    // The cell under the pointer decides: a blank or tab there selects
+    // nothing, even right behind a word.
+    const unsigned char under = at < Len() ? Buf()[at] : 0;
+    const bool onBlank = under == kBlank || under == kTab || under == kFillByte;
     int start = at;
-    while (start > 0 && wordByte(Buf()[start - 1], false))
+    while (!onBlank && start > 0 && wordByte(Buf()[start - 1], false))
         --start;
     int end = at;
-    while (end < Len() && wordByte(Buf()[end], true))
+    while (!onBlank && end < Len() && wordByte(Buf()[end], true))
         ++end;
     if (start == end) {
         m_bMultiClick = 0;

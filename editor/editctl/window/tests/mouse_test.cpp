@@ -147,6 +147,9 @@ TEST(WordSelection, DoubleClickSelectsTheWordUnderThePointer)
         {"abc_1+x", 1, 0, 5},
         {"abc_1+x", 6, 6, 7},
         {"one   two", 4, 4, 4},                  // a blank: nothing
+        {"one   two", 3, 3, 3},                  // the blank right behind a word too
+        {"on\ttwo", 3, 2, 2},                    // a cell of a tab: nothing
+        {"one two", 7, 4, 7},                    // behind the line's last word: that word
         {"gr\xF6\xDF" "e \xC4pfel", 7, 6, 11}, // umlauts belong to words
     };
     for (const WordCase& c : cases) {
