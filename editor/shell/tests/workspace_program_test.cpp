@@ -594,6 +594,29 @@ TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceClosesTheOpenOneFirst)
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "5");
 }
 
+// A later start with a workspace followed by a line number hands the
+// workspace over as a first start takes it: the number has nothing to say
+// about a workspace and is not part of its name.
+TEST_F(OvantaWorkspaceProgram, AWorkspaceHandedOverWithALineNumberOpensThatWorkspace)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string q = Work("q.wsp");
+    ASSERT_TRUE(write_file(q, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"));
+    ProgramSession first;
+    Start(first, "", "box yes\n");
+    ProgramSession second;
+    second.SetScript(script_, log_);
+    ASSERT_TRUE(second.Start(exe_, "-wq.wsp -5", work_));
+    int code = -1;
+    ASSERT_TRUE(second.WaitForExit(30000, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(Child(first.MainWindow(), "a.c"), nullptr);
+    ASSERT_TRUE(first.Close());
+    EXPECT_NE(Get(q, "Project", "Savetime"), "<missing>");
+    EXPECT_EQ(Get(q, "OpenFiles", "File1").substr(0, 6), ".\\a.c,");
+    EXPECT_FALSE(fs::exists(Work("q.wsp -5")));
+}
+
 // Open Workspace, then Cancel at a changed document's save question: the
 // open workspace stays whole, and its next save still lists its open and
 // closed files.
