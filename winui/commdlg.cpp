@@ -68,6 +68,13 @@ CommonDialogAnswer CommonDialogAnswer::Print(int fromPage, int toPage)
     return a;
 }
 
+CommonDialogAnswer CommonDialogAnswer::System()
+{
+    CommonDialogAnswer a;
+    a.system = true;
+    return a;
+}
+
 static std::mutex hook_lock;
 static CommonDialogHook hook;
 
@@ -230,7 +237,7 @@ INT_PTR CFileDialog::DoModal()
                           m_ofn.hwndOwner, m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "",
                           m_ofn.lpstrFile ? m_ofn.lpstrFile : "", m_ofn.Flags, filterText_};
     tooSmall_ = false;
-    if (ask_hook(call, answer)) {
+    if (ask_hook(call, answer) && !answer.system) {
         if (!answer.ok || answer.paths.empty())
             return IDCANCEL;
         if (!fill_file_answer(m_ofn, answer.paths)) {

@@ -38,6 +38,9 @@ struct CommonDialogCall {
 
 struct CommonDialogAnswer {
     bool ok = false;
+    // File dialogs: the system's own dialog runs for this call (a test that
+    // drives the real dialog and the questions it asks itself).
+    bool system = false;
     std::vector<std::string> paths; // open, save (one), folder (one)
     COLORREF colour = 0;
     std::string face;               // font
@@ -53,6 +56,7 @@ struct CommonDialogAnswer {
     static CommonDialogAnswer Font(std::string face, int points, bool bold = false,
                                    bool italic = false);
     static CommonDialogAnswer Print(int fromPage = 0, int toPage = 0);
+    static CommonDialogAnswer System();
 };
 
 using CommonDialogHook = std::function<CommonDialogAnswer(const CommonDialogCall&)>;

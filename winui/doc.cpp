@@ -207,10 +207,13 @@ BOOL CDocument::DoSave(const char* path, BOOL replace)
                 name += ext.substr(0, ext.find(';'));
         }
         CWinApp* app = GetApp();
+        // The dialog asks before it names a file that exists: the save
+        // would replace it.
         if (!app || !app->m_pDocManager ||
             !app->m_pDocManager->DoPromptFileName(name, replace ? "Save As" : "Save Copy As",
-                                                  OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE,
-                                                  m_pDocTemplate))
+                                                  OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                                                      OFN_OVERWRITEPROMPT,
+                                                  FALSE, m_pDocTemplate))
             return FALSE;
     }
     // The save goes through a temporary file, so a failure leaves any file

@@ -78,7 +78,8 @@ public:
     // wanted), FALSE when the user cancelled or the save failed.
     virtual BOOL SaveModified();
     // Saves to path; without a path (Save As, or no path yet) the file name
-    // is asked through the document manager. replace: the document takes
+    // is asked through the document manager, whose dialog asks before it
+    // takes the name of a file that exists. replace: the document takes
     // the new path.
     virtual BOOL DoSave(const char* path, BOOL replace = TRUE);
     // DoSave to the document's path, or Save As when it has none or the

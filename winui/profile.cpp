@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace winui {
 
@@ -73,15 +74,20 @@ static bool needs_quotes(const std::string& v)
     return odd(v.front()) || odd(v.back());
 }
 
+bool CProfile::Storable(const char* value)
+{
+    return !value || std::strpbrk(value, "\r\n") == nullptr;
+}
+
 bool CProfile::WriteString(const char* section, const char* key, const char* value) const
 {
     if (path_.empty())
         return false;
     if (!value)
         return DeleteKey(section, key);
-    std::string v = value;
-    if (v.find_first_of("\r\n") != std::string::npos)
+    if (!Storable(value))
         return false;
+    std::string v = value;
     if (needs_quotes(v))
         v = "\"" + v + "\"";
     return WritePrivateProfileStringA(section, key, v.c_str(), path_.c_str()) != FALSE;

@@ -40,6 +40,9 @@ public:
     std::string GetString(const char* section, const char* key, const char* def = "") const;
     int GetInt(const char* section, const char* key, int def = 0) const;
     bool WriteString(const char* section, const char* key, const char* value) const;
+    // Whether WriteString can store the value at all (it holds no line
+    // break): a write of one that can fails only when the file does.
+    static bool Storable(const char* value);
     bool WriteInt(const char* section, const char* key, int value) const;
     bool DeleteKey(const char* section, const char* key) const;
     bool DeleteSection(const char* section) const;

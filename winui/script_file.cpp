@@ -136,6 +136,8 @@ CommonDialogAnswer common_answer(const std::vector<std::string>& w)
     const std::string& kind = w[0];
     if (w.size() > 1 && w[1] == "cancel")
         return CommonDialogAnswer::Cancel();
+    if ((kind == "open" || kind == "save") && w.size() > 1 && w[1] == "system")
+        return CommonDialogAnswer::System();
     if (kind == "open" || kind == "save" || kind == "folder")
         return CommonDialogAnswer::Paths(std::vector<std::string>(w.begin() + 1, w.end()));
     if (kind == "colour" && w.size() >= 4)
@@ -160,6 +162,8 @@ CommonDialogAnswer common_answer(const std::vector<std::string>& w)
 std::string describe(const CommonDialogAnswer& a, CommonDialogKind kind)
 {
     std::string line = CommonDialogKindName(kind);
+    if (a.system)
+        return line + " system";
     if (!a.ok)
         return line + " cancel";
     switch (kind) {

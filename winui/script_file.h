@@ -13,6 +13,8 @@
 //                               nothing: the dialog closes by itself); steps:
 //       set <id> <text>  check <id> <0|1|2>  select <id> <text>  click <id>
 //   open <path> | open cancel   save <path> | save cancel
+//   open system | save system   the system's own file dialog comes (a test
+//                               drives it, and the questions it asks)
 //   folder <path> | folder cancel
 //   colour <red> <green> <blue> | colour cancel
 //   font <face> <height> [bold] [italic] | font cancel

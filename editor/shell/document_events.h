@@ -3,6 +3,8 @@
 // window became the active one.
 #pragma once
 
+#include <string>
+
 class COvantaDoc;
 
 class IDocumentEvents {
@@ -10,7 +12,9 @@ public:
     virtual void DocumentOpened(COvantaDoc* doc) = 0;
     virtual void DocumentClosing(COvantaDoc* doc) = 0;
     virtual void DocumentClosed() = 0;
-    virtual void DocumentSaved(COvantaDoc* doc) = 0;
+    // previousPath: the document's path before the save (empty for one
+    // that had none).
+    virtual void DocumentSaved(COvantaDoc* doc, const std::string& previousPath) = 0;
     virtual void DocumentActivated(COvantaDoc* doc) = 0;
 
 protected:

@@ -15,6 +15,10 @@ std::string FileDialogStartDir()
 
 bool PromptFileName(HWND owner, std::string& fileName, const char* title, DWORD flags, bool open)
 {
+    // A name to save under that names a file already there is asked about
+    // in the dialog, whatever the caller's flags: the save replaces it.
+    if (!open)
+        flags |= OFN_OVERWRITEPROMPT;
     winui::CFileDialog dlg(open, nullptr, fileName.c_str(), flags, "All Files (*.*)|*.*||", owner);
     if (title)
         dlg.SetTitle(title);

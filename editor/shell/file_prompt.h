@@ -10,5 +10,6 @@
 std::string FileDialogStartDir();
 
 // Asks for a file to open (open) or to save; the name chosen replaces
-// fileName. False when cancelled.
+// fileName. False when cancelled. A save dialog asks before it takes the
+// name of a file that exists.
 bool PromptFileName(HWND owner, std::string& fileName, const char* title, DWORD flags, bool open);

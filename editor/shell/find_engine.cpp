@@ -60,12 +60,17 @@ bool SameText(const std::string& a, const std::string& b, bool matchCase)
 }
 
 // Replaces the selected hit; the caret stands behind the replacement.
-// Returns the replacement's length.
+// Returns the replacement's length, or -1 when the editor refused the
+// change (a read-only text, no memory left): then nothing was replaced,
+// and no later hit would be either.
 int ReplaceSelectedHit(CNColorEditCtrl& editor, const SearchRequest& request)
 {
     const std::string found = editor.Core().GetSelText();
     const std::string replacement = ReplacementFor(request, found);
+    const uint32_t version = editor.Core().State().version;
     editor.ReplaceSel(replacement.c_str(), true);
+    if (editor.Core().State().version == version)
+        return -1;
     return static_cast<int>(replacement.size());
 }
 
@@ -136,6 +141,8 @@ int ReplaceForward(CNColorEditCtrl& editor, const SearchRequest& request, const 
         int start = 0, length = 0;
         SelectionLength(editor, &start, &length);
         const int written = ReplaceSelectedHit(editor, request);
+        if (written < 0)
+            break;
         ++*count;
         if (limit >= 0)
             limit += written - length;
@@ -202,7 +209,10 @@ int ReplaceNextInEditor(CNColorEditCtrl& editor, const SearchRequest& request, c
         return 0;
     }
     FindSelected(editor, request, context, hit, forward);
-    ReplaceSelectedHit(editor, request);
+    if (ReplaceSelectedHit(editor, request) < 0) {
+        AfterSearch(editor, context);
+        return 0;
+    }
     FindNextInEditor(editor, request, context);
     return 1;
 }
@@ -230,7 +240,8 @@ int ReplaceAllInEditor(CNColorEditCtrl& editor, const SearchRequest& request, co
                 int s = 0, length = 0;
                 SelectionLength(editor, &s, &length);
                 if (hit + length <= bound) {
-                    ReplaceSelectedHit(editor, request);
+                    if (ReplaceSelectedHit(editor, request) < 0)
+                        break;
                     ++count;
                     bound = hit;
                 }

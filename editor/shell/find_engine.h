@@ -31,7 +31,8 @@ int FindNextInEditor(CNColorEditCtrl& editor, const SearchRequest& request, cons
 
 // Scope 8: a hit starting exactly at the caret is replaced (the selection
 // collapses to its start first) and the next hit is looked for as by scope
-// 4. The number of replacements (0 or 1).
+// 4. The number of replacements (0 or 1). Every replacing scope counts
+// only what the text took: a read-only text takes none.
 int ReplaceNextInEditor(CNColorEditCtrl& editor, const SearchRequest& request, const FindContext& context);
 
 // Scope 16: every hit in the request's direction (3: from the caret to the

@@ -71,7 +71,7 @@ public:
     void DocumentOpened(COvantaDoc* doc) override;
     void DocumentClosing(COvantaDoc* doc) override;
     void DocumentClosed() override;
-    void DocumentSaved(COvantaDoc* doc) override;
+    void DocumentSaved(COvantaDoc* doc, const std::string& previousPath) override;
     void DocumentActivated(COvantaDoc* doc) override;
 
     // The main window as views, bars and dialogs see it.

@@ -27,8 +27,9 @@ void CMainFrame::FillLinks(FrameLinks& links)
     links.symbols = &m_browser;
 }
 
-void CMainFrame::DocumentSaved(COvantaDoc* doc)
+void CMainFrame::DocumentSaved(COvantaDoc* doc, const std::string& previousPath)
 {
+    m_workspace.ProjectDocumentSaved(doc, previousPath);
     m_navigation.DocumentRenamed(doc);
     // The functions bar parses the saved text again (new and renamed
     // functions appear).

@@ -219,7 +219,8 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     COvantaView* view = FirstView();
     if (!view)
         return FALSE;
-    const std::string oldExtension = ExtensionOf(GetPathName());
+    const std::string previousPath = GetPathName();
+    const std::string oldExtension = ExtensionOf(previousPath);
     BOOL ok = SaveWithBackup(path);
     if (!ok)
         return FALSE;
@@ -248,7 +249,7 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
                                (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
     services_.registry.UpdateDocumentTitles(this);
     if (IDocumentEvents* events = services_.frame.documents)
-        events->DocumentSaved(this);
+        events->DocumentSaved(this, previousPath);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/shell/project_files.h"
 
+#include "editor/shell/shell_text.h"
 #include "editor/shell/workspace_file.h"
 
 void CProjectFiles::Clear()
@@ -40,4 +41,21 @@ void CProjectFiles::TrackClosed(const std::string& stored, bool closing)
     }
     if (!ContainsPath(closed_, stored))
         closed_.push_back(stored);
+}
+
+bool CProjectFiles::Renamed(const std::string& oldStored, const std::string& newStored)
+{
+    if (!ContainsPath(files_, oldStored) || ContainsPath({oldStored}, newStored))
+        return false;
+    Add(newStored);
+    TrackClosed(newStored, false);
+    TrackClosed(oldStored, true);
+    return true;
+}
+
+void CProjectFiles::Rebase(const std::string& fromDir, const std::string& toDir)
+{
+    for (std::vector<std::string>* list : {&files_, &closed_})
+        for (std::string& stored : *list)
+            stored = MakeRelativePath(toDir, ExpandStoredPath(fromDir, stored));
 }

@@ -27,6 +27,14 @@ public:
     // that closes is again, so that the functions bar keeps listing it.
     // Files outside the project are left alone.
     void TrackClosed(const std::string& stored, bool closing);
+    // A project file's document was saved under a new name: the new name
+    // joins the project (open), the old one stays in it as a closed file.
+    // False (and nothing changed) when the old name is no project file or
+    // the names are the same.
+    bool Renamed(const std::string& oldStored, const std::string& newStored);
+    // The stored names relative to the folder fromDir made relative to
+    // toDir: the workspace is saved in another folder.
+    void Rebase(const std::string& fromDir, const std::string& toDir);
 
 private:
     std::vector<std::string> files_;

@@ -2,6 +2,8 @@
 
 #include "winui/profile.h"
 
+#include <algorithm>
+
 CSettingsPlace::CSettingsPlace(winui::CProfile& profile, std::string profilePath)
     : profile_(profile), profilePath_(std::move(profilePath))
 {
@@ -41,22 +43,32 @@ bool CSettingsPlace::TargetAllowed() const
     return target == profilePath_ || (!workspacePath_.empty() && target == workspacePath_);
 }
 
+BOOL CSettingsPlace::Checked(BOOL written)
+{
+    if (!written && std::find(failedWrites_.begin(), failedWrites_.end(), Target()) == failedWrites_.end())
+        failedWrites_.push_back(Target());
+    return written;
+}
+
 BOOL CSettingsPlace::WriteString(const char* section, const char* key, const char* value)
 {
     if (!TargetAllowed())
         return FALSE;
     if (!key)
-        return profile_.DeleteSection(section);
+        return Checked(profile_.DeleteSection(section));
     if (!value)
-        return profile_.DeleteKey(section, key);
-    return profile_.WriteString(section, key, value);
+        return Checked(profile_.DeleteKey(section, key));
+    // A value the profile cannot store is refused whatever the file.
+    if (!winui::CProfile::Storable(value))
+        return FALSE;
+    return Checked(profile_.WriteString(section, key, value));
 }
 
 BOOL CSettingsPlace::WriteInt(const char* section, const char* key, int value)
 {
     if (!TargetAllowed())
         return FALSE;
-    return profile_.WriteInt(section, key, value);
+    return Checked(profile_.WriteInt(section, key, value));
 }
 
 int CSettingsPlace::ProfileInt(const char* section, const char* key, int def)

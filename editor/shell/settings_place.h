@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace winui {
 class CProfile;
@@ -41,6 +42,13 @@ public:
     virtual BOOL WriteInt(const char* section, const char* key, int value) = 0;
     // A value of the profile file itself, whatever the target.
     virtual int ProfileInt(const char* section, const char* key, int def) = 0;
+    // The files a guarded write went to and failed for (a read-only file,
+    // a folder that cannot be written), each once, since they were last
+    // cleared; a write refused for its target or its value is none of
+    // them. A save clears them first and tells the user of what it finds
+    // afterwards.
+    virtual const std::vector<std::string>& FailedWrites() const = 0;
+    virtual void ClearFailedWrites() = 0;
 
 protected:
     ~ISettingsPlace() = default;
@@ -67,6 +75,8 @@ public:
     BOOL WriteString(const char* section, const char* key, const char* value) override;
     BOOL WriteInt(const char* section, const char* key, int value) override;
     int ProfileInt(const char* section, const char* key, int def) override;
+    const std::vector<std::string>& FailedWrites() const override { return failedWrites_; }
+    void ClearFailedWrites() override { failedWrites_.clear(); }
 
 private:
     // Only a ScopedSettingsTarget points the target elsewhere, so that it
@@ -75,11 +85,14 @@ private:
     // The target at the open workspace, or at the profile file.
     void TargetHome();
     bool TargetAllowed() const;
+    // Notes the target when a write that the file should have taken failed.
+    BOOL Checked(BOOL written);
 
     winui::CProfile& profile_;
     std::string profilePath_;
     std::string workspacePath_;
     int saveMode_ = 0;
+    std::vector<std::string> failedWrites_;
 };
 
 // Points the place's target at a file for the life of the object and back

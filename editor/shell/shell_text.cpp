@@ -146,7 +146,9 @@ bool ComposeHandOverText(const std::string& text, const std::string& currentDir,
         composed = text;
     else
         composed = prefix + currentDir + "\\" + path;
-    if (line != 0 && !composed.empty())
+    // A line number goes with a file; after a workspace it is ignored, as a
+    // first start ignores it, and never joins the workspace's name.
+    if (line != 0 && !composed.empty() && !workspace)
         composed += " -" + std::to_string(line);
     if (composed.size() >= kHandOverTextSize)
         return false;

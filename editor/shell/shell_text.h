@@ -39,7 +39,8 @@ bool IsWorkspaceArgument(const std::string& text);
 
 // The hand-over text of one argument for the running instance: a workspace
 // argument as given; a name with "\" or "/" as given; any other name after
-// the current directory and "\"; " -line" appended for a line number. False
+// the current directory and "\"; " -line" appended for a line number after
+// a file (a workspace takes none, as at a first start). False
 // (out left empty) when the text would not fit the shared block, so that it
 // is refused instead of being cut into another path.
 bool ComposeHandOverText(const std::string& text, const std::string& currentDir, int line,

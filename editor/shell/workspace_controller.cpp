@@ -139,6 +139,15 @@ void CWorkspaceController::TrackClosedProjectFile(COvantaDoc* doc, bool closing)
     project_.TrackClosed(MakeRelativePath(WorkspaceDirectoryOf(WorkspacePath()), doc->GetPathName()), closing);
 }
 
+void CWorkspaceController::ProjectDocumentSaved(COvantaDoc* doc, const std::string& previousPath)
+{
+    if (WorkspacePath().empty() || !doc || previousPath.empty() || doc->GetPathName().empty())
+        return;
+    const std::string dir = WorkspaceDirectoryOf(WorkspacePath());
+    if (project_.Renamed(MakeRelativePath(dir, previousPath), MakeRelativePath(dir, doc->GetPathName())))
+        host_.Hooks().WorkspaceFilesChanged();
+}
+
 
 // Changes to a directory option: the option is replaced by fallback when
 // the directory cannot be entered.
@@ -300,11 +309,28 @@ void CWorkspaceController::LoadSettings(const char* path)
     frame_.RecalcLayout();
 }
 
-void CWorkspaceController::SaveSettings(const char* path)
+bool CWorkspaceController::SaveSettings(const char* path)
 {
-    OptionalSettingsTarget target;
-    TargetFor(target, settings_, path);
-    SaveState(StateStore::Settings);
+    settings_.ClearFailedWrites();
+    {
+        OptionalSettingsTarget target;
+        TargetFor(target, settings_, path);
+        SaveState(StateStore::Settings);
+    }
+    return ReportFailedWrites();
+}
+
+bool CWorkspaceController::ReportFailedWrites()
+{
+    for (const std::string& file : settings_.FailedWrites()) {
+        const std::string text = (file == settings_.ProfilePath() ? "The settings could not be written to:\n"
+                                                                  : "The workspace could not be written to:\n") +
+                                 file;
+        winui::ShowMessageBox(frame_.m_hWnd, text.c_str(), "Ovanta", MB_OK | MB_ICONEXCLAMATION);
+    }
+    const bool written = settings_.FailedWrites().empty();
+    settings_.ClearFailedWrites();
+    return written;
 }
 
 // --- the workspace file --------------------------------------------------------------
@@ -325,6 +351,13 @@ int CWorkspaceController::SaveWorkspace(const char* path)
     const std::string target = path ? std::string(path) : settings_.WorkspacePath();
     if (target.empty())
         return 7;
+    settings_.ClearFailedWrites();
+    WriteWorkspace(target);
+    return ReportFailedWrites() ? 1 : 0;
+}
+
+void CWorkspaceController::WriteWorkspace(const std::string& target)
+{
     ScopedSettingsTarget scoped(settings_, target);
     const std::string dir = WorkspaceDirectoryOf(target);
 
@@ -340,6 +373,7 @@ int CWorkspaceController::SaveWorkspace(const char* path)
             settings_.WriteString("OpenFiles", "ActFile", FormatActFile(stored, maximized).c_str());
     }
     int number = 0;
+    std::vector<std::string> written;
     for (COvantaDoc* doc : documents_.Documents()) {
         const std::string& docPath = doc->GetPathName();
         std::string stored = MakeRelativePath(dir, docPath);
@@ -361,16 +395,18 @@ int CWorkspaceController::SaveWorkspace(const char* path)
         char key[16];
         std::snprintf(key, sizeof key, "File%d", ++number);
         settings_.WriteString("OpenFiles", key, FormatOpenFileEntry(e).c_str());
+        written.push_back(stored);
     }
 
+    // Every project file that is not among the open ones is a closed one,
+    // also one whose document could not be read now.
     settings_.WriteString("ClosedFiles", nullptr, nullptr);
     number = 0;
-    for (const std::string& closed : ClosedFilesToWrite(project_.Closed(), project_.Files())) {
+    for (const std::string& closed : ClosedFilesToWrite(project_.Closed(), project_.Files(), written)) {
         char key[16];
         std::snprintf(key, sizeof key, "File%d", ++number);
         settings_.WriteString("ClosedFiles", key, closed.c_str());
     }
-    return 1;
 }
 
 void CWorkspaceController::LoadWorkspace(const char* path)
@@ -443,8 +479,12 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         if (!ContainsPath(project_.Files(), stored))
             project_.Files().push_back(stored);
         auto* doc = dynamic_cast<COvantaDoc*>(documents_.OpenDocumentFile(file.c_str()));
-        if (!doc)
+        if (!doc) {
+            // A project file that does not open now stays in the project
+            // as a closed one.
+            project_.TrackClosed(stored, true);
             continue;
+        }
         FILETIME time{0, 0};
         const bool haveFileTime = last_write_time(file, time, FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (RestoresPosition(haveSaveTime, saveTime, haveFileTime, file_time_value(time))) {
@@ -572,16 +612,26 @@ void CWorkspaceController::OnWorkspaceSave()
     if (dlg.DoModal() != IDOK)
         return;
     const std::string path = WithWorkspaceExtension(full_path(dlg.GetPathName()));
-    const bool fresh = settings_.WorkspacePath().empty();
+    const std::string previous = settings_.WorkspacePath();
+    const CProjectFiles before = project_;
+    // The project's names are stored relative to the workspace's folder:
+    // saved in another folder, they are made relative to that one.
+    if (!previous.empty())
+        project_.Rebase(WorkspaceDirectoryOf(previous), WorkspaceDirectoryOf(path));
     settings_.SetWorkspacePath(path);
     // A new workspace is made of the documents that are open.
-    if (fresh && project_.Files().empty()) {
+    if (previous.empty() && project_.Files().empty()) {
         const std::string dir = WorkspaceDirectoryOf(path);
         for (COvantaDoc* doc : documents_.Documents())
             if (!doc->GetPathName().empty())
                 project_.Files().push_back(MakeRelativePath(dir, doc->GetPathName()));
     }
-    SaveWorkspaceUnasked(nullptr);
+    if (SaveWorkspaceUnasked(nullptr) != 1) {
+        // Not written (the user was told): what was open stays open.
+        project_ = before;
+        settings_.SetWorkspacePath(previous);
+        return;
+    }
     if (CRecentWorkspaceList* recent = RecentWorkspaces()) {
         recent->Add(path.c_str());
         WriteRecentWorkspaces();
@@ -796,10 +846,11 @@ void CWorkspaceController::SaveColors()
     ::SaveColorTable(colors);
 }
 
-void CWorkspaceController::SaveWorkspaceUnasked(const char* path)
+int CWorkspaceController::SaveWorkspaceUnasked(const char* path)
 {
     const int mode = settings_.WorkspaceSaveMode();
     settings_.SetWorkspaceSaveMode(1);
-    SaveWorkspace(path);
+    const int result = SaveWorkspace(path);
     settings_.SetWorkspaceSaveMode(mode);
+    return result;
 }

@@ -50,8 +50,10 @@ public:
     // The option set from and to the settings target, or the file at path
     // for the one call.
     void LoadSettings(const char* path = nullptr);
-    void SaveSettings(const char* path = nullptr);
-    // 1 when written, 7 (No) or 2 (Cancel) when the user declined.
+    // False when the file could not be written: the user was told which.
+    bool SaveSettings(const char* path = nullptr);
+    // 1 when written, 0 when the file could not be written (the user was
+    // told which), 7 (No) or 2 (Cancel) when the user declined.
     int SaveWorkspace(const char* path = nullptr);
     void LoadWorkspace(const char* path);
     // Saves or closes what is open, then opens the workspace at path.
@@ -80,6 +82,10 @@ public:
     CProjectFiles& Project() { return project_; }
     // A project file that opens or closes.
     void TrackClosedProjectFile(COvantaDoc* doc, bool closing);
+    // A document was saved, perhaps under another name: a project file
+    // saved under a new one takes the new name into the project and keeps
+    // the old one there as a closed file.
+    void ProjectDocumentSaved(COvantaDoc* doc, const std::string& previousPath);
 
     // The folders of the option set: "DefaultDir" and "LastDir" entered,
     // each replaced when it cannot be (at start, and when settings or a
@@ -107,8 +113,13 @@ private:
     bool LeaveForWorkspace(bool askFirst, const char* question);
     void EnterWorkspace(const std::string& path);
     // Saves the workspace without asking first (the user has just asked
-    // for it or confirmed what goes into it).
-    void SaveWorkspaceUnasked(const char* path);
+    // for it or confirmed what goes into it); SaveWorkspace's result.
+    int SaveWorkspaceUnasked(const char* path);
+    // The workspace file's sections that a save writes, into target.
+    void WriteWorkspace(const std::string& target);
+    // Tells the user of each file a write failed for since the failures
+    // were cleared, and clears them; true when there was none.
+    bool ReportFailedWrites();
     void WriteRecentWorkspaces();
     CRecentWorkspaceList* RecentWorkspaces();
 

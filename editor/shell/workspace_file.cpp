@@ -225,12 +225,16 @@ void ErasePath(std::vector<std::string>& list, const std::string& path)
 }
 
 std::vector<std::string> ClosedFilesToWrite(const std::vector<std::string>& closed,
-                                            const std::vector<std::string>& fileList)
+                                            const std::vector<std::string>& fileList,
+                                            const std::vector<std::string>& open)
 {
     std::vector<std::string> out;
     for (const std::string& c : closed)
-        if (ContainsPath(fileList, c) && !ContainsPath(out, c))
+        if (ContainsPath(fileList, c) && !ContainsPath(open, c) && !ContainsPath(out, c))
             out.push_back(c);
+    for (const std::string& f : fileList)
+        if (!ContainsPath(open, f) && !ContainsPath(out, f))
+            out.push_back(f);
     return out;
 }
 

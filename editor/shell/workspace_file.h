@@ -50,9 +50,12 @@ bool ContainsPath(const std::vector<std::string>& list, const std::string& path)
 void ErasePath(std::vector<std::string>& list, const std::string& path);
 
 // The closed files that [ClosedFiles] gets: those of the closed list that
-// are in the workspace file list, in list order.
+// are in the workspace file list, in list order, then every other file of
+// that list in its order: no project file is left out. None of those
+// written to [OpenFiles] (open) is among them.
 std::vector<std::string> ClosedFilesToWrite(const std::vector<std::string>& closed,
-                                            const std::vector<std::string>& fileList);
+                                            const std::vector<std::string>& fileList,
+                                            const std::vector<std::string>& open);
 
 // The "FileBar" value that the settings and a workspace get: the side of
 // the document tab bar now, hidden (0x10) only when the user hid it (the

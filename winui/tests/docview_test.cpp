@@ -139,10 +139,12 @@ class CTestDocManager : public winui::CDocManager {
 public:
     std::vector<std::string> names;
     std::vector<std::string> titles;
-    BOOL DoPromptFileName(std::string& fileName, const char* title, DWORD, BOOL,
+    std::vector<DWORD> flags;
+    BOOL DoPromptFileName(std::string& fileName, const char* title, DWORD dialogFlags, BOOL,
                           winui::CDocTemplate*) override
     {
         titles.push_back(title);
+        flags.push_back(dialogFlags);
         if (names.empty())
             return FALSE;
         fileName = names.front();
@@ -397,6 +399,10 @@ TEST_F(MdiApp, SaveAsksForANameOnceThenSavesInPlaceThroughATemporaryFile)
     EXPECT_EQ(read_file(other), "first line more!");
     EXPECT_EQ(read_file(path), "first line more");
     EXPECT_EQ(doc->GetTitle(), "other.txt");
+    // Each dialog was to ask before it took the name of a file that exists.
+    ASSERT_EQ(docs->flags.size(), 2u);
+    for (DWORD f : docs->flags)
+        EXPECT_NE(f & OFN_OVERWRITEPROMPT, 0u);
 }
 
 TEST_F(MdiApp, AFailedSaveKeepsTheOldFileAndTheModifiedState)

@@ -220,6 +220,36 @@ TEST_F(FindEngine, ReplaceAllKeepsTheUsersColouringAndTheCase)
     EXPECT_EQ(Sel(), std::make_pair(0, 0));
 }
 
+// A read-only text refuses every replacement: none is counted, whatever the
+// scope and direction, and the text stays as it was.
+TEST_F(FindEngine, AReadOnlyTextCountsNoReplacement)
+{
+    const char* text = "ab ab ab ab";
+    const struct {
+        const char* name;
+        int (*run)(CNColorEditCtrl&, const SearchRequest&, const FindContext&);
+        int scope;
+        uint32_t direction;
+        int caret, selEnd;
+    } cases[] = {
+        {"replace at the caret", ReplaceNextInEditor, kScopeReplaceNext, kSearchForward, 3, 5},
+        {"replace all down", ReplaceAllInEditor, kScopeReplaceAll, kSearchForward, 0, 0},
+        {"replace all up", ReplaceAllInEditor, kScopeReplaceAll, kSearchBackward, 11, 11},
+        {"replace all both ways", ReplaceAllInEditor, kScopeReplaceAll, kSearchBothWays, 4, 4},
+        {"replace in all documents", ReplaceAllFromStart, kScopeReplaceAllDocuments, kSearchBothWays, 0, 0},
+    };
+    for (const char* replacement : {"XY", ""}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " by '" + replacement + "'");
+            SetText(text, c.caret, c.selEnd);
+            edit->SetReadOnly(1);
+            EXPECT_EQ(c.run(*edit, Request(c.scope, c.direction, "ab", replacement), context), 0);
+            EXPECT_EQ(Text(), text);
+            edit->SetReadOnly(0);
+        }
+    }
+}
+
 // A replace-all is one undo step, also with more hits than the document's
 // pool of 400 records holds; the edit before it stays a step of its own.
 TEST_F(FindEngine, ReplaceAllIsUndoneAsOneStep)

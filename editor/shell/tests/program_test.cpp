@@ -4,6 +4,7 @@
 // arrive, answered through a script file.
 #include "testing/winprog/ovanta_fixture.h"
 #include "program_session.h"
+#include "system_file_dialog.h"
 #include "test_printer.h"
 #include "testing/kit/test_kit.h"
 #include "winui/picture.h"
@@ -436,6 +437,51 @@ TEST_F(OvantaProgram, SaveAsWritesTheNewFileAndKeepsTheOld)
     EXPECT_EQ(read_file(Work("new.c")), "nold\r\n");
     EXPECT_EQ(read_file(Work("old.c")), "old\r\n");
     EXPECT_EQ(WindowTextOf(child), "new.c");
+    ASSERT_TRUE(s.Close());
+}
+
+// Save As through the system's own dialog onto a file that exists (that of
+// another open document here): the dialog asks first; No leaves the file
+// byte for byte and the document as it was, Yes replaces it.
+TEST_F(OvantaProgram, SaveAsOverAnExistingFileAsksFirst)
+{
+    const std::string kept = "kept\r\nbytes \xE4\xFE\tand no line end";
+    ASSERT_TRUE(write_file(Work("old.c"), "old\r\n"));
+    ASSERT_TRUE(write_file(Work("other.c"), kept));
+    Script("save system\nsave system\n");
+    ProgramSession s;
+    Start(s, "other.c old.c");
+    ASSERT_TRUE(WaitForChildren(s.MainWindow(), 2));
+    HWND child = Child(s.MainWindow(), "old.c");
+    ASSERT_NE(child, nullptr);
+    Type(Activate(s.MainWindow(), child), "n");
+
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        s.PostCommand(ID_FILE_SAVE_AS_CMD);
+        HWND dialog = WaitForFileDialog(s.ProcessId(), "Save As");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(EnterFileName(dialog, Work("other.c")));
+        std::string question;
+        HWND box = WaitForDialogQuestion(dialog, &question);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(question.find("already exists"), std::string::npos) << question;
+        PressButton(box, answer);
+        if (answer == IDNO) {
+            // The dialog stays for another name; the user gives up.
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) && IsWindowVisible(dialog); }));
+            PressButton(dialog, IDCANCEL);
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+            EXPECT_EQ(read_file(Work("other.c")), kept);
+            EXPECT_EQ(read_file(Work("old.c")), "old\r\n");
+            EXPECT_EQ(WindowTextOf(child), "old.c *");
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return read_file(Work("other.c")) == "nold\r\n"; }));
+            EXPECT_EQ(read_file(Work("old.c")), "old\r\n");
+        }
+    }
+    EXPECT_EQ(CountOf(Log(), "save system"), 2) << Log();
+    Script("box no\nbox no\n");
     ASSERT_TRUE(s.Close());
 }
 

@@ -95,6 +95,10 @@ TEST(HandOver, ComposedTexts)
         {"-wproject.wsp", 0, "-wC:\\work\\project.wsp"},
         {"/Wsub\\project.wsp", 0, "/WC:\\work\\sub\\project.wsp"},
         {"-wD:\\p\\project.wsp", 0, "-wD:\\p\\project.wsp"},
+        // A line number after a workspace is none of its name: a first
+        // start leaves it too.
+        {"-wq.wsp", 5, "-wC:\\work\\q.wsp"},
+        {"/WD:\\p\\q.wsp", 12, "/WD:\\p\\q.wsp"},
         {"-w", 0, "-w"},
         {"owner.c", 0, "C:\\work\\owner.c"},
         {"", 0, ""},

@@ -22,11 +22,14 @@
 #include "editor/syntax/window/ncoloreditctrl.h"
 #include "editor/tools/tool_info.h"
 
+#include "winui/commdlg.h"
 #include "winui/msgbox.h"
 #include "winui/toolbar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -246,6 +249,18 @@ protected:
         return path;
     }
 
+    static std::string ReadWhole(const std::string& file)
+    {
+        std::string text;
+        if (FILE* f = std::fopen(file.c_str(), "rb")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+
     // Whether any key of the file holds the text.
     bool HoldsText(const std::string& file, const std::string& text)
     {
@@ -356,6 +371,189 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_EQ(OvantaOptions().showTabs, 1);
     EXPECT_EQ(g_ColorTable[2], 0x123456u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build", "flash"}));
+}
+
+// Nothing the user listed leaves the project: a listed file that does not
+// open, a project document saved under another name (both names stay) and
+// one whose file cannot be read when the workspace is saved are written
+// again, as closed files where they are not open.
+TEST_F(WorkspaceControllerTest, NoListedFileDropsOutOfTheWorkspace)
+{
+    TestFolder& folder = App().folder;
+    const std::string a = folder.Write("a.c", "int a;\n");
+    const std::string b = folder.Write("b.c", "int b;\n");
+    const std::string ws = folder.Write("keep.wsp", "[ClosedFiles]\nFile1=.\\c.c\n"
+                                                    "[OpenFiles]\nFile1=.\\a.c,0,0,0,0\n"
+                                                    "File2=.\\gone.c,0,0,0,0\nFile3=.\\b.c,0,0,0,0\n");
+    Workspace().OpenWorkspace(ws.c_str());
+    ASSERT_EQ(App().documents.Documents().size(), 2u);
+    COvantaDoc* docA = App().documents.Documents()[0];
+    COvantaDoc* docB = App().documents.Documents()[1];
+
+    // a.c is saved as n.c; b.c is held by another program without sharing.
+    const std::string n = folder.Write("n.c", "int a;\n");
+    docA->SetPathName(n.c_str(), FALSE);
+    Workspace().ProjectDocumentSaved(docA, a);
+    HANDLE held = CreateFileA(b.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    App().settings.SetWorkspaceSaveMode(1);
+    EXPECT_EQ(Workspace().SaveWorkspace(), 1);
+    CloseHandle(held);
+
+    auto values = [&](const char* section) {
+        std::vector<std::string> out;
+        for (int i = 1;; ++i) {
+            const std::string v = Read(ws, section, ("File" + std::to_string(i)).c_str());
+            if (v.empty())
+                return out;
+            out.push_back(v.substr(0, v.find(',')));
+        }
+    };
+    EXPECT_EQ(values("OpenFiles"), (std::vector<std::string>{".\\n.c"}));
+    EXPECT_EQ(values("ClosedFiles"), (std::vector<std::string>{".\\c.c", ".\\gone.c", ".\\a.c", ".\\b.c"}));
+    (void)docB;
+
+    // Opened again, every one of them is a project file.
+    App().settings.SetWorkspaceSaveMode(0);
+    {
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDNO);  // do not save the workspace again
+        boxes.Answer(IDYES); // close the documents
+        ASSERT_TRUE(Workspace().CloseWorkspace());
+    }
+    Workspace().OpenWorkspace(ws.c_str());
+    std::vector<std::string> files = Workspace().Project().Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{".\\a.c", ".\\b.c", ".\\c.c", ".\\gone.c", ".\\n.c"}));
+}
+
+// "Save Workspace" into another folder while a workspace is open: the new
+// file names the same files (relative to its own folder where they lie
+// below it), with the open ones and the active one, and reopens whole; the
+// open workspace is the new one from then on.
+TEST_F(WorkspaceControllerTest, AWorkspaceSavedInAnotherFolderNamesTheSameFiles)
+{
+    TestFolder& folder = App().folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.File("old").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.File("new").c_str(), nullptr));
+    const std::string a = folder.Write("old\\a.c", "int a;\n");
+    const std::string inNew = folder.Write("new\\n.c", "int n;\n");
+    folder.Write("old\\c.c", "int c;\n");
+    const std::string ws = folder.Write("old\\p.wsp", "[ClosedFiles]\nFile1=.\\c.c\n"
+                                                       "[OpenFiles]\nFile1=.\\a.c,0,0,0,0\n"
+                                                       "File2=" + inNew + ",0,0,0,0\n");
+    Workspace().OpenWorkspace(ws.c_str());
+    ASSERT_EQ(App().documents.Documents().size(), 2u);
+    COvantaDoc* docA = App().documents.Documents()[0];
+    frame_->parts.places[docA] = DocumentWindowPlace{2, 5, 0};
+    frame_->parts.active = docA;
+
+    const std::string moved = folder.File("new\\p.wsp");
+    {
+        winui::ScriptedCommonDialogs dialogs;
+        dialogs.Answer(winui::CommonDialogAnswer::Path(moved));
+        winui::ScriptedMessageBoxes boxes;
+        Command(ID_WORKSPACE_SAVE);
+        EXPECT_TRUE(boxes.Calls().empty());
+    }
+    EXPECT_EQ(Workspace().WorkspacePath(), moved);
+    const std::string oldDir = WorkspaceDirectoryOf(ws);
+    const OpenFileEntry first = ParseOpenFileEntry(Read(moved, "OpenFiles", "File1"));
+    EXPECT_EQ(first.path, oldDir + "\\a.c");
+    EXPECT_EQ(first.caret, 5);
+    EXPECT_EQ(ParseOpenFileEntry(Read(moved, "OpenFiles", "File2")).path, ".\\n.c");
+    EXPECT_EQ(Read(moved, "OpenFiles", "ActFile"), oldDir + "\\a.c");
+    EXPECT_EQ(Read(moved, "ClosedFiles", "File1"), oldDir + "\\c.c");
+    EXPECT_EQ(Read(moved, "ClosedFiles", "File2"), "");
+
+    // Closed and opened again, it brings the same documents back.
+    {
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDNO);  // saved just now
+        boxes.Answer(IDYES); // close the documents
+        ASSERT_TRUE(Workspace().CloseWorkspace());
+    }
+    ASSERT_TRUE(App().documents.Documents().empty());
+    Workspace().OpenWorkspace(moved.c_str());
+    const std::vector<COvantaDoc*> docs = App().documents.Documents();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(lstrcmpiA(docs[0]->GetPathName().c_str(), a.c_str()), 0);
+    EXPECT_EQ(lstrcmpiA(docs[1]->GetPathName().c_str(), inNew.c_str()), 0);
+    EXPECT_EQ(frame_->parts.active, docs[0]);
+    EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{oldDir + "\\c.c"}));
+}
+
+// A settings file or workspace that cannot be written (another program
+// holds it without sharing) is named to the user, not taken as saved; what
+// is on disk stays as it was. "Save Workspace" to such a file leaves the
+// open workspace as it was, and nothing joins the recent list.
+TEST_F(WorkspaceControllerTest, AFileThatCannotBeWrittenIsNamedToTheUser)
+{
+    TestFolder& folder = App().folder;
+    const std::string ini = folder.Write("ovanta.ini", "[DefaultSettings]\nTabWidth=4\n");
+    ASSERT_EQ(ini, App().settings.ProfilePath());
+    auto hold = [](const std::string& file) {
+        return CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    OvantaOptions().tabWidth = 6;
+    {
+        HANDLE held = hold(ini);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        winui::ScriptedMessageBoxes boxes;
+        EXPECT_FALSE(Workspace().SaveSettings());
+        CloseHandle(held);
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, "The settings could not be written to:\n" + ini);
+    }
+    EXPECT_EQ(ReadWhole(ini), "[DefaultSettings]\nTabWidth=4\n");
+    {
+        winui::ScriptedMessageBoxes boxes;
+        EXPECT_TRUE(Workspace().SaveSettings());
+        EXPECT_TRUE(boxes.Calls().empty());
+    }
+    EXPECT_EQ(Read(ini, "DefaultSettings", "TabWidth"), "6");
+
+    const std::string a = folder.Write("a.c", "int a;\n");
+    const std::string ws = OpenNewWorkspace("open.wsp");
+    ASSERT_TRUE(Open(a));
+    Workspace().Project().Files() = {".\\a.c"};
+    OvantaOptions().tabWidth = 6;
+    App().settings.SetWorkspaceSaveMode(1);
+    ASSERT_EQ(Workspace().SaveWorkspace(), 1);
+    const std::string saved = ReadWhole(ws);
+    ASSERT_NE(saved.find("TabWidth=6"), std::string::npos);
+    OvantaOptions().tabWidth = 3;
+    {
+        HANDLE held = hold(ws);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        winui::ScriptedMessageBoxes boxes;
+        EXPECT_EQ(Workspace().SaveWorkspace(), 0);
+        CloseHandle(held);
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, "The workspace could not be written to:\n" + ws);
+    }
+    EXPECT_EQ(ReadWhole(ws), saved);
+    App().settings.SetWorkspaceSaveMode(0);
+
+    // "Save Workspace" into a file that cannot be written.
+    const std::string locked = folder.Write("locked.wsp", "; kept as it is\n");
+    {
+        winui::ScriptedCommonDialogs dialogs;
+        dialogs.Answer(winui::CommonDialogAnswer::Path(locked));
+        HANDLE held = hold(locked);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        winui::ScriptedMessageBoxes boxes;
+        Command(ID_WORKSPACE_SAVE);
+        CloseHandle(held);
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, "The workspace could not be written to:\n" + locked);
+    }
+    EXPECT_EQ(ReadWhole(locked), "; kept as it is\n");
+    EXPECT_EQ(Workspace().WorkspacePath(), ws);
+    EXPECT_EQ(App().settings.Target(), ws);
+    EXPECT_EQ(Workspace().Project().Files(), (std::vector<std::string>{".\\a.c"}));
+    EXPECT_EQ(Read(ini, "RecentProjectList", "Project1"), ws);
+    EXPECT_EQ(Read(ini, "RecentProjectList", "Project2"), "");
 }
 
 TEST_F(WorkspaceControllerTest, CancelAtADocumentsSaveQuestionKeepsTheOpenWorkspaceWhole)

@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -592,6 +593,81 @@ TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceClosesTheOpenOneFirst)
     EXPECT_FALSE(fs::exists(bin_ + "\\b.wsp"));
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "7");
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "5");
+}
+
+// A later start with a workspace followed by a line number hands the
+// workspace over as a first start takes it: the number has nothing to say
+// about a workspace and is not part of its name.
+TEST_F(OvantaWorkspaceProgram, AWorkspaceHandedOverWithALineNumberOpensThatWorkspace)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string q = Work("q.wsp");
+    ASSERT_TRUE(write_file(q, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"));
+    ProgramSession first;
+    Start(first, "", "box yes\n");
+    ProgramSession second;
+    second.SetScript(script_, log_);
+    ASSERT_TRUE(second.Start(exe_, "-wq.wsp -5", work_));
+    int code = -1;
+    ASSERT_TRUE(second.WaitForExit(30000, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(Child(first.MainWindow(), "a.c"), nullptr);
+    ASSERT_TRUE(first.Close());
+    EXPECT_NE(Get(q, "Project", "Savetime"), "<missing>");
+    EXPECT_EQ(Get(q, "OpenFiles", "File1").substr(0, 6), ".\\a.c,");
+    EXPECT_FALSE(fs::exists(Work("q.wsp -5")));
+}
+
+// "Save Workspace" into another folder while a workspace is open writes a
+// workspace that names the same files, open and closed, and the active one;
+// opened after a restart it brings them back.
+TEST_F(OvantaWorkspaceProgram, AWorkspaceSavedIntoAnotherFolderReopensWhole)
+{
+    ASSERT_TRUE(make_dirs(Work("old")));
+    ASSERT_TRUE(make_dirs(Work("new")));
+    ASSERT_TRUE(write_file(Work("old\\a.c"), "int a;\r\n"));
+    ASSERT_TRUE(write_file(Work("old\\c.c"), "int c;\r\n"));
+    const std::string old = Work("old\\p.wsp");
+    const std::string moved = Work("new\\p.wsp");
+    ASSERT_TRUE(write_file(old, "[ClosedFiles]\r\nFile1=.\\c.c\r\n[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"));
+    const std::string oldWorkspace = read_file(old);
+    {
+        ProgramSession s;
+        Start(s, "-w" + old, "save " + moved + "\nbox yes\n");
+        ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+        s.Command(ID_WORKSPACE_SAVE);
+        ASSERT_TRUE(s.Close());
+    }
+    // The folder's name is kept in lower case, as the workspace keeps it.
+    std::string oldDir = Work("old");
+    for (char& c : oldDir)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Get(moved, "OpenFiles", "File1").substr(0, oldDir.size() + 5), oldDir + "\\a.c,");
+    EXPECT_EQ(Get(moved, "OpenFiles", "ActFile").substr(0, oldDir.size() + 4), oldDir + "\\a.c");
+    EXPECT_EQ(Get(moved, "ClosedFiles", "File1"), oldDir + "\\c.c");
+    EXPECT_EQ(read_file(old), oldWorkspace);
+    ProgramSession s;
+    Start(s, "-w" + moved, "box yes\n");
+    EXPECT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    ASSERT_TRUE(s.Close());
+    EXPECT_EQ(Get(moved, "ClosedFiles", "File1"), oldDir + "\\c.c");
+}
+
+// A project document saved under another name stays in the project under
+// that name, and its old name stays as a closed file.
+TEST_F(OvantaWorkspaceProgram, AProjectDocumentSavedUnderAnotherNameStaysInTheProject)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string wsp = Work("p.wsp");
+    ASSERT_TRUE(write_file(wsp, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp, "save " + Work("b.c") + "\nbox yes\n");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    s.Command(ID_FILE_SAVE_AS_CMD);
+    EXPECT_EQ(read_file(Work("b.c")), "int a;\r\n");
+    ASSERT_TRUE(s.Close());
+    EXPECT_EQ(Get(wsp, "OpenFiles", "File1").substr(0, 6), ".\\b.c,");
+    EXPECT_EQ(Get(wsp, "ClosedFiles", "File1"), ".\\a.c");
 }
 
 // Open Workspace, then Cancel at a changed document's save question: the

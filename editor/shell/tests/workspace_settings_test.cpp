@@ -1,6 +1,7 @@
 // The option table and the workspace file's text forms: every key written
 // and read back, hand-edited values, open-file entries with commas in their
-// paths, the closed files' order and the recent lists' name rule.
+// paths, the closed files' order, the project's names as they follow its
+// files and its folder, and the recent lists' name rule.
 #include "editor/shell/project_files.h"
 #include "editor/shell/settings_store.h"
 #include "editor/shell/workspace_file.h"
@@ -357,9 +358,11 @@ TEST(WorkspaceFile, ClosedFilesKeepTheirOrderAndTheTabBarCodeDoesNotPileUp)
 {
     const std::vector<std::string> list = {".\\a.c", ".\\b.c", ".\\c.c", "d:\\x.c"};
     const std::vector<std::string> closed = {".\\c.c", ".\\A.c", "e:\\gone.c", "d:\\x.c"};
-    EXPECT_EQ(ClosedFilesToWrite(closed, list), (std::vector<std::string>{".\\c.c", ".\\A.c", "d:\\x.c"}));
+    const std::vector<std::string> open = {".\\B.C"};
+    EXPECT_EQ(ClosedFilesToWrite(closed, list, open), (std::vector<std::string>{".\\c.c", ".\\A.c", "d:\\x.c"}));
     // Saving a load of what was saved gives the same order again.
-    EXPECT_EQ(ClosedFilesToWrite(ClosedFilesToWrite(closed, list), list), ClosedFilesToWrite(closed, list));
+    EXPECT_EQ(ClosedFilesToWrite(ClosedFilesToWrite(closed, list, open), list, open),
+              ClosedFilesToWrite(closed, list, open));
 
     int held = 0;
     held = StoredFileBarCode(1, held);
@@ -419,6 +422,80 @@ TEST(ProjectFiles, ClosedFilesFollowOpeningAndClosingOfProjectFilesOnly)
     project.Clear();
     EXPECT_TRUE(project.Files().empty());
     EXPECT_TRUE(project.Closed().empty());
+}
+
+// No project file is left out of a workspace: whatever is neither written
+// as open nor on the closed list (a file that did not open, the old name of
+// a document saved under a new one) is written as closed, after the closed
+// list; an open one never is.
+TEST(WorkspaceFile, EveryProjectFileNotOpenIsWrittenAsClosed)
+{
+    const std::vector<std::string> list = {".\\a.c", ".\\b.c", ".\\c.c", ".\\d.c"};
+    const struct {
+        std::vector<std::string> closed, open, written;
+    } cases[] = {
+        {{".\\c.c"}, {".\\a.c"}, {".\\c.c", ".\\b.c", ".\\d.c"}},
+        {{}, {}, list},
+        {{".\\d.c", ".\\b.c"}, {".\\A.C", ".\\c.c"}, {".\\d.c", ".\\b.c"}},
+        {{".\\a.c"}, {".\\a.c", ".\\b.c", ".\\c.c", ".\\d.c"}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> written = ClosedFilesToWrite(c.closed, list, c.open);
+        EXPECT_EQ(written, c.written);
+        // Open and closed together hold the whole list, each file once.
+        for (const std::string& f : list)
+            EXPECT_NE(ContainsPath(written, f), ContainsPath(c.open, f)) << f;
+    }
+}
+
+TEST(ProjectFiles, AProjectFileSavedUnderAnotherNameKeepsBothNames)
+{
+    CProjectFiles project;
+    project.Files() = {".\\a.c", ".\\b.c"};
+    project.Closed() = {".\\b.c"};
+    // a.c is saved as n.c: both are project files, a.c a closed one.
+    EXPECT_TRUE(project.Renamed(".\\A.c", ".\\n.c"));
+    EXPECT_EQ(project.Files(), (std::vector<std::string>{".\\a.c", ".\\b.c", ".\\n.c"}));
+    EXPECT_EQ(project.Closed(), (std::vector<std::string>{".\\b.c", ".\\A.c"}));
+    // Saved as the closed b.c: b.c is open now.
+    EXPECT_TRUE(project.Renamed(".\\n.c", ".\\b.c"));
+    EXPECT_EQ(project.Files(), (std::vector<std::string>{".\\a.c", ".\\b.c", ".\\n.c"}));
+    EXPECT_EQ(project.Closed(), (std::vector<std::string>{".\\A.c", ".\\n.c"}));
+    // The same name, or a file outside the project: nothing changes.
+    EXPECT_FALSE(project.Renamed(".\\b.c", ".\\B.C"));
+    EXPECT_FALSE(project.Renamed("c:\\other\\x.c", ".\\y.c"));
+    EXPECT_EQ(project.Files().size(), 3u);
+    EXPECT_EQ(project.Closed().size(), 2u);
+}
+
+TEST(ProjectFiles, NamesFollowTheWorkspaceIntoAnotherFolder)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        const char* stored;
+        const char* moved;
+    } cases[] = {
+        // Beside the old workspace: a full path unless also inside the new folder.
+        {"c:\\old", "c:\\new", ".\\a.c", "c:\\old\\a.c"},
+        {"c:\\proj\\ws", "c:\\proj", ".\\src\\a.c", ".\\ws\\src\\a.c"},
+        {"c:\\proj", "c:\\proj\\ws", ".\\ws\\a.c", ".\\a.c"},
+        {"c:\\proj", "c:\\proj\\ws", ".\\src\\a.c", "c:\\proj\\src\\a.c"},
+        // A full path inside the new folder becomes relative to it.
+        {"c:\\old", "c:\\new", "C:\\New\\b.c", ".\\b.c"},
+        {"c:\\old", "c:\\new", "d:\\x\\b.c", "d:\\x\\b.c"},
+        {"c:\\old", "c:\\old", ".\\a.c", ".\\a.c"},
+    };
+    for (const auto& c : cases) {
+        CProjectFiles project;
+        project.Files() = {c.stored};
+        project.Closed() = {c.stored};
+        project.Rebase(c.from, c.to);
+        EXPECT_EQ(project.Files(), (std::vector<std::string>{c.moved})) << c.stored << " to " << c.to;
+        EXPECT_EQ(project.Closed(), (std::vector<std::string>{c.moved})) << c.stored << " to " << c.to;
+        // Both name the same file as before.
+        EXPECT_TRUE(ContainsPath({ExpandStoredPath(c.to, c.moved)}, ExpandStoredPath(c.from, c.stored)));
+    }
 }
 
 TEST(RecentLists, OnlyUntitledNamesStayOut)

@@ -1,0 +1,67 @@
+#include "testing/winprog/system_file_dialog.h"
+
+#include "testing/winprog/wait.h"
+#include "testing/winprog/window_search.h"
+
+#include <dlgs.h>
+
+HWND WaitForFileDialog(DWORD processId, const char* caption, DWORD timeoutMs)
+{
+    return WaitForProcessDialog(processId, caption, timeoutMs);
+}
+
+// The file name field: an edit of its own in the older layout, the edit
+// inside a combo box (itself inside an extended one) in the explorer one.
+static HWND file_name_field(HWND dialog)
+{
+    for (int id : {edt1, cmb13}) {
+        HWND field = GetDlgItem(dialog, id);
+        if (!field)
+            continue;
+        if (ClassOf(field) == "Edit")
+            return field;
+        if (HWND inner = DescendantWhere(field, [](HWND w) { return ClassOf(w) == "Edit"; }))
+            return inner;
+    }
+    return nullptr;
+}
+
+bool EnterFileName(HWND dialog, const std::string& name)
+{
+    HWND field = nullptr;
+    // The dialog fills its fields once it has come up.
+    WaitUntil([&] { return (field = file_name_field(dialog)) != nullptr; }, 10000);
+    if (!field)
+        return false;
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    PressButton(dialog, IDOK);
+    return true;
+}
+
+HWND WaitForDialogQuestion(HWND dialog, std::string* text, DWORD timeoutMs)
+{
+    HWND box = nullptr;
+    WaitUntil(
+        [&] {
+            box = TopWindowWhere([&](HWND w) {
+                return w != dialog && GetWindow(w, GW_OWNER) == dialog && IsWindowVisible(w) &&
+                       ClassOf(w) == "#32770";
+            });
+            return box != nullptr;
+        },
+        static_cast<int>(timeoutMs));
+    if (box && text) {
+        text->clear();
+        // The box's text is its static control's (0xFFFF in the system's
+        // message box).
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (ClassOf(c) == "Static")
+                *text += WindowTextOf(c);
+    }
+    return box;
+}
+
+void PressButton(HWND window, int id)
+{
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
