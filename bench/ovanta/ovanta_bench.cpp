@@ -1,16 +1,27 @@
 // Opens a large source in ovanta.exe (beside this program) and prints how
 // long the program took until the file's editor took a typed key, beside
 // the time the text core alone takes to load the same file in this process
-// and the program's start with a file of one line. Run under Wine:
+// and the program's start with a file of one line; then saves a large C
+// file with the functions bar shown and prints how soon a key typed right
+// after the save is shown and how soon the bar shows the new list. Run
+// under Wine:
 //     wine build/windows/bin/ovanta_bench.exe [megabytes=50]
-// The source has lines of 50 bytes (a million lines for 50 MB).
+// The source has lines of 50 bytes (a million lines for 50 MB); the C file
+// is the function-list benchmark's document of real sources. Everything
+// runs in a folder of its own below the temporary folder, which is removed
+// at the end with all the program made there (the ".org" copies that
+// opening a file makes, its settings).
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "c_document.h"
 #include "editor/editctl/edit_core.h"
 #include "program_session.h"
 
@@ -125,6 +136,134 @@ double OpenUntilEditable(const std::string& exe, const std::string& dir, const s
     return result;
 }
 
+const UINT kFileSave = 57603, kFunctionTreeId = 203;
+
+bool Modified(HWND child)
+{
+    // The text of another process's window is read without a message: the
+    // program's thread may be busy.
+    char title[MAX_PATH] = "";
+    GetWindowTextA(child, title, sizeof title);
+    return std::string(title).find('*') != std::string::npos;
+}
+
+HWND FunctionTree(HWND frame)
+{
+    return DescendantWhere(frame, [](HWND w) {
+        return ClassOf(w) == "SysTreeView32" && GetDlgCtrlID(w) == static_cast<int>(kFunctionTreeId);
+    });
+}
+
+int ItemCount(HWND tree)
+{
+    return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0));
+}
+
+// Polls every millisecond until the condition holds; the seconds since
+// start, or -1 after timeout seconds.
+template <typename Condition>
+double SecondsUntil(std::chrono::steady_clock::time_point start, Condition condition, double timeout = 180)
+{
+    while (!condition()) {
+        if (SecondsSince(start) > timeout)
+            return -1;
+        Sleep(1);
+    }
+    return SecondsSince(start);
+}
+
+struct SaveFigures {
+    double save = -1; // Ctrl+S until the title lost its mark
+    double key = -1;  // a key typed then until it was shown
+    double list = -1; // Ctrl+S until the bar held the new list
+};
+
+// Types a new function at the caret, saves (as Ctrl+S does) and types a
+// key as soon as the save is done; the bar held count items before.
+SaveFigures SaveWithFunctionList(HWND frame, HWND child, HWND editor, HWND tree, int round, int count)
+{
+    const std::string n = std::to_string(round);
+    for (char c : "int m_bench_" + n + "(void) { return " + n + "; }\r")
+        SendMessageA(editor, WM_CHAR, static_cast<unsigned char>(c), 1);
+    SaveFigures f;
+    auto start = std::chrono::steady_clock::now();
+    PostMessageA(frame, WM_COMMAND, kFileSave, 0);
+    f.save = SecondsUntil(start, [&] { return !Modified(child); });
+    if (f.save < 0)
+        return f;
+    // Shown: the key made the text modified again and the editor has
+    // nothing left to paint.
+    auto typed = std::chrono::steady_clock::now();
+    PostMessageA(editor, WM_CHAR, 'k', 1);
+    f.key = SecondsUntil(typed, [&] { return Modified(child) && !GetUpdateRect(editor, nullptr, FALSE); });
+    // The list, asked once the program answers.
+    f.list = SecondsUntil(start, [&] { return ItemCount(tree) == count + 1; });
+    return f;
+}
+
+struct ListFigures {
+    int items = 0;
+    double open = -1; // start until the bar's list stood complete
+    SaveFigures collapsed, expanded;
+};
+
+// Starts the program on the C file with the functions bar shown, waits
+// for the bar's list, and saves twice: with the document's node collapsed
+// and expanded.
+ListFigures FunctionListFigures(const std::string& exe, const std::string& dir, const std::string& name)
+{
+    ListFigures figures;
+    std::string script = dir + "\\answers.txt";
+    write_file(script, "box no\nbox no\n");
+    // The bar docked at the left and shown, as the user left it.
+    WritePrivateProfileStringA("DefaultSettings", "FunctionList", "4", (dir + "\\ovanta.ini").c_str());
+    ProgramSession session;
+    session.SetScript(script, "");
+    auto start = std::chrono::steady_clock::now();
+    if (!session.Start(exe, "\"" + name + "\"", dir, SW_SHOWNORMAL) ||
+        !session.WaitForMainWindow("winui.Frame", 600000))
+        return figures;
+    HWND frame = session.MainWindow();
+    HWND child = nullptr, editor = nullptr, tree = nullptr;
+    SecondsUntil(start, [&] {
+        child = ChildTitled(frame, name);
+        editor = child ? EditorOf(child) : nullptr;
+        tree = FunctionTree(frame);
+        return editor && tree;
+    });
+    // The list is complete once its count has stood still for 3 s.
+    int last = 0;
+    double changed = -1;
+    while (tree && SecondsSince(start) < 600) {
+        int count = ItemCount(tree);
+        if (count != last) {
+            last = count;
+            changed = SecondsSince(start);
+        } else if (count > 1 && SecondsSince(start) - changed > 3) {
+            break;
+        }
+        Sleep(5);
+    }
+    figures.items = last;
+    figures.open = last > 1 ? changed : -1;
+    if (figures.open >= 0) {
+        figures.collapsed = SaveWithFunctionList(frame, child, editor, tree, 1, ItemCount(tree));
+        HTREEITEM node = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+        figures.expanded = SaveWithFunctionList(frame, child, editor, tree, 2, ItemCount(tree));
+    }
+    session.Close();
+    WritePrivateProfileStringA("DefaultSettings", "FunctionList", nullptr, (dir + "\\ovanta.ini").c_str());
+    return figures;
+}
+
+void PrintSave(const char* how, const SaveFigures& f)
+{
+    std::printf("    node %-9s  save %6.3f s, a key typed after it shown in %7.1f ms (goal 100 ms), new list shown "
+                "%6.3f s after Ctrl+S (goal 1 s)\n",
+                how, f.save, f.key < 0 ? -1 : f.key * 1e3, f.list);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,8 +275,21 @@ int main(int argc, char** argv)
     }
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
-    std::string dir = std::string(temp) + "ovanta_bench";
+    // A folder of the run's own, removed with everything in it at the end.
+    std::string dir = std::string(temp) + "ovanta_bench." + std::to_string(GetCurrentProcessId());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     make_dirs(dir);
+    struct RemoveAtEnd {
+        std::string dir;
+        ~RemoveAtEnd()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+            if (ec)
+                std::fprintf(stderr, "ovanta_bench: could not remove %s: %s\n", dir.c_str(), ec.message().c_str());
+        }
+    } removeAtEnd{dir};
     std::string exe = dir + "\\ovanta.exe";
     if (!copy_file_to(BesideThisProgram("ovanta.exe"), exe)) {
         std::fprintf(stderr, "ovanta_bench: ovanta.exe not found beside this program\n");
@@ -181,6 +333,27 @@ int main(int argc, char** argv)
         OpenUntilEditable(exe, dir, split, &splitKey, true);
     WritePrivateProfileStringA("DefaultSettings", "Split", nullptr, (dir + "\\ovanta.ini").c_str());
     DeleteFileA((dir + "\\" + split).c_str());
+    source.clear();
+
+    // A C file of real sources with the functions bar shown: what a save
+    // costs the window and how soon the bar shows the new list.
+    const std::string cName = "large.c";
+    ListFigures list;
+    std::string cText = MakeCDocument(ReadCorpusTexts(), static_cast<size_t>(megabytes) * 1000000);
+    size_t cBytes = 0;
+    if (!cText.empty()) {
+        std::string file;
+        file.reserve(cText.size() * 21 / 20);
+        for (char c : cText)
+            if (c == '\r')
+                file += "\r\n";
+            else
+                file.push_back(c);
+        cText.clear();
+        cBytes = file.size();
+        if (write_file(dir + "\\" + cName, file))
+            list = FunctionListFigures(exe, dir, cName);
+    }
 
     std::printf("ovanta: %ld MB source, %zu bytes in %d lines\n", megabytes, text.size(), lines);
     std::printf("  text core's load in this process  %7.3f s%s\n", coreLoad, loaded ? "" : " (failed)");
@@ -191,5 +364,14 @@ int main(int argc, char** argv)
                 "window's own work)\n",
                 top, smallTop);
     std::printf("  a key in one pane of a split 16 MB C file, both panes repainted  %6.2f ms\n", splitKey);
+    if (cBytes == 0) {
+        std::printf("  functions bar: no real sources found for the C file (run scripts/setup)\n");
+    } else {
+        std::printf("  functions bar on a C file of %zu bytes (googletest's and curl's sources), %d items in its tree\n",
+                    cBytes, list.items);
+        std::printf("    start until the bar's list stood complete  %7.3f s\n", list.open);
+        PrintSave("collapsed", list.collapsed);
+        PrintSave("expanded", list.expanded);
+    }
     return loaded && program >= 0 ? 0 : 1;
 }
