@@ -6,7 +6,9 @@
 // rows in braces as big C files hold them. The scan is the one the functions bar
 // runs over an open C document; it is timed at 1, 4 and 8 MB and at the
 // given size, best of three, so that its growth with the size shows beside
-// the goal (50 MB in under 2 s).
+// the goal (50 MB in under 2 s). Beside it, the bar's branch of the
+// document as its worker makes it after each save: the scan, the items'
+// records and the tree's order.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/browser/function_branch.h"
 #include "editor/symbols/c_functions.h"
 #include "c_document.h"
 
@@ -32,17 +35,23 @@ int main(int argc, char** argv)
     double last = 0;
     for (size_t mb : sizes) {
         const std::string doc = MakeCDocument(texts, mb << 20);
-        double best = 0;
+        double best = 0, branchBest = 0;
         int functions = 0;
+        size_t items = 0;
         for (int run = 0; run < 3; ++run) {
             CSymbolMap found;
-            const auto start = std::chrono::steady_clock::now();
+            auto start = std::chrono::steady_clock::now();
             functions = ParseCFunctions(doc.c_str(), doc.size(), found, nullptr, "bench.c", nullptr);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             best = run == 0 ? s : std::min(best, s);
+            start = std::chrono::steady_clock::now();
+            FunctionBranch branch = BuildFunctionBranch(FunctionListMode::kC, doc.c_str(), doc.size(), nullptr, "bench.c");
+            const double b = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            branchBest = run == 0 ? b : std::min(branchBest, b);
+            items = CountFunctionItems(branch);
         }
-        std::printf("%4zu MB  %8.3f s  %7.1f MB/s  %7d functions\n", mb, best, static_cast<double>(mb) / best,
-                    functions);
+        std::printf("%4zu MB  %8.3f s  %7.1f MB/s  %7d functions;  the bar's branch %7.3f s, %zu items\n", mb, best,
+                    static_cast<double>(mb) / best, functions, branchBest, items);
         last = best;
     }
     std::printf("%zu MB: %.3f s, goal under 2 s: %s\n", megabytes, last, last < 2.0 ? "met" : "missed");

@@ -14,12 +14,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "c_document.h"
 #include "editor/editctl/edit_core.h"
@@ -173,43 +175,49 @@ double SecondsUntil(std::chrono::steady_clock::time_point start, Condition condi
 }
 
 struct SaveFigures {
-    double save = -1; // Ctrl+S until the title lost its mark
+    double save = -1; // Ctrl+S until the program saved
     double key = -1;  // a key typed then until it was shown
-    double list = -1; // Ctrl+S until the bar held the new list
+    double list = -1; // the save's end until the bar held the new list
 };
 
-// Types a new function at the caret, saves (as Ctrl+S does) and types a
-// key as soon as the save is done; the bar held count items before.
+// Types a new member function of a new class at the caret, saves (as
+// Ctrl+S does) and types a key as soon as the save is done; the bar held
+// count items before. The class's item comes last in the tree's order, so
+// that its two items stand in the tree once the whole new list does.
 SaveFigures SaveWithFunctionList(HWND frame, HWND child, HWND editor, HWND tree, int round, int count)
 {
     const std::string n = std::to_string(round);
-    for (char c : "int m_bench_" + n + "(void) { return " + n + "; }\r")
+    for (char c : "void zzz_bench_" + n + "::added(void) { }\r")
         SendMessageA(editor, WM_CHAR, static_cast<unsigned char>(c), 1);
     SaveFigures f;
     auto start = std::chrono::steady_clock::now();
-    PostMessageA(frame, WM_COMMAND, kFileSave, 0);
-    f.save = SecondsUntil(start, [&] { return !Modified(child); });
+    // Returns when the program has saved (the title loses its mark before
+    // the save is over).
+    SendMessageA(frame, WM_COMMAND, kFileSave, 0);
+    f.save = Modified(child) ? -1 : SecondsSince(start);
     if (f.save < 0)
         return f;
     // Shown: the key made the text modified again and the editor has
     // nothing left to paint.
-    auto typed = std::chrono::steady_clock::now();
+    auto saved = std::chrono::steady_clock::now();
     PostMessageA(editor, WM_CHAR, 'k', 1);
-    f.key = SecondsUntil(typed, [&] { return Modified(child) && !GetUpdateRect(editor, nullptr, FALSE); });
+    f.key = SecondsUntil(saved, [&] { return Modified(child) && !GetUpdateRect(editor, nullptr, FALSE); });
     // The list, asked once the program answers.
-    f.list = SecondsUntil(start, [&] { return ItemCount(tree) == count + 1; });
+    f.list = SecondsUntil(saved, [&] { return ItemCount(tree) == count + 2; });
     return f;
 }
+
+const int kSaveRounds = 3;
 
 struct ListFigures {
     int items = 0;
     double open = -1; // start until the bar's list stood complete
-    SaveFigures collapsed, expanded;
+    std::vector<SaveFigures> collapsed, expanded;
 };
 
 // Starts the program on the C file with the functions bar shown, waits
-// for the bar's list, and saves twice: with the document's node collapsed
-// and expanded.
+// for the bar's list, and saves a few times with the document's node
+// collapsed, then expanded.
 ListFigures FunctionListFigures(const std::string& exe, const std::string& dir, const std::string& name)
 {
     ListFigures figures;
@@ -247,21 +255,42 @@ ListFigures FunctionListFigures(const std::string& exe, const std::string& dir, 
     figures.items = last;
     figures.open = last > 1 ? changed : -1;
     if (figures.open >= 0) {
-        figures.collapsed = SaveWithFunctionList(frame, child, editor, tree, 1, ItemCount(tree));
+        int round = 0;
+        for (int i = 0; i < kSaveRounds; ++i)
+            figures.collapsed.push_back(SaveWithFunctionList(frame, child, editor, tree, ++round, ItemCount(tree)));
         HTREEITEM node = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
-        figures.expanded = SaveWithFunctionList(frame, child, editor, tree, 2, ItemCount(tree));
+        for (int i = 0; i < kSaveRounds; ++i)
+            figures.expanded.push_back(SaveWithFunctionList(frame, child, editor, tree, ++round, ItemCount(tree)));
     }
     session.Close();
     WritePrivateProfileStringA("DefaultSettings", "FunctionList", nullptr, (dir + "\\ovanta.ini").c_str());
     return figures;
 }
 
-void PrintSave(const char* how, const SaveFigures& f)
+// The median and the largest of one figure of the rounds (-1 when one
+// failed).
+void MedianAndWorst(const std::vector<SaveFigures>& rounds, double SaveFigures::*figure, double& median, double& worst)
 {
-    std::printf("    node %-9s  save %6.3f s, a key typed after it shown in %7.1f ms (goal 100 ms), new list shown "
-                "%6.3f s after Ctrl+S (goal 1 s)\n",
-                how, f.save, f.key < 0 ? -1 : f.key * 1e3, f.list);
+    std::vector<double> values;
+    for (const SaveFigures& f : rounds)
+        values.push_back(f.*figure);
+    std::sort(values.begin(), values.end());
+    median = values.empty() ? -1 : values[values.size() / 2];
+    worst = values.empty() ? -1 : values.back();
+    if (!values.empty() && values.front() < 0)
+        median = worst = -1;
+}
+
+void PrintSaves(const char* how, const std::vector<SaveFigures>& rounds)
+{
+    double save, saveMax, key, keyMax, list, listMax;
+    MedianAndWorst(rounds, &SaveFigures::save, save, saveMax);
+    MedianAndWorst(rounds, &SaveFigures::key, key, keyMax);
+    MedianAndWorst(rounds, &SaveFigures::list, list, listMax);
+    std::printf("    node %-9s  the save itself %6.3f s (at most %.3f); after it: a key typed shown in %6.1f ms (at most "
+                "%.1f, goal 100 ms), the new list in the bar %6.3f s (at most %.3f, goal 1 s)\n",
+                how, save, saveMax, key * 1e3, keyMax * 1e3, list, listMax);
 }
 
 } // namespace
@@ -370,8 +399,9 @@ int main(int argc, char** argv)
         std::printf("  functions bar on a C file of %zu bytes (googletest's and curl's sources), %d items in its tree\n",
                     cBytes, list.items);
         std::printf("    start until the bar's list stood complete  %7.3f s\n", list.open);
-        PrintSave("collapsed", list.collapsed);
-        PrintSave("expanded", list.expanded);
+        std::printf("    %d saves each, medians:\n", kSaveRounds);
+        PrintSaves("collapsed", list.collapsed);
+        PrintSaves("expanded", list.expanded);
     }
     return loaded && program >= 0 ? 0 : 1;
 }
