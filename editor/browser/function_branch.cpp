@@ -37,26 +37,25 @@ void AddCItems(FunctionBranch& branch, const char* text, size_t length, COvantaD
     // A class's item is made when its first member comes; members go below it.
     std::map<std::string, size_t> classes;
     std::vector<FunctionBranchItem> classItems;
-    for (const auto& entry : found)
-        for (const auto& rec : entry.second) {
-            auto copy = std::make_unique<CSymbolInfo>(*rec);
-            copy->owner = nullptr; // nothing in the tree points into the parser's map
-            FunctionBranchItem item = MakeItem(entry.first, kImageFunction, std::move(copy));
-            if (!rec->className) {
-                branch.items.push_back(std::move(item));
-                continue;
-            }
-            auto at = classes.find(*rec->className);
-            if (at == classes.end()) {
-                auto c = std::make_unique<CSymbolInfo>();
-                c->document = doc;
-                c->name = *rec->className;
-                classItems.push_back(MakeItem(*rec->className, kImageClass, std::move(c)));
-                classItems.back().sortedChildren = true;
-                at = classes.emplace(*rec->className, classItems.size() - 1).first;
-            }
-            classItems[at->second].children.push_back(std::move(item));
+    found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
+        rec->owner = nullptr; // nothing in the tree points into the parser's map
+        const std::optional<std::string> className = rec->className;
+        FunctionBranchItem item = MakeItem(key, kImageFunction, std::move(rec));
+        if (!className) {
+            branch.items.push_back(std::move(item));
+            return;
         }
+        auto at = classes.find(*className);
+        if (at == classes.end()) {
+            auto c = std::make_unique<CSymbolInfo>();
+            c->document = doc;
+            c->name = *className;
+            classItems.push_back(MakeItem(*className, kImageClass, std::move(c)));
+            classItems.back().sortedChildren = true;
+            at = classes.emplace(*className, classItems.size() - 1).first;
+        }
+        classItems[at->second].children.push_back(std::move(item));
+    });
     for (FunctionBranchItem& c : classItems) {
         SortItems(c.children);
         branch.items.push_back(std::move(c));
@@ -67,10 +66,49 @@ void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, COvan
 {
     CSymbolMap found;
     ParsePerlSubs(text, length, found, doc, path);
-    for (const auto& entry : found)
-        for (const auto& rec : entry.second)
-            branch.items.push_back(
-                MakeItem(rec->name.value_or(entry.first), rec->kind, std::make_unique<CSymbolInfo>(*rec)));
+    found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
+        const std::string label = rec->name.value_or(key);
+        const int kind = rec->kind;
+        branch.items.push_back(MakeItem(label, kind, std::move(rec)));
+    });
+}
+
+// A module's groups below it: its named blocks, assigns and ports (each
+// group labelled with the module's name), the members as found.
+std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, COvantaDoc* doc,
+                                             const CSymbolInfo& module, const std::string& label)
+{
+    struct Group {
+        const char* prefix;
+        int image;
+        std::vector<CSymbolInfo> members;
+        std::vector<int> images;
+    } groups[3] = {{"s_", kImageNamedBlocks, {}, {}}, {"k_", kImageAssigns, {}, {}}, {"p_", kImagePorts, {}, {}}};
+    ParseVerilogNamedBlocks(text, length, module, groups[0].members);
+    groups[0].images.assign(groups[0].members.size(), kImageNamedBlock);
+    ParseVerilogAssigns(text, length, module, groups[1].members);
+    groups[1].images.assign(groups[1].members.size(), kImageAssign);
+    for (int kind : {kImageInput, kImageOutput, kImageInout}) {
+        ParseVerilogPorts(text, length, module, groups[2].members, kind);
+        groups[2].images.resize(groups[2].members.size(), kind);
+    }
+    std::vector<FunctionBranchItem> items;
+    for (Group& g : groups) {
+        if (g.members.empty())
+            continue;
+        auto record = std::make_unique<CSymbolInfo>();
+        record->document = doc;
+        record->name = g.prefix + label;
+        FunctionBranchItem group = MakeItem(label, g.image, std::move(record));
+        for (size_t i = 0; i < g.members.size(); ++i) {
+            auto m = std::make_unique<CSymbolInfo>(g.members[i]);
+            m->document = doc;
+            const std::string memberLabel = m->text;
+            group.children.push_back(MakeItem(memberLabel, g.images[i], std::move(m)));
+        }
+        items.push_back(std::move(group));
+    }
+    return items;
 }
 
 void AddVerilogItems(FunctionBranch& branch, const char* text, size_t length, COvantaDoc* doc,
@@ -80,45 +118,16 @@ void AddVerilogItems(FunctionBranch& branch, const char* text, size_t length, CO
     ParseVerilogBlocks(text, length, found, doc, path, "module", "endmodule");
     ParseVerilogBlocks(text, length, found, doc, path, "function", "endfunction");
     ParseVerilogBlocks(text, length, found, doc, path, "task", "endtask");
-    for (const auto& entry : found)
-        for (const auto& rec : entry.second) {
-            std::string label = rec->name.value_or(entry.first);
-            FunctionBranchItem item = MakeItem(label, rec->kind, std::make_unique<CSymbolInfo>(*rec));
-            if (rec->kind == kImageVerilogModule) {
-                struct Group {
-                    const char* prefix;
-                    int image;
-                    std::vector<CSymbolInfo> members;
-                    std::vector<int> images;
-                } groups[3] = {{"s_", kImageNamedBlocks, {}, {}},
-                               {"k_", kImageAssigns, {}, {}},
-                               {"p_", kImagePorts, {}, {}}};
-                ParseVerilogNamedBlocks(text, length, *rec, groups[0].members);
-                groups[0].images.assign(groups[0].members.size(), kImageNamedBlock);
-                ParseVerilogAssigns(text, length, *rec, groups[1].members);
-                groups[1].images.assign(groups[1].members.size(), kImageAssign);
-                for (int kind : {kImageInput, kImageOutput, kImageInout}) {
-                    ParseVerilogPorts(text, length, *rec, groups[2].members, kind);
-                    groups[2].images.resize(groups[2].members.size(), kind);
-                }
-                for (Group& g : groups) {
-                    if (g.members.empty())
-                        continue;
-                    auto gr = std::make_unique<CSymbolInfo>();
-                    gr->document = doc;
-                    gr->name = g.prefix + label;
-                    FunctionBranchItem group = MakeItem(label, g.image, std::move(gr));
-                    for (size_t i = 0; i < g.members.size(); ++i) {
-                        auto m = std::make_unique<CSymbolInfo>(g.members[i]);
-                        m->document = doc;
-                        std::string memberLabel = m->text;
-                        group.children.push_back(MakeItem(memberLabel, g.images[i], std::move(m)));
-                    }
-                    item.children.push_back(std::move(group));
-                }
-            }
-            branch.items.push_back(std::move(item));
-        }
+    found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
+        const std::string label = rec->name.value_or(key);
+        const int kind = rec->kind;
+        std::vector<FunctionBranchItem> groups;
+        if (kind == kImageVerilogModule)
+            groups = ModuleGroups(text, length, doc, *rec, label);
+        FunctionBranchItem item = MakeItem(label, kind, std::move(rec));
+        item.children = std::move(groups);
+        branch.items.push_back(std::move(item));
+    });
 }
 
 size_t CountItems(const std::vector<FunctionBranchItem>& items)
