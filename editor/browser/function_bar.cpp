@@ -486,7 +486,7 @@ bool CFunctionBar::AddBranch(COvantaDoc* doc)
             // state now, they come into it.
             const CSymbolInfo* made = Record(node);
             if (made && made->name && m_expanded.count(*made->name))
-                SetExpandedState(node);
+                SetItemState(node, TVIS_EXPANDED, TVIS_EXPANDED);
         }
         parent = node;
     } else if (!m_shell->WorkspacePath().empty() && !path.empty()) {
@@ -633,13 +633,13 @@ void CFunctionBar::DropBranch(COvantaDoc* doc)
     m_branches.erase(doc);
 }
 
-void CFunctionBar::SetExpandedState(HTREEITEM item)
+void CFunctionBar::SetItemState(HTREEITEM item, UINT mask, UINT state)
 {
     TVITEMA tv{};
     tv.mask = TVIF_STATE;
     tv.hItem = item;
-    tv.stateMask = TVIS_EXPANDED;
-    tv.state = TVIS_EXPANDED;
+    tv.stateMask = mask;
+    tv.state = state;
     ::SendMessageA(m_wndTree.m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
 }
 
@@ -690,7 +690,7 @@ void CFunctionBar::RestoreExpansion()
         if (m_wndTree.GetChildItem(item))
             m_wndTree.Expand(item);
         else
-            SetExpandedState(item);
+            SetItemState(item, TVIS_EXPANDED, TVIS_EXPANDED);
     };
     for (HTREEITEM item = m_wndTree.GetChildItem(TVI_ROOT); item; item = m_wndTree.GetNextSiblingItem(item)) {
         restore(item);
@@ -822,13 +822,8 @@ void CFunctionBar::DetachDocument(COvantaDoc* doc)
 
 void CFunctionBar::ClearMark()
 {
-    if (m_hCaretItem && m_records.count(m_hCaretItem)) {
-        TVITEMA item{};
-        item.mask = TVIF_STATE;
-        item.hItem = m_hCaretItem;
-        item.stateMask = TVIS_SELECTED;
-        ::SendMessageA(m_wndTree.m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    if (m_hCaretItem && m_records.count(m_hCaretItem))
+        SetItemState(m_hCaretItem, TVIS_SELECTED, 0);
     m_hCaretItem = nullptr;
 }
 
@@ -867,12 +862,7 @@ void CFunctionBar::TrackCaret(COvantaDoc* doc, int line)
             }
         }
     }
-    TVITEMA item{};
-    item.mask = TVIF_STATE;
-    item.hItem = mark;
-    item.stateMask = TVIS_SELECTED;
-    item.state = TVIS_SELECTED;
-    ::SendMessageA(m_wndTree.m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SetItemState(mark, TVIS_SELECTED, TVIS_SELECTED);
     m_hCaretItem = mark;
 }
 

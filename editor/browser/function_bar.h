@@ -223,7 +223,7 @@ private:
     // Forgets the document's branch (its items are going or gone).
     void DropBranch(COvantaDoc* doc);
     void RedrawOff();
-    void SetExpandedState(HTREEITEM item);
+    void SetItemState(HTREEITEM item, UINT mask, UINT state);
     HTREEITEM TopParent() const { return m_hRoot ? m_hRoot : TVI_ROOT; }
     HTREEITEM FindFileItem(const std::string& relative) const;
     bool InProjectList(const std::string& relative);
