@@ -26,13 +26,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <atomic>
 
 #include "editor/browser/browse_worker.h"
 #include "editor/browser/function_list_worker.h"
@@ -211,8 +210,8 @@ private:
 
     HTREEITEM Insert(HTREEITEM parent, const std::string& label, int image, std::unique_ptr<CSymbolInfo> record);
     // The document's node (made or brought up to date) and its request to
-    // the worker.
-    // True when the top items changed (a node made or relabelled).
+    // the worker; true when the top items changed (a node made or
+    // relabelled).
     bool AddBranch(COvantaDoc* doc);
     HTREEITEM MakeDocumentNode(COvantaDoc* doc, const std::string& path);
     // Puts branches in place for a slice of time; a timer brings the rest.
@@ -235,7 +234,6 @@ private:
     void SetContextReadOnly(bool readOnly);
     void SortChildren(HTREEITEM parent);
     void RememberExpansion();
-    void RememberShown(const std::vector<ShownFunctionItem>& items);
     void RestoreExpansion();
     void DeleteItem(HTREEITEM item);
     void ClearMark();
