@@ -260,6 +260,8 @@ ListFigures FunctionListFigures(const std::string& exe, const std::string& dir, 
             figures.collapsed.push_back(SaveWithFunctionList(frame, child, editor, tree, ++round, ItemCount(tree)));
         HTREEITEM node = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+        // The user expanded it a while ago: the tree has painted since.
+        Sleep(1000);
         for (int i = 0; i < kSaveRounds; ++i)
             figures.expanded.push_back(SaveWithFunctionList(frame, child, editor, tree, ++round, ItemCount(tree)));
     }
