@@ -28,6 +28,9 @@ using TreeEntry = CFunctionTreeEntry;
 const auto kSliceTime = std::chrono::milliseconds(15);
 const UINT_PTR kFillTimer = 0x4F1;
 const UINT kFillTimerMs = 1;
+// The copies of the documents' texts are taken when the messages waiting
+// are done too: a key typed right after a save is shown first.
+const UINT_PTR kCopyTimer = 0x4F2;
 
 
 std::string Lower(const std::string& s)
@@ -503,19 +506,36 @@ bool CFunctionBar::AddBranch(COvantaDoc* doc)
     if (!fresh && at->second.parent != parent)
         at->second = DocumentBranch(); // the items it knew went with the old node
     at->second.parent = parent;
-    FunctionListRequest request;
-    request.document = doc;
-    request.path = path;
-    request.text = m_listWorker.TakeSpareText();
-    m_shell->DocumentText(doc, request.text);
-    request.mode = m_mode;
-    m_listWorker.Request(std::move(request));
+    if (std::find(m_copiesWanted.begin(), m_copiesWanted.end(), doc) == m_copiesWanted.end())
+        m_copiesWanted.push_back(doc);
+    ::SetTimer(m_hWnd, kCopyTimer, kFillTimerMs, nullptr);
     return topChanged;
+}
+
+void CFunctionBar::RequestCopies()
+{
+    ::KillTimer(m_hWnd, kCopyTimer);
+    std::vector<COvantaDoc*> wanted;
+    wanted.swap(m_copiesWanted);
+    if (!m_wndTree.m_hWnd || !m_shell)
+        return;
+    const std::vector<COvantaDoc*> open = m_shell->Documents();
+    for (COvantaDoc* doc : wanted) {
+        if (!m_branches.count(doc) || std::find(open.begin(), open.end(), doc) == open.end())
+            continue;
+        FunctionListRequest request;
+        request.document = doc;
+        request.path = m_shell->DocumentPath(doc);
+        request.text = m_listWorker.TakeSpareText();
+        m_shell->DocumentText(doc, request.text);
+        request.mode = m_mode;
+        m_listWorker.Request(std::move(request));
+    }
 }
 
 bool CFunctionBar::IsListPending() const
 {
-    if (!m_listWorker.IsIdle())
+    if (!m_copiesWanted.empty() || !m_listWorker.IsIdle())
         return true;
     return std::any_of(m_branches.begin(), m_branches.end(), [](const auto& b) { return b.second.sync != nullptr; });
 }
@@ -593,6 +613,8 @@ void CFunctionBar::OnTimer(UINT_PTR id)
 {
     if (id == kFillTimer)
         RunSyncs();
+    else if (id == kCopyTimer)
+        RequestCopies();
     else
         Default();
 }
@@ -631,6 +653,7 @@ void CFunctionBar::Settle(DocumentBranch& branch)
 void CFunctionBar::DropBranch(COvantaDoc* doc)
 {
     m_branches.erase(doc);
+    m_copiesWanted.erase(std::remove(m_copiesWanted.begin(), m_copiesWanted.end(), doc), m_copiesWanted.end());
 }
 
 void CFunctionBar::SetItemState(HTREEITEM item, UINT mask, UINT state)
@@ -714,6 +737,7 @@ void CFunctionBar::SaveStateAndClear(std::map<std::string, bool>* state)
     ClearMark();
     m_listWorker.ForgetAll();
     m_branches.clear();
+    m_copiesWanted.clear();
     m_wndTree.DeleteAllItems();
 }
 
@@ -1141,7 +1165,9 @@ void CFunctionBar::OnDestroy()
     m_hListReady = nullptr;
     m_listWorker.ForgetAll();
     ::KillTimer(m_hWnd, kFillTimer);
+    ::KillTimer(m_hWnd, kCopyTimer);
     m_branches.clear();
+    m_copiesWanted.clear();
     if (m_wndTree.m_hWnd)
         m_wndTree.DeleteAllItems();
     Default();

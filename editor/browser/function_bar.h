@@ -13,11 +13,12 @@
 // or do nothing.
 //
 // A document's functions come from the bar's function-list worker, which
-// parses a copy of the text taken when the document opens or is saved (or
-// the tree is rebuilt); the window then puts the new branch in place of the
-// shown one, changing only the items that differ (function_tree_sync.h),
-// in slices between the window's messages, so that the window answers
-// while a large branch is filled. The bar keeps what each document's branch
+// parses a copy of the text taken after the document opened or was saved
+// (or the tree was rebuilt), once the messages waiting then (a key typed
+// right after the save) are done; the window then puts the new branch in
+// place of the shown one, changing only the items that differ
+// (function_tree_sync.h), in slices between the window's messages, so that
+// the window answers while a large branch is filled. The bar keeps what each document's branch
 // shows, so that it never walks the tree item by item (the tree control
 // looks each item of a message up among all its items). A branch that
 // comes for a document that closed since, or for an older copy, is dropped.
@@ -209,11 +210,13 @@ private:
     };
 
     HTREEITEM Insert(HTREEITEM parent, const std::string& label, int image, std::unique_ptr<CSymbolInfo> record);
-    // The document's node (made or brought up to date) and its request to
-    // the worker; true when the top items changed (a node made or
-    // relabelled).
+    // The document's node (made or brought up to date), its list asked
+    // for; true when the top items changed (a node made or relabelled).
     bool AddBranch(COvantaDoc* doc);
     HTREEITEM MakeDocumentNode(COvantaDoc* doc, const std::string& path);
+    // Copies the texts of the documents whose lists are wanted and hands
+    // them to the worker.
+    void RequestCopies();
     // Puts branches in place for a slice of time; a timer brings the rest.
     void RunSyncs();
     void SyncFinished(COvantaDoc* doc);
@@ -247,6 +250,7 @@ private:
     std::atomic<HWND> m_hListReady{nullptr}; // where the function-list worker posts
     CFunctionListWorker m_listWorker;
     std::map<COvantaDoc*, DocumentBranch> m_branches;
+    std::vector<COvantaDoc*> m_copiesWanted; // lists asked for, their texts not copied yet
     bool m_bSyncing = false;   // the sync deletes: its branches stay
     bool m_bRedrawOff = false; // the tree does not redraw until the slice ends
     COvantaDoc* m_pSyncDoc = nullptr;

@@ -242,8 +242,10 @@ TEST_F(BrowserProgram, ListOfAClosedDocumentComesToNothing)
     ASSERT_NE(child, nullptr);
     Activate(frame, child);
     Type(EditorOf(child), "x");
-    // The save asks for the new list; the close comes right behind.
+    // The save asks for the new list; the close comes while it is parsed or
+    // put in place.
     s.Command(file_save);
+    Sleep(300);
     s.PostCommand(file_close);
     EXPECT_TRUE(WaitUntil([&] { return Child(frame, "big.c", 0) == nullptr; }));
     Sleep(3000);

@@ -387,9 +387,13 @@ TEST_F(FunctionBarTest, LateBranchesDoNothing)
     COvantaDoc* a = shell.Add("C:\\src\\a.c", "int fa(void)\r{\r}\r");
     COvantaDoc* b = shell.Add("C:\\src\\b.c", "int fb(void)\r{\r}\r");
     Make(FunctionListMode::kC);
-    // a grows large and closes while its parse runs.
+    // a grows large and closes while its copy is parsed.
     shell.docs[0]->text = big;
     bar->UpdateDocument(a);
+    for (int i = 0; i < 50; ++i) {
+        Pump();
+        Sleep(1);
+    }
     shell.CloseDocument(a);
     // b is saved twice in a row: its second text counts.
     shell.docs[0]->text = "int fb1(void)\r{\r}\r";
