@@ -44,7 +44,7 @@ void CFunctionListWorker::Forget(COvantaDoc* document)
     std::lock_guard<std::mutex> hold(m_lock);
     m_latest.erase(document);
     if (m_spareOf == document)
-        m_spare = std::string();
+        DropSpare();
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
                                  [document](const auto& queued) { return queued.second.document == document; }),
                   m_queue.end());
@@ -56,7 +56,7 @@ void CFunctionListWorker::Forget(COvantaDoc* document)
 void CFunctionListWorker::ForgetAll()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_spare = std::string();
+    DropSpare();
     m_latest.clear();
     m_queue.clear();
     m_results.clear();
@@ -70,11 +70,17 @@ std::vector<FunctionListResult> CFunctionListWorker::TakeResults()
     return out;
 }
 
+void CFunctionListWorker::DropSpare()
+{
+    // The room itself goes: an assignment of an empty string keeps it.
+    std::string().swap(m_spare);
+}
+
 std::string CFunctionListWorker::TakeSpareText()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    std::string spare = std::move(m_spare);
-    m_spare = std::string();
+    std::string spare;
+    spare.swap(m_spare);
     spare.clear();
     return spare;
 }
@@ -91,7 +97,7 @@ void CFunctionListWorker::Stop()
         std::lock_guard<std::mutex> hold(m_lock);
         m_stop = true;
         m_queue.clear();
-        m_spare = std::string();
+        DropSpare();
     }
     m_wake.notify_one();
     if (m_thread.joinable())

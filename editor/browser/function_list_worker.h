@@ -65,6 +65,7 @@ public:
 
 private:
     void Run();
+    void DropSpare(); // with the lock held
 
     std::function<void()> m_ready;
     mutable std::mutex m_lock;

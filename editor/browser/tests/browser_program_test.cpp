@@ -52,9 +52,11 @@ HTREEITEM next_item(HWND tree, HTREEITEM item, UINT code)
     return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 
-// An item's label, through the bar's "Copy Name".
+// An item's label, through the bar's "Copy Name" (empty for an item the
+// tree no longer holds).
 std::string label_of(HWND tree, HTREEITEM item)
 {
+    PutClipboardText("");
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     SendMessageA(GetParent(tree), WM_COMMAND, copy_name, 0);
     return ClipboardText();
@@ -198,12 +200,15 @@ TEST_F(BrowserProgram, FunctionsBarShowsTheNewListAfterASave)
     HWND frame = s.MainWindow();
     HWND tree = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (tree = find_tree(frame)) != nullptr && IsWindowVisible(tree); }));
-    HTREEITEM node = next_item(tree, nullptr, TVGN_ROOT);
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(label_of(tree, node), "c.c");
+    // The document's node, once it holds the functions (the tree may be
+    // made again while the program starts).
     using Labels = std::vector<std::string>;
-    EXPECT_TRUE(WaitUntil([&] { return child_labels(tree, node) == Labels{"beta", "zeta"}; }))
-        << ::testing::PrintToString(child_labels(tree, node));
+    HTREEITEM node = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        node = next_item(tree, nullptr, TVGN_ROOT);
+        return node && label_of(tree, node) == "c.c" && child_labels(tree, node) == Labels{"beta", "zeta"};
+    }));
+    ASSERT_NE(node, nullptr);
     HWND editor = EditorOf(Child(frame, "c.c"));
     ASSERT_NE(editor, nullptr);
     Type(editor, "int alpha(void) { return 0; }\r");

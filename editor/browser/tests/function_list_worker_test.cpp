@@ -80,6 +80,16 @@ TEST(FunctionListWorker, OnlyTheLatestRequestOfADocumentIsHandedOut)
     // before a newer request came tells too).
     EXPECT_GE(ready.load(), 2);
     EXPECT_TRUE(worker.IsIdle());
+    // The room of the last copy parsed serves the next copy, empty; it goes
+    // with its document.
+    std::string spare = worker.TakeSpareText();
+    EXPECT_TRUE(spare.empty());
+    EXPECT_GE(spare.capacity(), Functions(5).size());
+    EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
+    worker.Request(Request(Doc(4), Functions(50)));
+    Drain(worker);
+    worker.Forget(Doc(4));
+    EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
 }
 
 TEST(FunctionListWorker, AForgottenDocumentGetsNothingHoweverLateItsParseEnds)
