@@ -27,7 +27,7 @@ using TreeEntry = CFunctionTreeEntry;
 // painting) are done.
 const auto kSliceTime = std::chrono::milliseconds(15);
 const UINT_PTR kFillTimer = 0x4F1;
-const UINT kFillTimerMs = 1;
+const UINT kSoonMs = 1; // the timers' time: as soon as the system allows
 // The copies of the documents' texts are taken when the messages waiting
 // are done too: a key typed right after a save is shown first.
 const UINT_PTR kCopyTimer = 0x4F2;
@@ -508,7 +508,7 @@ bool CFunctionBar::AddBranch(COvantaDoc* doc)
     at->second.parent = parent;
     if (std::find(m_copiesWanted.begin(), m_copiesWanted.end(), doc) == m_copiesWanted.end())
         m_copiesWanted.push_back(doc);
-    ::SetTimer(m_hWnd, kCopyTimer, kFillTimerMs, nullptr);
+    ::SetTimer(m_hWnd, kCopyTimer, kSoonMs, nullptr);
     return topChanged;
 }
 
@@ -606,7 +606,7 @@ void CFunctionBar::RunSyncs()
     // The rest once the messages that wait (keys, painting) are done: a
     // timer's message comes after them.
     if (left)
-        ::SetTimer(m_hWnd, kFillTimer, kFillTimerMs, nullptr);
+        ::SetTimer(m_hWnd, kFillTimer, kSoonMs, nullptr);
 }
 
 void CFunctionBar::OnTimer(UINT_PTR id)
