@@ -1,16 +1,29 @@
 // Opens a large source in ovanta.exe (beside this program) and prints how
 // long the program took until the file's editor took a typed key, beside
 // the time the text core alone takes to load the same file in this process
-// and the program's start with a file of one line. Run under Wine:
+// and the program's start with a file of one line; then saves a large C
+// file with the functions bar shown and prints how soon a key typed right
+// after the save is shown and how soon the bar shows the new list. Run
+// under Wine:
 //     wine build/windows/bin/ovanta_bench.exe [megabytes=50]
-// The source has lines of 50 bytes (a million lines for 50 MB).
+// The source has lines of 50 bytes (a million lines for 50 MB); the C file
+// is the function-list benchmark's document of real sources. Everything
+// runs in a folder of its own below the temporary folder, which is removed
+// at the end with all the program made there (the ".org" copies that
+// opening a file makes, its settings).
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "c_document.h"
 #include "editor/editctl/edit_core.h"
 #include "program_session.h"
 
@@ -125,6 +138,163 @@ double OpenUntilEditable(const std::string& exe, const std::string& dir, const s
     return result;
 }
 
+const UINT kFileSave = 57603, kFunctionTreeId = 203;
+
+bool Modified(HWND child)
+{
+    // The text of another process's window is read without a message: the
+    // program's thread may be busy.
+    char title[MAX_PATH] = "";
+    GetWindowTextA(child, title, sizeof title);
+    return std::string(title).find('*') != std::string::npos;
+}
+
+HWND FunctionTree(HWND frame)
+{
+    return DescendantWhere(frame, [](HWND w) {
+        return ClassOf(w) == "SysTreeView32" && GetDlgCtrlID(w) == static_cast<int>(kFunctionTreeId);
+    });
+}
+
+int ItemCount(HWND tree)
+{
+    return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0));
+}
+
+// Polls every millisecond until the condition holds; the seconds since
+// start, or -1 after timeout seconds.
+template <typename Condition>
+double SecondsUntil(std::chrono::steady_clock::time_point start, Condition condition, double timeout = 180)
+{
+    while (!condition()) {
+        if (SecondsSince(start) > timeout)
+            return -1;
+        Sleep(1);
+    }
+    return SecondsSince(start);
+}
+
+struct SaveFigures {
+    double save = -1; // Ctrl+S until the program saved
+    double key = -1;  // a key typed then until it was shown
+    double list = -1; // the save's end until the bar held the new list
+};
+
+// Types a new member function of a new class at the caret, saves (as
+// Ctrl+S does) and types a key as soon as the save is done; the bar held
+// count items before. The class's item comes last in the tree's order, so
+// that its two items stand in the tree once the whole new list does.
+SaveFigures SaveWithFunctionList(HWND frame, HWND child, HWND editor, HWND tree, int round, int count)
+{
+    const std::string n = std::to_string(round);
+    for (char c : "void zzz_bench_" + n + "::added(void) { }\r")
+        SendMessageA(editor, WM_CHAR, static_cast<unsigned char>(c), 1);
+    SaveFigures f;
+    auto start = std::chrono::steady_clock::now();
+    // Returns when the program has saved (the title loses its mark before
+    // the save is over).
+    SendMessageA(frame, WM_COMMAND, kFileSave, 0);
+    f.save = Modified(child) ? -1 : SecondsSince(start);
+    if (f.save < 0)
+        return f;
+    // Shown: the key made the text modified again and the editor has
+    // nothing left to paint.
+    auto saved = std::chrono::steady_clock::now();
+    PostMessageA(editor, WM_CHAR, 'k', 1);
+    f.key = SecondsUntil(saved, [&] { return Modified(child) && !GetUpdateRect(editor, nullptr, FALSE); });
+    // The list, asked once the program answers.
+    f.list = SecondsUntil(saved, [&] { return ItemCount(tree) == count + 2; });
+    return f;
+}
+
+const int kSaveRounds = 3;
+
+struct ListFigures {
+    int items = 0;
+    double open = -1; // start until the bar's list stood complete
+    std::vector<SaveFigures> collapsed, expanded;
+};
+
+// Starts the program on the C file with the functions bar shown, waits
+// for the bar's list, and saves a few times with the document's node
+// collapsed, then expanded.
+ListFigures FunctionListFigures(const std::string& exe, const std::string& dir, const std::string& name)
+{
+    ListFigures figures;
+    std::string script = dir + "\\answers.txt";
+    write_file(script, "box no\nbox no\n");
+    // The bar docked at the left and shown, as the user left it.
+    WritePrivateProfileStringA("DefaultSettings", "FunctionList", "4", (dir + "\\ovanta.ini").c_str());
+    ProgramSession session;
+    session.SetScript(script, "");
+    auto start = std::chrono::steady_clock::now();
+    if (!session.Start(exe, "\"" + name + "\"", dir, SW_SHOWNORMAL) ||
+        !session.WaitForMainWindow("winui.Frame", 600000))
+        return figures;
+    HWND frame = session.MainWindow();
+    HWND child = nullptr, editor = nullptr, tree = nullptr;
+    SecondsUntil(start, [&] {
+        child = ChildTitled(frame, name);
+        editor = child ? EditorOf(child) : nullptr;
+        tree = FunctionTree(frame);
+        return editor && tree;
+    });
+    // The list is complete once its count has stood still for 3 s.
+    int last = 0;
+    double changed = -1;
+    while (tree && SecondsSince(start) < 600) {
+        int count = ItemCount(tree);
+        if (count != last) {
+            last = count;
+            changed = SecondsSince(start);
+        } else if (count > 1 && SecondsSince(start) - changed > 3) {
+            break;
+        }
+        Sleep(5);
+    }
+    figures.items = last;
+    figures.open = last > 1 ? changed : -1;
+    if (figures.open >= 0) {
+        int round = 0;
+        for (int i = 0; i < kSaveRounds; ++i)
+            figures.collapsed.push_back(SaveWithFunctionList(frame, child, editor, tree, ++round, ItemCount(tree)));
+        HTREEITEM node = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+        // The user expanded it a while ago: the tree has painted since.
+        Sleep(1000);
+        for (int i = 0; i < kSaveRounds; ++i)
+            figures.expanded.push_back(SaveWithFunctionList(frame, child, editor, tree, ++round, ItemCount(tree)));
+    }
+    session.Close();
+    WritePrivateProfileStringA("DefaultSettings", "FunctionList", nullptr, (dir + "\\ovanta.ini").c_str());
+    return figures;
+}
+
+// The median and the largest of one figure of the rounds (-1 when one
+// failed).
+void MedianAndWorst(const std::vector<SaveFigures>& rounds, double SaveFigures::*figure, double& median, double& worst)
+{
+    std::vector<double> values;
+    for (const SaveFigures& f : rounds)
+        values.push_back(f.*figure);
+    std::sort(values.begin(), values.end());
+    median = values.empty() ? -1 : values[values.size() / 2];
+    worst = values.empty() ? -1 : values.back();
+    if (!values.empty() && values.front() < 0)
+        median = worst = -1;
+}
+
+void PrintSaves(const char* how, const std::vector<SaveFigures>& rounds)
+{
+    double save, saveMax, key, keyMax, list, listMax;
+    MedianAndWorst(rounds, &SaveFigures::save, save, saveMax);
+    MedianAndWorst(rounds, &SaveFigures::key, key, keyMax);
+    MedianAndWorst(rounds, &SaveFigures::list, list, listMax);
+    std::printf("    node %-9s  the save itself %6.3f s (at most %.3f); after it: a key typed shown in %6.1f ms (at most "
+                "%.1f, goal 100 ms), the new list in the bar %6.3f s (at most %.3f, goal 1 s)\n",
+                how, save, saveMax, key * 1e3, keyMax * 1e3, list, listMax);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,8 +306,21 @@ int main(int argc, char** argv)
     }
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
-    std::string dir = std::string(temp) + "ovanta_bench";
+    // A folder of the run's own, removed with everything in it at the end.
+    std::string dir = std::string(temp) + "ovanta_bench." + std::to_string(GetCurrentProcessId());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     make_dirs(dir);
+    struct RemoveAtEnd {
+        std::string dir;
+        ~RemoveAtEnd()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+            if (ec)
+                std::fprintf(stderr, "ovanta_bench: could not remove %s: %s\n", dir.c_str(), ec.message().c_str());
+        }
+    } removeAtEnd{dir};
     std::string exe = dir + "\\ovanta.exe";
     if (!copy_file_to(BesideThisProgram("ovanta.exe"), exe)) {
         std::fprintf(stderr, "ovanta_bench: ovanta.exe not found beside this program\n");
@@ -181,6 +364,27 @@ int main(int argc, char** argv)
         OpenUntilEditable(exe, dir, split, &splitKey, true);
     WritePrivateProfileStringA("DefaultSettings", "Split", nullptr, (dir + "\\ovanta.ini").c_str());
     DeleteFileA((dir + "\\" + split).c_str());
+    source.clear();
+
+    // A C file of real sources with the functions bar shown: what a save
+    // costs the window and how soon the bar shows the new list.
+    const std::string cName = "large.c";
+    ListFigures list;
+    std::string cText = MakeCDocument(ReadCorpusTexts(), static_cast<size_t>(megabytes) * 1000000);
+    size_t cBytes = 0;
+    if (!cText.empty()) {
+        std::string file;
+        file.reserve(cText.size() * 21 / 20);
+        for (char c : cText)
+            if (c == '\r')
+                file += "\r\n";
+            else
+                file.push_back(c);
+        cText.clear();
+        cBytes = file.size();
+        if (write_file(dir + "\\" + cName, file))
+            list = FunctionListFigures(exe, dir, cName);
+    }
 
     std::printf("ovanta: %ld MB source, %zu bytes in %d lines\n", megabytes, text.size(), lines);
     std::printf("  text core's load in this process  %7.3f s%s\n", coreLoad, loaded ? "" : " (failed)");
@@ -191,5 +395,15 @@ int main(int argc, char** argv)
                 "window's own work)\n",
                 top, smallTop);
     std::printf("  a key in one pane of a split 16 MB C file, both panes repainted  %6.2f ms\n", splitKey);
+    if (cBytes == 0) {
+        std::printf("  functions bar: no real sources found for the C file (run scripts/setup)\n");
+    } else {
+        std::printf("  functions bar on a C file of %zu bytes (googletest's and curl's sources), %d items in its tree\n",
+                    cBytes, list.items);
+        std::printf("    start until the bar's list stood complete  %7.3f s\n", list.open);
+        std::printf("    %d saves each, medians:\n", kSaveRounds);
+        PrintSaves("collapsed", list.collapsed);
+        PrintSaves("expanded", list.expanded);
+    }
     return loaded && program >= 0 ? 0 : 1;
 }

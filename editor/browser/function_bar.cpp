@@ -1,42 +1,36 @@
 #include "editor/browser/function_bar.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 
 #include "editor/browser/browser_resource.h"
-#include "editor/symbols/c_functions.h"
-#include "editor/symbols/script_parsers.h"
 #include "editor/syntax/window/frame_messages.h"
 #include "winui/clipboard.h"
 
-// What an item's data points at: its record, image and label.
+// What an item's data points at: its record, image and label, and the
+// document whose branch holds it.
 struct CFunctionTreeEntry {
     std::unique_ptr<CSymbolInfo> record;
     int image = 0;
     std::string label;
+    COvantaDoc* branch = nullptr;
 };
 
 namespace {
 
 using TreeEntry = CFunctionTreeEntry;
 
-// Images of the tree (bitmap 204).
-enum : int {
-    kImageFunction = 0,
-    kImageProjectFile = 1,
-    kImageFileItem = 2,
-    kImageRoot = 3,
-    kImageClass = 4,
-    kImageNamedBlock = 6,
-    kImageAssign = 9,
-    kImageInput = 10,
-    kImageOutput = 11,
-    kImageInout = 12,
-    kImageNamedBlocks = 13,
-    kImageAssigns = 14,
-    kImagePorts = 15,
-    kImageOtherFile = 16,
-};
+// A slice of the window's time for putting branches in place, and the
+// timer that brings the next slice once the messages waiting (keys,
+// painting) are done.
+const auto kSliceTime = std::chrono::milliseconds(15);
+const UINT_PTR kFillTimer = 0x4F1;
+const UINT kSoonMs = 1; // the timers' time: as soon as the system allows
+// The copies of the documents' texts are taken when the messages waiting
+// are done too: a key typed right after a save is shown first.
+const UINT_PTR kCopyTimer = 0x4F2;
 
 
 std::string Lower(const std::string& s)
@@ -89,16 +83,6 @@ std::string DocumentNodeLabel(const std::string& path, const std::string& title)
     return s == std::string::npos ? path : path.substr(s + 1);
 }
 
-bool FunctionItemLess(int imageA, const std::string& labelA, int imageB, const std::string& labelB)
-{
-    int a = imageA == kImageFileItem ? kImageProjectFile : imageA;
-    int b = imageB == kImageFileItem ? kImageProjectFile : imageB;
-    if (a != b)
-        return a < b;
-    auto key = [](const std::string& s) { return Lower(!s.empty() && s[0] == '~' ? s.substr(1) : s); };
-    return key(labelA) < key(labelB);
-}
-
 // --- the tree control ------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFunctionTreeCtrl, winui::CTreeCtrl)
@@ -145,16 +129,24 @@ BEGIN_MESSAGE_MAP(CFunctionBar, CVelloSizeDialogBar)
     ON_COMMAND(ID_SET_WRITABLE, &CFunctionBar::OnSetWritable)
     ON_COMMAND(ID_SET_READONLY, &CFunctionBar::OnSetReadonly)
     ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_FUNCTION_LIST_READY, &CFunctionBar::OnListReady)
 END_MESSAGE_MAP()
 
 CFunctionBar::CFunctionBar(CBrowserShell* shell, HWND notify)
     : CVelloSizeDialogBar(SIZEBAR_CONTEXT_MENU), m_shell(shell), m_hNotify(notify),
-      m_worker([notify](const char* text) { ::PostMessageA(notify, WM_BROWSER_STATUS, reinterpret_cast<WPARAM>(text), 0); })
+      m_worker([notify](const char* text) { ::PostMessageA(notify, WM_BROWSER_STATUS, reinterpret_cast<WPARAM>(text), 0); }),
+      m_listWorker([this] {
+          if (HWND bar = m_hListReady.load())
+              ::PostMessageA(bar, WM_FUNCTION_LIST_READY, 0, 0);
+      })
 {
 }
 
 CFunctionBar::~CFunctionBar()
 {
+    m_hListReady = nullptr;
+    m_listWorker.Stop();
     // The window (and the tree's deletions) go while the records still exist.
     if (m_hWnd)
         DestroyWindow();
@@ -179,6 +171,7 @@ BOOL CFunctionBar::Create(winui::CFrameWnd* frame, FunctionListMode mode)
     RECT client;
     GetClientRect(&client);
     PlaceTree(client.right, client.bottom);
+    m_hListReady = m_hWnd;
     return TRUE;
 }
 
@@ -240,6 +233,10 @@ void CFunctionBar::OnTreeDeleteItem(NMHDR* header, LRESULT*)
     auto it = m_records.find(item);
     if (it == m_records.end())
         return;
+    // An item of a branch that goes other than by the branch's sync: what
+    // the bar knew of that branch no longer holds.
+    if (COvantaDoc* doc = it->second->branch; doc && !m_bSyncing)
+        m_branches.erase(doc);
     m_records.erase(it);
     if (item == m_hActivated)
         m_hActivated = nullptr;
@@ -323,7 +320,7 @@ int CFunctionBar::Image(HTREEITEM item) const
 void CFunctionBar::SetImage(HTREEITEM item, int image)
 {
     auto it = m_records.find(item);
-    if (it == m_records.end())
+    if (it == m_records.end() || it->second->image == image)
         return;
     it->second->image = image;
     TVITEMA tv{};
@@ -346,6 +343,7 @@ HTREEITEM CFunctionBar::MakeDocumentNode(COvantaDoc* doc, const std::string& pat
         // The project file's item becomes the document's node.
         if (HTREEITEM item = FindFileItem(relative)) {
             auto& entry = m_records[item];
+            entry->branch = doc;
             entry->record->document = doc;
             entry->record->firstLine = entry->record->lastLine = kNoLine;
             entry->record->owner = nullptr;
@@ -365,122 +363,307 @@ HTREEITEM CFunctionBar::MakeDocumentNode(COvantaDoc* doc, const std::string& pat
         record->file = path;
     // A new node of a Perl document starts as a file outside the project;
     // its context menu shows the truth.
-    return Insert(TopParent(), label, m_mode == FunctionListMode::kPerl ? kImageOtherFile : image, std::move(record));
+    HTREEITEM node =
+        Insert(TopParent(), label, m_mode == FunctionListMode::kPerl ? kImageOtherFile : image, std::move(record));
+    if (node)
+        m_records[node]->branch = doc;
+    return node;
 }
 
-void CFunctionBar::AddCBranch(COvantaDoc* doc, HTREEITEM node, const std::string& text, const std::string& path)
-{
-    CSymbolMap found;
-    ParseCFunctions(text.c_str(), text.size(), found, doc, path, nullptr);
-    std::map<std::string, HTREEITEM> classes;
-    for (const auto& entry : found)
-        for (const auto& rec : entry.second) {
-            HTREEITEM parent = node;
-            if (rec->className) {
-                HTREEITEM& cls = classes[*rec->className];
-                if (!cls) {
-                    auto c = std::make_unique<CSymbolInfo>();
-                    c->document = doc;
-                    c->name = *rec->className;
-                    cls = Insert(node, *rec->className, kImageClass, std::move(c));
-                }
-                parent = cls;
-            }
-            auto copy = std::make_unique<CSymbolInfo>(*rec);
-            copy->owner = nullptr; // nothing in the tree points into the parser's map
-            Insert(parent, entry.first, kImageFunction, std::move(copy));
+// --- the documents' branches ---------------------------------------------------------
+
+// The sync's changes, made to the bar's tree: items carry their entries in
+// the bar's table, new ones take the expansion they had before, and the
+// tree stops redrawing until the slice ends.
+class CFunctionBranchEdit : public IFunctionTreeEdit {
+public:
+    explicit CFunctionBranchEdit(CFunctionBar& bar) : bar_(bar) {}
+
+    ShownFunctionItem InsertItem(void* parent, void* after, bool last, FunctionBranchItem& item) override
+    {
+        bar_.RedrawOff();
+        auto entry = std::make_unique<TreeEntry>();
+        entry->record = std::move(item.record);
+        entry->image = item.image;
+        entry->label = item.label;
+        entry->branch = bar_.m_pSyncDoc;
+        TVINSERTSTRUCTA insert{};
+        insert.hParent = static_cast<HTREEITEM>(parent);
+        insert.hInsertAfter = last ? TVI_LAST : after ? static_cast<HTREEITEM>(after) : TVI_FIRST;
+        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+        insert.item.pszText = const_cast<char*>(entry->label.c_str());
+        insert.item.iImage = insert.item.iSelectedImage = item.image;
+        insert.item.lParam = reinterpret_cast<LPARAM>(entry.get());
+        insert.item.stateMask = TVIS_EXPANDED;
+        const std::optional<std::string>& name = entry->record->name;
+        insert.item.state = name && bar_.m_expanded.count(*name) ? TVIS_EXPANDED : 0;
+        auto made = reinterpret_cast<HTREEITEM>(
+            ::SendMessageA(bar_.m_wndTree.m_hWnd, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+        ShownFunctionItem shown;
+        if (!made)
+            return shown;
+        entry->record->treeItem = made;
+        shown.handle = made;
+        shown.data = entry.get();
+        bar_.m_records[made] = std::move(entry);
+        return shown;
+    }
+
+    void DeleteItem(void* handle) override
+    {
+        bar_.RedrawOff();
+        bar_.m_wndTree.DeleteItem(static_cast<HTREEITEM>(handle));
+    }
+
+    void UpdateItem(const ShownFunctionItem& shown, FunctionBranchItem& item) override
+    {
+        auto* entry = static_cast<TreeEntry*>(shown.data);
+        auto handle = static_cast<HTREEITEM>(shown.handle);
+        entry->record = std::move(item.record);
+        entry->record->treeItem = handle;
+        if (entry->label != item.label) {
+            bar_.RedrawOff();
+            entry->label = item.label;
+            bar_.m_wndTree.SetItemText(handle, entry->label.c_str());
         }
-    for (const auto& c : classes)
-        SortChildren(c.second);
-}
-
-void CFunctionBar::AddPerlBranch(COvantaDoc* doc, HTREEITEM node, const std::string& text, const std::string& path)
-{
-    CSymbolMap found;
-    ParsePerlSubs(text.c_str(), text.size(), found, doc, path);
-    for (const auto& entry : found)
-        for (const auto& rec : entry.second)
-            Insert(node, rec->name.value_or(entry.first), rec->kind, std::make_unique<CSymbolInfo>(*rec));
-}
-
-void CFunctionBar::AddVerilogBranch(COvantaDoc* doc, HTREEITEM node, const std::string& text,
-                                    const std::string& path)
-{
-    CSymbolMap found;
-    ParseVerilogBlocks(text.c_str(), text.size(), found, doc, path, "module", "endmodule");
-    ParseVerilogBlocks(text.c_str(), text.size(), found, doc, path, "function", "endfunction");
-    ParseVerilogBlocks(text.c_str(), text.size(), found, doc, path, "task", "endtask");
-    for (const auto& entry : found)
-        for (const auto& rec : entry.second) {
-            std::string label = rec->name.value_or(entry.first);
-            HTREEITEM item = Insert(node, label, rec->kind, std::make_unique<CSymbolInfo>(*rec));
-            if (!item || rec->kind != kImageVerilogModule)
-                continue;
-            struct Group {
-                const char* prefix;
-                int image;
-                std::vector<CSymbolInfo> members;
-                std::vector<int> images;
-            } groups[3] = {{"s_", kImageNamedBlocks, {}, {}}, {"k_", kImageAssigns, {}, {}}, {"p_", kImagePorts, {}, {}}};
-            ParseVerilogNamedBlocks(text.c_str(), text.size(), *rec, groups[0].members);
-            groups[0].images.assign(groups[0].members.size(), kImageNamedBlock);
-            ParseVerilogAssigns(text.c_str(), text.size(), *rec, groups[1].members);
-            groups[1].images.assign(groups[1].members.size(), kImageAssign);
-            for (int kind : {kImageInput, kImageOutput, kImageInout}) {
-                ParseVerilogPorts(text.c_str(), text.size(), *rec, groups[2].members, kind);
-                groups[2].images.resize(groups[2].members.size(), kind);
-            }
-            for (Group& g : groups) {
-                if (g.members.empty())
-                    continue;
-                auto gr = std::make_unique<CSymbolInfo>();
-                gr->document = doc;
-                gr->name = g.prefix + label;
-                HTREEITEM group = Insert(item, label, g.image, std::move(gr));
-                for (size_t i = 0; i < g.members.size(); ++i) {
-                    auto m = std::make_unique<CSymbolInfo>(g.members[i]);
-                    m->document = doc;
-                    std::string memberLabel = m->text;
-                    Insert(group, memberLabel, g.images[i], std::move(m));
-                }
-            }
+        if (entry->image != item.image) {
+            bar_.RedrawOff();
+            bar_.SetImage(handle, item.image);
         }
-}
+    }
+
+private:
+    CFunctionBar& bar_;
+};
 
 HTREEITEM CFunctionBar::AddDocumentSymbols(COvantaDoc* doc)
 {
-    if (!m_wndTree.m_hWnd || !m_shell || !doc)
-        return nullptr;
-    AddBranch(doc);
-    SortChildren(TopParent());
-    ExpandRoot();
+    UpdateDocument(doc);
     return DocumentNode(doc);
 }
 
-void CFunctionBar::AddBranch(COvantaDoc* doc)
+void CFunctionBar::UpdateDocument(COvantaDoc* doc)
+{
+    if (!m_wndTree.m_hWnd || !m_shell || !doc)
+        return;
+    if (AddBranch(doc))
+        SortChildren(TopParent());
+    ExpandRoot();
+}
+
+bool CFunctionBar::AddBranch(COvantaDoc* doc)
 {
     const std::string path = m_shell->DocumentPath(doc);
-    const std::string text = m_shell->DocumentText(doc);
-    HTREEITEM node = TopParent();
+    HTREEITEM parent = TopParent();
+    bool topChanged = false;
     if (m_mode != FunctionListMode::kVerilog || m_shell->ShowFilesInTree()) {
-        node = MakeDocumentNode(doc, path);
+        HTREEITEM node = DocumentNode(doc);
+        const CSymbolInfo* r = node ? Record(node) : nullptr;
+        if (node && r && r->file.value_or("") != path) {
+            // Saved under another name: the node of that name (perhaps a
+            // project file's item) is the document's now.
+            RemoveDocument(doc, &m_expanded);
+            node = nullptr;
+        }
+        if (node) {
+            // The same file: its label and project membership may have
+            // changed (an untitled document's title, the project's list).
+            const std::string label = DocumentNodeLabel(path, m_shell->DocumentTitle(doc));
+            auto& entry = m_records[node];
+            if (entry->label != label) {
+                entry->label = label;
+                entry->record->name = label;
+                m_wndTree.SetItemText(node, label.c_str());
+                topChanged = true;
+            }
+            if (m_mode != FunctionListMode::kPerl && !m_shell->WorkspacePath().empty() && !path.empty()) {
+                const bool inProject = InProject(m_shell->ProjectRelativePath(path));
+                SetImage(node, inProject ? kImageProjectFile : kImageOtherFile);
+            }
+        } else {
+            node = MakeDocumentNode(doc, path);
+            if (!node)
+                return false;
+            topChanged = true;
+            // Its symbols are still to come: the node takes its remembered
+            // state now, they come into it.
+            const CSymbolInfo* made = Record(node);
+            if (made && made->name && m_expanded.count(*made->name))
+                SetItemState(node, TVIS_EXPANDED, TVIS_EXPANDED);
+        }
+        parent = node;
     } else if (!m_shell->WorkspacePath().empty() && !path.empty()) {
         // The symbols stand at the top: the document's file item goes.
         std::string relative = m_shell->ProjectRelativePath(path);
-        if (HTREEITEM item = FindFileItem(relative))
+        if (HTREEITEM item = FindFileItem(relative)) {
             DeleteItem(item);
+            topChanged = true;
+        }
         if (Contains(m_shell->UnopenedProjectFiles(), relative))
             m_shell->ForgetUnopenedProjectFile(relative);
     }
-    if (!node)
+    auto [at, fresh] = m_branches.try_emplace(doc);
+    if (!fresh && at->second.parent != parent)
+        at->second = DocumentBranch(); // the items it knew went with the old node
+    at->second.parent = parent;
+    if (std::find(m_copiesWanted.begin(), m_copiesWanted.end(), doc) == m_copiesWanted.end())
+        m_copiesWanted.push_back(doc);
+    ::SetTimer(m_hWnd, kCopyTimer, kSoonMs, nullptr);
+    return topChanged;
+}
+
+void CFunctionBar::RequestCopies()
+{
+    ::KillTimer(m_hWnd, kCopyTimer);
+    std::vector<COvantaDoc*> wanted;
+    wanted.swap(m_copiesWanted);
+    if (!m_wndTree.m_hWnd || !m_shell)
         return;
-    switch (m_mode) {
-    case FunctionListMode::kC: AddCBranch(doc, node, text, path); break;
-    case FunctionListMode::kVerilog: AddVerilogBranch(doc, node, text, path); break;
-    case FunctionListMode::kPerl: AddPerlBranch(doc, node, text, path); break;
+    const std::vector<COvantaDoc*> open = m_shell->Documents();
+    for (COvantaDoc* doc : wanted) {
+        if (!m_branches.count(doc) || std::find(open.begin(), open.end(), doc) == open.end())
+            continue;
+        FunctionListRequest request;
+        request.document = doc;
+        request.path = m_shell->DocumentPath(doc);
+        request.text = m_listWorker.TakeSpareText();
+        m_shell->DocumentText(doc, request.text);
+        request.mode = m_mode;
+        m_listWorker.Request(std::move(request));
     }
-    if (node != TopParent())
-        SortChildren(node);
+}
+
+bool CFunctionBar::IsListPending() const
+{
+    if (!m_copiesWanted.empty() || !m_listWorker.IsIdle())
+        return true;
+    return std::any_of(m_branches.begin(), m_branches.end(), [](const auto& b) { return b.second.sync != nullptr; });
+}
+
+LRESULT CFunctionBar::OnListReady(WPARAM, LPARAM)
+{
+    std::vector<FunctionListResult> results = m_listWorker.TakeResults();
+    if (results.empty() || !m_wndTree.m_hWnd || !m_shell)
+        return 0;
+    const std::vector<COvantaDoc*> open = m_shell->Documents();
+    for (FunctionListResult& result : results) {
+        // A document closed since, a copy older than the last, or a branch
+        // of the tree's former mode: nothing.
+        auto it = m_branches.find(result.document);
+        if (it == m_branches.end() || result.mode != m_mode ||
+            std::find(open.begin(), open.end(), result.document) == open.end() ||
+            result.generation != m_listWorker.Latest(result.document))
+            continue;
+        DocumentBranch& branch = it->second;
+        Settle(branch);
+        // Under its node a branch stands in the tree's order; at the top,
+        // among other documents' items, it is sorted with them afterwards.
+        const bool sorted = branch.parent != TopParent();
+        branch.sync = std::make_unique<CFunctionBranchSync>(branch.parent, std::move(branch.shown),
+                                                            std::move(result.branch), sorted);
+        branch.shown.clear();
+    }
+    RunSyncs();
+    return 0;
+}
+
+void CFunctionBar::RunSyncs()
+{
+    ::KillTimer(m_hWnd, kFillTimer);
+    if (!m_wndTree.m_hWnd)
+        return;
+    const auto end = std::chrono::steady_clock::now() + kSliceTime;
+    auto more = [end] { return std::chrono::steady_clock::now() < end; };
+    CFunctionBranchEdit edit(*this);
+    std::vector<COvantaDoc*> finished;
+    bool left = false;
+    m_bSyncing = true;
+    for (auto& [doc, branch] : m_branches) {
+        if (!branch.sync)
+            continue;
+        if (!more()) {
+            left = true;
+            break;
+        }
+        m_pSyncDoc = doc;
+        if (branch.sync->Run(edit, more)) {
+            branch.shown = branch.sync->TakeShown();
+            branch.sync.reset();
+            finished.push_back(doc);
+        } else {
+            left = true;
+        }
+    }
+    m_bSyncing = false;
+    m_pSyncDoc = nullptr;
+    if (m_bRedrawOff) {
+        m_bRedrawOff = false;
+        ::SendMessageA(m_wndTree.m_hWnd, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(m_wndTree.m_hWnd, nullptr, TRUE);
+    }
+    for (COvantaDoc* doc : finished)
+        SyncFinished(doc);
+    // The rest once the messages that wait (keys, painting) are done: a
+    // timer's message comes after them.
+    if (left)
+        ::SetTimer(m_hWnd, kFillTimer, kSoonMs, nullptr);
+}
+
+void CFunctionBar::OnTimer(UINT_PTR id)
+{
+    if (id == kFillTimer)
+        RunSyncs();
+    else if (id == kCopyTimer)
+        RequestCopies();
+    else
+        Default();
+}
+
+void CFunctionBar::RedrawOff()
+{
+    if (m_bRedrawOff)
+        return;
+    m_bRedrawOff = true;
+    ::SendMessageA(m_wndTree.m_hWnd, WM_SETREDRAW, FALSE, 0);
+}
+
+void CFunctionBar::SyncFinished(COvantaDoc* doc)
+{
+    auto it = m_branches.find(doc);
+    if (it == m_branches.end())
+        return;
+    if (it->second.parent == TopParent())
+        SortChildren(TopParent());
+    // The caret's function is marked again in the new list.
+    if (doc == m_pCaretDoc) {
+        const FileLine line = m_caretLine;
+        m_pCaretDoc = nullptr;
+        TrackCaret(doc, line);
+    }
+}
+
+void CFunctionBar::Settle(DocumentBranch& branch)
+{
+    if (!branch.sync)
+        return;
+    branch.shown = branch.sync->TakeShown();
+    branch.sync.reset();
+}
+
+void CFunctionBar::DropBranch(COvantaDoc* doc)
+{
+    m_branches.erase(doc);
+    m_copiesWanted.erase(std::remove(m_copiesWanted.begin(), m_copiesWanted.end(), doc), m_copiesWanted.end());
+}
+
+void CFunctionBar::SetItemState(HTREEITEM item, UINT mask, UINT state)
+{
+    TVITEMA tv{};
+    tv.mask = TVIF_STATE;
+    tv.hItem = item;
+    tv.stateMask = mask;
+    tv.state = state;
+    ::SendMessageA(m_wndTree.m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
 }
 
 void CFunctionBar::SortChildren(HTREEITEM parent)
@@ -491,23 +674,52 @@ void CFunctionBar::SortChildren(HTREEITEM parent)
     ::SendMessageA(m_wndTree.m_hWnd, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
 }
 
-void CFunctionBar::RememberExpansion(HTREEITEM parent)
+void CFunctionBar::RememberExpansion()
 {
-    for (HTREEITEM item = m_wndTree.GetChildItem(parent); item; item = m_wndTree.GetNextSiblingItem(item)) {
+    // Only items with children are expanded: the top items and the root's,
+    // and the items of the branches that have children (the tree is not
+    // walked item by item: each of its messages looks the item up among
+    // all). A branch being put in place keeps what it had.
+    auto note = [this](HTREEITEM item) {
         const CSymbolInfo* r = Record(item);
         if (r && r->name && (m_wndTree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED))
             m_expanded[*r->name] = true;
-        RememberExpansion(item);
+    };
+    for (HTREEITEM item = m_wndTree.GetChildItem(TVI_ROOT); item; item = m_wndTree.GetNextSiblingItem(item)) {
+        note(item);
+        if (item == m_hRoot)
+            for (HTREEITEM child = m_wndTree.GetChildItem(item); child; child = m_wndTree.GetNextSiblingItem(child))
+                note(child);
     }
+    std::function<void(const std::vector<ShownFunctionItem>&)> shown = [&](const std::vector<ShownFunctionItem>& items) {
+        for (const ShownFunctionItem& item : items)
+            if (!item.children.empty()) {
+                note(static_cast<HTREEITEM>(item.handle));
+                shown(item.children);
+            }
+    };
+    for (const auto& entry : m_branches)
+        if (!entry.second.sync)
+            shown(entry.second.shown);
 }
 
-void CFunctionBar::RestoreExpansion(HTREEITEM parent)
+void CFunctionBar::RestoreExpansion()
 {
-    for (HTREEITEM item = m_wndTree.GetChildItem(parent); item; item = m_wndTree.GetNextSiblingItem(item)) {
+    auto restore = [this](HTREEITEM item) {
         const CSymbolInfo* r = Record(item);
-        if (r && r->name && m_expanded.count(*r->name))
+        if (!r || !r->name || !m_expanded.count(*r->name))
+            return;
+        // A node whose symbols are still to come takes the state alone.
+        if (m_wndTree.GetChildItem(item))
             m_wndTree.Expand(item);
-        RestoreExpansion(item);
+        else
+            SetItemState(item, TVIS_EXPANDED, TVIS_EXPANDED);
+    };
+    for (HTREEITEM item = m_wndTree.GetChildItem(TVI_ROOT); item; item = m_wndTree.GetNextSiblingItem(item)) {
+        restore(item);
+        if (item == m_hRoot)
+            for (HTREEITEM child = m_wndTree.GetChildItem(item); child; child = m_wndTree.GetNextSiblingItem(child))
+                restore(child);
     }
 }
 
@@ -519,10 +731,13 @@ void CFunctionBar::SaveStateAndClear(std::map<std::string, bool>* state)
         state->clear();
         std::swap(*state, m_expanded);
         m_expanded.clear();
-        RememberExpansion(TVI_ROOT);
+        RememberExpansion();
         std::swap(*state, m_expanded);
     }
     ClearMark();
+    m_listWorker.ForgetAll();
+    m_branches.clear();
+    m_copiesWanted.clear();
     m_wndTree.DeleteAllItems();
 }
 
@@ -568,32 +783,20 @@ void CFunctionBar::RebuildTree()
     const std::string workspace = m_shell->WorkspacePath();
     if (!workspace.empty())
         InsertRootItem(workspace);
+    // The documents' nodes now, their symbols (in the tree's order) from the
+    // worker.
     for (COvantaDoc* doc : m_shell->Documents())
         AddBranch(doc);
-    for (HTREEITEM item = m_wndTree.GetChildItem(TopParent()); item; item = m_wndTree.GetNextSiblingItem(item))
-        if (m_wndTree.GetChildItem(item))
-            SortChildren(item);
     if (!workspace.empty())
         for (const std::string& file : m_shell->UnopenedProjectFiles())
             AddFileItem(file);
     SortChildren(TopParent());
     ExpandRoot();
-    RestoreExpansion(TVI_ROOT);
+    RestoreExpansion();
     m_pCaretDoc = nullptr;
     m_caretLine = FileLine(-1);
     ::SendMessageA(m_wndTree.m_hWnd, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(m_wndTree.m_hWnd, nullptr, TRUE);
-}
-
-void CFunctionBar::UpdateDocument(COvantaDoc* doc)
-{
-    if (!m_wndTree.m_hWnd || !m_shell)
-        return;
-    RemoveDocument(doc, &m_expanded);
-    AddBranch(doc);
-    SortChildren(TopParent());
-    ExpandRoot();
-    RestoreExpansion(TVI_ROOT);
 }
 
 void CFunctionBar::RemoveDocument(COvantaDoc* doc, std::map<std::string, bool>* state)
@@ -603,13 +806,14 @@ void CFunctionBar::RemoveDocument(COvantaDoc* doc, std::map<std::string, bool>* 
     if (state) {
         std::swap(*state, m_expanded);
         m_expanded.clear();
-        RememberExpansion(TVI_ROOT);
+        RememberExpansion();
         std::swap(*state, m_expanded);
     }
     if (doc == m_pCaretDoc) {
         m_pCaretDoc = nullptr;
         m_caretLine = FileLine(-1);
     }
+    DropBranch(doc);
     std::vector<HTREEITEM> gone;
     for (HTREEITEM item = m_wndTree.GetChildItem(TopParent()); item; item = m_wndTree.GetNextSiblingItem(item)) {
         const CSymbolInfo* r = Record(item);
@@ -628,27 +832,15 @@ void CFunctionBar::DetachDocument(COvantaDoc* doc)
         m_pCaretDoc = nullptr;
         m_caretLine = FileLine(-1);
     }
+    // A branch still on its way is not wanted any more.
+    m_listWorker.Forget(doc);
     const std::string path = m_shell->DocumentPath(doc);
     const bool workspace = !m_shell->WorkspacePath().empty();
     const std::string relative = workspace && !path.empty() ? m_shell->ProjectRelativePath(path) : std::string();
-    // A file of the project stays in the tree as a file item; any other
-    // document leaves it.
+    // A file of the project stays in the tree as a file item (the node and
+    // its symbols go at once: deleting them one by one costs the tree far
+    // more); any other document leaves it.
     const bool keep = !relative.empty() && InProject(relative);
-    HTREEITEM node = DocumentNode(doc);
-    if (keep && node && m_shell->ShowFilesInTree()) {
-        while (HTREEITEM child = m_wndTree.GetChildItem(node))
-            m_wndTree.DeleteItem(child);
-        auto& entry = m_records[node];
-        entry->record->document = nullptr;
-        entry->record->firstLine = entry->record->lastLine = kNoLine;
-        entry->record->owner = nullptr; // its tree item is in treeItem already
-        entry->record->file = relative;
-        SetImage(node, kImageFileItem);
-        if (node == m_hCaretItem)
-            ClearMark();
-        SortChildren(TopParent());
-        return;
-    }
     RemoveDocument(doc, nullptr);
     if (keep) {
         AddFileItem(relative);
@@ -658,13 +850,8 @@ void CFunctionBar::DetachDocument(COvantaDoc* doc)
 
 void CFunctionBar::ClearMark()
 {
-    if (m_hCaretItem && m_records.count(m_hCaretItem)) {
-        TVITEMA item{};
-        item.mask = TVIF_STATE;
-        item.hItem = m_hCaretItem;
-        item.stateMask = TVIS_SELECTED;
-        ::SendMessageA(m_wndTree.m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    if (m_hCaretItem && m_records.count(m_hCaretItem))
+        SetItemState(m_hCaretItem, TVIS_SELECTED, 0);
     m_hCaretItem = nullptr;
 }
 
@@ -678,37 +865,34 @@ void CFunctionBar::TrackCaret(COvantaDoc* doc, FileLine caret)
     const int line = caret.Value();
     ClearMark();
     m_wndTree.SelectItem(nullptr);
-    HTREEITEM node = DocumentNode(doc);
+    auto branch = m_branches.find(doc);
+    HTREEITEM node = branch != m_branches.end() && branch->second.parent != TopParent() ? branch->second.parent
+                                                                                          : DocumentNode(doc);
     if (!node)
         return;
     HTREEITEM mark = node;
-    if (m_wndTree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED) {
-        bool found = false;
-        for (HTREEITEM child = m_wndTree.GetChildItem(node); child && !found;
-             child = m_wndTree.GetNextSiblingItem(child)) {
-            const CSymbolInfo* r = Record(child);
-            if (r && r->firstLine <= line && line <= r->lastLine) {
-                mark = child;
-                found = true;
-                m_wndTree.EnsureVisible(child);
+    // The symbols as the branch knows them (a branch being put in place
+    // marks its node; it marks again when done).
+    auto holds = [line](const ShownFunctionItem& item) {
+        const CSymbolInfo* r = static_cast<const TreeEntry*>(item.data)->record.get();
+        return r && r->firstLine <= line && line <= r->lastLine;
+    };
+    if ((m_wndTree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED) && branch != m_branches.end() &&
+        !branch->second.sync) {
+        for (const ShownFunctionItem& child : branch->second.shown) {
+            if (holds(child)) {
+                mark = static_cast<HTREEITEM>(child.handle);
+                m_wndTree.EnsureVisible(mark);
                 break;
             }
-            for (HTREEITEM member = m_wndTree.GetChildItem(child); member; member = m_wndTree.GetNextSiblingItem(member)) {
-                const CSymbolInfo* m = Record(member);
-                if (m && m->firstLine <= line && line <= m->lastLine) {
-                    mark = member;
-                    found = true;
-                    break;
-                }
+            auto member = std::find_if(child.children.begin(), child.children.end(), holds);
+            if (member != child.children.end()) {
+                mark = static_cast<HTREEITEM>(member->handle);
+                break;
             }
         }
     }
-    TVITEMA item{};
-    item.mask = TVIF_STATE;
-    item.hItem = mark;
-    item.stateMask = TVIS_SELECTED;
-    item.state = TVIS_SELECTED;
-    ::SendMessageA(m_wndTree.m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SetItemState(mark, TVIS_SELECTED, TVIS_SELECTED);
     m_hCaretItem = mark;
 }
 
@@ -984,6 +1168,12 @@ void CFunctionBar::OnUpdateButton()
 
 void CFunctionBar::OnDestroy()
 {
+    m_hListReady = nullptr;
+    m_listWorker.ForgetAll();
+    ::KillTimer(m_hWnd, kFillTimer);
+    ::KillTimer(m_hWnd, kCopyTimer);
+    m_branches.clear();
+    m_copiesWanted.clear();
     if (m_wndTree.m_hWnd)
         m_wndTree.DeleteAllItems();
     Default();
@@ -998,7 +1188,9 @@ bool CFunctionBar::StartBrowseThread(const CTagConfig& config, bool automatic)
     if (!automatic || !m_worker.IsIdle())
         return false;
     if (m_shell && ((request.flags & kBrowseOpenDocuments) || request.searchPaths.empty()))
-        for (COvantaDoc* doc : m_shell->Documents())
-            request.documents.push_back({doc, m_shell->DocumentPath(doc), m_shell->DocumentText(doc)});
+        for (COvantaDoc* doc : m_shell->Documents()) {
+            request.documents.push_back({doc, m_shell->DocumentPath(doc), std::string()});
+            m_shell->DocumentText(doc, request.documents.back().text);
+        }
     return m_worker.Start(std::move(request));
 }

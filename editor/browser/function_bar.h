@@ -11,18 +11,33 @@
 // destruction) frees each record exactly once. Messages that carry an item
 // and arrive later (the Delete key, the context menu) find it in that table
 // or do nothing.
+//
+// A document's functions come from the bar's function-list worker, which
+// parses a copy of the text taken after the document opened or was saved
+// (or the tree was rebuilt), once the messages waiting then (a key typed
+// right after the save) are done; the window then puts the new branch in
+// place of the shown one, changing only the items that differ
+// (function_tree_sync.h), in slices between the window's messages, so that
+// the window answers while a large branch is filled. The bar keeps what each document's branch
+// shows, so that it never walks the tree item by item (the tree control
+// looks each item of a message up among all its items). A branch that
+// comes for a document that closed since, or for an older copy, is dropped.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/browser/browse_worker.h"
+#include "editor/browser/function_list_worker.h"
+#include "editor/browser/function_tree_sync.h"
 #include "editor/editctl/text_lines.h"
 #include "editor/symbols/symbol_info.h"
 #include "editor/browser/tag_config.h"
@@ -37,9 +52,8 @@ struct CFunctionTreeEntry;
 const UINT WM_FUNCTION_DELETE_KEY = WM_USER + 0xDE;  // wParam key 46, lParam the item
 const UINT WM_FUNCTION_CONTEXT = WM_USER + 0xDF;     // wParam the screen point, lParam the item
 const UINT WM_FUNCTION_BAR_MENU = WM_SIZEBAR_EXTENDMENU;  // lParam the menu to append to
-
-// Modes of the tree.
-enum class FunctionListMode { kC, kVerilog, kPerl };
+// The function-list worker has branches to hand over.
+const UINT WM_FUNCTION_LIST_READY = WM_USER + 0xE1;
 
 // What the bar needs of the editor around it.
 class CBrowserShell {
@@ -49,8 +63,10 @@ public:
     virtual std::vector<COvantaDoc*> Documents() = 0;
     virtual std::string DocumentPath(COvantaDoc* doc) = 0;
     virtual std::string DocumentTitle(COvantaDoc* doc) = 0;
-    // A copy of the text of the document's first editor, taken now.
-    virtual std::string DocumentText(COvantaDoc* doc) = 0;
+    // A copy of the text of the document's first editor, taken now (without
+    // the soft breaks of word wrap), in place of what text held (its room is
+    // used again: a large text is copied after every save).
+    virtual void DocumentText(COvantaDoc* doc, std::string& text) = 0;
     // Activates the document's window (maximised or normal as it was),
     // focuses its editor and, when a line is given, puts the caret at the
     // start of that line of the file.
@@ -109,13 +125,17 @@ public:
     void SetMode(FunctionListMode mode);
 
     // The tree: the workspace's root, every open document with its symbols
-    // and the project files not yet open.
+    // and the project files not yet open. The documents' symbols follow
+    // from the worker.
     void RebuildTree();
-    // One document parsed again, its branch replaced (after a save).
+    // One document parsed again (after it opened or was saved): its node now,
+    // its symbols from the worker, put in place of those shown.
     void UpdateDocument(COvantaDoc* doc);
-    // Parses an open document and adds its branch; its node (or null when
-    // its symbols stand at the top, Verilog without file nodes).
+    // The same; the document's node (or null when its symbols stand at the
+    // top, Verilog without file nodes).
     HTREEITEM AddDocumentSymbols(COvantaDoc* doc);
+    // True while a document's symbols are still on their way into the tree.
+    bool IsListPending() const;
     // A document closes: a project file's node turns back into a file item,
     // any other document's items go.
     void DetachDocument(COvantaDoc* doc);
@@ -175,16 +195,39 @@ protected:
     void OnSetWritable();
     void OnSetReadonly();
     void OnDestroy();
+    void OnTimer(UINT_PTR id);
+    LRESULT OnListReady(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    friend class CFunctionBranchEdit;
+
+    // What the tree shows of a document's symbols, and the new branch
+    // being put in place.
+    struct DocumentBranch {
+        HTREEITEM parent = nullptr; // its node, or the top (Verilog without file nodes)
+        std::vector<ShownFunctionItem> shown;
+        std::unique_ptr<CFunctionBranchSync> sync;
+    };
+
     HTREEITEM Insert(HTREEITEM parent, const std::string& label, int image, std::unique_ptr<CSymbolInfo> record);
-    void AddBranch(COvantaDoc* doc);
-    void AddCBranch(COvantaDoc* doc, HTREEITEM node, const std::string& text, const std::string& path);
-    void AddVerilogBranch(COvantaDoc* doc, HTREEITEM node, const std::string& text, const std::string& path);
-    void AddPerlBranch(COvantaDoc* doc, HTREEITEM node, const std::string& text, const std::string& path);
+    // The document's node (made or brought up to date), its list asked
+    // for; true when the top items changed (a node made or relabelled).
+    bool AddBranch(COvantaDoc* doc);
     HTREEITEM MakeDocumentNode(COvantaDoc* doc, const std::string& path);
+    // Copies the texts of the documents whose lists are wanted and hands
+    // them to the worker.
+    void RequestCopies();
+    // Puts branches in place for a slice of time; a timer brings the rest.
+    void RunSyncs();
+    void SyncFinished(COvantaDoc* doc);
+    // Ends a branch's sync where it stands.
+    void Settle(DocumentBranch& branch);
+    // Forgets the document's branch (its items are going or gone).
+    void DropBranch(COvantaDoc* doc);
+    void RedrawOff();
+    void SetItemState(HTREEITEM item, UINT mask, UINT state);
     HTREEITEM TopParent() const { return m_hRoot ? m_hRoot : TVI_ROOT; }
     HTREEITEM FindFileItem(const std::string& relative) const;
     bool InProjectList(const std::string& relative);
@@ -195,8 +238,8 @@ private:
     int Image(HTREEITEM item) const;
     void SetContextReadOnly(bool readOnly);
     void SortChildren(HTREEITEM parent);
-    void RememberExpansion(HTREEITEM parent);
-    void RestoreExpansion(HTREEITEM parent);
+    void RememberExpansion();
+    void RestoreExpansion();
     void DeleteItem(HTREEITEM item);
     void ClearMark();
     void PlaceTree(int cx, int cy);
@@ -206,7 +249,14 @@ private:
     FunctionListMode m_mode = FunctionListMode::kC;
     CFunctionTreeCtrl m_wndTree;
     CBrowseWorker m_worker;
-    std::map<HTREEITEM, std::unique_ptr<CFunctionTreeEntry>> m_records;
+    std::atomic<HWND> m_hListReady{nullptr}; // where the function-list worker posts
+    CFunctionListWorker m_listWorker;
+    std::map<COvantaDoc*, DocumentBranch> m_branches;
+    std::vector<COvantaDoc*> m_copiesWanted; // lists asked for, their texts not copied yet
+    bool m_bSyncing = false;   // the sync deletes: its branches stay
+    bool m_bRedrawOff = false; // the tree does not redraw until the slice ends
+    COvantaDoc* m_pSyncDoc = nullptr;
+    std::unordered_map<HTREEITEM, std::unique_ptr<CFunctionTreeEntry>> m_records;
     std::map<std::string, bool> m_expanded;
     HTREEITEM m_hActivated = nullptr;
     HTREEITEM m_hCaretItem = nullptr;
@@ -222,6 +272,3 @@ private:
 // an untitled document its title cut before the " *" mark.
 std::string DocumentNodeLabel(const std::string& path, const std::string& title);
 
-// The tree's order of two items: by image (2 counted as 1), then by label
-// without case, a leading "~" ignored.
-bool FunctionItemLess(int imageA, const std::string& labelA, int imageB, const std::string& labelB);

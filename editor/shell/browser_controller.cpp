@@ -33,6 +33,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 const char tag_section[] = "TagConfig";
@@ -62,25 +65,36 @@ public:
     std::vector<COvantaDoc*> Documents() override { return documents_.Documents(); }
     std::string DocumentPath(COvantaDoc* doc) override { return doc->GetPathName(); }
     std::string DocumentTitle(COvantaDoc* doc) override { return doc->GetTitle(); }
-    std::string DocumentText(COvantaDoc* doc) override
+    void DocumentText(COvantaDoc* doc, std::string& copy) override
     {
+        copy.clear();
         COvantaView* view = first_view(doc);
         if (!view || !view->Editor().m_hWnd)
-            return std::string();
+            return;
         const auto& core = view->Editor().Core();
-        const uint8_t* text = core.GetTextBuffer();
-        int length = core.GetTextLength();
-        std::string copy;
-        if (!text || length <= 0)
-            return copy;
-        // The soft breaks of word wrap are the view's, not the text's: the
-        // scans would read them into names and texts (the file has none,
-        // and lines do not count them).
-        copy.reserve(static_cast<size_t>(length));
-        for (int i = 0; i < length; ++i)
-            if (text[i] != 2)
-                copy += static_cast<char>(text[i]);
-        return copy;
+        const CTextStore& store = core.State().store;
+        const int length = core.GetTextLength();
+        // Room for the text to grow a little before the next copy.
+        const size_t size = static_cast<size_t>(length > 0 ? length : 0);
+        if (copy.capacity() < size)
+            copy.reserve(size + size / 8);
+        // Piece by piece as the text is stored (it is not made contiguous
+        // for a copy), without the soft breaks of word wrap: they are the
+        // view's, not the text's, and the scans would read them into names
+        // and texts (the file has none, and lines do not count them).
+        const uint8_t* bytes = nullptr;
+        for (int at = 0, n = 0; at < length; at += n) {
+            n = store.Span(at, &bytes, nullptr);
+            if (n <= 0)
+                break;
+            const char* from = reinterpret_cast<const char*>(bytes);
+            const char* end = from + n;
+            while (const char* soft = static_cast<const char*>(std::memchr(from, 2, static_cast<size_t>(end - from)))) {
+                copy.append(from, soft);
+                from = soft + 1;
+            }
+            copy.append(from, end);
+        }
     }
     void ShowDocumentLine(COvantaDoc* doc, std::optional<FileLine> line) override
     {
@@ -490,8 +504,10 @@ void CBrowserController::WriteProjectReference()
     // wrap left out by the writer; no editor is changed.
     std::vector<ReferenceDocument> docs;
     for (COvantaDoc* doc : dlg.m_documents)
-        if (is_open(documents_, doc))
-            docs.push_back({doc->GetTitle(), doc->GetPathName(), BrowserShell()->DocumentText(doc)});
+        if (is_open(documents_, doc)) {
+            docs.push_back({doc->GetTitle(), doc->GetPathName(), std::string()});
+            BrowserShell()->DocumentText(doc, docs.back().text);
+        }
     std::string folder = DirectoryOf(active->GetDocument()->GetPathName());
     if (!folder.empty())
         SetCurrentDirectoryA(folder.c_str());

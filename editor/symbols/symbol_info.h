@@ -112,6 +112,17 @@ public:
     // empty. Records keep their addresses.
     void TakeRecords(CSymbolMap& other);
 
+    // Hands every record over to take(key, record), key by key in the
+    // map's order and each list's in its order; the map is left empty.
+    template <typename Take>
+    void ReleaseRecords(Take take)
+    {
+        for (auto& entry : m_lists)
+            for (std::unique_ptr<CSymbolInfo>& record : entry.second.Release())
+                take(entry.first, std::move(record));
+        RemoveAllSymbols();
+    }
+
     const CSymbolList* Lookup(const std::string& key) const;
     void RemoveAllSymbols();
     bool IsEmpty() const { return m_lists.empty(); }

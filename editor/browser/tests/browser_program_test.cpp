@@ -4,7 +4,9 @@
 // "TagConfig", the browser's start request asks to switch automatic
 // browsing on and scans the open documents, the tag file is exported, the
 // functions bar shows the files' functions and a double click on one leads
-// to its line, and typing while scans run loses nothing.
+// to its line, and typing while scans run loses nothing. After a save the
+// bar shows the new list (in its order, a double click leading to the new
+// line); a document closed while its list is parsed leaves nothing behind.
 #include "testing/winprog/ovanta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,13 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 
 namespace {
 
 const UINT file_save = 57603;
+const UINT file_close = 57602;
 const UINT function_list = 32936;
 const UINT autosearch_config = 32942;
 const UINT html_project = 32961;
@@ -48,9 +52,11 @@ HTREEITEM next_item(HWND tree, HTREEITEM item, UINT code)
     return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 
-// An item's label, through the bar's "Copy Name".
+// An item's label, through the bar's "Copy Name" (empty for an item the
+// tree no longer holds).
 std::string label_of(HWND tree, HTREEITEM item)
 {
+    PutClipboardText("");
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     SendMessageA(GetParent(tree), WM_COMMAND, copy_name, 0);
     return ClipboardText();
@@ -61,6 +67,15 @@ std::string profile_value(const std::string& ini, const char* section, const cha
     char value[1024] = "";
     GetPrivateProfileStringA(section, key, "", value, sizeof value, ini.c_str());
     return value;
+}
+
+// The labels of an item's children, in the tree's order.
+std::vector<std::string> child_labels(HWND tree, HTREEITEM item)
+{
+    std::vector<std::string> labels;
+    for (HTREEITEM child = next_item(tree, item, TVGN_CHILD); child; child = next_item(tree, child, TVGN_NEXT))
+        labels.push_back(label_of(tree, child));
+    return labels;
 }
 
 class BrowserProgram : public OvantaProgramTest {
@@ -138,6 +153,8 @@ TEST_F(BrowserProgram, ReferenceConfigurationScanTagFileAndFunctionsBar)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(label_of(tree, first), "a.c");
     EXPECT_EQ(label_of(tree, second), "b.c");
+    // The files' functions come from the bar's worker.
+    EXPECT_TRUE(WaitUntil([&] { return next_item(tree, second, TVGN_CHILD) != nullptr; }));
     HTREEITEM fn = next_item(tree, second, TVGN_CHILD);
     ASSERT_NE(fn, nullptr);
     EXPECT_EQ(label_of(tree, fn), "twice");
@@ -170,6 +187,81 @@ TEST_F(BrowserProgram, ReferenceConfigurationScanTagFileAndFunctionsBar)
 // of the open documents run over copies of its text: the scans find its
 // symbols on their real lines (soft breaks are no lines) and the text saved
 // is the text typed.
+// The functions bar shown at the start: a save parses the saved text
+// again; the bar shows the new list in its order, and a double click leads
+// to a function's new line.
+TEST_F(BrowserProgram, FunctionsBarShowsTheNewListAfterASave)
+{
+    ASSERT_TRUE(write_file(Work("c.c"), "int zeta(void)\r\n{\r\n    return 1;\r\n}\r\n"
+                                        "int beta(void)\r\n{\r\n    return 2;\r\n}\r\n"));
+    Setting("DefaultSettings", "FunctionList", "4");
+    ProgramSession s;
+    Start(s, "c.c", "");
+    HWND frame = s.MainWindow();
+    HWND tree = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (tree = find_tree(frame)) != nullptr && IsWindowVisible(tree); }));
+    // The document's node, once it holds the functions (the tree may be
+    // made again while the program starts).
+    using Labels = std::vector<std::string>;
+    HTREEITEM node = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        node = next_item(tree, nullptr, TVGN_ROOT);
+        return node && label_of(tree, node) == "c.c" && child_labels(tree, node) == Labels{"beta", "zeta"};
+    }));
+    ASSERT_NE(node, nullptr);
+    HWND editor = EditorOf(Child(frame, "c.c"));
+    ASSERT_NE(editor, nullptr);
+    Type(editor, "int alpha(void) { return 0; }\r");
+    s.Command(file_save);
+    EXPECT_TRUE(WaitUntil([&] { return child_labels(tree, node) == Labels{"alpha", "beta", "zeta"}; }))
+        << ::testing::PrintToString(child_labels(tree, node));
+    // zeta moved down a line: the double click puts the caret there.
+    HTREEITEM zeta = next_item(tree, next_item(tree, next_item(tree, node, TVGN_CHILD), TVGN_NEXT), TVGN_NEXT);
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(zeta));
+    SendMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(1, 1));
+    Type(EditorOf(ActiveChild(frame)), "Q");
+    s.Command(file_save);
+    EXPECT_EQ(read_file(Work("c.c")), "int alpha(void) { return 0; }\r\nQint zeta(void)\r\n{\r\n    return 1;\r\n}"
+                                      "\r\nint beta(void)\r\n{\r\n    return 2;\r\n}\r\n");
+    EXPECT_TRUE(s.Close());
+}
+
+// A large document closed right after its save, while its list is being
+// parsed: the list that comes late puts nothing in the bar, and the
+// program goes on answering.
+TEST_F(BrowserProgram, ListOfAClosedDocumentComesToNothing)
+{
+    std::string big;
+    for (int i = 0; big.size() < 8000000; ++i)
+        big += "int function_" + std::to_string(i) + "(int a)\r\n{\r\n    return a + " + std::to_string(i) + ";\r\n}\r\n";
+    ASSERT_TRUE(write_file(Work("big.c"), big));
+    ASSERT_TRUE(write_file(Work("small.c"), "int small_fn(void)\r\n{\r\n}\r\n"));
+    Setting("DefaultSettings", "FunctionList", "4");
+    ProgramSession s;
+    Start(s, "small.c big.c", "");
+    HWND frame = s.MainWindow();
+    HWND tree = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (tree = find_tree(frame)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(tree, TVM_GETCOUNT, 0, 0) > 100000; }, 60000));
+    HWND child = Child(frame, "big.c");
+    ASSERT_NE(child, nullptr);
+    Activate(frame, child);
+    Type(EditorOf(child), "x");
+    // The save asks for the new list; the close comes while it is parsed or
+    // put in place.
+    s.Command(file_save);
+    Sleep(300);
+    s.PostCommand(file_close);
+    EXPECT_TRUE(WaitUntil([&] { return Child(frame, "big.c", 0) == nullptr; }));
+    Sleep(3000);
+    HTREEITEM node = next_item(tree, nullptr, TVGN_ROOT);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(label_of(tree, node), "small.c");
+    EXPECT_EQ(next_item(tree, node, TVGN_NEXT), nullptr);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 2);
+    EXPECT_TRUE(s.Close());
+}
+
 // "Add File" of the tag search configuration offers the program's file
 // filters, as its Open dialog does.
 TEST_F(BrowserProgram, AddFileOffersTheProgramsFileFilters)

@@ -2,9 +2,13 @@
 // around it: the tree of C, Perl and Verilog documents, caret tracking, a
 // double click that shows the definition, the Delete key (also on items
 // that went away before its message arrived), the bar menu's "Copy Name",
-// the browser's scan of the documents started from the bar, and with a
-// workspace: its root, the project files not yet open, their context menu
-// and its commands.
+// the browser's scan of the documents started from the bar, the new list
+// after a save (in the tree's order, items that stay kept, the double
+// click leading to the new lines), branches that come for a closed
+// document or an older copy, and with a workspace: its root, the project
+// files not yet open, their context menu and its commands. The documents'
+// symbols come from the bar's worker: the tests wait for them as the
+// window does, handling messages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -38,6 +42,17 @@ struct FakeDoc {
     std::string path, title, text;
 };
 
+// Handles messages until the bar's worker and its fill are done.
+void Settle(CFunctionBar* bar)
+{
+    for (int i = 0; i < 20000 && bar->IsListPending(); ++i) {
+        Pump();
+        Sleep(1);
+    }
+    Pump();
+    EXPECT_FALSE(bar->IsListPending());
+}
+
 class FakeShell : public CBrowserShell {
 public:
     CFunctionBar* bar = nullptr;
@@ -69,7 +84,7 @@ public:
     }
     std::string DocumentPath(COvantaDoc* d) override { return Of(d)->path; }
     std::string DocumentTitle(COvantaDoc* d) override { return Of(d)->title; }
-    std::string DocumentText(COvantaDoc* d) override { return Of(d)->text; }
+    void DocumentText(COvantaDoc* d, std::string& text) override { text = Of(d)->text; }
     void ShowDocumentLine(COvantaDoc* d, std::optional<FileLine> line) override
     {
         shown.emplace_back(d, line ? line->Value() : -1);
@@ -85,6 +100,7 @@ public:
         GetCurrentDirectoryA(sizeof dir, dir);
         std::string full = path.compare(0, 2, ".\\") == 0 ? std::string(dir) + path.substr(1) : path;
         bar->UpdateDocument(Add(full, "int opened_fn(void)\r{\r}\r"));
+        Settle(bar);
         return true;
     }
     // As the program does: the document tells the bar, then goes.
@@ -141,7 +157,17 @@ protected:
     {
         ASSERT_TRUE(bar->Create(frame, mode));
         frame->DockControlBar(bar.get(), winui::AFX_IDW_DOCKBAR_LEFT);
+        Rebuild();
+    }
+    void Rebuild()
+    {
         bar->RebuildTree();
+        Settle(bar.get());
+    }
+    void Update(COvantaDoc* doc)
+    {
+        bar->UpdateDocument(doc);
+        Settle(bar.get());
     }
     HWND Tree() const { return bar->TreeWindow(); }
     HTREEITEM Next(HTREEITEM item, UINT code) const
@@ -234,7 +260,7 @@ TEST_F(FunctionBarTest, TreeOfPerlAndVerilogDocuments)
               "endmodule\r"
               "task blink;\rendtask\r");
     bar->SetMode(FunctionListMode::kVerilog);
-    bar->RebuildTree();
+    Rebuild();
     Lines lines = TreeLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "top.v/16");
@@ -246,7 +272,7 @@ TEST_F(FunctionBarTest, TreeOfPerlAndVerilogDocuments)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "      q/11"), lines.end()) << ::testing::PrintToString(lines);
     // Without file nodes the symbols stand at the top.
     shell.showFiles = false;
-    bar->RebuildTree();
+    Rebuild();
     lines = TreeLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("/"), std::string::npos);
@@ -279,6 +305,118 @@ TEST_F(FunctionBarTest, CaretTrackingAndDoubleClick)
     EXPECT_EQ(shell.shown[2], std::make_pair(doc, -1));
 }
 
+// A save: the list comes from the saved text; items whose names stay keep
+// their places in the tree (and their expansion), new ones stand where the
+// tree's order puts them, and a double click leads to the new line.
+TEST_F(FunctionBarTest, NewListAfterASave)
+{
+    COvantaDoc* doc = shell.Add("C:\\src\\main.c", kCSource);
+    Make(FunctionListMode::kC);
+    HTREEITEM node = bar->DocumentNode(doc);
+    ASSERT_NE(node, nullptr);
+    SendMessageA(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+    SendMessageA(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Find("Box")));
+    const HTREEITEM zeta = Find("zeta"), box = Find("Box"), width = Find("Width");
+    // Two lines at the top, alpha gone, two functions more.
+    shell.docs[0]->text = "/* two\r lines */\r"
+                          "int zeta(int a)\r{\r    return a;\r}\r"
+                          "class Box {\r    int w;\r};\r"
+                          "int Box::Width()\r{\r    return w;\r}\r"
+                          "Box::~Box()\r{\r}\r"
+                          "int Middle(void)\r{\r}\r"
+                          "void Box::Add(void)\r{\r}\r";
+    Update(doc);
+    EXPECT_EQ(TreeLines(), (Lines{"main.c/16", "  Middle/0", "  zeta/0", "  Box/4", "    Add/0", "    ~Box/0",
+                                  "    Width/0"}));
+    EXPECT_EQ(bar->DocumentNode(doc), node);
+    EXPECT_EQ(Find("zeta"), zeta);
+    EXPECT_EQ(Find("Box"), box);
+    EXPECT_EQ(Find("Width"), width);
+    EXPECT_TRUE(SendMessageA(Tree(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(node), TVIS_EXPANDED));
+    EXPECT_TRUE(SendMessageA(Tree(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(box), TVIS_EXPANDED));
+    ASSERT_NE(bar->Record(zeta), nullptr);
+    EXPECT_EQ(bar->Record(zeta)->firstLine, 2);
+    EXPECT_EQ(bar->Record(zeta)->lastLine, 5);
+    DoubleClick(zeta);
+    DoubleClick(Find("Middle"));
+    DoubleClick(Find("Add"));
+    EXPECT_EQ(shell.shown, (std::vector<std::pair<COvantaDoc*, int>>{{doc, 2}, {doc, 16}, {doc, 19}}));
+    // The caret's function is found on the new lines.
+    bar->TrackCaret(doc, FileLine(17));
+    EXPECT_EQ(bar->MarkedItem(), Find("Middle"));
+    bar->TrackCaret(doc, FileLine(11));
+    EXPECT_EQ(bar->MarkedItem(), width);
+}
+
+// Many functions: the list is filled in slices between messages and stands
+// whole and in order at the end, also after a save that changes some.
+TEST_F(FunctionBarTest, LargeListAfterASave)
+{
+    auto source = [](int from, int to, int gap) {
+        std::string text;
+        for (int i = from; i < to; ++i)
+            if (i % gap)
+                text += "int fn" + std::to_string(100000 + i) + "(void)\r{\r}\r";
+        return text;
+    };
+    COvantaDoc* doc = shell.Add("C:\\src\\big.c", source(0, 20000, 20001));
+    Make(FunctionListMode::kC);
+    HTREEITEM node = bar->DocumentNode(doc);
+    EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 20000);
+    SendMessageA(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+    const HTREEITEM first = Find("fn100001");
+    // Every tenth function gone, 2,000 new ones at the end, 2 lines at the top.
+    shell.docs[0]->text = "\r\r" + source(0, 22000, 10);
+    Update(doc);
+    Lines lines = TreeLines();
+    ASSERT_EQ(lines.size(), 19801u);
+    for (size_t i = 2; i < lines.size(); ++i)
+        ASSERT_LT(lines[i - 1], lines[i]);
+    EXPECT_EQ(lines[1], "  fn100001/0");
+    EXPECT_EQ(lines.back(), "  fn121999/0");
+    EXPECT_EQ(Find("fn100001"), first);
+    ASSERT_NE(bar->Record(first), nullptr);
+    EXPECT_EQ(bar->Record(first)->firstLine, 2);
+    EXPECT_EQ(Find("fn100010"), nullptr);
+}
+
+// Branches that come for a document closed since, for an older copy of
+// the text, or for the tree's former mode put nothing in the tree.
+TEST_F(FunctionBarTest, LateBranchesDoNothing)
+{
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "int gone" + std::to_string(i) + "(void)\r{\r}\r";
+    COvantaDoc* a = shell.Add("C:\\src\\a.c", "int fa(void)\r{\r}\r");
+    COvantaDoc* b = shell.Add("C:\\src\\b.c", "int fb(void)\r{\r}\r");
+    Make(FunctionListMode::kC);
+    // a grows large and closes while its copy is parsed.
+    shell.docs[0]->text = big;
+    bar->UpdateDocument(a);
+    for (int i = 0; i < 50; ++i) {
+        Pump();
+        Sleep(1);
+    }
+    shell.CloseDocument(a);
+    // b is saved twice in a row: its second text counts.
+    shell.docs[0]->text = "int fb1(void)\r{\r}\r";
+    bar->UpdateDocument(b);
+    shell.docs[0]->text = "int fb2(void)\r{\r}\r";
+    bar->UpdateDocument(b);
+    Settle(bar.get());
+    EXPECT_EQ(TreeLines(), (Lines{"b.c/16", "  fb2/0"}));
+    // A message of the worker with nothing behind it.
+    PostMessageA(bar->m_hWnd, WM_FUNCTION_LIST_READY, 0, 0);
+    Pump();
+    EXPECT_EQ(TreeLines(), (Lines{"b.c/16", "  fb2/0"}));
+    // A copy parsed for C while the tree turns to Perl.
+    shell.docs[0]->text = big + "sub perl_sub {\r}\r";
+    bar->UpdateDocument(b);
+    bar->SetMode(FunctionListMode::kPerl);
+    Rebuild();
+    EXPECT_EQ(TreeLines(), (Lines{"b.c/16", "  perl_sub/17"}));
+}
+
 TEST_F(FunctionBarTest, DeleteKeyAndItemsThatWentAway)
 {
     COvantaDoc* a = shell.Add("C:\\src\\a.c", "int fa(void)\r{\r}\r");
@@ -307,7 +445,7 @@ TEST_F(FunctionBarTest, DeleteKeyAndItemsThatWentAway)
     EXPECT_EQ(shell.docs.size(), 1u);
     EXPECT_EQ(TreeLines(), (Lines{"b.c/16", "  fb/0"}));
     // A rebuild, a closed document and the bar's end free the rest.
-    bar->RebuildTree();
+    Rebuild();
     bar->DetachDocument(shell.Doc(0));
     EXPECT_TRUE(TreeLines().empty());
 }
@@ -559,7 +697,7 @@ TEST_F(WorkspaceBarTest, ContextMenuAndItsCommands)
 
     // A context item that went before its command: nothing happens.
     MenuOf(Find("a.c"));
-    bar->RebuildTree();
+    Rebuild();
     Command(ID_ADD_TO_PROJECT);
     Command(ID_CLOSE_FILE);
     EXPECT_EQ(shell.project, (Files{".\\gone.c", ".\\other.c"}));
@@ -627,7 +765,7 @@ TEST_F(WorkspaceBarTest, VerilogSymbolsUnderTheRoot)
     Make(FunctionListMode::kVerilog);
     EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  notopen.c/2", "  top.v/2"}));
     COvantaDoc* v = shell.Add(dir + "\\top.v", "module top(clk);\r  input clk;\rendmodule\r");
-    bar->UpdateDocument(v);
+    Update(v);
     Lines lines = TreeLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(Find("top.v"), nullptr) << ::testing::PrintToString(lines);

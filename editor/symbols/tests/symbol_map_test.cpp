@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/symbols/symbol_info.h"
 
@@ -41,6 +43,31 @@ TEST(SymbolMap, FilesOnceForSameLineAndFile)
     EXPECT_EQ(map.GetSymbolCount(), 6u);
     EXPECT_EQ(map.GetKeyCount(), 2u);
     EXPECT_EQ(map.Lookup("g"), nullptr);
+}
+
+// Handing the records over: key by key in the map's order, each list in
+// the order found, the records themselves (not copies); the map is empty
+// after, and files anew.
+TEST(SymbolMap, ReleasesItsRecordsInOrder)
+{
+    CSymbolMap map(kKindFunction);
+    const CSymbolInfo* second = map.AddSymbol("b", Rec(2, "a.c"));
+    map.AddSymbol("a", Rec(5, "a.c"));
+    map.AddSymbol("b", Rec(1, "a.c"));
+    map.AddSymbol("B", Rec(7, "a.c"));
+    std::vector<std::pair<std::string, int>> got;
+    const CSymbolInfo* handed = nullptr;
+    map.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> record) {
+        if (record->firstLine == 2)
+            handed = record.get();
+        got.emplace_back(key, record->firstLine);
+    });
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"B", 7}, {"a", 5}, {"b", 2}, {"b", 1}}));
+    EXPECT_EQ(handed, second);
+    EXPECT_TRUE(map.IsEmpty());
+    EXPECT_EQ(map.GetSymbolCount(), 0u);
+    EXPECT_EQ(map.Lookup("b"), nullptr);
+    EXPECT_NE(map.AddSymbol("b", Rec(2, "a.c")), nullptr);
 }
 
 // A name such as a local "i" occurs in thousands of functions: the list is

@@ -1,0 +1,182 @@
+#include "editor/browser/function_branch.h"
+
+#include <algorithm>
+#include <map>
+
+#include "editor/symbols/c_functions.h"
+#include "editor/symbols/script_parsers.h"
+
+namespace {
+
+int ImageClass(int image)
+{
+    return image == kImageFileItem ? kImageProjectFile : image;
+}
+
+FunctionBranchItem MakeItem(const std::string& label, int image, std::unique_ptr<CSymbolInfo> record)
+{
+    FunctionBranchItem item;
+    item.label = label;
+    item.key = FunctionSortKey(label);
+    item.image = image;
+    item.record = std::move(record);
+    return item;
+}
+
+void SortItems(std::vector<FunctionBranchItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const FunctionBranchItem& a, const FunctionBranchItem& b) {
+        return FunctionKeyLess(a.image, a.key, b.image, b.key);
+    });
+}
+
+void AddCItems(FunctionBranch& branch, const char* text, size_t length, COvantaDoc* doc, const std::string& path)
+{
+    CSymbolMap found;
+    ParseCFunctions(text, length, found, doc, path, nullptr);
+    // A class's item is made when its first member comes; members go below it.
+    std::map<std::string, size_t> classes;
+    std::vector<FunctionBranchItem> classItems;
+    found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
+        rec->owner = nullptr; // nothing in the tree points into the parser's map
+        const std::optional<std::string> className = rec->className;
+        FunctionBranchItem item = MakeItem(key, kImageFunction, std::move(rec));
+        if (!className) {
+            branch.items.push_back(std::move(item));
+            return;
+        }
+        auto at = classes.find(*className);
+        if (at == classes.end()) {
+            auto c = std::make_unique<CSymbolInfo>();
+            c->document = doc;
+            c->name = *className;
+            classItems.push_back(MakeItem(*className, kImageClass, std::move(c)));
+            classItems.back().sortedChildren = true;
+            at = classes.emplace(*className, classItems.size() - 1).first;
+        }
+        classItems[at->second].children.push_back(std::move(item));
+    });
+    for (FunctionBranchItem& c : classItems) {
+        SortItems(c.children);
+        branch.items.push_back(std::move(c));
+    }
+}
+
+void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, COvantaDoc* doc, const std::string& path)
+{
+    CSymbolMap found;
+    ParsePerlSubs(text, length, found, doc, path);
+    found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
+        const std::string label = rec->name.value_or(key);
+        const int kind = rec->kind;
+        branch.items.push_back(MakeItem(label, kind, std::move(rec)));
+    });
+}
+
+// A module's groups below it: its named blocks, assigns and ports (each
+// group labelled with the module's name), the members as found.
+std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, COvantaDoc* doc,
+                                             const CSymbolInfo& module, const std::string& label)
+{
+    struct Group {
+        const char* prefix;
+        int image;
+        std::vector<CSymbolInfo> members;
+        std::vector<int> images;
+    } groups[3] = {{"s_", kImageNamedBlocks, {}, {}}, {"k_", kImageAssigns, {}, {}}, {"p_", kImagePorts, {}, {}}};
+    ParseVerilogNamedBlocks(text, length, module, groups[0].members);
+    groups[0].images.assign(groups[0].members.size(), kImageNamedBlock);
+    ParseVerilogAssigns(text, length, module, groups[1].members);
+    groups[1].images.assign(groups[1].members.size(), kImageAssign);
+    for (int kind : {kImageInput, kImageOutput, kImageInout}) {
+        ParseVerilogPorts(text, length, module, groups[2].members, kind);
+        groups[2].images.resize(groups[2].members.size(), kind);
+    }
+    std::vector<FunctionBranchItem> items;
+    for (Group& g : groups) {
+        if (g.members.empty())
+            continue;
+        auto record = std::make_unique<CSymbolInfo>();
+        record->document = doc;
+        record->name = g.prefix + label;
+        FunctionBranchItem group = MakeItem(label, g.image, std::move(record));
+        for (size_t i = 0; i < g.members.size(); ++i) {
+            auto m = std::make_unique<CSymbolInfo>(g.members[i]);
+            m->document = doc;
+            const std::string memberLabel = m->text;
+            group.children.push_back(MakeItem(memberLabel, g.images[i], std::move(m)));
+        }
+        items.push_back(std::move(group));
+    }
+    return items;
+}
+
+void AddVerilogItems(FunctionBranch& branch, const char* text, size_t length, COvantaDoc* doc,
+                     const std::string& path)
+{
+    CSymbolMap found;
+    ParseVerilogBlocks(text, length, found, doc, path, "module", "endmodule");
+    ParseVerilogBlocks(text, length, found, doc, path, "function", "endfunction");
+    ParseVerilogBlocks(text, length, found, doc, path, "task", "endtask");
+    found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
+        const std::string label = rec->name.value_or(key);
+        const int kind = rec->kind;
+        std::vector<FunctionBranchItem> groups;
+        if (kind == kImageVerilogModule)
+            groups = ModuleGroups(text, length, doc, *rec, label);
+        FunctionBranchItem item = MakeItem(label, kind, std::move(rec));
+        item.children = std::move(groups);
+        branch.items.push_back(std::move(item));
+    });
+}
+
+size_t CountItems(const std::vector<FunctionBranchItem>& items)
+{
+    size_t n = items.size();
+    for (const FunctionBranchItem& item : items)
+        n += CountItems(item.children);
+    return n;
+}
+
+} // namespace
+
+std::string FunctionSortKey(const std::string& label)
+{
+    std::string key = !label.empty() && label[0] == '~' ? label.substr(1) : label;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+bool FunctionKeyLess(int imageA, const std::string& keyA, int imageB, const std::string& keyB)
+{
+    int a = ImageClass(imageA);
+    int b = ImageClass(imageB);
+    if (a != b)
+        return a < b;
+    return keyA < keyB;
+}
+
+bool FunctionItemLess(int imageA, const std::string& labelA, int imageB, const std::string& labelB)
+{
+    return FunctionKeyLess(imageA, FunctionSortKey(labelA), imageB, FunctionSortKey(labelB));
+}
+
+FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, COvantaDoc* document,
+                                   const std::string& path)
+{
+    FunctionBranch branch;
+    switch (mode) {
+    case FunctionListMode::kC: AddCItems(branch, text, length, document, path); break;
+    case FunctionListMode::kVerilog: AddVerilogItems(branch, text, length, document, path); break;
+    case FunctionListMode::kPerl: AddPerlItems(branch, text, length, document, path); break;
+    }
+    SortItems(branch.items);
+    return branch;
+}
+
+size_t CountFunctionItems(const FunctionBranch& branch)
+{
+    return CountItems(branch.items);
+}

@@ -1,0 +1,70 @@
+// A document's branch of the functions tree as the parsers give it: the
+// items (functions, classes, Perl subs, Verilog blocks with their groups)
+// with their images, labels and records, in the order the tree shows them.
+// Made away from the window (the function-list worker builds it from a
+// copy of the text), so that the window only puts it in place.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/symbols/symbol_info.h"
+
+// Modes of the tree.
+enum class FunctionListMode { kC, kVerilog, kPerl };
+
+// Images of the tree (bitmap 204).
+enum : int {
+    kImageFunction = 0,
+    kImageProjectFile = 1,
+    kImageFileItem = 2,
+    kImageRoot = 3,
+    kImageClass = 4,
+    kImageNamedBlock = 6,
+    kImageAssign = 9,
+    kImageInput = 10,
+    kImageOutput = 11,
+    kImageInout = 12,
+    kImageNamedBlocks = 13,
+    kImageAssigns = 14,
+    kImagePorts = 15,
+    kImageOtherFile = 16,
+};
+
+// The tree's order of two items: by image (2 counted as 1), then by label
+// without case, a leading "~" ignored.
+bool FunctionItemLess(int imageA, const std::string& labelA, int imageB, const std::string& labelB);
+// The label as that order compares it: lower case, without a leading "~".
+std::string FunctionSortKey(const std::string& label);
+// The same order on labels already made keys.
+bool FunctionKeyLess(int imageA, const std::string& keyA, int imageB, const std::string& keyB);
+
+struct FunctionBranchItem {
+    std::string label;
+    std::string key; // FunctionSortKey(label)
+    int image = 0;
+    std::unique_ptr<CSymbolInfo> record;
+    std::vector<FunctionBranchItem> children;
+    // Whether children stand in the tree's order (otherwise as found).
+    bool sortedChildren = false;
+};
+
+// The items of one document, in the tree's order; items of equal order
+// keep the order the parsers filed them in.
+struct FunctionBranch {
+    std::vector<FunctionBranchItem> items;
+};
+
+// Runs the mode's parsers over [text, text + length) (followed by a 0
+// byte) and makes the branch: C functions under their class's item (image
+// 4, made on first use) or directly in the branch; Perl subs; Verilog
+// modules, functions and tasks, a module with a group for its named blocks,
+// assigns and ports (groups and members as found). Records name the
+// document and path.
+FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, COvantaDoc* document,
+                                   const std::string& path);
+
+// The number of items in the branch, all levels.
+size_t CountFunctionItems(const FunctionBranch& branch);

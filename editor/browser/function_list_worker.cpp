@@ -1,0 +1,149 @@
+#include "editor/browser/function_list_worker.h"
+
+#include <algorithm>
+
+CFunctionListWorker::CFunctionListWorker(std::function<void()> ready) : m_ready(std::move(ready)) {}
+
+CFunctionListWorker::~CFunctionListWorker()
+{
+    Stop();
+}
+
+unsigned CFunctionListWorker::Request(FunctionListRequest request)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const unsigned generation = ++m_generation;
+    COvantaDoc* doc = request.document;
+    m_latest[doc] = generation;
+    // A waiting request of the document gives way to this one.
+    auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
+                                [doc](const auto& queued) { return queued.second.document == doc; });
+    if (waiting != m_queue.end())
+        *waiting = {generation, std::move(request)};
+    else
+        m_queue.emplace_back(generation, std::move(request));
+    // A branch made for an earlier request is out of date.
+    m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
+                                   [doc](const FunctionListResult& r) { return r.document == doc; }),
+                    m_results.end());
+    if (!m_thread.joinable())
+        m_thread = std::thread(&CFunctionListWorker::Run, this);
+    m_wake.notify_one();
+    return generation;
+}
+
+unsigned CFunctionListWorker::Latest(COvantaDoc* document) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto it = m_latest.find(document);
+    return it == m_latest.end() ? 0 : it->second;
+}
+
+void CFunctionListWorker::Forget(COvantaDoc* document)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_latest.erase(document);
+    if (m_spareOf == document)
+        DropSpare();
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                 [document](const auto& queued) { return queued.second.document == document; }),
+                  m_queue.end());
+    m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
+                                   [document](const FunctionListResult& r) { return r.document == document; }),
+                    m_results.end());
+}
+
+void CFunctionListWorker::ForgetAll()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    DropSpare();
+    m_latest.clear();
+    m_queue.clear();
+    m_results.clear();
+}
+
+std::vector<FunctionListResult> CFunctionListWorker::TakeResults()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<FunctionListResult> out;
+    out.swap(m_results);
+    return out;
+}
+
+void CFunctionListWorker::DropSpare()
+{
+    // The room itself goes: an assignment of an empty string keeps it.
+    std::string().swap(m_spare);
+}
+
+std::string CFunctionListWorker::TakeSpareText()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::string spare;
+    spare.swap(m_spare);
+    spare.clear();
+    return spare;
+}
+
+bool CFunctionListWorker::IsIdle() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_queue.empty() && !m_busy && m_results.empty();
+}
+
+void CFunctionListWorker::Stop()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stop = true;
+        m_queue.clear();
+        DropSpare();
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stop = false;
+    m_results.clear();
+    m_latest.clear();
+}
+
+void CFunctionListWorker::Run()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_wake.wait(hold, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop)
+            return;
+        auto [generation, request] = std::move(m_queue.front());
+        m_queue.pop_front();
+        auto wanted = [&] {
+            auto it = m_latest.find(request.document);
+            return !m_stop && it != m_latest.end() && it->second == generation;
+        };
+        if (!wanted())
+            continue;
+        m_busy = true;
+        hold.unlock();
+        FunctionListResult result;
+        result.document = request.document;
+        result.generation = generation;
+        result.mode = request.mode;
+        result.branch =
+            BuildFunctionBranch(request.mode, request.text.c_str(), request.text.size(), request.document, request.path);
+        hold.lock();
+        m_busy = false;
+        // The copy's room serves the next copy.
+        request.text.clear();
+        m_spare = std::move(request.text);
+        m_spareOf = request.document;
+        const bool keep = wanted();
+        if (keep)
+            m_results.push_back(std::move(result));
+        hold.unlock();
+        if (keep && m_ready)
+            m_ready();
+        result = FunctionListResult(); // a branch nobody wants is freed outside the lock
+        hold.lock();
+    }
+}

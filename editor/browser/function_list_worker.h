@@ -1,0 +1,82 @@
+// The functions bar's worker: one thread that parses copies of documents'
+// texts and makes their branches of the tree (BuildFunctionBranch), so that
+// the window only puts a finished branch in place.
+//
+// - Each request gets a generation; only the result of a document's latest
+//   request is handed out. A request waiting for its turn is replaced by a
+//   newer one for the same document, so that quick saves parse once.
+// - Forget(document): nothing of that document is handed out any more,
+//   also when its parse is running (a closed document; its address may
+//   come back with another one, whose requests are new generations).
+// - The finished branches are handed over under a lock; ready is called on
+//   the worker thread after each one and may only post to the window.
+// - Stop (and the destructor) asks the thread to stop and joins it; a parse
+//   that runs is finished first, its result dropped.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/browser/function_branch.h"
+
+struct FunctionListRequest {
+    COvantaDoc* document = nullptr; // stamped on the records; never dereferenced here
+    std::string path;
+    std::string text; // the editor's text at the time of the copy
+    FunctionListMode mode = FunctionListMode::kC;
+};
+
+struct FunctionListResult {
+    COvantaDoc* document = nullptr;
+    unsigned generation = 0;
+    FunctionListMode mode = FunctionListMode::kC;
+    FunctionBranch branch;
+};
+
+class CFunctionListWorker {
+public:
+    explicit CFunctionListWorker(std::function<void()> ready);
+    ~CFunctionListWorker();
+    CFunctionListWorker(const CFunctionListWorker&) = delete;
+    CFunctionListWorker& operator=(const CFunctionListWorker&) = delete;
+
+    // Queues a parse (the thread starts with the first); its generation.
+    unsigned Request(FunctionListRequest request);
+    // The document's latest generation, 0 when none is wanted.
+    unsigned Latest(COvantaDoc* document) const;
+    void Forget(COvantaDoc* document);
+    void ForgetAll();
+    // The results of latest requests finished since the last call, in the
+    // order they finished.
+    std::vector<FunctionListResult> TakeResults();
+    // True when nothing is queued, parsed or waiting to be taken.
+    bool IsIdle() const;
+    // The room of the last text parsed, for the next copy (its pages are
+    // in memory already; a large text is copied after every save), or an
+    // empty string. The room goes with its document (Forget).
+    std::string TakeSpareText();
+    void Stop();
+
+private:
+    void Run();
+    void DropSpare(); // with the lock held
+
+    std::function<void()> m_ready;
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::pair<unsigned, FunctionListRequest>> m_queue;
+    std::map<COvantaDoc*, unsigned> m_latest;
+    std::vector<FunctionListResult> m_results;
+    std::string m_spare;
+    COvantaDoc* m_spareOf = nullptr;
+    unsigned m_generation = 0;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,168 @@
+// The functions bar's worker: it hands out the branch of a document's
+// latest request only, a waiting request gives way to a newer one of the
+// same document, a forgotten (closed) document gets nothing however late
+// its parse ends, and stopping joins a thread in the middle of a parse.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/browser/function_list_worker.h"
+
+namespace {
+
+COvantaDoc* Doc(int n)
+{
+    return reinterpret_cast<COvantaDoc*>(static_cast<uintptr_t>(0x1000 * n));
+}
+
+// n functions f0 .. f(n-1); a big one takes the worker a while.
+std::string Functions(int n, const std::string& prefix = "f")
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "int " + prefix + std::to_string(i) + "(void)\r{\r    return 0;\r}\r";
+    return text;
+}
+
+FunctionListRequest Request(COvantaDoc* doc, const std::string& text)
+{
+    FunctionListRequest r;
+    r.document = doc;
+    r.path = "C:\\src\\a.c";
+    r.text = text;
+    return r;
+}
+
+// Waits until the worker has nothing more to do; the results it handed out.
+std::vector<FunctionListResult> Drain(CFunctionListWorker& worker)
+{
+    std::vector<FunctionListResult> all;
+    for (int i = 0; i < 3000; ++i) {
+        for (FunctionListResult& r : worker.TakeResults())
+            all.push_back(std::move(r));
+        if (worker.IsIdle())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (FunctionListResult& r : worker.TakeResults())
+        all.push_back(std::move(r));
+    return all;
+}
+
+TEST(FunctionListWorker, OnlyTheLatestRequestOfADocumentIsHandedOut)
+{
+    std::atomic<int> ready{0};
+    CFunctionListWorker worker([&] { ++ready; });
+    EXPECT_TRUE(worker.IsIdle());
+    // A long parse first, so that the requests behind it wait their turn.
+    const unsigned big = worker.Request(Request(Doc(1), Functions(20000, "big")));
+    const unsigned first = worker.Request(Request(Doc(2), Functions(3)));
+    const unsigned second = worker.Request(Request(Doc(2), Functions(5)));
+    EXPECT_GT(first, big);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(worker.Latest(Doc(2)), second);
+    EXPECT_EQ(worker.Latest(Doc(3)), 0u);
+    std::vector<FunctionListResult> results = Drain(worker);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].document, Doc(1));
+    EXPECT_EQ(results[0].generation, big);
+    EXPECT_EQ(CountFunctionItems(results[0].branch), 20000u);
+    EXPECT_EQ(results[1].document, Doc(2));
+    EXPECT_EQ(results[1].generation, second);
+    EXPECT_EQ(CountFunctionItems(results[1].branch), 5u);
+    EXPECT_EQ(results[1].branch.items[0].record->document, Doc(2));
+    // Told at least once per branch handed out (a parse that finished just
+    // before a newer request came tells too).
+    EXPECT_GE(ready.load(), 2);
+    EXPECT_TRUE(worker.IsIdle());
+    // The room of the last copy parsed serves the next copy, empty; it goes
+    // with its document.
+    std::string spare = worker.TakeSpareText();
+    EXPECT_TRUE(spare.empty());
+    EXPECT_GE(spare.capacity(), Functions(5).size());
+    EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
+    worker.Request(Request(Doc(4), Functions(50)));
+    Drain(worker);
+    worker.Forget(Doc(4));
+    EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
+}
+
+TEST(FunctionListWorker, AForgottenDocumentGetsNothingHoweverLateItsParseEnds)
+{
+    CFunctionListWorker worker([] {});
+    for (int round = 0; round < 20; ++round) {
+        worker.Request(Request(Doc(1), Functions(3000)));
+        worker.Request(Request(Doc(2), Functions(2)));
+        // Closed while its parse runs or waits, or after it finished.
+        if (round % 3 == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        worker.Forget(Doc(1));
+        std::vector<FunctionListResult> results = Drain(worker);
+        ASSERT_EQ(results.size(), 1u) << "round " << round;
+        EXPECT_EQ(results[0].document, Doc(2));
+        EXPECT_EQ(worker.Latest(Doc(1)), 0u);
+    }
+    // The same address for a new document: its own request counts.
+    worker.Request(Request(Doc(1), Functions(2000)));
+    worker.Forget(Doc(1));
+    const unsigned again = worker.Request(Request(Doc(1), Functions(4)));
+    std::vector<FunctionListResult> results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].generation, again);
+    EXPECT_EQ(CountFunctionItems(results[0].branch), 4u);
+    // All at once.
+    worker.Request(Request(Doc(1), Functions(10)));
+    worker.Request(Request(Doc(2), Functions(10)));
+    worker.ForgetAll();
+    EXPECT_TRUE(Drain(worker).empty());
+}
+
+TEST(FunctionListWorker, StopJoinsDuringAParseAndRequestsStartItAgain)
+{
+    std::atomic<int> ready{0};
+    CFunctionListWorker worker([&] { ++ready; });
+    for (int round = 0; round < 10; ++round) {
+        worker.Request(Request(Doc(1), Functions(5000)));
+        worker.Request(Request(Doc(2), Functions(5000)));
+        worker.Stop();
+        EXPECT_TRUE(worker.IsIdle());
+        EXPECT_TRUE(worker.TakeResults().empty());
+    }
+    ready = 0;
+    worker.Request(Request(Doc(3), Functions(7)));
+    std::vector<FunctionListResult> results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(CountFunctionItems(results[0].branch), 7u);
+    EXPECT_EQ(ready.load(), 1);
+}
+
+// Requests from the window's thread and takes while the worker hands
+// over, as the bar does; every result handed out is its document's
+// latest, each at most once.
+TEST(FunctionListWorker, RequestsAndTakesFromAnotherThread)
+{
+    CFunctionListWorker worker([] {});
+    std::thread ui([&] {
+        std::set<unsigned> seen;
+        for (int i = 0; i < 300; ++i) {
+            COvantaDoc* doc = Doc(1 + i % 4);
+            worker.Request(Request(doc, Functions(1 + i % 50)));
+            if (i % 7 == 0)
+                worker.Forget(Doc(1 + i % 3));
+            for (FunctionListResult& r : worker.TakeResults()) {
+                EXPECT_TRUE(seen.insert(r.generation).second);
+                EXPECT_EQ(r.generation, worker.Latest(r.document));
+            }
+        }
+    });
+    ui.join();
+    Drain(worker);
+    EXPECT_TRUE(worker.IsIdle());
+}
+
+} // namespace
