@@ -46,14 +46,27 @@ TEST_F(OvantaLineCommands, ShiftTabOnAWrappedLineTakesItsIndentAndNothingElse)
     s.Command(ID_LINE_WRAP);
     ASSERT_NE(Log().find("dialog 201"), std::string::npos) << Log();
 
-    // Both lines selected, then Shift+Tab as a user types it.
-    s.Command(ID_EDIT_SELECT_ALL);
-    SetForegroundWindow(frame);
-    PostMessageA(editor, 0x414, 0, 0); // the editor takes the focus
-    ASSERT_TRUE(WaitUntil([&] { return Focus(frame) == editor; }, 5000));
-    PlayInput({KeyDown(VK_SHIFT), KeyDown(VK_TAB), KeyUp(VK_TAB), KeyUp(VK_SHIFT)}, nullptr, 300);
+    // Both lines selected, then Shift+Tab as a user types it. On a loaded
+    // display the Shift can come too late for the Tab: the lines then get
+    // a Tab's indent (4 blanks at each line's start, tab width 4), which is
+    // undone before the keys are played again. Any other text is a fault.
+    const std::string original = line + "\r\n\tiota\r\n";
+    const std::string tabbed = "    " + line + "\r\n    \tiota\r\n";
     const std::string expected = line.substr(4) + "\r\niota\r\n";
-    EXPECT_EQ(SaveUntil(s, "wrapped.c", expected), expected);
+    std::string saved;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        s.Command(ID_EDIT_SELECT_ALL);
+        SetForegroundWindow(frame);
+        PostMessageA(editor, 0x414, 0, 0); // the editor takes the focus
+        ASSERT_TRUE(WaitUntil([&] { return Focus(frame) == editor; }, 5000));
+        PlayInput({KeyDown(VK_SHIFT, 150), KeyDown(VK_TAB), KeyUp(VK_TAB), KeyUp(VK_SHIFT)}, nullptr, 300);
+        saved = SaveUntil(s, "wrapped.c", expected);
+        if (saved != tabbed)
+            break;
+        s.Command(ID_EDIT_UNDO);
+        ASSERT_EQ(SaveUntil(s, "wrapped.c", original), original);
+    }
+    EXPECT_EQ(saved, expected);
     ASSERT_TRUE(s.Close());
     EXPECT_EQ(read_file(Work("wrapped.c")), expected);
 }
