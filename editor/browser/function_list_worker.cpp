@@ -115,7 +115,9 @@ void CFunctionListWorker::Run()
         m_wake.wait(hold, [this] { return m_stop || !m_queue.empty(); });
         if (m_stop)
             return;
-        auto [generation, request] = std::move(m_queue.front());
+        // Named copies, not structured bindings: a lambda below uses them.
+        const auto generation = m_queue.front().first;
+        auto request = std::move(m_queue.front().second);
         m_queue.pop_front();
         auto wanted = [&] {
             auto it = m_latest.find(request.document);
