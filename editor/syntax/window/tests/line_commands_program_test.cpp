@@ -59,6 +59,10 @@ TEST_F(OvantaLineCommands, ShiftTabOnAWrappedLineTakesItsIndentAndNothingElse)
         SetForegroundWindow(frame);
         PostMessageA(editor, 0x414, 0, 0); // the editor takes the focus
         ASSERT_TRUE(WaitUntil([&] { return Focus(frame) == editor; }, 5000));
+        // The activation's own events from the display come first: Wine
+        // takes the modifier keys from them, and one that arrived between
+        // the Shift and the Tab would count the Shift as released.
+        PumpMessages(400);
         PlayInput({KeyDown(VK_SHIFT, 150), KeyDown(VK_TAB), KeyUp(VK_TAB), KeyUp(VK_SHIFT)}, nullptr, 300);
         saved = SaveUntil(s, "wrapped.c", expected);
         if (saved != tabbed)
