@@ -200,18 +200,18 @@ bool OrderLess(int imageA, const std::string& a, int imageB, const std::string& 
 
 // Items of a random branch: functions (0) and classes (4) whose members
 // are in order, and modules (5) whose members stand as found.
-struct Spec {
+struct RandomItem {
     std::string label;
     int image;
-    std::vector<Spec> children;
+    std::vector<RandomItem> children;
 };
 
 const char* const kNames[] = {"a", "B", "b", "c", "~c", "d", "e", "E", "f"};
 
-std::vector<Spec> RandomLevel(std::mt19937& rng, int depth, bool sorted)
+std::vector<RandomItem> RandomLevel(std::mt19937& rng, int depth, bool sorted)
 {
-    std::vector<Spec> level(rng() % (depth == 0 ? 14 : 6));
-    for (Spec& s : level) {
+    std::vector<RandomItem> level(rng() % (depth == 0 ? 14 : 6));
+    for (RandomItem& s : level) {
         s.label = kNames[rng() % (sizeof kNames / sizeof *kNames)];
         s.image = depth > 0 ? (sorted ? 0 : 6 + static_cast<int>(rng() % 2)) : std::vector<int>{0, 0, 4, 5}[rng() % 4];
         if (depth == 0 && s.image != 0)
@@ -219,16 +219,16 @@ std::vector<Spec> RandomLevel(std::mt19937& rng, int depth, bool sorted)
     }
     if (sorted)
         std::stable_sort(level.begin(), level.end(),
-                         [](const Spec& a, const Spec& b) { return OrderLess(a.image, a.label, b.image, b.label); });
+                         [](const RandomItem& a, const RandomItem& b) { return OrderLess(a.image, a.label, b.image, b.label); });
     return level;
 }
 
 int g_line = 0;
 
-std::vector<FunctionBranchItem> ItemsOf(const std::vector<Spec>& specs)
+std::vector<FunctionBranchItem> ItemsOf(const std::vector<RandomItem>& randomItems)
 {
     std::vector<FunctionBranchItem> items;
-    for (const Spec& s : specs) {
+    for (const RandomItem& s : randomItems) {
         FunctionBranchItem item;
         item.label = s.label;
         item.key = FunctionSortKey(s.label);
@@ -245,7 +245,7 @@ std::vector<FunctionBranchItem> ItemsOf(const std::vector<Spec>& specs)
 // The branch with the first lines its records got.
 struct Target {
     FunctionBranch branch;
-    std::vector<Spec> specs;
+    std::vector<RandomItem> randomItems;
     Lines lines; // "label/image@line" of every item, depth first
 };
 
@@ -261,8 +261,8 @@ void TargetLines(const std::vector<FunctionBranchItem>& items, int level, Lines&
 Target MakeTarget(std::mt19937& rng)
 {
     Target t;
-    t.specs = RandomLevel(rng, 0, true);
-    t.branch.items = ItemsOf(t.specs);
+    t.randomItems = RandomLevel(rng, 0, true);
+    t.branch.items = ItemsOf(t.randomItems);
     TargetLines(t.branch.items, 0, t.lines);
     return t;
 }
@@ -303,7 +303,7 @@ void ExpectMirrors(const std::vector<ShownFunctionItem>& shown, const FakeItem& 
 // The fewest items a change from one level to the other deletes and
 // inserts: per key (image, label without case) the surplus of either side;
 // a level as found is kept only when it is the same throughout.
-void Fewest(const std::vector<Spec>& from, const std::vector<Spec>& to, bool sorted, size_t& deleted,
+void Fewest(const std::vector<RandomItem>& from, const std::vector<RandomItem>& to, bool sorted, size_t& deleted,
             size_t& inserted)
 {
     if (!sorted) {
@@ -313,15 +313,15 @@ void Fewest(const std::vector<Spec>& from, const std::vector<Spec>& to, bool sor
         if (!same) {
             deleted += from.size();
             inserted += to.size();
-            for (const Spec& s : to)
+            for (const RandomItem& s : to)
                 inserted += s.children.size();
             return;
         }
     }
-    std::map<std::pair<int, std::string>, std::vector<const Spec*>> a, b;
-    for (const Spec& s : from)
+    std::map<std::pair<int, std::string>, std::vector<const RandomItem*>> a, b;
+    for (const RandomItem& s : from)
         a[{s.image, OrderKey(s.label)}].push_back(&s);
-    for (const Spec& s : to)
+    for (const RandomItem& s : to)
         b[{s.image, OrderKey(s.label)}].push_back(&s);
     for (auto& [key, list] : a) {
         size_t kept = std::min(list.size(), b[key].size());
@@ -361,7 +361,7 @@ TEST(FunctionTreeSync, AFullRunChangesOnlyWhatDiffers)
         TreeLines(tree.root, 0, lines);
         EXPECT_EQ(lines, second.lines) << "round " << round;
         size_t deleted = 0, inserted = 0;
-        Fewest(first.specs, second.specs, true, deleted, inserted);
+        Fewest(first.randomItems, second.randomItems, true, deleted, inserted);
         EXPECT_EQ(tree.inserted, inserted) << "round " << round;
         // The tree counts one deletion per item deleted with its children.
         size_t kept = 0;
