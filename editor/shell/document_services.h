@@ -14,10 +14,13 @@
 class IDocumentRegistry;
 class ISettingsPlace;
 struct PrintState;
+struct SettingsValues;
 
 struct DocumentServices {
     IDocumentRegistry& registry;
     ISettingsPlace& settings;
+    // The options in force.
+    SettingsValues& options;
     PrintState& printing;
     HCURSOR marginCursor = nullptr;
     FrameLinks frame;

@@ -14,6 +14,7 @@ class ISettingsPlace;
 struct FontValues;
 struct FrameLinks;
 struct PrintState;
+struct SettingsValues;
 
 namespace winui {
 class CMDIFrameWnd;
@@ -59,6 +60,8 @@ protected:
 
 struct FrameServices {
     ISettingsPlace& settings;
+    // The options in force, which the settings place loads and saves.
+    SettingsValues& options;
     IDocumentRegistry& documents;
     IShortcutKeys& shortcuts;
     IRecentFileWriter& recentFiles;

@@ -219,12 +219,12 @@ BOOL COvantaApp::InitInstance()
     // them; the frame's links follow once the frame exists.
     m_pDocManager = std::make_unique<COvantaDocManager>(*registry_);
     m_pDocTemplate = new COvantaDocTemplate(IDR_OVANTATYPE,
-                                            DocumentServices{*registry_, settings_, m_printing, m_hcurMargin, {}});
+                                            DocumentServices{*registry_, settings_, options_, m_printing, m_hcurMargin, {}});
     AddDocTemplate(m_pDocTemplate);
 
     FrameLinks links;
     winui::CMDIFrameWnd* frame =
-        MakeMainFrame(links, FrameServices{settings_, *registry_, *this, *this, *this, m_bMultipleInstances != 0});
+        MakeMainFrame(links, FrameServices{settings_, options_, *registry_, *this, *this, *this, m_bMultipleInstances != 0});
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | winui::FWS_ADDTOTITLE)) {
         delete frame;
         return FALSE;

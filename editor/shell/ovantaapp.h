@@ -11,6 +11,7 @@
 #include "editor/shell/print_layout.h"
 #include "editor/shell/print_state.h"
 #include "editor/shell/settings_place.h"
+#include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
 
 #include "winui/app.h"
@@ -137,6 +138,9 @@ public:
 
 private:
     CSettingsPlace settings_{m_profile, std::string()};
+    // The options in force: read from the settings place, handed to the
+    // frame, the documents and the views.
+    SettingsValues& options_ = OvantaOptions();
     std::unique_ptr<CAppDocumentRegistry> registry_;
     int m_bMultipleInstances = 1;
     int m_bHandOver = 0;

@@ -12,6 +12,7 @@
 #include "editor/shell/print_state.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/settings_place.h"
+#include "editor/shell/settings_profile.h"
 #include "editor/shell/status_sink.h"
 
 #include "winui/profile.h"
@@ -130,7 +131,7 @@ public:
 private:
     std::unique_ptr<COvantaDoc> MakeDocument()
     {
-        return std::make_unique<COvantaDoc>(DocumentServices{*this, *settings_, *printing_});
+        return std::make_unique<COvantaDoc>(DocumentServices{*this, *settings_, OvantaOptions(), *printing_});
     }
 
     ISettingsPlace* settings_ = nullptr;
@@ -156,7 +157,7 @@ public:
     void StorePrintFont(FontValues&) const override {}
     PrintState& Printing() override { return printing; }
 
-    FrameServices Services() { return FrameServices{settings, documents, *this, *this, *this, true}; }
+    FrameServices Services() { return FrameServices{settings, OvantaOptions(), documents, *this, *this, *this, true}; }
 
     TestFolder folder;
     winui::CProfile profile;

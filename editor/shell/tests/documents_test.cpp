@@ -158,7 +158,7 @@ protected:
         FrameLinks links;
         links.status = &status_;
         links.bookmarks = &bookmarks_;
-        tmpl_ = new COvantaDocTemplate(0, DocumentServices{registry_, place_, printing_, nullptr, links});
+        tmpl_ = new COvantaDocTemplate(0, DocumentServices{registry_, place_, OvantaOptions(), printing_, nullptr, links});
         tmpl_->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
         app_.AddDocTemplate(tmpl_);
         registry_.docTemplate = tmpl_;
