@@ -56,9 +56,9 @@ bool is_open(IDocumentRegistry& documents, COvantaDoc* doc)
 // What the functions bar needs of the editor.
 class CFrameBrowserShell : public CBrowserShell {
 public:
-    CFrameBrowserShell(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings,
+    CFrameBrowserShell(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings, SettingsValues& options,
                        IDocumentRegistry& documents, CProjectFiles& project)
-        : frame_(frame), host_(host), settings_(settings), documents_(documents), project_(project)
+        : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents), project_(project)
     {
     }
 
@@ -132,13 +132,17 @@ public:
     void AddProjectFile(const std::string& rel) override { project_.Add(rel); }
     void RemoveProjectFile(const std::string& rel) override { project_.Remove(rel); }
     void ForgetUnopenedProjectFile(const std::string& rel) override { project_.ForgetClosed(rel); }
-    bool ShowFilesInTree() override { return OvantaOptions().showFilesInTree != 0; }
-    void SetShowFilesInTree(bool on) override { WriteOption(settings_, &SettingsValues::showFilesInTree, on ? 1 : 0); }
+    bool ShowFilesInTree() override { return options_.showFilesInTree != 0; }
+    void SetShowFilesInTree(bool on) override
+    {
+        WriteOption(settings_, options_, &SettingsValues::showFilesInTree, on ? 1 : 0);
+    }
 
 private:
     CMainFrameBase& frame_;
     CBrowserHost& host_;
     ISettingsPlace& settings_;
+    SettingsValues& options_;
     IDocumentRegistry& documents_;
     CProjectFiles& project_;
 };
@@ -188,8 +192,8 @@ BEGIN_MESSAGE_MAP(CBrowserController, winui::CCmdTarget)
 END_MESSAGE_MAP()
 
 CBrowserController::CBrowserController(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings,
-                                       IDocumentRegistry& documents, CProjectFiles& project)
-    : frame_(frame), host_(host), settings_(settings), documents_(documents), project_(project)
+                                       SettingsValues& options, IDocumentRegistry& documents, CProjectFiles& project)
+    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents), project_(project)
 {
 }
 
@@ -211,7 +215,7 @@ void CBrowserController::ClearSymbols()
 
 FunctionListMode CBrowserController::FunctionListModeSetting() const
 {
-    const SettingsValues& o = OvantaOptions();
+    const SettingsValues& o = options_;
     if (o.verilog)
         return FunctionListMode::kVerilog;
     if (o.perl)
@@ -227,7 +231,7 @@ void CBrowserController::LoadBrowserSettings(bool workspace)
     // An output bar brought back with the settings shows its "Tags" pane
     // by them.
     SyncTagsPane();
-    m_nFunctionList = OvantaOptions().functionList;
+    m_nFunctionList = options_.functionList;
     int side = BarSide(m_nFunctionList);
     if (workspace) {
         // A workspace shows its project in the functions bar, at the right
@@ -253,10 +257,10 @@ void CBrowserController::SaveState(StateStore store)
     if (store == StateStore::Settings && m_pFunctionBar && m_pFunctionBar->m_hWnd && !functionBarParked_) {
         RECT r;
         ::GetWindowRect(m_pFunctionBar->m_hWnd, &r);
-        WriteOption(settings_, &SettingsValues::browseWndHeight, r.right - r.left);
+        WriteOption(settings_, options_, &SettingsValues::browseWndHeight, r.right - r.left);
         code = (m_nFunctionList & 0x30) ? 0 : host_.GetBarState(m_pFunctionBar->m_hWnd);
     }
-    OvantaOptions().functionList = code;
+    options_.functionList = code;
 }
 
 // --- the functions bar ----------------------------------------------------------
@@ -264,7 +268,8 @@ void CBrowserController::SaveState(StateStore store)
 CBrowserShell* CBrowserController::BrowserShell()
 {
     if (!m_pBrowserShell)
-        m_pBrowserShell = std::make_unique<CFrameBrowserShell>(frame_, host_, settings_, documents_, project_);
+        m_pBrowserShell =
+            std::make_unique<CFrameBrowserShell>(frame_, host_, settings_, options_, documents_, project_);
     return m_pBrowserShell.get();
 }
 
@@ -275,7 +280,7 @@ bool CBrowserController::CreateFunctionBar(FunctionListMode mode, bool visible, 
     auto bar = std::make_unique<CFunctionBar>(BrowserShell(), frame_.m_hWnd);
     if (!bar->Create(&frame_, mode))
         return false;
-    if (const int width = OvantaOptions().browseWndHeight; width > 0)
+    if (const int width = options_.browseWndHeight; width > 0)
         bar->m_sizeDockedVert.cx = width;
     frame_.DockControlBar(bar.get(), right ? winui::AFX_IDW_DOCKBAR_RIGHT : winui::AFX_IDW_DOCKBAR_LEFT);
     m_pFunctionBar = std::move(bar);
@@ -291,8 +296,8 @@ void CBrowserController::OnFunctionListCommand(UINT id)
 {
     FunctionListMode mode = mode_of_command(id);
     functionBarParked_ = false; // the user's choice counts from here
-    WriteOption(settings_, &SettingsValues::verilog, mode == FunctionListMode::kVerilog ? 1 : 0);
-    WriteOption(settings_, &SettingsValues::perl, mode == FunctionListMode::kPerl ? 1 : 0);
+    WriteOption(settings_, options_, &SettingsValues::verilog, mode == FunctionListMode::kVerilog ? 1 : 0);
+    WriteOption(settings_, options_, &SettingsValues::perl, mode == FunctionListMode::kPerl ? 1 : 0);
     if (!m_pFunctionBar) {
         CreateFunctionBar(mode, true, false);
         m_nFunctionList = 0;
@@ -329,9 +334,9 @@ void CBrowserController::LastDocumentClosed()
         return;
     RECT r;
     ::GetWindowRect(m_pFunctionBar->m_hWnd, &r);
-    WriteOption(settings_, &SettingsValues::browseWndHeight, r.right - r.left);
+    WriteOption(settings_, options_, &SettingsValues::browseWndHeight, r.right - r.left);
     m_nFunctionList = host_.GetBarState(m_pFunctionBar->m_hWnd);
-    WriteOption(settings_, &SettingsValues::functionList, m_nFunctionList);
+    WriteOption(settings_, options_, &SettingsValues::functionList, m_nFunctionList);
     frame_.ShowControlBar(m_pFunctionBar.get(), FALSE, FALSE);
     m_pFunctionBar->ClearSymbols();
     functionBarParked_ = true;
@@ -444,7 +449,7 @@ void CBrowserController::OnUpdateAutoSearch(winui::CCmdUI* ui)
 void CBrowserController::OnAutoSearchConfig()
 {
     CAutoSearchConfigDlg dlg(m_tagConfig, frame_.m_hWnd);
-    dlg.m_strDialogFolder = OvantaOptions().lastDir;
+    dlg.m_strDialogFolder = options_.lastDir;
     dlg.m_strFileFilter = kOpenFileFilters;
     dlg.m_bCanExport = m_pFunctionBar && !m_pFunctionBar->IsEmpty();
     dlg.m_exportTagFile = [this] {
@@ -482,21 +487,21 @@ void CBrowserController::OnProjectReference()
 
 void CBrowserController::WriteProjectReference()
 {
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = options_;
     std::vector<CProjectHtmlDlg::Entry> entries;
     for (COvantaDoc* doc : documents_.Documents())
         entries.push_back({doc, doc->GetTitle()});
     CProjectHtmlDlg dlg(entries, frame_.m_hWnd);
     dlg.SetOptionWord(static_cast<unsigned>(o.htmlProjectFlags));
     dlg.m_strTemplate = o.htmlTemplate;
-    dlg.m_strDialogFolder = OvantaOptions().lastDir;
+    dlg.m_strDialogFolder = options_.lastDir;
     if (dlg.DoModal() != IDOK)
         return;
     // Kept with the other options, and written at once like them.
     const unsigned options = dlg.OptionWord();
-    WriteOption(settings_, &SettingsValues::htmlProjectFlags, static_cast<int>(options));
+    WriteOption(settings_, options_, &SettingsValues::htmlProjectFlags, static_cast<int>(options));
     if (!dlg.m_strTemplate.empty())
-        WriteOption(settings_, &SettingsValues::htmlTemplate, dlg.m_strTemplate);
+        WriteOption(settings_, options_, &SettingsValues::htmlTemplate, dlg.m_strTemplate);
     COvantaView* active = host_.ActiveOvantaView();
     if (!active)
         return;

@@ -21,6 +21,7 @@ class COvantaDoc;
 class CProjectFiles;
 class IDocumentRegistry;
 class ISettingsPlace;
+struct SettingsValues;
 
 namespace winui {
 class CCmdUI;
@@ -34,7 +35,7 @@ public:
     // [TagConfig] and the browser's options are read from and written to
     // the settings place's target; the functions bar lists the registry's
     // documents and the project's files.
-    CBrowserController(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings,
+    CBrowserController(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings, SettingsValues& options,
                        IDocumentRegistry& documents, CProjectFiles& project);
     ~CBrowserController() override;
 
@@ -98,6 +99,7 @@ private:
     CMainFrameBase& frame_;
     CBrowserHost& host_;
     ISettingsPlace& settings_;
+    SettingsValues& options_;
     IDocumentRegistry& documents_;
     CProjectFiles& project_;
     std::unique_ptr<CBrowserShell> m_pBrowserShell;

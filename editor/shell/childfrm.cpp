@@ -84,7 +84,7 @@ END_MESSAGE_MAP()
 
 BOOL CChildFrame::OnCreateClient(LPCREATESTRUCTA cs, winui::CCreateContext* context)
 {
-    if (!OvantaOptions().split || !context)
+    if (!options_.split || !context)
         return CChildFrameBase::OnCreateClient(cs, context);
     paneContext_ = *context;
     paneContext_.m_pCurrentFrame = this;
@@ -124,13 +124,14 @@ LRESULT CChildFrame::OnSysCommandMsg(WPARAM wParam, LPARAM lParam)
     // leave the setting as it is.
     if (command == SC_MAXIMIZE || command == SC_RESTORE)
         if (auto* view = dynamic_cast<COvantaView*>(GetActiveView()))
-            WriteOption(view->Services().settings, &SettingsValues::openMaximized, command == SC_MAXIMIZE ? 1 : 0);
+            WriteOption(view->Services().settings, options_, &SettingsValues::openMaximized,
+                        command == SC_MAXIMIZE ? 1 : 0);
     return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
 }
 
 void CChildFrame::ActivateFrame(int cmdShow)
 {
-    if (!shown_ && OvantaOptions().openMaximized && (cmdShow == -1 || cmdShow == SW_SHOW))
+    if (!shown_ && options_.openMaximized && (cmdShow == -1 || cmdShow == SW_SHOW))
         cmdShow = SW_SHOWMAXIMIZED;
     shown_ = true;
     CChildFrameBase::ActivateFrame(cmdShow);

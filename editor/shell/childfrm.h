@@ -8,6 +8,7 @@
 #include "winui/splitter.h"
 
 class COvantaView;
+struct SettingsValues;
 
 class CChildSplitterWnd : public winui::CSplitterWnd {
 protected:
@@ -25,6 +26,10 @@ private:
 
 class CChildFrame : public CChildFrameBase {
 public:
+    // Whether a window opens split or maximised is read from the options,
+    // and maximising or restoring one is kept in them.
+    explicit CChildFrame(SettingsValues& options) : options_(options) {}
+
     bool HasSplitter() const { return m_wndSplitter.m_hWnd != nullptr; }
 
     void ActivateFrame(int cmdShow = -1) override;
@@ -35,6 +40,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    SettingsValues& options_;
     CChildSplitterWnd m_wndSplitter;
     HWND m_hVScrollBar[2] = {nullptr, nullptr};
     winui::CCreateContext paneContext_;

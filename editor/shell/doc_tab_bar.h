@@ -25,7 +25,7 @@ const UINT kDocTabCtrlId = 1042;
 class CDocTabBar : public winui::CControlBar {
 public:
     // The tabs reach the open documents through the host.
-    explicit CDocTabBar(INavigationHost& host) : m_tabShell(host) {}
+    CDocTabBar(INavigationHost& host, const SettingsValues& options) : m_tabShell(host, options) {}
 
     // Creates the bar (hidden unless visible) with its tab control.
     BOOL Create(winui::CFrameWnd* frame, BOOL visible);

@@ -7,7 +7,8 @@
 COvantaDocTemplate::COvantaDocTemplate(UINT resId, const DocumentServices& services)
     : winui::CMultiDocTemplate(
           resId, [this]() -> winui::CCmdTarget* { return new COvantaDoc(services_); },
-          RUNTIME_CLASS(CChildFrame), [this]() -> winui::CCmdTarget* { return new COvantaView(services_); }),
+          [this]() -> winui::CCmdTarget* { return new CChildFrame(services_.options); },
+          [this]() -> winui::CCmdTarget* { return new COvantaView(services_); }),
       services_(services)
 {
 }

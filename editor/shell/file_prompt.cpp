@@ -4,16 +4,17 @@
 
 #include "winui/commdlg.h"
 
-std::string FileDialogStartDir()
+std::string FileDialogStartDir(const SettingsValues& options)
 {
-    if (const std::string& dir = OvantaOptions().defaultDir; !dir.empty())
+    if (const std::string& dir = options.defaultDir; !dir.empty())
         return dir;
     char dir[MAX_PATH] = "";
     GetCurrentDirectoryA(sizeof dir, dir);
     return dir;
 }
 
-bool PromptFileName(HWND owner, std::string& fileName, const char* title, DWORD flags, bool open)
+bool PromptFileName(HWND owner, const SettingsValues& options, std::string& fileName, const char* title, DWORD flags,
+                    bool open)
 {
     // A name to save under that names a file already there is asked about
     // in the dialog, whatever the caller's flags: the save replaces it.
@@ -22,7 +23,7 @@ bool PromptFileName(HWND owner, std::string& fileName, const char* title, DWORD 
     winui::CFileDialog dlg(open, nullptr, fileName.c_str(), flags, "All Files (*.*)|*.*||", owner);
     if (title)
         dlg.SetTitle(title);
-    dlg.SetInitialDir(FileDialogStartDir());
+    dlg.SetInitialDir(FileDialogStartDir(options));
     if (dlg.DoModal() != IDOK)
         return false;
     fileName = dlg.GetPathName();

@@ -6,10 +6,13 @@
 
 #include <string>
 
+struct SettingsValues;
+
 // The folder the file dialogs start in.
-std::string FileDialogStartDir();
+std::string FileDialogStartDir(const SettingsValues& options);
 
 // Asks for a file to open (open) or to save; the name chosen replaces
 // fileName. False when cancelled. A save dialog asks before it takes the
 // name of a file that exists.
-bool PromptFileName(HWND owner, std::string& fileName, const char* title, DWORD flags, bool open);
+bool PromptFileName(HWND owner, const SettingsValues& options, std::string& fileName, const char* title, DWORD flags,
+                    bool open);

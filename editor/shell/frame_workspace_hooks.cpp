@@ -11,7 +11,7 @@
 int CFrameWorkspaceHooks::FileBarCode()
 {
     if (!frame_.FileBar().m_hWnd)
-        return OvantaOptions().fileBar;
+        return options_.fileBar;
     return frame_.GetBarState(frame_.FileBar().m_hWnd);
 }
 
@@ -30,7 +30,7 @@ void CFrameWorkspaceHooks::PlaceFileBar(int code)
 int CFrameWorkspaceHooks::BookmarkBarCode()
 {
     if (!frame_.BookmarkBar().m_hWnd)
-        return OvantaOptions().bookmarkBar;
+        return options_.bookmarkBar;
     return frame_.GetBarState(frame_.BookmarkBar().m_hWnd);
 }
 

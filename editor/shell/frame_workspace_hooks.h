@@ -41,7 +41,10 @@ protected:
 
 class CFrameWorkspaceHooks final : public WorkspaceHooks {
 public:
-    explicit CFrameWorkspaceHooks(IWorkspaceBarsHost& frame) : frame_(frame) {}
+    CFrameWorkspaceHooks(IWorkspaceBarsHost& frame, const SettingsValues& options)
+        : frame_(frame), options_(options)
+    {
+    }
     int FileBarCode() override;
     void PlaceFileBar(int code) override;
     int BookmarkBarCode() override;
@@ -52,4 +55,5 @@ public:
 
 private:
     IWorkspaceBarsHost& frame_;
+    const SettingsValues& options_;
 };

@@ -20,7 +20,7 @@ void CHelpCommands::OnHelpTopics()
 {
     char program[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program, sizeof program);
-    const std::string help = HelpDocumentPath(OvantaOptions().helpPath, DirectoryOf(program));
+    const std::string help = HelpDocumentPath(options_.helpPath, DirectoryOf(program));
     if (reinterpret_cast<INT_PTR>(ShellExecuteA(frame_.m_hWnd, "open", help.c_str(), nullptr, nullptr,
                                                 SW_SHOWNORMAL)) <= 32) {
         std::string text = "Can't open the help document '" + help + "'.";

@@ -7,14 +7,17 @@
 
 #include "winui/cmdtarget.h"
 
+struct SettingsValues;
+
 class CHelpCommands : public winui::CCmdTarget {
 public:
-    explicit CHelpCommands(CMainFrameBase& frame) : frame_(frame) {}
+    CHelpCommands(CMainFrameBase& frame, const SettingsValues& options) : frame_(frame), options_(options) {}
 
 private:
     void OnHelpTopics();
 
     CMainFrameBase& frame_;
+    const SettingsValues& options_;
 
     DECLARE_MESSAGE_MAP()
 };

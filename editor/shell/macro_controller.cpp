@@ -147,8 +147,8 @@ void CMacroController::OnMacroFinish()
     winui::CFileDialog dlg(false, "mcr", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            "Keyboard macros (*.mcr)|*.mcr|", frame_.m_hWnd);
     dlg.SetTitle("Save keyboard macro as..");
-    if (!OvantaOptions().lastDir.empty())
-        dlg.SetInitialDir(OvantaOptions().lastDir);
+    if (!options_.lastDir.empty())
+        dlg.SetInitialDir(options_.lastDir);
     // Cancel keeps the events until the next Start.
     if (dlg.DoModal() != IDOK)
         return;
@@ -169,7 +169,7 @@ void CMacroController::OnMacroFinish()
     CAppStartDlg tool(frame_.m_hWnd);
     tool.m_tool.Toolname = dlg.GetFileTitle();
     tool.m_tool.AppExe = path;
-    tool.m_strDefaultDir = OvantaOptions().defaultDir;
+    tool.m_strDefaultDir = options_.defaultDir;
     if (tool.DoModal() != IDOK)
         return;
     tool.m_tool.CommandId = 0;
@@ -331,7 +331,7 @@ bool CMacroController::MacrosBeforeSave(const std::string& path, CNColorEditCtrl
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const bool macroFile = lstrcmpiA(name.c_str(), "macro.txt") == 0;
     if (!macroFile) {
-        if (OvantaOptions().actualizeMacros)
+        if (options_.actualizeMacros)
             ActualizeMacros(editor);
         return false;
     }
@@ -358,12 +358,12 @@ void CMacroController::LoadState(StateStore)
 {
     // From the option set, which has read and checked the keys.
     // A recorder bar that was shown at the last closing shows again.
-    macroBar_ = OvantaOptions().macroBar;
+    macroBar_ = options_.macroBar;
     if (macroBar_ && !recorderBar_)
         CreateMacroBar(true);
     else if (macroBar_ && recorderBar_->m_hWnd && !recorderBar_->IsVisible())
         frame_.ShowControlBar(recorderBar_.get(), TRUE, FALSE);
-    if (OvantaOptions().extContextMenu)
+    if (options_.extContextMenu)
         LoadTextMacros();
 }
 
@@ -372,7 +372,7 @@ void CMacroController::SaveState(StateStore)
     // A bar hidden when it is saved is not made again when it is loaded.
     if (recorderBar_ && recorderBar_->m_hWnd && !recorderBar_->IsVisible())
         macroBar_ = 0;
-    OvantaOptions().macroBar = macroBar_;
+    options_.macroBar = macroBar_;
 }
 
 // --- keyboard mapping -----------------------------------------------------------------

@@ -23,6 +23,7 @@
 class CNColorEditCtrl;
 class IDocumentRegistry;
 class IShortcutKeys;
+struct SettingsValues;
 
 namespace winui {
 class CCmdUI;
@@ -32,9 +33,9 @@ class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public
 public:
     // "Edit macro file" opens "macro.txt" through the registry; the
     // keyboard mapping's table is saved through the shortcut keys.
-    CMacroController(CMainFrameBase& frame, IMacroHost& host, IDocumentRegistry& documents,
+    CMacroController(CMainFrameBase& frame, IMacroHost& host, SettingsValues& options, IDocumentRegistry& documents,
                      IShortcutKeys& shortcuts)
-        : frame_(frame), host_(host), documents_(documents), shortcuts_(shortcuts)
+        : frame_(frame), host_(host), options_(options), documents_(documents), shortcuts_(shortcuts)
     {
     }
 
@@ -84,6 +85,7 @@ private:
 
     CMainFrameBase& frame_;
     IMacroHost& host_;
+    SettingsValues& options_;
     IDocumentRegistry& documents_;
     IShortcutKeys& shortcuts_;
     std::vector<TextMacro> textMacros_;

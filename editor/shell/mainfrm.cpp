@@ -117,20 +117,20 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
         return -1;
 
     m_workspace.LoadColors();
-    ApplyBackColor();
+    ApplyBackColor(services_.options);
     if (g_SyntaxTemplates.empty()) {
         CIniSyntaxProfile templates(services_.settings.Profile());
         LoadSyntaxTemplates(templates);
         // A first start makes the built-in C template and colours with it,
         // also at the next start.
         if (CreateDefaultSyntaxTemplate(templates)) {
-            WriteOption(services_.settings, &SettingsValues::syntax, 1);
+            WriteOption(services_.settings, services_.options, &SettingsValues::syntax, 1);
         }
     }
     services_.shortcuts.LoadShortcuts();
     // The editor font of the profile, or the fallback for one that names
     // no face or cannot be made.
-    if (HFONT old = SwapEditFont(CreateEditFont(OvantaOptions().font)))
+    if (HFONT old = SwapEditFont(CreateEditFont(services_.options.font)))
         ::DeleteObject(old);
     m_workspace.PlaceBarsAtStart();
     m_workspace.EnterDirectories(false);
@@ -237,7 +237,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
 WorkspaceHooks& CMainFrame::Hooks()
 {
     if (!m_pWorkspaceHooks)
-        m_pWorkspaceHooks = std::make_unique<CFrameWorkspaceHooks>(static_cast<IWorkspaceBarsHost&>(*this));
+        m_pWorkspaceHooks =
+            std::make_unique<CFrameWorkspaceHooks>(static_cast<IWorkspaceBarsHost&>(*this), services_.options);
     return *m_pWorkspaceHooks;
 }
 
@@ -249,7 +250,7 @@ void CMainFrame::DocumentOpened(COvantaDoc* doc)
     if (m_nOpenDocs == 0)
         m_tools.FirstDocumentOpened();
     if (m_nAutoSaveTimer == 0)
-        RestartAutoSave(OvantaOptions().autoSaveTime);
+        RestartAutoSave(services_.options.autoSaveTime);
     ++m_nOpenDocs;
     m_navigation.DocumentOpened(doc);
     m_bookmarks.DocumentOpened(doc);

@@ -104,12 +104,12 @@ private:
     // between documents: tabs, stay-on-top button, position history and the
     // document navigator (navigation_controller.cpp); the window commands;
     // tools and the output window (tools_controller.cpp).
-    CMacroController m_macros{*this, *this, services_.documents, services_.shortcuts};
+    CMacroController m_macros{*this, *this, services_.options, services_.documents, services_.shortcuts};
     CBookmarkController m_bookmarks{*this, *this};
-    CNavigationController m_navigation{*this, *this};
+    CNavigationController m_navigation{*this, *this, services_.options};
     CWindowCommands m_windowCommands{*this, services_.documents};
-    CHelpCommands m_help{*this};
-    CToolsController m_tools{*this, *this, services_.settings, services_.documents};
+    CHelpCommands m_help{*this, services_.options};
+    CToolsController m_tools{*this, *this, services_.settings, services_.options, services_.documents};
 
     int m_nOpenDocs = 0;
     int m_nAutoSaveTimer = 0;
@@ -136,23 +136,26 @@ private:
     // The Operations dialog's text operations go on to the active view.
     CTextOperationRelay m_textOperations{*this};
     // The commands on the settings, the frame's bars and the window list.
-    CSettingsCommands m_settingsCommands{*this, *this, services_.settings, services_.documents};
+    CSettingsCommands m_settingsCommands{*this, *this, services_.settings, services_.options, services_.documents};
 
     DECLARE_MESSAGE_MAP()
 
     // Find, replace, find in files and the TCP link (search_controller.cpp).
-    CSearchController m_search{*this, *this, services_.settings, services_.documents, services_.shortcuts};
+    CSearchController m_search{*this, *this, services_.settings, services_.options, services_.documents,
+                              services_.shortcuts};
     // The workspace controller holds the project's files that the browser
     // shows: it is made first.
     CWorkspaceController m_workspace{*this,
                                      *this,
                                      services_.settings,
+                                     services_.options,
                                      services_.documents,
                                      services_.recentFiles,
                                      services_.printing,
                                      m_tools,
                                      m_browser};
-    CBrowserController m_browser{*this, *this, services_.settings, services_.documents, m_workspace.Project()};
+    CBrowserController m_browser{*this, *this, services_.settings, services_.options, services_.documents,
+                                 m_workspace.Project()};
     std::unique_ptr<CFrameWorkspaceHooks> m_pWorkspaceHooks;
 
     // What the parts ask of the frame (mainfrm.cpp).

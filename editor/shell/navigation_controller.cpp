@@ -61,7 +61,7 @@ void CNavigationController::DocumentOpened(COvantaDoc* doc)
     if (!tabBar_.m_hWnd || !doc)
         return;
     tabBar_.AddTab(doc, doc->GetPathName().empty() ? doc->GetTitle().c_str() : nullptr);
-    if (!BarHidden(OvantaOptions().fileBar) && !tabBar_.IsVisible())
+    if (!BarHidden(options_.fileBar) && !tabBar_.IsVisible())
         frame_.ShowControlBar(&tabBar_, TRUE, FALSE);
     tabBar_.LayoutTabs();
 }
@@ -95,8 +95,9 @@ void CNavigationController::OnFileBar()
         frame_.ShowControlBar(&tabBar_, !tabBar_.IsVisible(), FALSE);
     }
     // The user's choice is held with the bar's side, and written at once.
-    const int fileBar = OvantaOptions().fileBar;
-    WriteOption(host_.Settings(), &SettingsValues::fileBar, BarSide(fileBar) | (tabBar_.IsVisible() ? 0 : kBarHidden));
+    const int fileBar = options_.fileBar;
+    WriteOption(host_.Settings(), options_, &SettingsValues::fileBar,
+                BarSide(fileBar) | (tabBar_.IsVisible() ? 0 : kBarHidden));
     tabBar_.LayoutTabs();
 }
 

@@ -21,6 +21,7 @@
 class COvantaDoc;
 class CNColorEditCtrl;
 struct CSymbolHit;
+struct SettingsValues;
 
 namespace winui {
 class CCmdUI;
@@ -46,8 +47,8 @@ private:
 
 class CNavigationController : public winui::CCmdTarget, public IPositionTracker {
 public:
-    CNavigationController(CMainFrameBase& frame, INavigationHost& host)
-        : frame_(frame), host_(host), tabBar_(host), windows_(frame, host)
+    CNavigationController(CMainFrameBase& frame, INavigationHost& host, SettingsValues& options)
+        : frame_(frame), host_(host), options_(options), tabBar_(host, options), windows_(frame, host)
     {
     }
 
@@ -92,6 +93,7 @@ private:
 
     CMainFrameBase& frame_;
     INavigationHost& host_;
+    SettingsValues& options_;
     CDocTabBar tabBar_;
     CSmallToggleButton toggleButton_;
     CPositionHistory history_{100};

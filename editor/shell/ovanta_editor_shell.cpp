@@ -116,7 +116,7 @@ void COvantaEditorShell::ShowProperties(CNColorEditCtrl& editor)
 
 void COvantaEditorShell::DirectoryChanged(const std::string& dir)
 {
-    OvantaOptions().lastDir = dir;
+    services_.options.lastDir = dir;
     for (COvantaDoc* doc : services_.registry.Documents())
         services_.registry.UpdateDocumentTitles(doc);
 }
@@ -234,7 +234,7 @@ void COvantaEditorShell::AppendPaneLine(int pane, const std::string& line)
 
 bool COvantaEditorShell::SaveLineWrap()
 {
-    return OvantaOptions().saveLineWrap != 0;
+    return services_.options.saveLineWrap != 0;
 }
 
 bool COvantaEditorShell::AskLine(const std::string& caption, const std::string& label, std::string& text,

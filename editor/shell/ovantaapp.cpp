@@ -193,7 +193,7 @@ BOOL COvantaApp::InitInstance()
     // The option set first: whether a running instance takes the arguments
     // is one of its options.
     LoadShellSettings();
-    m_bMultipleInstances = OvantaOptions().multipleInstances;
+    m_bMultipleInstances = options_.multipleInstances;
     m_bHandOver = 0;
     InstanceBlock().Open();
 
@@ -217,7 +217,7 @@ BOOL COvantaApp::InitInstance()
 
     // Documents and views get what they use from the template that makes
     // them; the frame's links follow once the frame exists.
-    m_pDocManager = std::make_unique<COvantaDocManager>(*registry_);
+    m_pDocManager = std::make_unique<COvantaDocManager>(*registry_, options_);
     m_pDocTemplate = new COvantaDocTemplate(IDR_OVANTATYPE,
                                             DocumentServices{*registry_, settings_, options_, m_printing, m_hcurMargin, {}});
     AddDocTemplate(m_pDocTemplate);
@@ -236,7 +236,7 @@ BOOL COvantaApp::InitInstance()
     ::DragAcceptFiles(m_hMainWnd, TRUE);
     // The printer font of the settings read above, once the frame holds
     // the editor font.
-    LoadPrintFont(OvantaOptions().printFont, links.window->EditFont());
+    LoadPrintFont(options_.printFont, links.window->EditFont());
 
     ::ShowWindow(m_hMainWnd, m_nCmdShow);
     ::UpdateWindow(m_hMainWnd);
@@ -266,7 +266,7 @@ void COvantaApp::LoadShellSettings()
     // Through the option table, so that a value edited by hand out of its
     // range comes in as the key's default.
     CPlaceSettingsStore store(settings_);
-    SettingsValues& options = OvantaOptions();
+    SettingsValues& options = options_;
     ReadSettings(store, options, kProfileRead);
     ApplyOptionsToControls(options);
 }
@@ -611,7 +611,7 @@ void COvantaApp::OnToggleSingleInstance()
     // The mode belongs to the program, not to a workspace.
     {
         ScopedSettingsTarget target(settings_, settings_.ProfilePath());
-        WriteOption(settings_, &SettingsValues::multipleInstances, m_bMultipleInstances);
+        WriteOption(settings_, options_, &SettingsValues::multipleInstances, m_bMultipleInstances);
     }
     InstanceBlock().SetReceiver(m_bMultipleInstances ? m_hMainWnd : nullptr);
 }
@@ -626,7 +626,7 @@ void COvantaApp::OnPrintSettings()
     IFrameWindow* frame = Frame().window;
     if (!frame || !frame->HasActiveDocumentWindow())
         return;
-    PrintOptions print = PrintOptionsOf(OvantaOptions());
+    PrintOptions print = PrintOptionsOf(options_);
     CPrintOptionsDlg dlg(print, m_printing.fromLine, m_printing.toLine, m_printing.font, m_hMainWnd);
     dlg.m_bPrintMode = 0;
     dlg.TakeOptions(print);
@@ -642,13 +642,13 @@ void COvantaApp::OnPrintSettings()
     m_printing.toLine = whole ? -1 : dlg.m_nLastLine;
     dlg.GiveOptions(print);
     // "LineNo" is saved with the other settings, not here.
-    OvantaOptions().lineNo = print.lineNo;
-    WriteOption(settings_, &SettingsValues::printBW, print.printBW);
-    WriteOption(settings_, &SettingsValues::compressLines, print.compressLines);
-    WriteOption(settings_, &SettingsValues::pageNo, print.pageNo);
-    WriteOption(settings_, &SettingsValues::fileTitle, print.fileTitle);
-    WriteOption(settings_, &SettingsValues::actDate, print.actDate);
-    WriteOption(settings_, &SettingsValues::bannerTop, print.bannerTop);
+    options_.lineNo = print.lineNo;
+    WriteOption(settings_, options_, &SettingsValues::printBW, print.printBW);
+    WriteOption(settings_, options_, &SettingsValues::compressLines, print.compressLines);
+    WriteOption(settings_, options_, &SettingsValues::pageNo, print.pageNo);
+    WriteOption(settings_, options_, &SettingsValues::fileTitle, print.fileTitle);
+    WriteOption(settings_, options_, &SettingsValues::actDate, print.actDate);
+    WriteOption(settings_, options_, &SettingsValues::bannerTop, print.bannerTop);
     winui::CPrintDialog setup(true, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
                                         PD_HIDEPRINTTOFILE | PD_NOSELECTION,
                               m_hMainWnd);
@@ -681,10 +681,10 @@ void COvantaApp::StorePrintFont(FontValues& f) const
 void COvantaApp::OnDefaultDirectory()
 {
     winui::CFolderDialog dlg("Default directory", m_hMainWnd);
-    dlg.SetInitialFolder(OvantaOptions().defaultDir);
+    dlg.SetInitialFolder(options_.defaultDir);
     INT_PTR result = dlg.DoModal();
     if (result == 1 || result == 7)
-        WriteOption(settings_, &SettingsValues::defaultDir, dlg.GetPath());
+        WriteOption(settings_, options_, &SettingsValues::defaultDir, dlg.GetPath());
 }
 
 void COvantaApp::OnUpdateRecentFiles(winui::CCmdUI* ui)
@@ -809,8 +809,8 @@ BOOL COvantaDocManager::DoPromptFileNames(std::vector<std::string>& names, DWORD
 {
     winui::CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | flags,
                            kOpenFileFilters, winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr);
-    std::string start = FileDialogStartDir();
-    if (OvantaOptions().defaultDir.empty())
+    std::string start = FileDialogStartDir(options_);
+    if (options_.defaultDir.empty())
         start += "\\";
     dlg.SetInitialDir(start);
     if (dlg.DoModal() != IDOK)
@@ -823,7 +823,7 @@ BOOL COvantaDocManager::DoPromptFileNames(std::vector<std::string>& names, DWORD
 BOOL COvantaDocManager::DoPromptFileName(std::string& fileName, const char* title, DWORD flags,
                                          BOOL openFileDialog, winui::CDocTemplate*)
 {
-    return PromptFileName(winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr, fileName, title, flags,
+    return PromptFileName(winui::GetApp() ? winui::GetApp()->m_hMainWnd : nullptr, options_, fileName, title, flags,
                           openFileDialog != FALSE)
                ? TRUE
                : FALSE;

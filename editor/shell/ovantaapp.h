@@ -58,7 +58,11 @@ private:
 class COvantaDocManager : public winui::CDocManager {
 public:
     // The files chosen in the Open dialog open through the registry.
-    explicit COvantaDocManager(IDocumentRegistry& registry) : registry_(registry) {}
+    // The dialogs start in the options' "DefaultDir".
+    COvantaDocManager(IDocumentRegistry& registry, const SettingsValues& options)
+        : registry_(registry), options_(options)
+    {
+    }
 
     BOOL DoPromptFileName(std::string& fileName, const char* title, DWORD flags,
                           BOOL openFileDialog, winui::CDocTemplate* docTemplate) override;
@@ -67,6 +71,7 @@ public:
 
 private:
     IDocumentRegistry& registry_;
+    const SettingsValues& options_;
 };
 
 class COvantaApp : public winui::CWinApp,
@@ -140,7 +145,7 @@ private:
     CSettingsPlace settings_{m_profile, std::string()};
     // The options in force: read from the settings place, handed to the
     // frame, the documents and the views.
-    SettingsValues& options_ = OvantaOptions();
+    SettingsValues options_;
     std::unique_ptr<CAppDocumentRegistry> registry_;
     int m_bMultipleInstances = 1;
     int m_bHandOver = 0;

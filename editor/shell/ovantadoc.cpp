@@ -21,7 +21,7 @@ COvantaDoc::COvantaDoc(const DocumentServices& services) : services_(services), 
 {
     m_state.hasModified = true;
     m_state.undo = &m_undoList;
-    m_state.wrapWidth = OvantaOptions().lineWrap;
+    m_state.wrapWidth = services_.options.lineWrap;
 }
 
 COvantaDoc::~COvantaDoc() = default;
@@ -78,12 +78,12 @@ BOOL COvantaDoc::OnNewDocument()
     COvantaEditCtrl& edit = view->Editor();
     if (!m_state.HasBuffers() && !edit.Core().AllocBuffers(kCapacityStep))
         return FALSE;
-    edit.Core().SetTabWidth(OvantaOptions().tabWidth);
-    edit.Core().m_bExpandTabs = OvantaOptions().softTabs;
-    edit.Core().SetTabDisplay(OvantaOptions().showTabs);
+    edit.Core().SetTabWidth(services_.options.tabWidth);
+    edit.Core().m_bExpandTabs = services_.options.softTabs;
+    edit.Core().SetTabDisplay(services_.options.showTabs);
     // A new text wraps as an opened one does.
-    if (OvantaOptions().lineWrap != 0 && OvantaOptions().lineWrap < kLongLineWrap)
-        edit.SetWordWrap(OvantaOptions().lineWrap, OvantaOptions().wrapOnWords != 0);
+    if (services_.options.lineWrap != 0 && services_.options.lineWrap < kLongLineWrap)
+        edit.SetWordWrap(services_.options.lineWrap, services_.options.wrapOnWords != 0);
     DocumentOpened();
     if (IStatusSink* status = services_.frame.status) {
         status->UpdateStatusBar(1, 1, 0);
@@ -125,8 +125,8 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     const std::string& full = GetPathName();
 
     COvantaEditCtrl& edit = view->Editor();
-    edit.Core().SetTabWidth(OvantaOptions().tabWidth);
-    edit.Core().SetTabDisplay(OvantaOptions().showTabs);
+    edit.Core().SetTabWidth(services_.options.tabWidth);
+    edit.Core().SetTabDisplay(services_.options.showTabs);
     if (!edit.LoadFile(full.c_str())) {
         if (frame)
             frame->ShowProgress(false);
@@ -134,7 +134,7 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     }
     // The original is kept once the file is open: a refused file leaves
     // nothing beside it.
-    if (OvantaOptions().orgBackup) {
+    if (services_.options.orgBackup) {
         m_strBackupPath = full + ".org";
         CopyFileA(full.c_str(), m_strBackupPath.c_str(), FALSE);
         SetFileAttributesA(m_strBackupPath.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -143,11 +143,11 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     std::string dir = DirectoryOf(full);
     if (!dir.empty()) {
         SetCurrentDirectoryA(dir.c_str());
-        OvantaOptions().lastDir = dir;
+        services_.options.lastDir = dir;
     }
-    edit.Core().m_bExpandTabs = OvantaOptions().softTabs;
-    if (OvantaOptions().lineWrap != 0 && OvantaOptions().lineWrap < kLongLineWrap)
-        edit.SetWordWrap(OvantaOptions().lineWrap, OvantaOptions().wrapOnWords != 0);
+    edit.Core().m_bExpandTabs = services_.options.softTabs;
+    if (services_.options.lineWrap != 0 && services_.options.lineWrap < kLongLineWrap)
+        edit.SetWordWrap(services_.options.lineWrap, services_.options.wrapOnWords != 0);
 
     view->CountFileLines();
     DocumentOpened();
@@ -180,7 +180,7 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
     if (!view || !path || !*path)
         return FALSE;
     COvantaEditCtrl& edit = view->Editor();
-    const SettingsValues& o = OvantaOptions();
+    const SettingsValues& o = services_.options;
     if (o.saveBackup && edit.GetModify() && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
         std::string backup = path;
         size_t dot = backup.rfind('.');
@@ -242,7 +242,7 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     std::string dir = DirectoryOf(GetPathName());
     if (!dir.empty()) {
         SetCurrentDirectoryA(dir.c_str());
-        OvantaOptions().lastDir = dir;
+        services_.options.lastDir = dir;
     }
     DWORD attributes = GetFileAttributesA(GetPathName().c_str());
     view->Editor().SetReadOnly(attributes != INVALID_FILE_ATTRIBUTES &&

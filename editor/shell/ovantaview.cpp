@@ -104,7 +104,7 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
         return -1;
     if (hbar)
         m_wndEdit.SetSharedScrollBars(hbar, nullptr);
-    m_wndEdit.Core().SetBackgroundColor(BackColorOption());
+    m_wndEdit.Core().SetBackgroundColor(BackColorOption(services_.options));
     return 0;
 }
 
@@ -133,8 +133,8 @@ void COvantaView::OnInitialUpdate()
             m_wndEdit.SetReadOnly(attributes != INVALID_FILE_ATTRIBUTES &&
                                   (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
         }
-        m_wndEdit.Core().SetTabWidth(OvantaOptions().tabWidth);
-        m_wndEdit.Core().SetTabDisplay(OvantaOptions().showTabs);
+        m_wndEdit.Core().SetTabWidth(services_.options.tabWidth);
+        m_wndEdit.Core().SetTabDisplay(services_.options.showTabs);
         if (IFrameWindow* frame = services_.frame.window)
             if (HFONT font = frame->EditFont())
                 m_wndEdit.SetEditFont(font, FALSE);
@@ -257,10 +257,10 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
         // The wrap column or the word rule changed: the text wraps anew
         // (0 takes the inserted breaks out again).
         if (doc && doc->FirstView() == this) {
-            const int column = OvantaOptions().lineWrap;
+            const int column = services_.options.lineWrap;
             const int wrap = column > 0 && column < 32767 ? column : 0;
             const std::vector<int> before = SavedBreaks();
-            m_wndEdit.SetWordWrap(wrap, OvantaOptions().wrapOnWords != 0);
+            m_wndEdit.SetWordWrap(wrap, services_.options.wrapOnWords != 0);
             // Only breaks that a save writes make the text changed.
             if (SavedBreaks() != before)
                 m_wndEdit.SetModify(1);
@@ -276,14 +276,14 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
             !doc->GetPathName().empty() && doc->FirstView() == this) {
             if (IStatusSink* status = services_.frame.status)
                 status->SetMessageText("automatisch Speichern..");
-            m_wndEdit.SaveFile(doc->GetPathName().c_str(), OvantaOptions().saveLineWrap != 0,
+            m_wndEdit.SaveFile(doc->GetPathName().c_str(), services_.options.saveLineWrap != 0,
                                doc->State().unixFormat != 0);
             if (IStatusSink* status = services_.frame.status)
                 status->SetMessageText("");
         }
         break;
     default:
-        m_wndEdit.Core().SetBackgroundColor(BackColorOption());
+        m_wndEdit.Core().SetBackgroundColor(BackColorOption(services_.options));
         if (g_bSyntaxColoring && !m_wndEdit.GetSyntaxTemplate())
             m_wndEdit.ChooseDefaultTemplate();
         Recolour();
@@ -581,7 +581,7 @@ void COvantaView::OnEditSelectAll()
 
 void COvantaView::OnTabSettings()
 {
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = services_.options;
     CTabSettingsDlg dlg(Owner());
     dlg.m_nSpaces = m_wndEdit.Core().GetTabWidth();
     dlg.m_bSoftTabs = m_wndEdit.Core().m_bExpandTabs;
@@ -597,9 +597,9 @@ void COvantaView::OnTabSettings()
         core.SetTabDisplay(dlg.m_bShowTabs);
     // The tab keys belong to the open workspace, or to the profile file
     // (the target outside any scoped switch).
-    WriteOption(services_.settings, &SettingsValues::tabWidth, dlg.m_nSpaces);
-    WriteOption(services_.settings, &SettingsValues::showTabs, dlg.m_bShowTabs);
-    WriteOption(services_.settings, &SettingsValues::softTabs, dlg.m_bSoftTabs);
+    WriteOption(services_.settings, services_.options, &SettingsValues::tabWidth, dlg.m_nSpaces);
+    WriteOption(services_.settings, services_.options, &SettingsValues::showTabs, dlg.m_bShowTabs);
+    WriteOption(services_.settings, services_.options, &SettingsValues::softTabs, dlg.m_bSoftTabs);
     m_wndEdit.UpdateVScrollBar(1);
     m_wndEdit.InvalidateText(1);
     NotifyCaret();
@@ -638,7 +638,7 @@ int COvantaView::DiskSize()
     COvantaDoc* doc = GetOvantaDoc();
     if (!doc)
         return 0;
-    const int64_t size = m_wndEdit.Core().DiskSize(OvantaOptions().saveLineWrap != 0, doc->State().unixFormat != 0);
+    const int64_t size = m_wndEdit.Core().DiskSize(services_.options.saveLineWrap != 0, doc->State().unixFormat != 0);
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(size, 0), INT_MAX));
 }
 
@@ -665,7 +665,7 @@ std::vector<int> COvantaView::SavedBreaks()
 bool COvantaView::SavesBreaks() const
 {
     const CTextState& s = m_wndEdit.Core().State();
-    if (!OvantaOptions().saveLineWrap || !s.wrapWidth || s.wrapForLength || !s.HasBuffers())
+    if (!services_.options.saveLineWrap || !s.wrapWidth || s.wrapForLength || !s.HasBuffers())
         return false;
     return s.store.CountBreaks(0, s.length, true) != s.store.CountBreaks(0, s.length, false);
 }

@@ -170,8 +170,9 @@ BEGIN_MESSAGE_MAP(CSearchController, winui::CCmdTarget)
 END_MESSAGE_MAP()
 
 CSearchController::CSearchController(CMainFrameBase& frame, ISearchHost& host, ISettingsPlace& settings,
-                                     IDocumentRegistry& documents, const IShortcutKeys& shortcuts)
-    : frame_(frame), host_(host), settings_(settings), documents_(documents), shortcuts_(shortcuts)
+                                     SettingsValues& options, IDocumentRegistry& documents,
+                                     const IShortcutKeys& shortcuts)
+    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents), shortcuts_(shortcuts)
 {
 }
 
@@ -391,8 +392,8 @@ LRESULT CSearchController::OnFindRequest(WPARAM closing, LPARAM lParam)
         return 0;
     }
     // The dialogs' box may have changed the comment option.
-    OvantaOptions().supressComments = Search().options.suppressComments ? 1 : 0;
-    ApplyOptionsToControls(OvantaOptions());
+    options_.supressComments = Search().options.suppressComments ? 1 : 0;
+    ApplyOptionsToControls(options_);
     const auto* sent = reinterpret_cast<const SearchRequest*>(lParam);
     if (!sent || !sent->text || !*sent->text)
         return 0;
@@ -560,7 +561,7 @@ void CSearchController::LoadState(StateStore)
 
 void CSearchController::SaveState(StateStore)
 {
-    CollectOptions(OvantaOptions());
+    CollectOptions(options_);
     ::SaveSearchSettings(settings_.Profile(), Search().searchDlg.get(), Search().replaceDlg.get());
     ::SaveSearchDialogPlaces(settings_.Profile(), Search().searchDlg.get(), Search().replaceDlg.get());
 }
@@ -568,7 +569,7 @@ void CSearchController::SaveState(StateStore)
 void CSearchController::LoadSettings()
 {
     // From the option set, which has read and checked the keys.
-    const SettingsValues& o = OvantaOptions();
+    const SettingsValues& o = options_;
     Search().options.findUseSelection = o.fndUseSel != 0;
     Search().options.replaceUseSelection = o.repUseSel != 0;
     SetSuppressComments(o.supressComments != 0);
@@ -592,8 +593,8 @@ void CSearchController::SetSuppressComments(bool on)
     // One option for the searches, both dialogs' boxes and the editors'
     // brace searches.
     Search().options.suppressComments = on;
-    OvantaOptions().supressComments = on ? 1 : 0;
-    ApplyOptionsToControls(OvantaOptions());
+    options_.supressComments = on ? 1 : 0;
+    ApplyOptionsToControls(options_);
     for (CSearchDlg* dlg : {static_cast<CSearchDlg*>(Search().searchDlg.get()),
                             static_cast<CSearchDlg*>(Search().replaceDlg.get())})
         if (dlg && dlg->m_hWnd)
@@ -641,8 +642,8 @@ void CSearchController::OnTcpSend()
     const TcpLinkSettings before = settings;
     const bool sent = Search().tcp.SendToPort(frame_.m_hWnd, settings);
     if (settings.sendServer != before.sendServer || settings.sendPort != before.sendPort) {
-        WriteOption(settings_, &SettingsValues::sendToServer, settings.sendServer);
-        WriteOption(settings_, &SettingsValues::sendToPort, settings.sendPort);
+        WriteOption(settings_, options_, &SettingsValues::sendToServer, settings.sendServer);
+        WriteOption(settings_, options_, &SettingsValues::sendToPort, settings.sendPort);
     }
     if (!sent)
         return;
@@ -656,7 +657,7 @@ void CSearchController::OnTcpReceive()
     const int before = Search().tcpSettings.receivePort;
     const bool started = Search().tcp.ReceiveFromPort(frame_.m_hWnd, Search().tcpSettings);
     if (Search().tcpSettings.receivePort != before) {
-        WriteOption(settings_, &SettingsValues::tcpPortNo, Search().tcpSettings.receivePort);
+        WriteOption(settings_, options_, &SettingsValues::tcpPortNo, Search().tcpSettings.receivePort);
     }
     if (started) {
         ::RecordMacroEvent(ID_TCP_SETTINGS, 0, macro_command);

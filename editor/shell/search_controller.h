@@ -38,7 +38,7 @@ public:
     // The settings place holds [FIND] and the search options; the searches
     // in all open files go through the registry's documents; the dialogs
     // show the key of "Find again".
-    CSearchController(CMainFrameBase& frame, ISearchHost& host, ISettingsPlace& settings,
+    CSearchController(CMainFrameBase& frame, ISearchHost& host, ISettingsPlace& settings, SettingsValues& options,
                       IDocumentRegistry& documents, const IShortcutKeys& shortcuts);
     ~CSearchController() override;
 
@@ -96,6 +96,7 @@ private:
     CMainFrameBase& frame_;
     ISearchHost& host_;
     ISettingsPlace& settings_;
+    SettingsValues& options_;
     IDocumentRegistry& documents_;
     const IShortcutKeys& shortcuts_;
     // The dialogs, the shared options and the TCP link, whose header must

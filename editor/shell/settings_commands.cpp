@@ -78,26 +78,26 @@ void CSettingsCommands::OnUpdateEmptyClipboard(winui::CCmdUI* ui)
 
 void CSettingsCommands::OnSyntaxColor()
 {
-    WriteOption(settings_, &SettingsValues::syntax, OvantaOptions().syntax ? 0 : 1);
-    ApplyOptionsToControls(OvantaOptions());
+    WriteOption(settings_, options_, &SettingsValues::syntax, options_.syntax ? 0 : 1);
+    ApplyOptionsToControls(options_);
     documents_.UpdateAllDocuments(kHintRecolour);
 }
 
 void CSettingsCommands::OnUpdateSyntaxColor(winui::CCmdUI* ui)
 {
-    ui->SetCheck(OvantaOptions().syntax ? 1 : 0);
+    ui->SetCheck(options_.syntax ? 1 : 0);
 }
 
 void CSettingsCommands::OnLineNumbers()
 {
-    WriteOption(settings_, &SettingsValues::showLineNo, OvantaOptions().showLineNo ? 0 : 1);
+    WriteOption(settings_, options_, &SettingsValues::showLineNo, options_.showLineNo ? 0 : 1);
     documents_.UpdateAllDocuments(kHintLayout);
 }
 
 void CSettingsCommands::OnUpdateLineNumbers(winui::CCmdUI* ui)
 {
     ui->Enable(host_.ViewUsable());
-    ui->SetCheck(OvantaOptions().showLineNo ? 1 : 0);
+    ui->SetCheck(options_.showLineNo ? 1 : 0);
 }
 
 // --- option toggles ---------------------------------------------------------
@@ -129,33 +129,33 @@ void CSettingsCommands::OnToggleOption(UINT id)
     int SettingsValues::*field = ToggleOption(id);
     if (!field)
         return;
-    const int value = OvantaOptions().*field ? 0 : 1;
+    const int value = options_.*field ? 0 : 1;
     // The extended context menu offers the text macros.
     if (id == ID_EXT_CONTEXT_MENU && value)
         host_.EnsureTextMacros();
     // Written at once, so that a toggle survives the end of the program
     // whichever way it ends.
-    WriteOption(settings_, field, value);
-    ApplyOptionsToControls(OvantaOptions());
+    WriteOption(settings_, options_, field, value);
+    ApplyOptionsToControls(options_);
     if (id == ID_SUPPRESS_COMMENTS)
-        host_.SetSuppressComments(OvantaOptions().supressComments != 0);
+        host_.SetSuppressComments(options_.supressComments != 0);
 }
 
 void CSettingsCommands::OnUpdateToggleOption(winui::CCmdUI* ui)
 {
     if (int SettingsValues::*field = ToggleOption(ui->m_nID))
-        ui->SetCheck(OvantaOptions().*field ? 1 : 0);
+        ui->SetCheck(options_.*field ? 1 : 0);
 }
 
 void CSettingsCommands::OnFocusSecondClick()
 {
-    WriteOption(settings_, &SettingsValues::noClicks, OvantaOptions().noClicks == 3 ? 2 : 3);
-    ApplyOptionsToControls(OvantaOptions());
+    WriteOption(settings_, options_, &SettingsValues::noClicks, options_.noClicks == 3 ? 2 : 3);
+    ApplyOptionsToControls(options_);
 }
 
 void CSettingsCommands::OnUpdateFocusSecondClick(winui::CCmdUI* ui)
 {
-    ui->SetCheck(OvantaOptions().noClicks == 3 ? 1 : 0);
+    ui->SetCheck(options_.noClicks == 3 ? 1 : 0);
 }
 
 // --- the frame's bars -------------------------------------------------------
@@ -213,13 +213,13 @@ void CSettingsCommands::OnFont()
 // Every document's views take a change (syntax colouring, colours).
 void CSettingsCommands::OnColors()
 {
-    const COLORREF background = host_.ActiveOvantaView() ? BackColorOption() : 0xFFFFFF;
+    const COLORREF background = host_.ActiveOvantaView() ? BackColorOption(options_) : 0xFFFFFF;
     CColorSelectDlg dlg(background, frame_.m_hWnd);
     // Cancel keeps the old colours (the dialog puts the table back).
     if (dlg.DoModal() != IDOK)
         return;
-    WriteOption(settings_, &SettingsValues::backColor, static_cast<int>(dlg.m_clrBackground & 0xFFFFFF));
-    ApplyBackColor();
+    WriteOption(settings_, options_, &SettingsValues::backColor, static_cast<int>(dlg.m_clrBackground & 0xFFFFFF));
+    ApplyBackColor(options_);
     documents_.UpdateAllDocuments(kHintColours);
 }
 
@@ -230,22 +230,22 @@ void CSettingsCommands::OnSyntaxColors()
         ScopedSettingsTarget target(settings_, settings_.ProfilePath());
         CSyntaxColorsDlg dlg(settings_.Profile(), frame_.m_hWnd);
         const bool view = host_.ActiveOvantaView() != nullptr;
-        dlg.m_clrEditorBackground = view ? BackColorOption() : 0xFFFFFF;
-        dlg.m_clrFrameBackground = BackColorOption();
+        dlg.m_clrEditorBackground = view ? BackColorOption(options_) : 0xFFFFFF;
+        dlg.m_clrFrameBackground = BackColorOption(options_);
         dlg.DoModal();
         if (view && dlg.m_bEditorBackgroundChanged) {
-            OvantaOptions().backColor = static_cast<int>(dlg.m_clrEditorBackground & 0xFFFFFF);
-            ApplyBackColor();
+            options_.backColor = static_cast<int>(dlg.m_clrEditorBackground & 0xFFFFFF);
+            ApplyBackColor(options_);
             documents_.UpdateAllDocuments(kHintColours);
         }
     }
-    if (OvantaOptions().syntax)
+    if (options_.syntax)
         documents_.UpdateAllDocuments(kHintRecolour);
 }
 
 void CSettingsCommands::OnBackupOptions()
 {
-    const SettingsValues& o = OvantaOptions();
+    const SettingsValues& o = options_;
     CBackupOptionsDlg dlg(frame_.m_hWnd);
     dlg.m_bBackupFromOriginal = o.orgBackup;
     dlg.m_bBackupAtSave = o.saveBackup;
@@ -254,17 +254,17 @@ void CSettingsCommands::OnBackupOptions()
     dlg.m_strExtension = o.backupFileExt;
     if (dlg.DoModal() != IDOK)
         return;
-    WriteOption(settings_, &SettingsValues::orgBackup, dlg.m_bBackupFromOriginal);
-    WriteOption(settings_, &SettingsValues::saveBackup, dlg.m_bBackupAtSave);
-    WriteOption(settings_, &SettingsValues::autoSaveTime, dlg.m_nAutoSaveMinutes);
-    WriteOption(settings_, &SettingsValues::replaceFileExt, dlg.m_bReplaceExt);
-    WriteOption(settings_, &SettingsValues::backupFileExt, dlg.m_strExtension);
+    WriteOption(settings_, options_, &SettingsValues::orgBackup, dlg.m_bBackupFromOriginal);
+    WriteOption(settings_, options_, &SettingsValues::saveBackup, dlg.m_bBackupAtSave);
+    WriteOption(settings_, options_, &SettingsValues::autoSaveTime, dlg.m_nAutoSaveMinutes);
+    WriteOption(settings_, options_, &SettingsValues::replaceFileExt, dlg.m_bReplaceExt);
+    WriteOption(settings_, options_, &SettingsValues::backupFileExt, dlg.m_strExtension);
     host_.RestartAutoSave(o.autoSaveTime);
 }
 
 void CSettingsCommands::OnLineWrap()
 {
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = options_;
     const int lineWrap = o.lineWrap;
     const int wrapOnWords = o.wrapOnWords;
     const int saveLineWrap = o.saveLineWrap;
@@ -278,11 +278,11 @@ void CSettingsCommands::OnLineWrap()
         ::SetCursor(old);
     }
     if (o.lineWrap != lineWrap)
-        WriteOption(settings_, &SettingsValues::lineWrap, o.lineWrap);
+        WriteOption(settings_, options_, &SettingsValues::lineWrap, o.lineWrap);
     if (o.wrapOnWords != wrapOnWords)
-        WriteOption(settings_, &SettingsValues::wrapOnWords, o.wrapOnWords);
+        WriteOption(settings_, options_, &SettingsValues::wrapOnWords, o.wrapOnWords);
     if (o.saveLineWrap != saveLineWrap)
-        WriteOption(settings_, &SettingsValues::saveLineWrap, o.saveLineWrap);
+        WriteOption(settings_, options_, &SettingsValues::saveLineWrap, o.saveLineWrap);
 }
 
 // --- windows ----------------------------------------------------------------

@@ -25,8 +25,8 @@ public:
     // A changed option is written to the settings place's target; the
     // registry's documents take it.
     CSettingsCommands(CMainFrameBase& frame, ISettingsCommandsHost& host, ISettingsPlace& settings,
-                      IDocumentRegistry& documents)
-        : frame_(frame), host_(host), settings_(settings), documents_(documents)
+                      SettingsValues& options, IDocumentRegistry& documents)
+        : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents)
     {
     }
 
@@ -58,6 +58,7 @@ private:
     CMainFrameBase& frame_;
     ISettingsCommandsHost& host_;
     ISettingsPlace& settings_;
+    SettingsValues& options_;
     IDocumentRegistry& documents_;
 
     DECLARE_MESSAGE_MAP()

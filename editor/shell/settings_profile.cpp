@@ -1,6 +1,5 @@
 // The option set on the profile functions: the application's profile
-// target as the option table's source and sink, the one process-wide set
-// of the options, and what the editor controls and the print code are
+// target as the option table's source and sink, and what the editor controls and the print code are
 // given of them.
 #include "editor/shell/settings_profile.h"
 
@@ -29,34 +28,29 @@ void CPlaceSettingsStore::Write(const char* section, const char* key, const std:
     place_.WriteString(section, key, value.c_str());
 }
 
-SettingsValues& OvantaOptions()
-{
-    static SettingsValues options;
-    return options;
-}
-
 namespace {
 
 // Writes one key of the table through the place's guarded writers.
 template <class Field>
-void write_option(ISettingsPlace& place, Field field)
+void write_option(ISettingsPlace& place, SettingsValues& options, Field field)
 {
     CPlaceSettingsStore store(place);
-    WriteSettingKey(store, OvantaOptions(), field);
+    WriteSettingKey(store, options, field);
 }
 
 } // namespace
 
-void WriteOption(ISettingsPlace& place, int SettingsValues::*field, int value)
+void WriteOption(ISettingsPlace& place, SettingsValues& options, int SettingsValues::*field, int value)
 {
-    OvantaOptions().*field = value;
-    write_option(place, field);
+    options.*field = value;
+    write_option(place, options, field);
 }
 
-void WriteOption(ISettingsPlace& place, std::string SettingsValues::*field, const std::string& value)
+void WriteOption(ISettingsPlace& place, SettingsValues& options, std::string SettingsValues::*field,
+                 const std::string& value)
 {
-    OvantaOptions().*field = value;
-    write_option(place, field);
+    options.*field = value;
+    write_option(place, options, field);
 }
 
 
@@ -99,12 +93,12 @@ void StorePrintOptions(SettingsValues& o, const PrintOptions& p)
     o.compressLines = p.compressLines;
 }
 
-COLORREF BackColorOption()
+COLORREF BackColorOption(const SettingsValues& options)
 {
-    return static_cast<COLORREF>(OvantaOptions().backColor & 0xFFFFFF);
+    return static_cast<COLORREF>(options.backColor & 0xFFFFFF);
 }
 
-void ApplyBackColor(int templateBack)
+void ApplyBackColor(const SettingsValues& options, int templateBack)
 {
-    g_ColorTable[16] = templateBack == -1 ? BackColorOption() : static_cast<COLORREF>(templateBack);
+    g_ColorTable[16] = templateBack == -1 ? BackColorOption(options) : static_cast<COLORREF>(templateBack);
 }

@@ -1,6 +1,6 @@
 // The option set on the profile functions: the table of settings_store read
 // from and written to the settings place's target (the profile file or the
-// open workspace), every write through the place's guarded writers; the one process-wide set of the options; and the
+// open workspace), every write through the place's guarded writers; and the
 // interface through which the bars that a workspace remembers take part in
 // loading and saving it.
 #pragma once
@@ -28,16 +28,12 @@ private:
     ISettingsPlace& place_;
 };
 
-// The options in force (all keys of the option table): their one home.
-// Documents, views, the print code and the commands read them here; a
-// change goes in here and, where it is to be kept at once, through
-// WriteOption.
-SettingsValues& OvantaOptions();
 // One option through the table on the settings place's target: set in
-// OvantaOptions() (brought into its key's range) and written at once,
-// so that the option set saved later keeps it.
-void WriteOption(ISettingsPlace& place, int SettingsValues::*field, int value);
-void WriteOption(ISettingsPlace& place, std::string SettingsValues::*field, const std::string& value);
+// the options (brought into its key's range) and written at once, so
+// that the option set saved later keeps it.
+void WriteOption(ISettingsPlace& place, SettingsValues& options, int SettingsValues::*field, int value);
+void WriteOption(ISettingsPlace& place, SettingsValues& options, std::string SettingsValues::*field,
+                 const std::string& value);
 // The editor controls read their few options ("AutoIndent", "MultiClick",
 // "noClicks", "AutoCopy", ...) and the colouring switch ("Syntax") from
 // settings of their own library, which sits below this one: they are set
@@ -49,11 +45,11 @@ void ApplyOptionsToControls(const SettingsValues& options);
 PrintOptions PrintOptionsOf(const SettingsValues& options);
 void StorePrintOptions(SettingsValues& options, const PrintOptions& print);
 // "BackColor" as the colour the editor paints.
-COLORREF BackColorOption();
+COLORREF BackColorOption(const SettingsValues& options);
 // Entry 16 of the colour table (the background of plain text) set from
 // "BackColor", or from a syntax template's own background when it has one
 // (-1: none).
-void ApplyBackColor(int templateBack = -1);
+void ApplyBackColor(const SettingsValues& options, int templateBack = -1);
 
 // What the bars and lists of other parts of the frame contribute to
 // settings and workspaces. Every method is the program's to implement: a

@@ -117,8 +117,8 @@ BEGIN_MESSAGE_MAP(CToolsController, winui::CCmdTarget)
 END_MESSAGE_MAP()
 
 CToolsController::CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings,
-                                   IDocumentRegistry& documents)
-    : frame_(frame), host_(host), settings_(settings), documents_(documents)
+                                   SettingsValues& options, IDocumentRegistry& documents)
+    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents)
 {
 }
 
@@ -143,10 +143,10 @@ void CToolsController::LoadTools()
 {
     if (!m_wndToolsBar.m_hWnd)
         return;
-    m_wndToolsBar.m_strDefaultDir = OvantaOptions().defaultDir;
+    m_wndToolsBar.m_strDefaultDir = options_.defaultDir;
     // The option set holds "ExecBar" of the settings target, read with the
     // table's rules when the settings or the workspace were loaded.
-    const int execBar = OvantaOptions().execBar;
+    const int execBar = options_.execBar;
     int side = BarSide(execBar);
     m_wndToolsBar.LoadTools(settings_.Target(), side == 1 ? 0 : side);
     if (side == 1 || m_wndToolsBar.IsFloating() || !CDockSite::DockBarOf(&m_wndToolsBar))
@@ -160,7 +160,7 @@ void CToolsController::FirstDocumentOpened()
 {
     // Hidden by the user or hidden when the last document closed while the
     // user had hidden it: it stays so.
-    if (m_wndToolsBar.m_hWnd && m_wndToolsBar.GetToolCount() > 0 && !(OvantaOptions().execBar & (kBarHidden | kBarHeldHidden)) &&
+    if (m_wndToolsBar.m_hWnd && m_wndToolsBar.GetToolCount() > 0 && !(options_.execBar & (kBarHidden | kBarHeldHidden)) &&
         !m_wndToolsBar.IsVisible())
         frame_.ShowControlBar(&m_wndToolsBar, TRUE, FALSE);
 }
@@ -174,7 +174,7 @@ void CToolsController::DropTools()
 void CToolsController::LastDocumentClosed()
 {
     if (m_wndToolsBar.m_hWnd) {
-        OvantaOptions().execBar = m_wndToolsBar.IsVisible() ? 0 : kBarHeldHidden;
+        options_.execBar = m_wndToolsBar.IsVisible() ? 0 : kBarHeldHidden;
         frame_.ShowControlBar(&m_wndToolsBar, FALSE, FALSE);
     }
     // A tool working on the documents is stopped with them; the output
@@ -190,7 +190,7 @@ void CToolsController::WriteOutputHeight()
 {
     RECT r;
     m_pOutputBar->GetClientRect(&r);
-    WriteOption(settings_, &SettingsValues::outWndHeight, r.bottom);
+    WriteOption(settings_, options_, &SettingsValues::outWndHeight, r.bottom);
 }
 
 void CToolsController::LoadState(StateStore store)
@@ -230,7 +230,7 @@ void CToolsController::ToggleOutputBar()
         auto bar = std::make_unique<COutputBar>(ToolShell(), &m_toolRunner);
         if (!bar->Create(&frame_, TRUE, host_.EditFont()))
             return;
-        const int height = OvantaOptions().outWndHeight;
+        const int height = options_.outWndHeight;
         if (height > 0)
             bar->m_sizeDockedHorz.cy = height;
         frame_.DockControlBar(bar.get(), winui::AFX_IDW_DOCKBAR_BOTTOM);
@@ -370,7 +370,7 @@ void CToolsController::OnToolSettings()
     dlg.m_tool.AppDir = m_currentTool.AppDir;
     dlg.m_tool.RedirToFile = m_currentTool.RedirToFile;
     dlg.m_tool.ChangeDir = m_currentTool.ChangeDir;
-    dlg.m_strDefaultDir = OvantaOptions().defaultDir;
+    dlg.m_strDefaultDir = options_.defaultDir;
     const CToolInfo shown = dlg.m_tool;
     if (dlg.DoModal() != IDOK)
         return;
@@ -408,7 +408,7 @@ void CToolsController::OnAddTool()
     dlg.m_tool.SaveBeforeRun = 1;
     dlg.m_tool.RedirToFile = 0;
     dlg.m_tool.ChangeDir = 1;
-    dlg.m_strDefaultDir = OvantaOptions().defaultDir;
+    dlg.m_strDefaultDir = options_.defaultDir;
     if (dlg.DoModal() != IDOK)
         return;
     dlg.m_tool.CommandId = 0;

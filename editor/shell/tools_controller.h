@@ -20,6 +20,7 @@ class COutputBar;
 class CToolShell;
 class IDocumentRegistry;
 class ISettingsPlace;
+struct SettingsValues;
 
 namespace winui {
 class CCmdUI;
@@ -32,7 +33,8 @@ class CToolsController : public winui::CCmdTarget, public IStatePart {
 public:
     // The tools are read from and written to the settings place's target;
     // a tool that saves first saves the registry's documents.
-    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents);
+    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, SettingsValues& options,
+                     IDocumentRegistry& documents);
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
@@ -95,6 +97,7 @@ private:
     CMainFrameBase& frame_;
     CToolsHost& host_;
     ISettingsPlace& settings_;
+    SettingsValues& options_;
     IDocumentRegistry& documents_;
     CToolsBar m_wndToolsBar;
     std::unique_ptr<COutputBar> m_pOutputBar;

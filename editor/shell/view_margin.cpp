@@ -37,7 +37,7 @@ void FillRow(HDC dc, int x0, int x1, int y, int height, COLORREF colour)
 
 bool COvantaView::ShowLineNumbers() const
 {
-    return OvantaOptions().showLineNo != 0;
+    return services_.options.showLineNo != 0;
 }
 
 int COvantaView::ComputeMarginWidth() const

@@ -81,7 +81,7 @@ public:
                     int to, std::string title)
         : view_(view), edit_(edit), o_(options), from_(from), to_(to), title_(std::move(title))
     {
-        showTabs_ = OvantaOptions().showTabs != 0;
+        showTabs_ = view_.Services().options.showTabs != 0;
     }
 
     void OnPrepareDC(HDC dc, winui::CPrintInfo*) override { SetMapMode(dc, MM_TWIPS); }
@@ -252,7 +252,7 @@ bool COvantaView::PrintRange(int& from, int& to)
 bool COvantaView::PreparePrinting()
 {
     PrintState& printing = services_.printing;
-    PrintOptions print = PrintOptionsOf(OvantaOptions());
+    PrintOptions print = PrintOptionsOf(services_.options);
     CPrintOptionsDlg dlg(print, printing.fromLine, printing.toLine, printing.font, Owner());
     dlg.m_bPrintMode = 1;
     dlg.TakeOptions(print);
@@ -273,7 +273,7 @@ bool COvantaView::PreparePrinting()
         return false;
     // The dialog stored the values (kept with the option set, saved with
     // it); a range with one end open is the whole text.
-    StorePrintOptions(OvantaOptions(), print);
+    StorePrintOptions(services_.options, print);
     if (printing.fromLine == -1 || printing.toLine == -1)
         printing.fromLine = printing.toLine = -1;
     return result == IDPRINT_OPTIONS_PRINT;
@@ -314,7 +314,7 @@ void COvantaView::OnFilePrintPreview()
         return;
     int from = -1, to = -1;
     HeldPrintRange(services_.printing, from, to);
-    COvantaPrintout printout(*this, m_wndEdit, PrintOptionsOf(OvantaOptions()), from, to, PrintTitle());
+    COvantaPrintout printout(*this, m_wndEdit, PrintOptionsOf(services_.options), from, to, PrintTitle());
     winui::CPrintInfo info;
     info.m_bPreview = true;
     bool print = false;
@@ -366,7 +366,7 @@ void COvantaView::Print(bool askPrinter)
         output = save.GetPathName();
     }
     std::string title = PrintTitle();
-    COvantaPrintout printout(*this, m_wndEdit, PrintOptionsOf(OvantaOptions()), from, to, title);
+    COvantaPrintout printout(*this, m_wndEdit, PrintOptionsOf(services_.options), from, to, title);
     winui::CPrintInfo info;
     info.m_nFromPage = 1;
     info.m_nToPage = 0xFFFF;

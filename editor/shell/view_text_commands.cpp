@@ -201,7 +201,7 @@ void CViewTextCommands::OnInsertFile()
     if (Editor().IsReadOnlyText())
         return;
     std::string path;
-    if (!PromptFileName(Owner(), path, "Open", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true))
+    if (!PromptFileName(Owner(), view_.Services().options, path, "Open", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true))
         return;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -232,8 +232,8 @@ void CViewTextCommands::OnExportHtml()
     winui::CFileDialog dlg(false, "htm", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            "HTML documents (*.htm)|*.htm|HTML documents  (*.html)|*.html||", Owner());
     dlg.SetTitle("Export as HTML-file");
-    if (!OvantaOptions().lastDir.empty())
-        dlg.SetInitialDir(OvantaOptions().lastDir);
+    if (!view_.Services().options.lastDir.empty())
+        dlg.SetInitialDir(view_.Services().options.lastDir);
     if (dlg.DoModal() != IDOK)
         return;
     CNColorEditCtrl& editor = Editor();
@@ -243,7 +243,8 @@ void CViewTextCommands::OnExportHtml()
         face = lf.lfFaceName;
     SyntaxTemplatePtr tmpl = editor.GetSyntaxTemplate();
     std::string why;
-    if (!ExportHtml(editor.Core(), tmpl.get(), dlg.GetPathName(), OvantaOptions().showLineNo != 0, face, &why)) {
+    const bool lineNumbers = view_.Services().options.showLineNo != 0;
+    if (!ExportHtml(editor.Core(), tmpl.get(), dlg.GetPathName(), lineNumbers, face, &why)) {
         std::string text = "Cannot write " + dlg.GetPathName();
         if (!why.empty())
             text += "\n" + why;

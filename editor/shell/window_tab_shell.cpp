@@ -49,5 +49,5 @@ void COvantaWindowTabShell::ShowProperties(COvantaDoc* doc)
 
 bool COvantaWindowTabShell::AltWndSize()
 {
-    return OvantaOptions().altWndSize != 0;
+    return options_.altWndSize != 0;
 }

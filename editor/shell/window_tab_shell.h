@@ -1,14 +1,16 @@
 // The window tab control's view of Ovanta's documents: the open documents
-// and a document's "Properties" come from the navigation host it is given.
+// and a document's "Properties" come from the navigation host it is given,
+// the size of a window it restores from the options.
 #pragma once
 
 #include "editor/shell/window_tab_ctrl.h"
 
 class INavigationHost;
+struct SettingsValues;
 
 class COvantaWindowTabShell : public CWindowTabShell {
 public:
-    explicit COvantaWindowTabShell(INavigationHost& host) : host_(host) {}
+    COvantaWindowTabShell(INavigationHost& host, const SettingsValues& options) : host_(host), options_(options) {}
 
     bool IsOpen(COvantaDoc* doc) override;
     HWND FrameOf(COvantaDoc* doc) override;
@@ -19,4 +21,5 @@ public:
 
 private:
     INavigationHost& host_;
+    const SettingsValues& options_;
 };

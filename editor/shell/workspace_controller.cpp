@@ -120,11 +120,12 @@ BEGIN_MESSAGE_MAP(CWorkspaceController, winui::CCmdTarget)
 END_MESSAGE_MAP()
 
 CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
-                                           IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
+                                           SettingsValues& options, IDocumentRegistry& documents,
+                                           IRecentFileWriter& recentFiles,
                                            IPrintSettings& printing, CToolsController& tools,
                                            CBrowserController& browser)
-    : frame_(frame), host_(host), settings_(settings), documents_(documents), recentFiles_(recentFiles),
-      printing_(printing), tools_(tools), browser_(browser)
+    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents),
+      recentFiles_(recentFiles), printing_(printing), tools_(tools), browser_(browser)
 {
 }
 
@@ -178,7 +179,7 @@ std::vector<std::string> CWorkspaceController::WorkspaceFiles() const
 
 void CWorkspaceController::EnterDirectories(bool workspace)
 {
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = options_;
     // "DefaultDir" that cannot be entered is dropped; "LastDir" falls back
     // to the profile's place.
     enter_directory(o.defaultDir, std::string(), workspace);
@@ -190,10 +191,10 @@ void CWorkspaceController::EnterDirectories(bool workspace)
 
 void CWorkspaceController::ApplyLoadedOptions(bool workspace)
 {
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = options_;
     EnterDirectories(workspace);
     ApplyOptionsToControls(o);
-    ApplyBackColor();
+    ApplyBackColor(options_);
     if (o.autoSaveTime == 0)
         host_.StopAutoSave();
     PlaceBarsAtStart();
@@ -201,7 +202,7 @@ void CWorkspaceController::ApplyLoadedOptions(bool workspace)
 
 void CWorkspaceController::PlaceBarsAtStart()
 {
-    const SettingsValues& o = OvantaOptions();
+    const SettingsValues& o = options_;
     // The main tool bar by its placement code: 1 top, 2 bottom, 3 right,
     // 4 left; kBarHidden hides it.
     winui::CControlBar& toolBar = host_.MainToolBar();
@@ -265,7 +266,7 @@ void CWorkspaceController::SaveState(StateStore store)
 {
     for (IStatePart* part : parts_)
         part->SaveState(store);
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = options_;
     FontValuesOf(host_.EditFont(), o.font);
     if (store == StateStore::Settings)
         printing_.StorePrintFont(o.printFont);
@@ -295,13 +296,13 @@ void CWorkspaceController::LoadSettings(const char* path)
     OptionalSettingsTarget target;
     TargetFor(target, settings_, path);
     CPlaceSettingsStore source(settings_);
-    ReadSettings(source, OvantaOptions(), kProfileRead);
-    HFONT oldFont = host_.SwapEditFont(CreateEditFont(OvantaOptions().font));
+    ReadSettings(source, options_, kProfileRead);
+    HFONT oldFont = host_.SwapEditFont(CreateEditFont(options_.font));
     ApplyLoadedOptions(false);
     documents_.UpdateAllDocuments(kHintFont);
     documents_.UpdateAllDocuments(kHintRecolour);
     // The printer font, once the editor font stands (its copy without a face).
-    printing_.LoadPrintFont(OvantaOptions().printFont, host_.EditFont());
+    printing_.LoadPrintFont(options_.printFont, host_.EditFont());
     if (oldFont)
         ::DeleteObject(oldFont);
     LoadParts(StateStore::Settings);
@@ -420,7 +421,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     RestoreMainPlace();
 
     CPlaceSettingsStore source(settings_);
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = options_;
     // A workspace keeps the editor font unless it names a face of its own.
     FontValues font = o.font;
     ReadSettings(source, o, kWorkspaceRead, kGroupOptions | kGroupFont);
@@ -435,7 +436,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     // the project.
     LoadParts(StateStore::Workspace);
     LoadColors();
-    ApplyBackColor();
+    ApplyBackColor(options_);
     documents_.UpdateAllDocuments(kHintFont);
     documents_.UpdateAllDocuments(kHintRecolour);
     if (oldFont)
@@ -597,7 +598,7 @@ void CWorkspaceController::OnWorkspaceOpen()
 {
     winui::CFileDialog dlg(true, nullptr, settings_.WorkspacePath().c_str(), OFN_HIDEREADONLY,
                            workspace_filter, frame_.m_hWnd);
-    dlg.SetInitialDir(OvantaOptions().defaultDir);
+    dlg.SetInitialDir(options_.defaultDir);
     if (dlg.DoModal() != IDOK)
         return;
     OpenWorkspace(dlg.GetPathName().c_str());
@@ -608,7 +609,7 @@ void CWorkspaceController::OnWorkspaceSave()
 {
     winui::CFileDialog dlg(false, nullptr, settings_.WorkspacePath().c_str(),
                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, workspace_filter, frame_.m_hWnd);
-    dlg.SetInitialDir(OvantaOptions().defaultDir);
+    dlg.SetInitialDir(options_.defaultDir);
     if (dlg.DoModal() != IDOK)
         return;
     const std::string path = WithWorkspaceExtension(full_path(dlg.GetPathName()));
@@ -667,9 +668,9 @@ bool CWorkspaceController::CloseWorkspace()
         tools_.DropTools();
         LoadSettings();
         LoadColors();
-        std::string syntax = OvantaOptions().activeSyntax.empty() ? "C/C++" : OvantaOptions().activeSyntax;
+        std::string syntax = options_.activeSyntax.empty() ? "C/C++" : options_.activeSyntax;
         int back = settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1);
-        ApplyBackColor(back);
+        ApplyBackColor(options_, back);
         if (answer == IDYES) {
             if (tools_.ToolsBar().m_hWnd)
                 frame_.ShowControlBar(&tools_.ToolsBar(), FALSE, FALSE);
@@ -774,7 +775,7 @@ void CWorkspaceController::OnProjectFiles()
     CProjectFilesDlg dlg(project_.Files(), project_.Closed(), workspace, frame_.m_hWnd);
     for (COvantaDoc* doc : documents_.Documents())
         dlg.m_openPaths.push_back(doc->GetPathName());
-    dlg.m_strInitialDir = OvantaOptions().defaultDir;
+    dlg.m_strInitialDir = options_.defaultDir;
     if (CFunctionBar* bar = browser_.FunctionBar(); bar && bar->m_hWnd)
         dlg.m_onClosedFileAdded = [bar](const std::string& stored) { bar->AddFileItem(stored); };
     if (dlg.DoModal() != IDOK)

@@ -38,7 +38,7 @@ public:
     // place; a workspace opens and closes the registry's documents and
     // writes the recent-file list; the settings keep the printer font.
     CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
-                         IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
+                         SettingsValues& options, IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
                          IPrintSettings& printing, CToolsController& tools, CBrowserController& browser);
     ~CWorkspaceController() override;
 
@@ -135,6 +135,7 @@ private:
     CMainFrameBase& frame_;
     CWorkspaceHost& host_;
     ISettingsPlace& settings_;
+    SettingsValues& options_;
     IDocumentRegistry& documents_;
     IRecentFileWriter& recentFiles_;
     IPrintSettings& printing_;

@@ -39,7 +39,7 @@ public:
 
 class CBrowserTestFrame : public CMainFrameBase {
 public:
-    CBrowserTestFrame() : browser(*this, host, app.settings, app.documents, project) {}
+    CBrowserTestFrame() : browser(*this, host, app.settings, app.options, app.documents, project) {}
     TestServices app;
     FakeBrowserHost host;
     CProjectFiles project;

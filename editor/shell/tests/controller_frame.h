@@ -122,19 +122,21 @@ public:
     std::function<void(COvantaDoc*)> closing;
 
     // What the documents made here are given.
-    void Use(ISettingsPlace& settings, PrintState& printing)
+    void Use(ISettingsPlace& settings, SettingsValues& options, PrintState& printing)
     {
         settings_ = &settings;
+        options_ = &options;
         printing_ = &printing;
     }
 
 private:
     std::unique_ptr<COvantaDoc> MakeDocument()
     {
-        return std::make_unique<COvantaDoc>(DocumentServices{*this, *settings_, OvantaOptions(), *printing_});
+        return std::make_unique<COvantaDoc>(DocumentServices{*this, *settings_, *options_, *printing_});
     }
 
     ISettingsPlace* settings_ = nullptr;
+    SettingsValues* options_ = nullptr;
     PrintState* printing_ = nullptr;
     std::vector<std::unique_ptr<COvantaDoc>> docs_;
 };
@@ -145,7 +147,7 @@ private:
 // asked.
 class TestServices : public IShortcutKeys, public IRecentFileWriter, public IPrintSettings {
 public:
-    TestServices() : settings(profile, folder.File("ovanta.ini")) { documents.Use(settings, printing); }
+    TestServices() : settings(profile, folder.File("ovanta.ini")) { documents.Use(settings, options, printing); }
 
     void LoadShortcuts() override {}
     void SaveShortcuts() override { ++shortcutSaves; }
@@ -157,11 +159,13 @@ public:
     void StorePrintFont(FontValues&) const override {}
     PrintState& Printing() override { return printing; }
 
-    FrameServices Services() { return FrameServices{settings, OvantaOptions(), documents, *this, *this, *this, true}; }
+    FrameServices Services() { return FrameServices{settings, options, documents, *this, *this, *this, true}; }
 
     TestFolder folder;
     winui::CProfile profile;
     CSettingsPlace settings;
+    // The options of this test's frame alone.
+    SettingsValues options;
     TestDocumentRegistry documents;
     PrintState printing;
     int shortcutSaves = 0;

@@ -155,12 +155,7 @@ protected:
         profile_.SetPath(dir_ + "\\ovanta.ini");
         DeleteFileA(profile_.Path().c_str());
         app_.m_pDocManager = std::make_unique<winui::CDocManager>();
-        FrameLinks links;
-        links.status = &status_;
-        links.bookmarks = &bookmarks_;
-        tmpl_ = new COvantaDocTemplate(0, DocumentServices{registry_, place_, OvantaOptions(), printing_, nullptr, links});
-        tmpl_->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
-        app_.AddDocTemplate(tmpl_);
+        tmpl_ = AddTemplate(options_);
         registry_.docTemplate = tmpl_;
 
         frame_ = new CMainFrameBase; // the frame deletes itself with its window
@@ -188,11 +183,25 @@ protected:
         }
     }
 
-    COvantaDoc* Open(const std::string& name, const std::string& text)
+    // A template whose documents and views are given these options; the
+    // application owns it.
+    COvantaDocTemplate* AddTemplate(SettingsValues& options)
+    {
+        FrameLinks links;
+        links.status = &status_;
+        links.bookmarks = &bookmarks_;
+        auto* made =
+            new COvantaDocTemplate(0, DocumentServices{registry_, place_, options, printing_, nullptr, links});
+        made->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
+        app_.AddDocTemplate(made);
+        return made;
+    }
+
+    COvantaDoc* Open(const std::string& name, const std::string& text, COvantaDocTemplate* tmpl = nullptr)
     {
         const std::string path = dir_ + "\\" + name;
         write_file(path, text);
-        auto* doc = dynamic_cast<COvantaDoc*>(tmpl_->OpenDocumentFile(path.c_str()));
+        auto* doc = dynamic_cast<COvantaDoc*>((tmpl ? tmpl : tmpl_)->OpenDocumentFile(path.c_str()));
         PumpMessages();
         return doc;
     }
@@ -202,6 +211,8 @@ protected:
     winui::CProfile profile_;
     CSettingsPlace place_{profile_, dir_ + "\\ovanta.ini"};
     RecordingRegistry registry_;
+    // The options of this test's documents alone.
+    SettingsValues options_;
     PrintState printing_;
     RecordingStatus status_;
     BarBookmarks bookmarks_;
@@ -236,10 +247,8 @@ TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
 
 TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsViews)
 {
-    const int split = OvantaOptions().split;
-    OvantaOptions().split = 1;
+    options_.split = 1;
     COvantaDoc* doc = Open("split.c", "int a;\r\nint b;\r\n");
-    OvantaOptions().split = split;
     ASSERT_NE(doc, nullptr);
     HWND child = ::GetParent(doc->FirstView()->m_hWnd);
     auto* splitter = dynamic_cast<winui::CSplitterWnd*>(winui::CWnd::FromHandle(child));
@@ -277,7 +286,7 @@ TEST_F(OvantaDocuments, TheShellAnswersFromThePlaceAndTheRegistryItWasGiven)
     registry_.titled.clear();
     shell.DirectoryChanged(dir_);
     EXPECT_EQ(registry_.titled, (std::vector<winui::CDocument*>{first, second}));
-    EXPECT_EQ(OvantaOptions().lastDir, dir_);
+    EXPECT_EQ(options_.lastDir, dir_);
 }
 
 TEST_F(OvantaDocuments, ToolMacrosTakeTheOpenWorkspaceFromTheSettingsPlace)
@@ -414,6 +423,66 @@ TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughT
     EXPECT_EQ(doc->GetPathName(), saved);
     EXPECT_EQ(registry_.titled, (std::vector<winui::CDocument*>{doc}));
     EXPECT_FALSE(doc->IsModified());
+}
+
+// The non-whitespace bytes of a text, in their order.
+std::string words_of(const std::string& text)
+{
+    std::string kept;
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n')
+            kept += c;
+    return kept;
+}
+
+TEST_F(OvantaDocuments, TwoDocumentsEachOpenShowAndSaveByTheirOwnOptions)
+{
+    // One set keeps the original, wraps at 8 and saves the wrap as line
+    // breaks with tabs of 3; the other does none of it, with tabs of 6.
+    SettingsValues wrapping;
+    wrapping.tabWidth = 3;
+    wrapping.lineWrap = 8;
+    wrapping.wrapOnWords = 1;
+    wrapping.saveLineWrap = 1;
+    wrapping.orgBackup = 1;
+    SettingsValues plain;
+    plain.tabWidth = 6;
+    plain.lineWrap = 0;
+    plain.saveLineWrap = 0;
+    plain.orgBackup = 0;
+    COvantaDocTemplate* wrappingTemplate = AddTemplate(wrapping);
+    COvantaDocTemplate* plainTemplate = AddTemplate(plain);
+
+    const std::string text = "alpha beta gamma delta epsilon\r\n";
+    for (const char* name : {"wrapping.c.org", "plain.c.org"})
+        DeleteFileA((dir_ + "\\" + name).c_str());
+    COvantaDoc* wrapped = Open("wrapping.c", text, wrappingTemplate);
+    COvantaDoc* kept = Open("plain.c", text, plainTemplate);
+    ASSERT_NE(wrapped, nullptr);
+    ASSERT_NE(kept, nullptr);
+
+    // What each view shows.
+    EXPECT_EQ(wrapped->FirstView()->Editor().Core().GetTabWidth(), 3);
+    EXPECT_EQ(kept->FirstView()->Editor().Core().GetTabWidth(), 6);
+    EXPECT_GT(wrapped->FirstView()->Editor().Core().RowCount(), 2);
+    EXPECT_EQ(kept->FirstView()->Editor().Core().RowCount(), kept->FirstView()->Editor().Core().FileLineCount());
+    EXPECT_TRUE(wrapped->FirstView()->SavesBreaks());
+    EXPECT_FALSE(kept->FirstView()->SavesBreaks());
+    // The original kept beside the file of one alone.
+    EXPECT_EQ(read_file(dir_ + "\\wrapping.c.org"), text);
+    EXPECT_EQ(GetFileAttributesA((dir_ + "\\plain.c.org").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Saved, one file gets the wrap as line breaks, the other stays as it was.
+    ASSERT_TRUE(wrapped->OnSaveDocument((dir_ + "\\wrapping.c").c_str()));
+    ASSERT_TRUE(kept->OnSaveDocument((dir_ + "\\plain.c").c_str()));
+    const std::string wrappedFile = read_file(dir_ + "\\wrapping.c");
+    EXPECT_GT(std::count(wrappedFile.begin(), wrappedFile.end(), '\n'), 2) << wrappedFile;
+    EXPECT_EQ(words_of(wrappedFile), words_of(text));
+    EXPECT_EQ(read_file(dir_ + "\\plain.c"), text);
+    // The folder each opened from went into its own options alone.
+    EXPECT_EQ(wrapping.lastDir, dir_);
+    EXPECT_EQ(plain.lastDir, dir_);
+    EXPECT_EQ(options_.lastDir, "");
 }
 
 // The window commands and the hand-over receiver chained into the frame's

@@ -59,11 +59,11 @@ class CHostFrame : public CMainFrameBase,
                    private IMacroHost,
                    private ISearchHost {
 public:
-    CBookmarkController bookmarks{*this, *this};
-    CNavigationController navigation{*this, *this};
     TestServices app;
-    CMacroController macros{*this, *this, app.documents, app};
-    CSearchController search{*this, *this, app.settings, app.documents, app};
+    CBookmarkController bookmarks{*this, *this};
+    CNavigationController navigation{*this, *this, app.options};
+    CMacroController macros{*this, *this, app.options, app.documents, app};
+    CSearchController search{*this, *this, app.settings, app.options, app.documents, app};
     winui::CToolBar toolBar;
     CNoDocuments documents;
     winui::CProfile profile;
@@ -197,8 +197,7 @@ TEST_F(FrameControllers, TheFileBarCommandTogglesTheTabsAndKeepsTheChoiceWithThe
 {
     CDocTabBar& tabs = frame_->navigation.TabBar();
     ASSERT_TRUE(tabs.m_hWnd);
-    int& fileBar = OvantaOptions().fileBar;
-    const int before = fileBar;
+    int& fileBar = frame_->app.options.fileBar;
     fileBar = 2 | 0x10; // bottom, hidden
 
     Command(ID_FILE_BAR);
@@ -209,7 +208,6 @@ TEST_F(FrameControllers, TheFileBarCommandTogglesTheTabsAndKeepsTheChoiceWithThe
     EXPECT_FALSE(tabs.IsVisible());
     EXPECT_EQ(fileBar, 2 | 0x10);
     EXPECT_EQ(State(ID_FILE_BAR).checked, 0);
-    fileBar = before;
 }
 
 TEST_F(FrameControllers, BackNeedsAHistoryAndForwardAViewAndANewerPlace)
@@ -281,34 +279,30 @@ TEST_F(FrameControllers, TheRecorderStartsPausesAndGoesOnWithItsEvents)
 
 TEST_F(FrameControllers, TheRecorderBarIsKeptAlikeBySettingsAndWorkspaces)
 {
-    const SettingsValues saved = OvantaOptions();
     // Saved into the option set, which is written after the parts: a bar
     // shown is made again, a hidden one is not.
     for (StateStore store : {StateStore::Settings, StateStore::Workspace}) {
         Command(ID_MACRO_RECORDER);
         frame_->macros.SaveState(store);
-        EXPECT_EQ(OvantaOptions().macroBar, 1);
+        EXPECT_EQ(frame_->app.options.macroBar, 1);
         Command(ID_MACRO_RECORDER);
         frame_->macros.SaveState(store);
-        EXPECT_EQ(OvantaOptions().macroBar, 0);
+        EXPECT_EQ(frame_->app.options.macroBar, 0);
     }
     // Loaded, a non-zero value shows the bar.
-    OvantaOptions().macroBar = 1;
+    frame_->app.options.macroBar = 1;
     frame_->macros.LoadState(StateStore::Workspace);
     EXPECT_EQ(State(ID_MACRO_RECORDER).checked, 1);
-    OvantaOptions() = saved;
 }
 
 TEST_F(FrameControllers, TheSearchOptionsGoIntoTheOptionSetWhenTheSearchIsSaved)
 {
-    const SettingsValues saved = OvantaOptions();
     for (bool on : {true, false}) {
         frame_->search.SetSuppressComments(on);
-        OvantaOptions().supressComments = on ? 0 : 1;
+        frame_->app.options.supressComments = on ? 0 : 1;
         frame_->search.SaveState(StateStore::Workspace);
-        EXPECT_EQ(OvantaOptions().supressComments, on ? 1 : 0);
+        EXPECT_EQ(frame_->app.options.supressComments, on ? 1 : 0);
     }
-    OvantaOptions() = saved;
 }
 
 TEST_F(FrameControllers, PlaybackNeedsAFileAndAView)

@@ -31,7 +31,7 @@ namespace {
 class CSettingsTestFrame : public CMainFrameBase, private ISettingsCommandsHost {
 public:
     TestServices app;
-    CSettingsCommands commands{*this, *this, app.settings, app.documents};
+    CSettingsCommands commands{*this, *this, app.settings, app.options, app.documents};
     winui::CToolBar toolBar;
     CEditorStatusBar statusBar;
     bool viewUsable = false;
@@ -62,7 +62,6 @@ protected:
     {
         edit_ = GetSyntaxEditSettings();
         control_ = GetColorEditSettings();
-        options_ = OvantaOptions();
         ControllerFrameTest::SetUp();
     }
     void TearDown() override
@@ -70,7 +69,6 @@ protected:
         ControllerFrameTest::TearDown();
         GetSyntaxEditSettings() = edit_;
         GetColorEditSettings() = control_;
-        OvantaOptions() = options_;
     }
     void MakeBars(CSettingsTestFrame& frame) override
     {
@@ -86,7 +84,6 @@ protected:
 
     SyntaxEditSettings edit_;
     ColorEditSettings control_;
-    SettingsValues options_;
 };
 
 TEST_F(SettingsCommandsTest, BarChecksShowAndHideTheFramesOwnBars)
@@ -129,7 +126,7 @@ TEST_F(SettingsCommandsTest, OptionTogglesFlipTheirSettingsAndChecks)
         {ID_AUTO_INDENT, &edit.autoIndent},
         {ID_SUPPRESS_COMMENTS, &edit.supressComments},
         {ID_AUTO_COPY, &control.autoCopy},
-        {ID_ACTUALIZE_AT_SAVE, &OvantaOptions().actualizeMacros},
+        {ID_ACTUALIZE_AT_SAVE, &frame_->app.options.actualizeMacros},
         {ID_HOLD_SELECTION, &control.selAfterPaste},
         {ID_EXT_CONTEXT_MENU, &edit.extContextMenu},
     };
@@ -156,7 +153,9 @@ TEST_F(SettingsCommandsTest, OptionTogglesFlipTheirSettingsAndChecks)
 // The help commands in a frame of their own.
 class CHelpTestFrame : public CMainFrameBase {
 public:
-    CHelpCommands commands{*this};
+    // The options of this frame alone.
+    SettingsValues options;
+    CHelpCommands commands{*this, options};
 
     DECLARE_MESSAGE_MAP()
 };
@@ -165,27 +164,13 @@ BEGIN_MESSAGE_MAP(CHelpTestFrame, CMainFrameBase)
     CHAIN_MSG_MAP_MEMBER(commands)
 END_MESSAGE_MAP()
 
-class HelpCommandsTest : public ControllerFrameTest<CHelpTestFrame> {
-protected:
-    void SetUp() override
-    {
-        options_ = OvantaOptions();
-        ControllerFrameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ControllerFrameTest::TearDown();
-        OvantaOptions() = options_;
-    }
-
-    SettingsValues options_;
-};
+using HelpCommandsTest = ControllerFrameTest<CHelpTestFrame>;
 
 TEST_F(HelpCommandsTest, HelpMenuAndHelpKeysOpenTheHelpPageBesideTheProgram)
 {
     // Without "HelpPath" the page beside the program is opened; beside the
     // test program there is none, and the user is told so.
-    OvantaOptions().helpPath.clear();
+    frame_->options.helpPath.clear();
     char program[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program, sizeof program);
     std::string page = program;
@@ -197,7 +182,7 @@ TEST_F(HelpCommandsTest, HelpMenuAndHelpKeysOpenTheHelpPageBesideTheProgram)
         EXPECT_EQ(boxes.Calls()[0].caption, "Help Topics");
         EXPECT_EQ(boxes.Calls()[0].text, "Can't open the help document '" + page + "'.");
     }
-    OvantaOptions().helpPath = "Z:\\nowhere\\missing-help.chm";
+    frame_->options.helpPath = "Z:\\nowhere\\missing-help.chm";
     winui::ScriptedMessageBoxes boxes;
     Command(ID_HELP_CMD);
     ASSERT_EQ(boxes.Calls().size(), 1u);

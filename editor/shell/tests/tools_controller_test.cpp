@@ -53,7 +53,7 @@ private:
 
 class CToolsTestFrame : public CMainFrameBase {
 public:
-    CToolsTestFrame() : host(mainBar), tools(*this, host, app.settings, app.documents) {}
+    CToolsTestFrame() : host(mainBar), tools(*this, host, app.settings, app.options, app.documents) {}
     TestServices app;
     winui::CToolBar mainBar;
     FakeToolsHost host;

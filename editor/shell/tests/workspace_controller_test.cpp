@@ -141,9 +141,10 @@ private:
 class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
-        : parts(app.documents), tools(*this, parts, app.settings, app.documents),
-          workspace(*this, parts, app.settings, app.documents, app, app, tools, browser),
-          browser(*this, parts, app.settings, app.documents, workspace.Project()), recorder(app.settings, PartLog())
+        : parts(app.documents), tools(*this, parts, app.settings, app.options, app.documents),
+          workspace(*this, parts, app.settings, app.options, app.documents, app, app, tools, browser),
+          browser(*this, parts, app.settings, app.options, app.documents, workspace.Project()),
+          recorder(app.settings, PartLog())
     {
         workspace.AddStatePart(tools);
         workspace.AddStatePart(recorder);
@@ -188,7 +189,6 @@ class WorkspaceControllerTest : public ControllerFrameTest<CWorkspaceTestFrame> 
 protected:
     void SetUp() override
     {
-        saved_ = OvantaOptions();
         savedColors_.assign(g_ColorTable, g_ColorTable + kColorTableSize);
         PartLog().clear();
         ControllerFrameTest::SetUp();
@@ -196,7 +196,6 @@ protected:
     void TearDown() override
     {
         ControllerFrameTest::TearDown();
-        OvantaOptions() = saved_;
         std::copy(savedColors_.begin(), savedColors_.end(), g_ColorTable);
     }
     void MakeBars(CWorkspaceTestFrame& frame) override
@@ -272,7 +271,6 @@ protected:
         return false;
     }
 
-    SettingsValues saved_;
     std::vector<uint32_t> savedColors_;
 };
 
@@ -289,7 +287,7 @@ TEST_F(WorkspaceControllerTest, WorkspaceCommandsAreGreyedWithoutAWorkspace)
 
 TEST_F(WorkspaceControllerTest, BarsGoWhereThePlacementCodesPutThem)
 {
-    SettingsValues& o = OvantaOptions();
+    SettingsValues& o = App().options;
     o.toolBar = 0x12; // bottom, hidden
     o.bookmarkBar = 3;
     o.fileBar = 0x11;
@@ -329,8 +327,8 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     frame_->parts.active = docB;
     frame_->parts.activeMaximized = true;
     // Options, colours and tools of the workspace.
-    OvantaOptions().tabWidth = 3;
-    OvantaOptions().showTabs = 1;
+    App().options.tabWidth = 3;
+    App().options.showTabs = 1;
     g_ColorTable[2] = 0x123456;
     AddTool("build");
     AddTool("flash");
@@ -345,7 +343,7 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_TRUE(Workspace().WorkspacePath().empty());
     EXPECT_TRUE(App().documents.Documents().empty());
     EXPECT_TRUE(Tools().empty());
-    EXPECT_NE(OvantaOptions().tabWidth, 3);
+    EXPECT_NE(App().options.tabWidth, 3);
 
     frame_->parts.places.clear();
     frame_->parts.active = nullptr;
@@ -367,8 +365,8 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_TRUE(frame_->parts.activeMaximized);
     EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\c.c"}));
     EXPECT_EQ(Workspace().Project().Files().size(), 3u);
-    EXPECT_EQ(OvantaOptions().tabWidth, 3);
-    EXPECT_EQ(OvantaOptions().showTabs, 1);
+    EXPECT_EQ(App().options.tabWidth, 3);
+    EXPECT_EQ(App().options.showTabs, 1);
     EXPECT_EQ(g_ColorTable[2], 0x123456u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build", "flash"}));
 }
@@ -495,7 +493,7 @@ TEST_F(WorkspaceControllerTest, AFileThatCannotBeWrittenIsNamedToTheUser)
     auto hold = [](const std::string& file) {
         return CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     };
-    OvantaOptions().tabWidth = 6;
+    App().options.tabWidth = 6;
     {
         HANDLE held = hold(ini);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -517,12 +515,12 @@ TEST_F(WorkspaceControllerTest, AFileThatCannotBeWrittenIsNamedToTheUser)
     const std::string ws = OpenNewWorkspace("open.wsp");
     ASSERT_TRUE(Open(a));
     Workspace().Project().Files() = {".\\a.c"};
-    OvantaOptions().tabWidth = 6;
+    App().options.tabWidth = 6;
     App().settings.SetWorkspaceSaveMode(1);
     ASSERT_EQ(Workspace().SaveWorkspace(), 1);
     const std::string saved = ReadWhole(ws);
     ASSERT_NE(saved.find("TabWidth=6"), std::string::npos);
-    OvantaOptions().tabWidth = 3;
+    App().options.tabWidth = 3;
     {
         HANDLE held = hold(ws);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -636,7 +634,7 @@ TEST_F(WorkspaceControllerTest, ClosingInSaveModeWritesTheWorkspaceBeforeTheDocu
 TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAndToolsItReplaced)
 {
     // The program's own settings: a tool, a tab width, a colour.
-    OvantaOptions().tabWidth = 4;
+    App().options.tabWidth = 4;
     g_ColorTable[3] = 0x00AA00;
     AddTool("program tool");
     Workspace().SaveSettings();
@@ -645,7 +643,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     const std::string ws = OpenNewWorkspace("tools.wsp");
     frame_->tools.DropTools();
     AddTool("workspace tool");
-    OvantaOptions().tabWidth = 8;
+    App().options.tabWidth = 8;
     g_ColorTable[3] = 0x0000BB;
     {
         winui::ScriptedMessageBoxes boxes;
@@ -653,7 +651,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
         ASSERT_TRUE(Workspace().CloseWorkspace());
     }
     EXPECT_EQ(Tools(), (std::vector<std::string>{"program tool"}));
-    EXPECT_EQ(OvantaOptions().tabWidth, 4);
+    EXPECT_EQ(App().options.tabWidth, 4);
     EXPECT_EQ(g_ColorTable[3], 0x00AA00u);
 
     // The end of the program writes the program's own settings back, and
@@ -666,7 +664,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     // Opened again, the workspace brings its own back.
     Workspace().OpenWorkspace(ws.c_str());
     EXPECT_EQ(Tools(), (std::vector<std::string>{"workspace tool"}));
-    EXPECT_EQ(OvantaOptions().tabWidth, 8);
+    EXPECT_EQ(App().options.tabWidth, 8);
     EXPECT_EQ(g_ColorTable[3], 0x0000BBu);
 }
 
@@ -705,7 +703,7 @@ TEST_F(WorkspaceControllerTest, TheToolsBarKeepsItsVisibilityThroughAWorkspaceSa
 
     // Opened again, the bar shows with the first document.
     Workspace().OpenWorkspace(ws.c_str());
-    EXPECT_EQ(OvantaOptions().execBar & 0x30, 0);
+    EXPECT_EQ(App().options.execBar & 0x30, 0);
     ASSERT_TRUE(Open(a));
     frame_->tools.FirstDocumentOpened();
     EXPECT_TRUE(bar.IsVisible());

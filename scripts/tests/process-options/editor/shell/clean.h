@@ -1,0 +1,3 @@
+struct SettingsValues;
+// Handed down: no OvantaOptions here.
+int Wrap(const SettingsValues& options);
