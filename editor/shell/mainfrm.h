@@ -109,7 +109,7 @@ private:
     CNavigationController m_navigation{*this, *this};
     CWindowCommands m_windowCommands{*this, services_.documents};
     CHelpCommands m_help{*this};
-    CToolsController m_tools{*this, *this, services_.settings, services_.documents};
+    CToolsController m_tools{*this, *this, services_.settings, services_.documents, services_.options};
 
     int m_nOpenDocs = 0;
     int m_nAutoSaveTimer = 0;

@@ -392,7 +392,6 @@ LRESULT CSearchController::OnFindRequest(WPARAM closing, LPARAM lParam)
     }
     // The dialogs' box may have changed the comment option.
     OvantaOptions().supressComments = Search().options.suppressComments ? 1 : 0;
-    ApplyOptionsToControls(OvantaOptions());
     const auto* sent = reinterpret_cast<const SearchRequest*>(lParam);
     if (!sent || !sent->text || !*sent->text)
         return 0;
@@ -593,7 +592,6 @@ void CSearchController::SetSuppressComments(bool on)
     // brace searches.
     Search().options.suppressComments = on;
     OvantaOptions().supressComments = on ? 1 : 0;
-    ApplyOptionsToControls(OvantaOptions());
     for (CSearchDlg* dlg : {static_cast<CSearchDlg*>(Search().searchDlg.get()),
                             static_cast<CSearchDlg*>(Search().replaceDlg.get())})
         if (dlg && dlg->m_hWnd)

@@ -79,7 +79,6 @@ void CSettingsCommands::OnUpdateEmptyClipboard(winui::CCmdUI* ui)
 void CSettingsCommands::OnSyntaxColor()
 {
     WriteOption(settings_, &SettingsValues::syntax, OvantaOptions().syntax ? 0 : 1);
-    ApplyOptionsToControls(OvantaOptions());
     documents_.UpdateAllDocuments(kHintRecolour);
 }
 
@@ -136,7 +135,6 @@ void CSettingsCommands::OnToggleOption(UINT id)
     // Written at once, so that a toggle survives the end of the program
     // whichever way it ends.
     WriteOption(settings_, field, value);
-    ApplyOptionsToControls(OvantaOptions());
     if (id == ID_SUPPRESS_COMMENTS)
         host_.SetSuppressComments(OvantaOptions().supressComments != 0);
 }
@@ -150,7 +148,6 @@ void CSettingsCommands::OnUpdateToggleOption(winui::CCmdUI* ui)
 void CSettingsCommands::OnFocusSecondClick()
 {
     WriteOption(settings_, &SettingsValues::noClicks, OvantaOptions().noClicks == 3 ? 2 : 3);
-    ApplyOptionsToControls(OvantaOptions());
 }
 
 void CSettingsCommands::OnUpdateFocusSecondClick(winui::CCmdUI* ui)

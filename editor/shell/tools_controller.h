@@ -20,6 +20,7 @@ class COutputBar;
 class CToolShell;
 class IDocumentRegistry;
 class ISettingsPlace;
+struct SettingsValues;
 
 namespace winui {
 class CCmdUI;
@@ -32,7 +33,9 @@ class CToolsController : public winui::CCmdTarget, public IStatePart {
 public:
     // The tools are read from and written to the settings place's target;
     // a tool that saves first saves the registry's documents.
-    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents);
+    // The output panes read their settings from the options.
+    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents,
+                     SettingsValues& options);
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
@@ -96,6 +99,7 @@ private:
     CToolsHost& host_;
     ISettingsPlace& settings_;
     IDocumentRegistry& documents_;
+    SettingsValues& options_;
     CToolsBar m_wndToolsBar;
     std::unique_ptr<COutputBar> m_pOutputBar;
     CToolRunner m_toolRunner;

@@ -243,7 +243,8 @@ void CViewTextCommands::OnExportHtml()
         face = lf.lfFaceName;
     SyntaxTemplatePtr tmpl = editor.GetSyntaxTemplate();
     std::string why;
-    if (!ExportHtml(editor.Core(), tmpl.get(), dlg.GetPathName(), OvantaOptions().showLineNo != 0, face, &why)) {
+    if (!ExportHtml(editor.Core(), tmpl.get(), editor.ColouringOn(), dlg.GetPathName(), OvantaOptions().showLineNo != 0,
+                    face, &why)) {
         std::string text = "Cannot write " + dlg.GetPathName();
         if (!why.empty())
             text += "\n" + why;

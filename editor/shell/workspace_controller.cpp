@@ -192,7 +192,6 @@ void CWorkspaceController::ApplyLoadedOptions(bool workspace)
 {
     SettingsValues& o = OvantaOptions();
     EnterDirectories(workspace);
-    ApplyOptionsToControls(o);
     ApplyBackColor();
     if (o.autoSaveTime == 0)
         host_.StopAutoSave();

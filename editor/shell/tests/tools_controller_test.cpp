@@ -53,8 +53,9 @@ private:
 
 class CToolsTestFrame : public CMainFrameBase {
 public:
-    CToolsTestFrame() : host(mainBar), tools(*this, host, app.settings, app.documents) {}
+    CToolsTestFrame() : host(mainBar), tools(*this, host, app.settings, app.documents, options) {}
     TestServices app;
+    SettingsValues options;
     winui::CToolBar mainBar;
     FakeToolsHost host;
     CToolsController tools;

@@ -141,7 +141,7 @@ private:
 class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
-        : parts(app.documents), tools(*this, parts, app.settings, app.documents),
+        : parts(app.documents), tools(*this, parts, app.settings, app.documents, paneOptions),
           workspace(*this, parts, app.settings, app.documents, app, app, tools, browser),
           browser(*this, parts, app.settings, app.documents, workspace.Project()), recorder(app.settings, PartLog())
     {
@@ -170,6 +170,8 @@ public:
     }
     TestServices app;
     FakeFrameParts parts;
+    // What the output panes read; none of these tests looks at them.
+    SettingsValues paneOptions;
     CToolsController tools;
     CWorkspaceController workspace;
     CBrowserController browser;

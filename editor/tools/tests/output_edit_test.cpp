@@ -64,6 +64,8 @@ public:
     std::string CurrentToolFormat() override { return format; }
     std::string ExpandToolMacros(const std::string& text) override { return text; }
     std::string ProfilePath() override { return ""; }
+    ColorEditSettings settings;
+    ColorEditSettings ControlSettings() override { return settings; }
 };
 
 PlaceParts PartsOf(const PlaceParts& p) { return p; }
