@@ -18,8 +18,8 @@
 #include <string>
 
 #include "editor/editctl/output_panes.h"
-#include "editor/editctl/window/coloredit_settings.h"
 #include "editor/editctl/text_lines.h"
+#include "editor/editctl/window/coloredit_settings.h"
 #include "editor/symbols/symbol_hits.h"
 #include "editor/syntax/window/macro_event_kinds.h"
 
