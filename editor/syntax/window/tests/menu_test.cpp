@@ -49,7 +49,6 @@ bool Recorded(const CFakeShell& shell, UINT id)
     return false;
 }
 
-
 } // namespace
 
 TEST(ContextMenu, EntriesFollowSelectionReadOnlyAndWord)
