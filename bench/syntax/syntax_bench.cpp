@@ -120,7 +120,7 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
     for (const auto& p : places) {
         core.SetTopLine(p.line);
         auto t0 = std::chrono::steady_clock::now();
-        RecolourForPaint(core, tmpl, -1, &index);
+        RecolourForPaint(core, tmpl, true, -1, &index);
         const double first = Seconds(t0);
         // Typing on the screen: a character inserted in its middle, then the
         // paint from that line.
@@ -131,12 +131,12 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
             core.SetSel(at, at, false, false);
             core.InsertChar('x', 0, false);
             t0 = std::chrono::steady_clock::now();
-            RecolourForPaint(core, tmpl, at, &index);
+            RecolourForPaint(core, tmpl, true, at, &index);
             typed += Seconds(t0);
         }
         t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < runs; ++i)
-            RecolourForPaint(core, tmpl, -1, &index);
+            RecolourForPaint(core, tmpl, true, -1, &index);
         const double again = Seconds(t0) / runs;
         std::printf("one screen (60 lines) of a %.0f MB text %s at its %s: first %.3f ms, after typing %.3f ms, "
                     "repainted %.3f ms  (goal after typing: under 0.5 ms)\n",

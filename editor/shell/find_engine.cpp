@@ -91,27 +91,28 @@ void AfterSearch(CNColorEditCtrl& editor, const FindContext& context)
 
 bool HasText(const SearchRequest& request) { return request.text && *request.text; }
 
-// Runs a replacement pass with redraw and syntax colouring off, and puts
-// both back as they were afterwards. The pass is one undo step of two
+// Runs a replacement pass with redraw and the editor's colouring held off,
+// and lets both go afterwards. The pass is one undo step of two
 // records, the text it changed and the text it wrote, whatever the number
 // of hits: a record per hit would overrun the document's undo pool, which
 // then keeps only the last part of the pass.
 class CBulkReplace {
 public:
     CBulkReplace(CNColorEditCtrl& editor, const FindContext& context)
-        : editor_(editor), context_(context), syntax_(g_bSyntaxColoring),
-          cursor_(SetCursor(LoadCursor(nullptr, IDC_WAIT))), step_(editor.Core())
+        : editor_(editor), context_(context), cursor_(SetCursor(LoadCursor(nullptr, IDC_WAIT))),
+          step_(editor.Core())
     {
-        g_bSyntaxColoring = 0;
+        editor_.HoldColouring(true);
         if (context_.frameRedraw)
             context_.frameRedraw(false);
     }
     ~CBulkReplace()
     {
         step_.End();
-        // The user's setting, not "on": a user who colours nothing keeps it so.
-        g_bSyntaxColoring = syntax_;
-        if (syntax_)
+        // Coloured once now, by the user's setting: a user who colours
+        // nothing keeps it so.
+        editor_.HoldColouring(false);
+        if (editor_.ColouringOn())
             editor_.ColorizeRange(0, editor_.GetTextLength());
         if (context_.frameRedraw)
             context_.frameRedraw(true);
@@ -122,7 +123,6 @@ public:
 private:
     CNColorEditCtrl& editor_;
     const FindContext& context_;
-    int syntax_;
     HCURSOR cursor_;
     CSingleUndoStep step_;
 };

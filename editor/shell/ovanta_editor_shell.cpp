@@ -1,6 +1,7 @@
 #include "editor/shell/ovanta_editor_shell.h"
 
 #include "editor/shell/bookmark_index.h"
+#include "editor/shell/control_settings.h"
 #include "editor/shell/document_registry.h"
 #include "editor/shell/document_services.h"
 #include "editor/shell/editor_search_host.h"
@@ -247,4 +248,9 @@ bool COvantaEditorShell::AskLine(const std::string& caption, const std::string& 
     text = dlg.m_strText;
     keys = dlg.m_nKeys;
     return true;
+}
+
+SyntaxEditSettings COvantaEditorShell::EditorSettings()
+{
+    return EditorSettingsOf(services_.options);
 }

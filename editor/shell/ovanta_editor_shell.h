@@ -54,6 +54,8 @@ public:
     // The wrap setting and the column commands' input.
     bool SaveLineWrap() override;
     bool AskLine(const std::string& caption, const std::string& label, std::string& text, int& keys) override;
+    // The options the view was given, as they stand when the control asks.
+    SyntaxEditSettings EditorSettings() override;
 
     // The view that embeds the editor, or null.
     static COvantaView* ViewOf(CNColorEditCtrl& editor);

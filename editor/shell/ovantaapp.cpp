@@ -268,7 +268,6 @@ void COvantaApp::LoadShellSettings()
     CPlaceSettingsStore store(settings_);
     SettingsValues& options = options_;
     ReadSettings(store, options, kProfileRead);
-    ApplyOptionsToControls(options);
 }
 
 bool COvantaApp::IsOtherInstanceRunning()

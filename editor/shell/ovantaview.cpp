@@ -165,7 +165,7 @@ void COvantaView::Recolour()
 {
     // The whole text, so that a block comment far above the page colours
     // the page right.
-    if (g_bSyntaxColoring)
+    if (m_wndEdit.ColouringOn())
         m_wndEdit.ColorizeRange(0, m_wndEdit.GetTextLength());
     else
         m_wndEdit.Core().ClearColorRange(0, m_wndEdit.GetTextLength());
@@ -284,7 +284,7 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
         break;
     default:
         m_wndEdit.Core().SetBackgroundColor(BackColorOption(services_.options));
-        if (g_bSyntaxColoring && !m_wndEdit.GetSyntaxTemplate())
+        if (m_wndEdit.ColouringOn() && !m_wndEdit.GetSyntaxTemplate())
             m_wndEdit.ChooseDefaultTemplate();
         Recolour();
         m_wndEdit.UpdateVScrollBar(1);

@@ -393,7 +393,6 @@ LRESULT CSearchController::OnFindRequest(WPARAM closing, LPARAM lParam)
     }
     // The dialogs' box may have changed the comment option.
     options_.supressComments = Search().options.suppressComments ? 1 : 0;
-    ApplyOptionsToControls(options_);
     const auto* sent = reinterpret_cast<const SearchRequest*>(lParam);
     if (!sent || !sent->text || !*sent->text)
         return 0;
@@ -594,7 +593,6 @@ void CSearchController::SetSuppressComments(bool on)
     // brace searches.
     Search().options.suppressComments = on;
     options_.supressComments = on ? 1 : 0;
-    ApplyOptionsToControls(options_);
     for (CSearchDlg* dlg : {static_cast<CSearchDlg*>(Search().searchDlg.get()),
                             static_cast<CSearchDlg*>(Search().replaceDlg.get())})
         if (dlg && dlg->m_hWnd)

@@ -79,7 +79,6 @@ void CSettingsCommands::OnUpdateEmptyClipboard(winui::CCmdUI* ui)
 void CSettingsCommands::OnSyntaxColor()
 {
     WriteOption(settings_, options_, &SettingsValues::syntax, options_.syntax ? 0 : 1);
-    ApplyOptionsToControls(options_);
     documents_.UpdateAllDocuments(kHintRecolour);
 }
 
@@ -136,7 +135,6 @@ void CSettingsCommands::OnToggleOption(UINT id)
     // Written at once, so that a toggle survives the end of the program
     // whichever way it ends.
     WriteOption(settings_, options_, field, value);
-    ApplyOptionsToControls(options_);
     if (id == ID_SUPPRESS_COMMENTS)
         host_.SetSuppressComments(options_.supressComments != 0);
 }
@@ -150,7 +148,6 @@ void CSettingsCommands::OnUpdateToggleOption(winui::CCmdUI* ui)
 void CSettingsCommands::OnFocusSecondClick()
 {
     WriteOption(settings_, options_, &SettingsValues::noClicks, options_.noClicks == 3 ? 2 : 3);
-    ApplyOptionsToControls(options_);
 }
 
 void CSettingsCommands::OnUpdateFocusSecondClick(winui::CCmdUI* ui)

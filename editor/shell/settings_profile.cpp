@@ -1,15 +1,12 @@
 // The option set on the profile functions: the application's profile
-// target as the option table's source and sink, and what the editor controls and the print code are
-// given of them.
+// target as the option table's source and sink, and what the print code
+// is given of the options.
 #include "editor/shell/settings_profile.h"
 
 #include "editor/shell/settings_place.h"
 #include "winui/profile.h"
 
 #include "editor/editctl/color_table.h"
-#include "editor/editctl/window/coloredit.h"
-#include "editor/syntax/window/ncoloreditctrl.h"
-#include "editor/syntax/syntax_template.h"
 
 namespace {
 
@@ -53,21 +50,6 @@ void WriteOption(ISettingsPlace& place, SettingsValues& options, std::string Set
     write_option(place, options, field);
 }
 
-
-void ApplyOptionsToControls(const SettingsValues& o)
-{
-    g_bSyntaxColoring = o.syntax;
-    SyntaxEditSettings& edit = GetSyntaxEditSettings();
-    edit.autoIndent = o.autoIndent;
-    edit.extMovTxt = o.extMovTxt;
-    edit.multiClick = o.multiClick;
-    edit.extContextMenu = o.extContextMenu;
-    edit.supressComments = o.supressComments;
-    ColorEditSettings& control = GetColorEditSettings();
-    control.noClicks = o.noClicks;
-    control.autoCopy = o.autoCopy;
-    control.selAfterPaste = o.selAfterPaste;
-}
 
 PrintOptions PrintOptionsOf(const SettingsValues& o)
 {

@@ -34,12 +34,6 @@ private:
 void WriteOption(ISettingsPlace& place, SettingsValues& options, int SettingsValues::*field, int value);
 void WriteOption(ISettingsPlace& place, SettingsValues& options, std::string SettingsValues::*field,
                  const std::string& value);
-// The editor controls read their few options ("AutoIndent", "MultiClick",
-// "noClicks", "AutoCopy", ...) and the colouring switch ("Syntax") from
-// settings of their own library, which sits below this one: they are set
-// from the options here, after the options were loaded or one of them
-// changed, never the other way.
-void ApplyOptionsToControls(const SettingsValues& options);
 // The [Print] options as the print dialog and the printout take them, and
 // back.
 PrintOptions PrintOptionsOf(const SettingsValues& options);

@@ -3,6 +3,7 @@
 // panes need of the editor (CToolShell).
 #include "editor/shell/tools_controller.h"
 #include "editor/shell/bar_code.h"
+#include "editor/shell/control_settings.h"
 #include "editor/shell/document_navigator.h"
 
 #include "editor/shell/frame_timers.h"
@@ -37,8 +38,8 @@ const char running_text[] = "There exist already a running application.Hard term
 class CFrameToolShell : public CToolShell {
 public:
     CFrameToolShell(CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents,
-                    const CCurrentTool& tool)
-        : host_(host), settings_(settings), documents_(documents), tool_(tool)
+                    const SettingsValues& options, const CCurrentTool& tool)
+        : host_(host), settings_(settings), documents_(documents), options_(options), tool_(tool)
     {
     }
 
@@ -89,6 +90,7 @@ public:
         return result;
     }
     std::string ProfilePath() override { return settings_.Target(); }
+    ColorEditSettings ControlSettings() override { return EditorSettingsOf(options_).control; }
 
 private:
     std::vector<COvantaDoc*> Docs() const { return documents_.Documents(); }
@@ -96,6 +98,7 @@ private:
     CToolsHost& host_;
     ISettingsPlace& settings_;
     IDocumentRegistry& documents_;
+    const SettingsValues& options_;
     const CCurrentTool& tool_;
 };
 
@@ -127,7 +130,7 @@ CToolsController::~CToolsController() = default;
 CToolShell* CToolsController::ToolShell()
 {
     if (!m_pToolShell)
-        m_pToolShell = std::make_unique<CFrameToolShell>(host_, settings_, documents_, m_currentTool);
+        m_pToolShell = std::make_unique<CFrameToolShell>(host_, settings_, documents_, options_, m_currentTool);
     return m_pToolShell.get();
 }
 

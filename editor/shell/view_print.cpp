@@ -128,7 +128,7 @@ public:
         };
         PrintPage layout = LayOutPrintPage(lines, linesPerPage, from_, to_, page, hasFormFeed);
 
-        bool colours = g_bSyntaxColoring && !o_.printBW;
+        bool colours = edit_.ColouringOn() && !o_.printBW;
         if (colours && !layout.Empty()) {
             int start = edit_.GetLineOffset(layout.first);
             int endStart = edit_.GetLineOffset(layout.last);

@@ -244,7 +244,7 @@ void CViewTextCommands::OnExportHtml()
     SyntaxTemplatePtr tmpl = editor.GetSyntaxTemplate();
     std::string why;
     const bool lineNumbers = view_.Services().options.showLineNo != 0;
-    if (!ExportHtml(editor.Core(), tmpl.get(), dlg.GetPathName(), lineNumbers, face, &why)) {
+    if (!ExportHtml(editor.Core(), tmpl.get(), editor.ColouringOn(), dlg.GetPathName(), lineNumbers, face, &why)) {
         std::string text = "Cannot write " + dlg.GetPathName();
         if (!why.empty())
             text += "\n" + why;

@@ -193,7 +193,6 @@ void CWorkspaceController::ApplyLoadedOptions(bool workspace)
 {
     SettingsValues& o = options_;
     EnterDirectories(workspace);
-    ApplyOptionsToControls(o);
     ApplyBackColor(options_);
     if (o.autoSaveTime == 0)
         host_.StopAutoSave();

@@ -92,10 +92,9 @@ void WriteRuns(PageWriter& w, const CColorEditCore& core, int from, int to, bool
 }
 } // namespace
 
-bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, const std::string& path, bool withLineNumbers,
-                const std::string& fontFace, std::string* why)
+bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool coloured, const std::string& path,
+                bool withLineNumbers, const std::string& fontFace, std::string* why)
 {
-    const bool coloured = g_bSyntaxColoring != 0;
     const int length = core.GetTextLength();
     if (coloured && length > 0)
         ColorizeRange(core, tmpl, 0, length);

@@ -27,9 +27,10 @@ std::string HtmlColorTags(const CColorEditCore& core, uint8_t attr, uint32_t& la
 void AppendHtmlText(std::string& out, const uint8_t* text, int length);
 
 // Writes the page for the core's text to path through a temporary and a
-// rename. With syntax colouring on, the whole text is coloured with tmpl
-// first. fontFace is the face name of the editor's font. false, with the
-// reason in *why, when the file could not be written; no page is then left
+// rename. Coloured (the owner's "Syntax" on), the whole text is coloured
+// with tmpl first and written in its colours; else in the colours of its
+// first character. fontFace is the face name of the editor's font. false,
+// with the reason in *why, when the file could not be written; no page is then left
 // behind and an existing file keeps its contents.
-bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, const std::string& path,
+bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool coloured, const std::string& path,
                 bool withLineNumbers, const std::string& fontFace, std::string* why = nullptr);

@@ -281,14 +281,15 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     return 0;
 }
 
-int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, int paintStart, CCommentIndex* index)
+int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool colouring, int paintStart,
+                     CCommentIndex* index)
 {
     if (paintStart != -1) {
         if (index)
             index->TextChanged(paintStart);
         paintStart = core.RowStart(core.RowAt(paintStart));
     }
-    if (g_bSyntaxColoring)
+    if (colouring)
         ColorizeRange(core, tmpl, paintStart, -1, index);
     return paintStart;
 }

@@ -22,12 +22,12 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
 // The keyword pass alone, over [start, end), keeping comment colour.
 void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end);
 
-// The colouring before a paint: when the syntax-colouring switch is on,
+// The colouring before a paint: when colouring is on (the owner's "Syntax"),
 // colours from the start of the line that holds paintStart (-1: from the
 // first visible line) to the end of the visible page. Returns the paint
 // start moved to the start of its display row (-1 stays -1). The paint start is the first
 // offset changed since the last paint; the index learns it.
-int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, int paintStart,
+int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool colouring, int paintStart,
                      CCommentIndex* index = nullptr);
 
 // The attribute byte that marks comment for a template (the low byte of its

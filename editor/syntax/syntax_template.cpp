@@ -12,7 +12,6 @@
 #include "editor/syntax/syntax_profile.h"
 
 std::vector<SyntaxTemplatePtr> g_SyntaxTemplates;
-int g_bSyntaxColoring = 0;
 
 static const char kListSection[] = "SyntaxTemplates";
 
@@ -224,7 +223,6 @@ bool CreateDefaultSyntaxTemplate(CSyntaxProfile& profile)
 
     SaveSyntaxTemplateList(profile);
     SaveSyntaxTemplates(profile);
-    g_bSyntaxColoring = 1;
     return true;
 }
 

@@ -39,9 +39,6 @@ typedef std::weak_ptr<CSyntaxTemplate> SyntaxTemplateRef;
 // Every template, in list order.
 extern std::vector<SyntaxTemplatePtr> g_SyntaxTemplates;
 
-// The syntax-colouring switch (setting "Syntax" of "DefaultSettings").
-extern int g_bSyntaxColoring;
-
 // Adds a keyword or, when one with exactly this text exists, replaces its
 // value. The empty text also sets the comment value.
 void AddSyntaxKeyword(CSyntaxTemplate& tmpl, const std::string& text, int32_t value);
@@ -58,8 +55,8 @@ SyntaxTemplatePtr FindSyntaxTemplate(const char* fileName);
 void LoadSyntaxTemplates(CSyntaxProfile& profile);
 
 // When the profile lists no template: builds the built-in "C/C++" template
-// and the 8051 assembler one, records them in "SyntaxTemplates", saves them
-// and switches colouring on. Returns true when it did so.
+// and the 8051 assembler one, records them in "SyntaxTemplates" and saves
+// them. Returns true when it did so (the caller then switches colouring on).
 inline constexpr const char kAsmTemplateName[] = "8051 Assembler";
 bool CreateDefaultSyntaxTemplate(CSyntaxProfile& profile);
 

@@ -71,6 +71,12 @@ void CScrollColorEdit::ShowPane(bool show)
         ::ShowWindow(m_hScrollBar, show ? SW_SHOW : SW_HIDE);
 }
 
+void COutputEdit::SetShell(CToolShell* shell)
+{
+    m_pShell = shell;
+    SetSettings(shell);
+}
+
 BEGIN_MESSAGE_MAP(COutputEdit, CColorEdit)
     ON_MESSAGE(WM_TOOL_OUTPUT, &COutputEdit::OnAppendOutput)
     ON_MESSAGE(WM_TOOL_LOADREDIRECT, &COutputEdit::OnLoadRedirectFile)

@@ -69,7 +69,8 @@ public:
     BOOL Create(const char* windowName, DWORD style, const RECT& rect, HWND parent,
                 UINT id) override;
 
-    void SetShell(CToolShell* shell) { m_pShell = shell; }
+    // The shell answers the pane's settings too.
+    void SetShell(CToolShell* shell);
     void SetRunner(CToolRunner* runner) { m_pRunner = runner; }
 
     int m_nKind = kPaneNone;

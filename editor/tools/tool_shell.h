@@ -1,14 +1,17 @@
 // CToolShell: what the output window and the tool runs need of the editor's
-// shell (its application, main frame, documents and views). The shell
-// implements it; the tests fake it.
+// shell (its application, main frame, documents and views), and the
+// mouse and clipboard settings of the output panes, which each pane asks of
+// its shell when it uses one (IColorEditSettings). The shell implements it;
+// the tests fake it.
 #pragma once
 
 #include "editor/editctl/text_lines.h"
+#include "editor/editctl/window/coloredit_settings.h"
 
 #include <string>
 #include <vector>
 
-class CToolShell {
+class CToolShell : public IColorEditSettings {
 public:
     virtual ~CToolShell() = default;
 

@@ -11,10 +11,9 @@
 
 static const char edit_class[] = "CEDIT";
 
-ColorEditSettings& GetColorEditSettings()
+ColorEditSettings CColorEdit::Settings() const
 {
-    static ColorEditSettings settings;
-    return settings;
+    return m_pSettings ? m_pSettings->ControlSettings() : ColorEditSettings();
 }
 
 BEGIN_MESSAGE_MAP(CColorEdit, winui::CWnd)
@@ -49,8 +48,6 @@ CColorEdit::CColorEdit()
     // An existing class (a second control) is simply used again.
     winui::CWnd::RegisterClass(edit_class, CS_OWNDC | CS_DBLCLKS, LoadCursor(nullptr, IDC_IBEAM),
                                nullptr, nullptr);
-    // The click count setting starts at 2 (GetColorEditSettings); a new
-    // window leaves the user's choice alone.
 }
 
 CColorEdit::~CColorEdit()

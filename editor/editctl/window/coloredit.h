@@ -20,6 +20,7 @@
 #pragma once
 
 #include "editor/editctl/edit_core.h"
+#include "editor/editctl/window/coloredit_settings.h"
 #include "winui/gdi.h"
 #include "winui/wnd.h"
 
@@ -44,14 +45,6 @@ const int KEYMOD_ALT = 0x2000;
 const int KEYMOD_CTRL = 0x4000;
 // The modifier bits of the keys held now (Alt: left or any).
 int GetKeyModifiers();
-
-// Process-wide settings the control reads (kept by the application).
-struct ColorEditSettings {
-    int noClicks = 2;       // clicks before a drag selects (2 or 3)
-    int autoCopy = 0;       // copy a mouse selection to the clipboard
-    int selAfterPaste = 0;  // pasted or filled text stays selected
-};
-ColorEditSettings& GetColorEditSettings();
 
 class CColorEdit : public winui::CWnd, protected CColorEditHost {
 public:
@@ -116,6 +109,10 @@ public:
     // The scroll bars of a splitter that the panes share (null: the
     // control's own), stored by the view that creates the control.
     void SetSharedScrollBars(HWND horizontal, HWND vertical);
+    // Where the control asks its settings when it uses one: the owner's
+    // answer (it outlives the control), or with none the defaults of
+    // ColorEditSettings (a pane that nobody configures).
+    void SetSettings(IColorEditSettings* settings) { m_pSettings = settings; }
 
     // Creation: window of class "CEDIT", font, metrics, scroll bars, focus.
     virtual BOOL Create(const char* windowName, DWORD style, const RECT& rect, HWND parent,
@@ -303,8 +300,12 @@ protected:
     void LoadProgress(int64_t bytesRead, int64_t total, int lines) override;
     int SaveLineWrapSetting() override;
 
+    // The settings in force now (asked of the owner at each use).
+    ColorEditSettings Settings() const;
+
 private:
     CColorEditCore m_core;
+    IColorEditSettings* m_pSettings = nullptr;
     HWND m_hSharedHScroll = nullptr;
     HWND m_hSharedVScroll = nullptr;
     winui::CFont m_font;

@@ -154,7 +154,7 @@ void CColorEdit::Paste(int mode)
     }
     HideCaret();
     if (mode == 0) {
-        m_core.PasteText(text, !m_bInsertMode, GetColorEditSettings().selAfterPaste != 0);
+        m_core.PasteText(text, !m_bInsertMode, Settings().selAfterPaste != 0);
         int line = m_core.LineFromOffset(SelStart());
         if (line < m_core.m_nTopLine || line >= m_core.m_nTopLine + m_core.m_nVisibleLines)
             m_core.SetTopLine(std::max(0, line - m_core.m_nVisibleLines / 2));
@@ -357,7 +357,7 @@ void CColorEdit::NumberColumn(int column, int firstLine, int lastLine, int hex, 
                               int first)
 {
     if (m_core.NumberColumn(column, firstLine, lastLine, hex, prefix, first,
-                            GetColorEditSettings().selAfterPaste != 0))
+                            Settings().selAfterPaste != 0))
         EndColumnInsert();
 }
 
@@ -365,6 +365,6 @@ void CColorEdit::FillColumn(int column, int firstLine, int lastLine, const char*
                             int shorterToo, int atLineEnd, int pad)
 {
     if (m_core.FillColumn(column, firstLine, lastLine, text, shorterToo, atLineEnd, pad,
-                          GetColorEditSettings().selAfterPaste != 0))
+                          Settings().selAfterPaste != 0))
         EndColumnInsert();
 }

@@ -58,7 +58,7 @@ static void select_from_anchor(int anchor, int offset, int& start, int& end)
 
 void CColorEdit::OnMouseMove(UINT flags, POINT point)
 {
-    const int noClicks = GetColorEditSettings().noClicks;
+    const int noClicks = Settings().noClicks;
     if (m_nClickCount < noClicks) {
         if (noClicks < 3)
             ++m_nClickCount;
@@ -193,7 +193,7 @@ void CColorEdit::OnTimer(UINT_PTR id)
 void CColorEdit::OnLButtonUp(UINT flags, POINT point)
 {
     m_bButtonDown = 0;
-    const int noClicks = GetColorEditSettings().noClicks;
+    const int noClicks = Settings().noClicks;
     if (HasCapture())
         ReleaseCapture();
     if (m_nAutoScrollTimer)
@@ -207,7 +207,7 @@ void CColorEdit::OnLButtonUp(UINT flags, POINT point)
     bool selected = ColumnMode() ? !ColumnRect().IsEmpty() : SelEnd() > SelStart();
     if (selected) {
         NotifyMouseSelect();
-        if (GetColorEditSettings().autoCopy)
+        if (Settings().autoCopy)
             Copy(0);
     }
     Default();
@@ -272,7 +272,7 @@ void CColorEdit::OnLButtonDblClk(UINT flags, POINT point)
     ShowCaret();
     NotifyParent();
     NotifyMouseSelect();
-    if (GetColorEditSettings().autoCopy)
+    if (Settings().autoCopy)
         Copy(0);
     Default();
 }

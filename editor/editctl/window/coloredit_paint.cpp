@@ -203,7 +203,7 @@ void CColorEdit::DrawStreamSelection(HDC dc)
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, table[31]);
     SetTextColor(dc, table[15]);
-    HBRUSH frame = GetColorEditSettings().autoCopy ? CreateSolidBrush(table[29]) : nullptr;
+    HBRUSH frame = Settings().autoCopy ? CreateSolidBrush(table[29]) : nullptr;
     const int h = HPos();
     Pen pen{dc, cell.left, cell.top, m_nCharWidth, m_nCharHeight};
     int budget = m_core.m_nVisibleLines - cell.top / m_nCharHeight + 2;

@@ -289,6 +289,33 @@ TEST_F(OvantaDocuments, TheShellAnswersFromThePlaceAndTheRegistryItWasGiven)
     EXPECT_EQ(options_.lastDir, dir_);
 }
 
+// The editors read the options they were given when they use one: an
+// option changed, as a command changes it, reaches every open editor at
+// once, with nothing copied into them.
+TEST_F(OvantaDocuments, AnOptionChangedReachesEveryOpenEditorAtOnce)
+{
+    COvantaDoc* first = Open("one.c", "  x");
+    COvantaDoc* second = Open("two.c", "  y");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    SettingsValues& options = first->FirstView()->Services().options;
+    ASSERT_EQ(&second->FirstView()->Services().options, &options);
+    const SettingsValues saved = options;
+    auto enter = [](COvantaDoc* doc) {
+        COvantaEditCtrl& edit = doc->FirstView()->Editor();
+        edit.SetSel(edit.GetTextLength(), edit.GetTextLength(), true, true);
+        edit.SendMessage(WM_CHAR, '\r', 1);
+        return std::string(reinterpret_cast<const char*>(edit.GetTextBuffer()),
+                           static_cast<size_t>(edit.GetTextLength()));
+    };
+    options.autoIndent = 0;
+    EXPECT_EQ(enter(first), "  x\r");
+    options.autoIndent = 1;
+    EXPECT_EQ(enter(first), "  x\r\r");
+    EXPECT_EQ(enter(second), "  y\r  ");
+    options = saved;
+}
+
 TEST_F(OvantaDocuments, ToolMacrosTakeTheOpenWorkspaceFromTheSettingsPlace)
 {
     COvantaDoc* doc = Open("main.c", "int main;\r\n");

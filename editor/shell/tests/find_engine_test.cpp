@@ -1,8 +1,8 @@
 // The frame's find and replace engine on a real editor control: the
 // directions of find next, replace at the caret, replace all in each
 // direction, the case kept by 0x80, hits in comments passed over, the
-// messages at the ends of the text, and the user's colouring setting left
-// as it was.
+// messages at the ends of the text, and the text coloured once after a
+// replace all by the user's colouring setting.
 #include "editor/shell/find_engine.h"
 
 #include "editor/editctl/undo_record.h"
@@ -19,12 +19,20 @@
 
 namespace {
 
+// The program's options as the control reads them.
+class CSettingsShell : public CNeutralEditorShell {
+public:
+    SyntaxEditSettings settings;
+    SyntaxEditSettings EditorSettings() override { return settings; }
+};
+
 class FindEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SetTestColorTable();
         edit = std::make_unique<CNColorEditCtrl>();
+        edit->SetShell(&shell);
         document.undo = &undo;
         edit->Core().AttachState(&document);
         edit->Core().AllocBuffers(kCapacityStep);
@@ -34,14 +42,12 @@ protected:
         context.owner = CTestHost::Frame().m_hWnd;
         context.caretMoved = [this](CNColorEditCtrl&) { ++caretMoved; };
         context.frameRedraw = [this](bool on) { redraw += on ? "+" : "-"; };
-        savedSyntax = g_bSyntaxColoring;
     }
     void TearDown() override
     {
         edit->DestroyWindow();
         edit.reset();
         document.undo = nullptr;
-        g_bSyntaxColoring = savedSyntax;
     }
 
     void SetText(const char* text, int start, int end = -2)
@@ -72,11 +78,11 @@ protected:
 
     CTextState document;
     CUndoList undo;
+    CSettingsShell shell;
     std::unique_ptr<CNColorEditCtrl> edit;
     FindContext context;
     int caretMoved = 0;
     std::string redraw;
-    int savedSyntax = 0;
     winui::ScriptedMessageBoxes boxes;
 };
 
@@ -201,16 +207,24 @@ TEST_F(FindEngine, ReplaceAllByDirection)
     }
 }
 
-TEST_F(FindEngine, ReplaceAllKeepsTheUsersColouringAndTheCase)
+TEST_F(FindEngine, ReplaceAllColoursByTheUsersSettingAndKeepsTheCase)
 {
+    auto tmpl = std::make_shared<CSyntaxTemplate>();
+    AddSyntaxKeyword(*tmpl, "Count", 2 | static_cast<int32_t>(SYNTAX_WHOLE_WORD));
+    edit->SetSyntaxTemplate(tmpl);
     for (int syntax : {0, 1}) {
-        g_bSyntaxColoring = syntax;
+        shell.settings.syntax = syntax;
         redraw.clear();
         SetText("Value value VALUE", 0);
         auto r = Request(kScopeReplaceAll, kSearchForward | kSearchKeepCase, "value", "Count");
         EXPECT_EQ(ReplaceAllInEditor(*edit, r, context), 3);
         EXPECT_EQ(Text(), "Count count COUNT"); // mixed case: letter by letter
-        EXPECT_EQ(g_bSyntaxColoring, syntax);
+        // Colouring held off for the pass only, then the text coloured
+        // once by the user's setting.
+        EXPECT_EQ(edit->ColouringOn(), syntax != 0);
+        const uint8_t* attr = edit->GetAttrBuffer();
+        EXPECT_EQ(std::string(attr, attr + 6), syntax ? std::string("\2\2\2\2\2\0", 6) : std::string(6, '\0'))
+            << syntax;
         EXPECT_EQ(redraw, "-+");
     }
     // A replacement that holds the text is not searched again.

@@ -291,6 +291,16 @@ TEST_F(OvantaFrameCommands, TogglesAndSettingsDialogsWriteTheirKeysAndComeBackAf
         SendMessageA(editor, WM_CHAR, '\r', 1);
         SendMessageA(editor, WM_CHAR, 'y', 1);
         EXPECT_EQ(SaveUntil(s, "indent.txt", "    x\r\n    y\r\n"), "    x\r\n    y\r\n");
+        // A toggle reaches the open editor at once: with auto-indent off a
+        // new line starts at the left edge, with it on again it is indented.
+        s.Command(ID_AUTO_INDENT);
+        for (char c : std::string("\r  z"))
+            SendMessageA(editor, WM_CHAR, static_cast<unsigned char>(c), 1);
+        s.Command(ID_AUTO_INDENT);
+        SendMessageA(editor, WM_CHAR, '\r', 1);
+        SendMessageA(editor, WM_CHAR, 'w', 1);
+        const std::string toggled = "    x\r\n    y\r\n  z\r\n  w\r\n";
+        EXPECT_EQ(SaveUntil(s, "indent.txt", toggled), toggled);
         EXPECT_TRUE(s.Close());
     }
     for (const ToggleCase& t : toggles) {

@@ -6,6 +6,7 @@
 // the tab bar's setting, the history's commands, the search dialogs that
 // exclude each other, the comment option shared with the editors).
 #include "editor/shell/bookmark_controller.h"
+#include "editor/shell/control_settings.h"
 #include "editor/shell/document_registry.h"
 #include "editor/shell/macro_controller.h"
 #include "editor/shell/navigation_controller.h"
@@ -354,7 +355,8 @@ TEST_F(FrameControllers, TheCommentOptionIsOneForTheSearchesAndTheEditors)
         SettingsValues o;
         frame_->search.CollectOptions(o);
         EXPECT_EQ(o.supressComments, on ? 1 : 0);
-        EXPECT_EQ(GetSyntaxEditSettings().supressComments, on ? 1 : 0);
+        // What the editors read of the options.
+        EXPECT_EQ(EditorSettingsOf(frame_->app.options).supressComments, on ? 1 : 0);
     }
 }
 

@@ -15,8 +15,7 @@
 #include "editor/shell/settings_dialogs_res.h"
 #include "editor/shell/settings_profile.h"
 
-#include "editor/editctl/window/coloredit.h"
-#include "editor/syntax/window/ncoloreditctrl.h"
+#include "editor/shell/control_settings.h"
 
 #include "winui/msgbox.h"
 #include "winui/toolbar.h"
@@ -58,18 +57,6 @@ END_MESSAGE_MAP()
 
 class SettingsCommandsTest : public ControllerFrameTest<CSettingsTestFrame> {
 protected:
-    void SetUp() override
-    {
-        edit_ = GetSyntaxEditSettings();
-        control_ = GetColorEditSettings();
-        ControllerFrameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ControllerFrameTest::TearDown();
-        GetSyntaxEditSettings() = edit_;
-        GetColorEditSettings() = control_;
-    }
     void MakeBars(CSettingsTestFrame& frame) override
     {
         ASSERT_TRUE(frame.toolBar.Create(&frame, WS_CHILD | WS_VISIBLE | winui::CBRS_TOP, winui::AFX_IDW_TOOLBAR));
@@ -82,8 +69,6 @@ protected:
         frame.DockControlBar(&frame.toolBar, winui::AFX_IDW_DOCKBAR_TOP);
     }
 
-    SyntaxEditSettings edit_;
-    ColorEditSettings control_;
 };
 
 TEST_F(SettingsCommandsTest, BarChecksShowAndHideTheFramesOwnBars)
@@ -115,31 +100,38 @@ TEST_F(SettingsCommandsTest, BarChecksShowAndHideTheFramesOwnBars)
 
 TEST_F(SettingsCommandsTest, OptionTogglesFlipTheirSettingsAndChecks)
 {
-    SyntaxEditSettings& edit = GetSyntaxEditSettings();
-    ColorEditSettings& control = GetColorEditSettings();
+    // The option each toggle flips, and what the editor controls read of
+    // it (none: an option of the program alone).
+    using ControlValue = int (*)(const SyntaxEditSettings&);
     const struct {
         UINT id;
-        int* value;
+        int SettingsValues::*option;
+        ControlValue control;
     } cases[] = {
-        {ID_EXT_MOV_TXT, &edit.extMovTxt},
-        {ID_MULTI_CLICK, &edit.multiClick},
-        {ID_AUTO_INDENT, &edit.autoIndent},
-        {ID_SUPPRESS_COMMENTS, &edit.supressComments},
-        {ID_AUTO_COPY, &control.autoCopy},
-        {ID_ACTUALIZE_AT_SAVE, &frame_->app.options.actualizeMacros},
-        {ID_HOLD_SELECTION, &control.selAfterPaste},
-        {ID_EXT_CONTEXT_MENU, &edit.extContextMenu},
+        {ID_EXT_MOV_TXT, &SettingsValues::extMovTxt, [](const SyntaxEditSettings& s) { return s.extMovTxt; }},
+        {ID_MULTI_CLICK, &SettingsValues::multiClick, [](const SyntaxEditSettings& s) { return s.multiClick; }},
+        {ID_AUTO_INDENT, &SettingsValues::autoIndent, [](const SyntaxEditSettings& s) { return s.autoIndent; }},
+        {ID_SUPPRESS_COMMENTS, &SettingsValues::supressComments,
+         [](const SyntaxEditSettings& s) { return s.supressComments; }},
+        {ID_AUTO_COPY, &SettingsValues::autoCopy, [](const SyntaxEditSettings& s) { return s.control.autoCopy; }},
+        {ID_ACTUALIZE_AT_SAVE, &SettingsValues::actualizeMacros, nullptr},
+        {ID_HOLD_SELECTION, &SettingsValues::selAfterPaste,
+         [](const SyntaxEditSettings& s) { return s.control.selAfterPaste; }},
+        {ID_EXT_CONTEXT_MENU, &SettingsValues::extContextMenu,
+         [](const SyntaxEditSettings& s) { return s.extContextMenu; }},
     };
+    SettingsValues& options = frame_->app.options;
     for (const auto& c : cases) {
         frame_->suppressComments.clear();
-        *c.value = 0;
+        options.*c.option = 0;
         EXPECT_FALSE(Checked(c.id)) << c.id;
-        Command(c.id);
-        EXPECT_EQ(*c.value, 1) << c.id;
-        EXPECT_TRUE(Checked(c.id)) << c.id;
-        Command(c.id);
-        EXPECT_EQ(*c.value, 0) << c.id;
-        EXPECT_FALSE(Checked(c.id)) << c.id;
+        for (int expected : {1, 0}) {
+            Command(c.id);
+            EXPECT_EQ(options.*c.option, expected) << c.id;
+            if (c.control)
+                EXPECT_EQ(c.control(EditorSettingsOf(options)), expected) << c.id;
+            EXPECT_EQ(Checked(c.id), expected == 1) << c.id;
+        }
         // The search's comment option follows its toggle, and only that one.
         const std::vector<bool> told =
             c.id == ID_SUPPRESS_COMMENTS ? std::vector<bool>{true, false} : std::vector<bool>{};
@@ -191,14 +183,14 @@ TEST_F(HelpCommandsTest, HelpMenuAndHelpKeysOpenTheHelpPageBesideTheProgram)
 
 TEST_F(SettingsCommandsTest, FocusOnSecondClickSwitchesBetweenTwoAndThreeClicks)
 {
-    ColorEditSettings& control = GetColorEditSettings();
-    control.noClicks = 2;
+    SettingsValues& options = frame_->app.options;
+    options.noClicks = 2;
     EXPECT_FALSE(Checked(ID_FOCUS_SECOND_CLICK));
     Command(ID_FOCUS_SECOND_CLICK);
-    EXPECT_EQ(control.noClicks, 3);
+    EXPECT_EQ(EditorSettingsOf(options).control.noClicks, 3);
     EXPECT_TRUE(Checked(ID_FOCUS_SECOND_CLICK));
     Command(ID_FOCUS_SECOND_CLICK);
-    EXPECT_EQ(control.noClicks, 2);
+    EXPECT_EQ(EditorSettingsOf(options).control.noClicks, 2);
     EXPECT_FALSE(Checked(ID_FOCUS_SECOND_CLICK));
 }
 

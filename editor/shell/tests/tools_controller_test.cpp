@@ -7,6 +7,7 @@
 #include "editor/shell/resource.h"
 
 #include "editor/tools/output_bar.h"
+#include "editor/tools/tool_shell.h"
 #include "editor/tools/tools_resource.h"
 
 #include "winui/dialog_script.h"
@@ -70,6 +71,23 @@ protected:
     void MakeBars(CToolsTestFrame& frame) override { frame.tools.CreateToolsBar(); }
     bool OutputVisible() { return frame_->tools.OutputBar() && IsWindowVisible(frame_->tools.OutputBar()->m_hWnd); }
 };
+
+// The output panes ask the tools' shell their settings, which it answers
+// from the options the controller was given, as they stand when asked.
+TEST_F(ToolsControllerTest, TheOutputPanesReadTheOptionsTheControllerWasGiven)
+{
+    CToolShell* shell = frame_->tools.ToolShell();
+    SettingsValues& options = frame_->app.options;
+    for (int on : {1, 0}) {
+        options.noClicks = on ? 3 : 2;
+        options.autoCopy = on;
+        options.selAfterPaste = on;
+        const ColorEditSettings settings = shell->ControlSettings();
+        EXPECT_EQ(settings.noClicks, on ? 3 : 2);
+        EXPECT_EQ(settings.autoCopy, on);
+        EXPECT_EQ(settings.selAfterPaste, on);
+    }
+}
 
 TEST_F(ToolsControllerTest, OutputCommandMakesTheBarThenHidesAndShowsItWithTheCheckFollowing)
 {

@@ -36,7 +36,6 @@ protected:
     ~ColourTest() override
     {
         FreeSyntaxTemplates();
-        g_bSyntaxColoring = 0;
     }
 
     void Colour(const std::string& text, const CSyntaxTemplate* tmpl)
@@ -154,13 +153,11 @@ TEST_F(ColourTest, RecolourForPaintFollowsTheSwitch)
 {
     ASSERT_EQ(core.SetText("x\rint y"), 1);
     core.m_nVisibleLines = 5;
-    g_bSyntaxColoring = 0;
-    EXPECT_EQ(RecolourForPaint(core, c.get(), 4), 2);
+    EXPECT_EQ(RecolourForPaint(core, c.get(), false, 4), 2);
     EXPECT_EQ(Attrs(core), "0000000");
-    g_bSyntaxColoring = 1;
-    EXPECT_EQ(RecolourForPaint(core, c.get(), 4), 2);
+    EXPECT_EQ(RecolourForPaint(core, c.get(), true, 4), 2);
     EXPECT_EQ(Attrs(core), "0011100");
-    EXPECT_EQ(RecolourForPaint(core, c.get(), -1), -1);
+    EXPECT_EQ(RecolourForPaint(core, c.get(), true, -1), -1);
 }
 
 TEST_F(ColourTest, DeletedTemplateColoursNothing)

@@ -51,7 +51,7 @@ protected:
     {
         FreeSyntaxTemplates();
         MemoryProfile profile;
-        CreateDefaultSyntaxTemplate(profile); // switches colouring on
+        CreateDefaultSyntaxTemplate(profile);
         tmpl = g_SyntaxTemplates[0];
         dir = SYNTAX_TMP_DIR;
         mkdir(dir.c_str()
@@ -68,7 +68,6 @@ protected:
     ~HtmlTest() override
     {
         FreeSyntaxTemplates();
-        g_bSyntaxColoring = 0;
     }
 
     std::string Export(const std::string& text, bool numbers, const std::string& name)
@@ -76,7 +75,7 @@ protected:
         EXPECT_EQ(core.SetText(text.c_str()), 1);
         const std::string path = dir + "/" + name;
         std::string why;
-        EXPECT_TRUE(ExportHtml(core, tmpl.get(), path, numbers, "Courier New", &why)) << why;
+        EXPECT_TRUE(ExportHtml(core, tmpl.get(), coloured, path, numbers, "Courier New", &why)) << why;
         return path;
     }
 
@@ -162,6 +161,8 @@ protected:
 
     CColorEditCore core;
     SyntaxTemplatePtr tmpl;
+    // The owner's "Syntax" the exports are made with.
+    bool coloured = true;
     std::string dir;
 };
 
@@ -188,7 +189,7 @@ TEST_F(HtmlTest, PagesParseAndShowTheText)
     shown.replace(shown.find('\t'), 1, "    ");
     CheckWithParser(Export(kSmallC, false, "parse.htm"), shown, false);
     CheckWithParser(Export(kSmallC, true, "parse_numbered.htm"), shown, true);
-    g_bSyntaxColoring = 0;
+    coloured = false;
     CheckWithParser(Export(kSmallC, false, "parse_plain.htm"), shown, false);
     CheckWithParser(Export(kSmallC, true, "parse_plain_numbered.htm"), shown, true);
 }
@@ -211,12 +212,11 @@ TEST_F(HtmlTest, LongLineIsExportedWhole)
 // page does not wrap.
 TEST_F(HtmlTest, NumbersCountTheLinesOfTheFileWhateverTheWrap)
 {
-    g_bSyntaxColoring = 0;
     ASSERT_EQ(core.SetText("alpha beta gamma\rdelta"), 1);
     ASSERT_GT(core.SetWordWrap(6, true), 0);
     const std::string path = dir + "/wrapped_numbered.htm";
     std::string why;
-    ASSERT_TRUE(ExportHtml(core, tmpl.get(), path, true, "Courier New", &why)) << why;
+    ASSERT_TRUE(ExportHtml(core, tmpl.get(), false, path, true, "Courier New", &why)) << why;
     const std::string page = ReadAll(path);
     // The preformatted block without its tags.
     const size_t from = page.find("size=\"2\">"), to = page.find("</font></pre>");
@@ -278,7 +278,7 @@ TEST_F(HtmlTest, FailedExportLeavesNothingBehind)
     ASSERT_EQ(core.SetText("int x;"), 1);
     std::string why;
     const std::string missing = dir + "/no/such/folder/page.htm";
-    EXPECT_FALSE(ExportHtml(core, tmpl.get(), missing, false, "Courier New", &why));
+    EXPECT_FALSE(ExportHtml(core, tmpl.get(), true, missing, false, "Courier New", &why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(Exists(missing));
 
@@ -292,7 +292,7 @@ TEST_F(HtmlTest, FailedExportLeavesNothingBehind)
     );
     WriteAll(sub + "/keep.txt", "kept");
     why.clear();
-    EXPECT_FALSE(ExportHtml(core, tmpl.get(), sub, false, "Courier New", &why));
+    EXPECT_FALSE(ExportHtml(core, tmpl.get(), true, sub, false, "Courier New", &why));
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(ReadAll(sub + "/keep.txt"), "kept");
 }

@@ -255,7 +255,6 @@ TEST_F(RealSourcesTest, ColouringShowsCommentsAndStringsAsTheCompilerSeesThem)
         }
     }
     FreeSyntaxTemplates();
-    g_bSyntaxColoring = 0;
 }
 
 } // namespace

@@ -14,7 +14,6 @@ protected:
     TemplateTest()
     {
         FreeSyntaxTemplates();
-        g_bSyntaxColoring = 0;
     }
     ~TemplateTest() override { FreeSyntaxTemplates(); }
 
@@ -41,7 +40,6 @@ TEST_F(TemplateTest, BuiltInTemplateWhenProfileHasNone)
     EXPECT_EQ(t.commentValue, 4);
     EXPECT_EQ(t.keywords[0].text, "");
     EXPECT_EQ(t.keywords[0].value, 0x1000004);
-    EXPECT_EQ(g_bSyntaxColoring, 1);
     EXPECT_EQ(profile.GetString("SyntaxTemplates", "number", ""), "2");
     EXPECT_EQ(profile.GetString("SyntaxTemplates", "template0", ""), "C/C++");
     EXPECT_EQ(profile.GetString("SyntaxTemplates", "template1", ""), kAsmTemplateName);

@@ -252,13 +252,12 @@ protected:
     {
         FreeSyntaxTemplates();
         MemoryProfile profile;
-        CreateDefaultSyntaxTemplate(profile); // colouring on
+        CreateDefaultSyntaxTemplate(profile);
         tmpl = g_SyntaxTemplates[0];
     }
     ~WrappedColours() override
     {
         FreeSyntaxTemplates();
-        g_bSyntaxColoring = 0;
     }
     // The attributes of the bytes of the file's text from a position on.
     std::string PlainAttrs(int from)
@@ -296,7 +295,7 @@ TEST_F(WrappedColours, ARowRepaintedAloneKeepsTheCommentAndStringOfItsLine)
             const int lastRow = core.RowStart(DisplayRow(core.RowCount() - 1));
             ASSERT_GT(lastRow, 0);
             core.State().store.FillAttrs(lastRow, core.GetTextLength(), 0);
-            RecolourForPaint(core, tmpl.get(), lastRow, withIndex ? &index : nullptr);
+            RecolourForPaint(core, tmpl.get(), true, lastRow, withIndex ? &index : nullptr);
             EXPECT_EQ(PlainAttrs(0), c.attrs) << Layout();
         }
     }

@@ -1,10 +1,9 @@
 // CEditorShell: what the syntax-aware editor control asks of the program
 // around it (main frame, output bar, status bar, bookmark bar, macro
 // recorder, position history, search dialog). A program gives each control
-// its shell (CNColorEditCtrl::SetShell), or one to all controls that have
-// none (SetEditorShell); tests hand in a fake. The interface has no
-// defaults: a program that forgets a member does not build. A control
-// without a program around it gets CNeutralEditorShell.
+// its shell (CNColorEditCtrl::SetShell); tests hand in a fake. The
+// interface has no defaults: a program that forgets a member does not
+// build. A control without a program around it gets CNeutralEditorShell.
 //
 // Symbol look-ups: the browser's worker fills the symbol maps while the
 // user edits. LookupSymbols must copy the records of the name (with
@@ -20,10 +19,24 @@
 
 #include "editor/editctl/output_panes.h"
 #include "editor/editctl/text_lines.h"
+#include "editor/editctl/window/coloredit_settings.h"
 #include "editor/symbols/symbol_hits.h"
 #include "editor/syntax/window/macro_event_kinds.h"
 
 class CNColorEditCtrl;
+
+// What the control reads of the program's options ([DefaultSettings]).
+struct SyntaxEditSettings {
+    int syntax = 0;           // "Syntax": colouring by the syntax template
+    int autoIndent = 0;       // "AutoIndent"
+    int extMovTxt = 0;        // "ExtMovTxt": drag and drop of text
+    int multiClick = 0;       // "MultiClick"
+    int extContextMenu = 0;   // "ExtContextMenu"
+    int supressComments = 0;  // "SupressComments": brace searches skip comments
+    // "noClicks", "AutoCopy" and "SelAfterPaste", which the edit control
+    // below reads.
+    ColorEditSettings control;
+};
 
 // Kinds of keyboard-macro events (RecordMacroEvent's kind word):
 // macro_event_kinds.h.
@@ -125,6 +138,11 @@ public:
     // The control took the focus: a pending position goes to the history
     // and is cleared; the control becomes the frame's active editor.
     virtual void EditorActivated(CNColorEditCtrl& editor) = 0;
+
+    // --- settings -------------------------------------------------------------
+    // The options the control reads, asked each time it uses one, so that
+    // an option changed in the program reaches every control at once.
+    virtual SyntaxEditSettings EditorSettings() = 0;
 };
 
 // The shell of a control used without a program around it: nothing is
@@ -161,8 +179,9 @@ public:
     bool TracksPositions(CNColorEditCtrl&) override { return false; }
     void SetPendingPosition(CNColorEditCtrl&, int, FileLine, int) override {}
     void EditorActivated(CNColorEditCtrl&) override {}
+    // Every option at its default: no colouring, no auto-indent.
+    SyntaxEditSettings EditorSettings() override { return SyntaxEditSettings(); }
 };
 
-// The shell of the process (none: neutral answers).
-void SetEditorShell(CEditorShell* shell);
-CEditorShell& GetEditorShell();
+// The shell of a control that was given none: neutral answers.
+CEditorShell& NeutralEditorShell();

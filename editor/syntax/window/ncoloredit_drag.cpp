@@ -50,7 +50,7 @@ int CNColorEditCtrl::CursorKind() const
         return kCursorIndentMove;
     if (m_bDragging)
         return (GetKeyState(VK_SHIFT) & 0x8000) ? kCursorDragCopy : kCursorDragMove;
-    if (GetSyntaxEditSettings().extMovTxt && m_bOverSelection)
+    if (EditorSettings().extMovTxt && m_bOverSelection)
         return kCursorDragCandidate;
     return kCursorDefault;
 }

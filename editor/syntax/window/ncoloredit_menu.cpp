@@ -84,7 +84,7 @@ HBITMAP CNColorEditCtrl::MenuBitmap(int slot, int resourceId)
 
 void CNColorEditCtrl::OnRButtonDown(UINT flags, POINT point)
 {
-    if (GetColorEditSettings().autoCopy) {
+    if (Settings().autoCopy) {
         int offset = 0;
         OffsetFromPoint(point, offset);
         SetFocus();
@@ -111,7 +111,7 @@ void CNColorEditCtrl::TrackContextMenu(HMENU menu, POINT screen)
 HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
 {
     CColorEditCore& core = Core();
-    const SyntaxEditSettings& settings = GetSyntaxEditSettings();
+    const SyntaxEditSettings settings = EditorSettings();
     const bool selection = SelEnd() > SelStart();
     const bool readOnly = State().readOnly != 0;
     m_ptClicked = point;
@@ -510,7 +510,7 @@ void CNColorEditCtrl::InsertMacroText(const std::string& text)
     int from = 0, to = 0;
     if (!InsertAtCaret(Core(), text, kInsertExpandTabs | kInsertRecordUndo, &from, &to))
         return;
-    if (GetColorEditSettings().selAfterPaste)
+    if (Settings().selAfterPaste)
         SelectPlain(Core(), from, to);
     AfterEdit(Core().OffsetAt(PlainPos(from)));
 }
@@ -542,7 +542,7 @@ void CNColorEditCtrl::InsertTextMacro(int index)
         InsertMacroText(name.substr(1));
     } else {
         ExpandTextMacro(text, PlaceholderContext());
-        if (GetSyntaxEditSettings().autoIndent)
+        if (EditorSettings().autoIndent)
             IndentTextLines(text, ColumnAt(Core(), SelStart()));
         InsertMacroText(text);
     }
@@ -705,7 +705,7 @@ void CNColorEditCtrl::FillSelectedColumn()
     CColorEditCore& core = Core();
     if (FillLinesAtColumn(core, ColumnAt(core, SelStart()), core.SelectedFileLines(), text, (keys & KEYMOD_ALT) != 0,
                           (keys & KEYMOD_CTRL) != 0, (keys & KEYMOD_SHIFT) != 0,
-                          GetColorEditSettings().selAfterPaste != 0))
+                          Settings().selAfterPaste != 0))
         AfterColumnCommand();
 }
 
@@ -719,7 +719,7 @@ void CNColorEditCtrl::NumberSelectedColumn(int keysAtStart)
     const int start = static_cast<int>(std::strtol(text.c_str(), nullptr, hex ? 16 : 10));
     CColorEditCore& core = Core();
     if (NumberLinesAtColumn(core, ColumnAt(core, SelStart()), core.SelectedFileLines(), hex,
-                            (keysAtStart & KEYMOD_ALT) != 0, start, GetColorEditSettings().selAfterPaste != 0))
+                            (keysAtStart & KEYMOD_ALT) != 0, start, Settings().selAfterPaste != 0))
         AfterColumnCommand();
 }
 
@@ -740,7 +740,7 @@ int CNColorEditCtrl::HighlightBracePair(char bracket)
     char open, close;
     if (!text || !BracketPair(bracket, open, close))
         return -1;
-    const bool skip = GetSyntaxEditSettings().supressComments != 0;
+    const bool skip = EditorSettings().supressComments != 0;
     const BraceGotoTarget& state = m_braceState.brace;
     int first = -1, last = -1;
     auto closing = [&](int at) {

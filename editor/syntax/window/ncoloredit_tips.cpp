@@ -80,10 +80,10 @@ void CNColorEditCtrl::OnMouseMove(UINT flags, POINT point)
         }
         return;
     }
-    if (GetSyntaxEditSettings().extMovTxt) {
+    if (EditorSettings().extMovTxt) {
         TrackPointerOverSelection(point);
         if (m_bDragging) {
-            if ((flags & MK_LBUTTON) && !GetColorEditSettings().autoCopy)
+            if ((flags & MK_LBUTTON) && !Settings().autoCopy)
                 DragMouseMove(point);
             return;
         }

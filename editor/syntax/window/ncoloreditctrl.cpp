@@ -20,27 +20,10 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-CNeutralEditorShell neutral_shell;
-CEditorShell* current_shell = &neutral_shell;
-
-} // namespace
-
-void SetEditorShell(CEditorShell* shell)
+CEditorShell& NeutralEditorShell()
 {
-    current_shell = shell ? shell : &neutral_shell;
-}
-
-CEditorShell& GetEditorShell()
-{
-    return *current_shell;
-}
-
-SyntaxEditSettings& GetSyntaxEditSettings()
-{
-    static SyntaxEditSettings settings;
-    return settings;
+    static CNeutralEditorShell neutral;
+    return neutral;
 }
 
 BEGIN_MESSAGE_MAP(CNColorEditCtrl, CColorEdit)
@@ -65,12 +48,17 @@ BEGIN_MESSAGE_MAP(CNColorEditCtrl, CColorEdit)
     ON_MESSAGE(WM_SETCURSOR, &CNColorEditCtrl::OnSetCursor)
 END_MESSAGE_MAP()
 
-CNColorEditCtrl::CNColorEditCtrl() = default;
+CNColorEditCtrl::CNColorEditCtrl()
+{
+    SetSettings(this);
+}
 
 CNColorEditCtrl::~CNColorEditCtrl()
 {
     if (m_hWnd)
         DestroyWindow();
+    // The base outlives this part, which answers its settings.
+    SetSettings(nullptr);
     for (HBITMAP bitmap : m_menuBitmaps)
         if (bitmap)
             DeleteObject(bitmap);
@@ -118,9 +106,9 @@ int CNColorEditCtrl::ColorizeRange(int start, int end)
 
 LRESULT CNColorEditCtrl::OnRecolour(WPARAM wParam, LPARAM)
 {
-    if (g_bSyntaxColoring && State().HasBuffers()) {
+    if (ColouringOn() && State().HasBuffers()) {
         SyntaxTemplatePtr tmpl = GetSyntaxTemplate();
-        m_nPaintStart = RecolourForPaint(Core(), tmpl.get(), m_nPaintStart, &m_commentIndex);
+        m_nPaintStart = RecolourForPaint(Core(), tmpl.get(), true, m_nPaintStart, &m_commentIndex);
     }
     if (wParam)
         Invalidate(FALSE);
@@ -193,7 +181,7 @@ void CNColorEditCtrl::ProcessChar(int c, int modifiers)
     Shell().RecordMacroEvent(c, modifiers, kMacroKey);
     if ((modifiers & KEYMOD_CTRL) && !(modifiers & KEYMOD_ALT))
         return;
-    const SyntaxEditSettings& settings = GetSyntaxEditSettings();
+    const SyntaxEditSettings settings = EditorSettings();
     CColorEditCore& core = Core();
 
     if (c == 27) {
@@ -351,7 +339,7 @@ void CNColorEditCtrl::OnLButtonDown(UINT flags, POINT point)
         m_nMultiClickTicks = 0;
         m_nFurtherClicks = 0;
     }
-    if (GetSyntaxEditSettings().extMovTxt && m_bOverSelection && !m_bDragging) {
+    if (EditorSettings().extMovTxt && m_bOverSelection && !m_bDragging) {
         StartDrag();
         return;
     }
@@ -378,7 +366,7 @@ void CNColorEditCtrl::OnLButtonUp(UINT flags, POINT point)
 
 void CNColorEditCtrl::OnLButtonDblClk(UINT flags, POINT point)
 {
-    if (GetSyntaxEditSettings().multiClick && m_nMultiClickTicks == 0) {
+    if (EditorSettings().multiClick && m_nMultiClickTicks == 0) {
         m_nMultiClickTicks = 1;
         m_nFurtherClicks = 0;
         SetTimer(kMultiClickTimer, 300);
@@ -541,12 +529,12 @@ void CNColorEditCtrl::SetTopLine(int line, int repaint)
 
 void CNColorEditCtrl::PrepareBraceGoto()
 {
-    ::PrepareBraceGoto(Core(), m_braceState, GetSyntaxEditSettings().supressComments != 0);
+    ::PrepareBraceGoto(Core(), m_braceState, EditorSettings().supressComments != 0);
 }
 
 int CNColorEditCtrl::GoToMatchingBrace(int direction)
 {
-    int hit = ::GoToMatchingBrace(Core(), m_braceState, direction, GetSyntaxEditSettings().supressComments != 0);
+    int hit = ::GoToMatchingBrace(Core(), m_braceState, direction, EditorSettings().supressComments != 0);
     if (hit < 0) {
         if (direction > 0)
             winui::ShowMessageBox(m_hWnd, "No closing brace found", "Goto closing brace", MB_ICONINFORMATION);
@@ -871,7 +859,7 @@ int CNColorEditCtrl::LoadFile(const char* path)
         State().unixFormat = HasLfOnlyLineEnds(probe.data(), probe.size()) ? 1 : 0;
     SelStart() = SelEnd() = 0;
     Core().SetTopLine(0);
-    if (g_bSyntaxColoring) {
+    if (ColouringOn()) {
         m_commentIndex.TextChanged(0);
         ColorizeRange(0, Core().GetPageEndOffset());
     }

@@ -38,24 +38,12 @@ const UINT EDM_FINDREPLACE = WM_FIND_REQUEST;
 const UINT_PTR kDragScrollTimer = 3;
 
 
-// Settings of [DefaultSettings] the control reads (kept by the application;
-// "Syntax" is g_bSyntaxColoring, "AutoCopy" and "SelAfterPaste" are the
-// edit control's settings).
-struct SyntaxEditSettings {
-    int autoIndent = 0;       // "AutoIndent"
-    int extMovTxt = 0;        // "ExtMovTxt": drag and drop of text
-    int multiClick = 0;       // "MultiClick"
-    int extContextMenu = 0;   // "ExtContextMenu"
-    int supressComments = 0;  // "SupressComments": brace searches skip comments
-};
-SyntaxEditSettings& GetSyntaxEditSettings();
-
 // The size of the control's tip-text buffer; longer tips are cut.
 const int kTipTextSize = 512;
 // The tool id of identifier tips.
 const UINT_PTR kIdentifierToolId = static_cast<UINT_PTR>(-2);
 
-class CNColorEditCtrl : public CColorEdit {
+class CNColorEditCtrl : public CColorEdit, private IColorEditSettings {
 public:
     CNColorEditCtrl();
     ~CNColorEditCtrl() override;
@@ -66,10 +54,17 @@ public:
     using CColorEdit::Create;
     // Where the word of the last context menu starts (-1: none).
     int WordOffset() const { return m_nWordOffset; }
-    // The program around this control: the one it was given, else the
-    // process's (SetEditorShell).
+    // The program around this control: the one it was given, else neutral
+    // answers.
     void SetShell(CEditorShell* shell) { m_pShell = shell; }
-    CEditorShell& Shell() const { return m_pShell ? *m_pShell : GetEditorShell(); }
+    CEditorShell& Shell() const { return m_pShell ? *m_pShell : NeutralEditorShell(); }
+    // The options in force now, as the shell answers them at this moment.
+    SyntaxEditSettings EditorSettings() const { return Shell().EditorSettings(); }
+    // Colouring by the template: the shell's "Syntax", unless the owner
+    // holds it off for a while (a bulk replacement that colours once at its
+    // end).
+    bool ColouringOn() const { return !m_bColouringHeld && EditorSettings().syntax != 0; }
+    void HoldColouring(bool hold) { m_bColouringHeld = hold; }
 
     // --- syntax template -------------------------------------------------
     // The template is a fact of the file: every view of a document shares
@@ -229,6 +224,8 @@ protected:
     LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
 
 private:
+    // The edit control below asks its settings of the shell too.
+    ColorEditSettings ControlSettings() override { return EditorSettings().control; }
     // After an edit of the control's own: caret, lines, repaint, parent.
     void AfterEdit(int fromOffset);
     void RepaintFrom(int fromOffset) { AfterEdit(fromOffset); }
@@ -278,6 +275,7 @@ private:
     std::string m_strWord;
     int m_nWordOffset = -1;
     CEditorShell* m_pShell = nullptr;
+    bool m_bColouringHeld = false;
     int m_nDirectiveOffset = 0;
     POINT m_ptClicked{0, 0};
     int m_nBookmarkMode = 1;

@@ -5,6 +5,7 @@
 #include "editor/tools/tool_runner.h"
 #include "editor/tools/tool_shell.h"
 #include "testing/kit/test_kit.h"
+#include "winui/clipboard.h"
 #include "winui/msgbox.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,8 @@ public:
     std::string CurrentToolFormat() override { return format; }
     std::string ExpandToolMacros(const std::string& text) override { return text; }
     std::string ProfilePath() override { return ""; }
+    ColorEditSettings settings;
+    ColorEditSettings ControlSettings() override { return settings; }
 };
 
 PlaceParts PartsOf(const PlaceParts& p) { return p; }
@@ -148,6 +151,33 @@ TEST_F(OutputPane, ChunksAreAppendedAndKeysChangeNothing)
     pane.AppendLine(std::string(1000, 'x'));
     std::string text = pane.GetPaneText();
     EXPECT_EQ(text.size() - text.rfind('\r') - 1, 800u);
+}
+
+// A mouse selection in the pane is copied when the shell says "AutoCopy",
+// asked when the selection ends: the shell's answer changed after the pane
+// was made counts.
+TEST_F(OutputPane, AMouseSelectionIsCopiedWhenTheShellSaysAutoCopy)
+{
+    Append("copy me\r");
+    const int cw = pane.GetCharSize().cx, y = pane.GetCharSize().cy / 2;
+    auto select = [&](int toColumn) {
+        SendMessageA(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, y));
+        SendMessageA(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toColumn * cw / 2, y));
+        SendMessageA(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toColumn * cw, y));
+        SendMessageA(pane, WM_LBUTTONUP, 0, MAKELPARAM(toColumn * cw, y));
+        winui::CClipboard clip(nullptr);
+        std::string text;
+        clip.GetText(text);
+        return text;
+    };
+    {
+        winui::CClipboard clip(nullptr);
+        clip.SetText("before");
+    }
+    EXPECT_EQ(select(4), "before");
+    EXPECT_EQ(Sel(pane), std::make_pair(0, 4));
+    shell.settings.autoCopy = 1;
+    EXPECT_EQ(select(4), "copy");
 }
 
 TEST_F(OutputPane, DoubleClickGoesToTheDiagnosticsLine)

@@ -44,6 +44,7 @@ public:
     std::string CurrentToolFormat() override { return "None"; }
     std::string ExpandToolMacros(const std::string& text) override { return text; }
     std::string ProfilePath() override { return profile; }
+    ColorEditSettings ControlSettings() override { return ColorEditSettings(); }
 };
 
 void Pump()

@@ -120,9 +120,8 @@ TEST(Clipboard, PasteSelAfterPasteKeepsItSelected)
     CTestHost host;
     host.SetText("ab", 1);
     put_clipboard("xyz");
-    GetColorEditSettings().selAfterPaste = 1;
+    host.settings.value.selAfterPaste = 1;
     host.edit.Paste(0);
-    GetColorEditSettings().selAfterPaste = 0;
     EXPECT_EQ(host.Text(), "axyzb");
     EXPECT_EQ(host.SelStart(), 1);
     EXPECT_EQ(host.SelEnd(), 4);
@@ -291,3 +290,27 @@ TEST(ColumnBlock, RoundTripWithAnotherWindowsText)
 }
 
 } // namespace
+
+// Each control pastes by its own owner's setting, read when it pastes: one
+// setting for all controls would select in both or in neither.
+TEST(Clipboard, EachControlPastesByItsOwnersSetting)
+{
+    CTestHost keeping;
+    keeping.settings.value.selAfterPaste = 1;
+    CTestHost plain;
+    keeping.SetText("ab", 1);
+    plain.SetText("ab", 1);
+    put_clipboard("xyz");
+    keeping.edit.Paste(0);
+    plain.edit.Paste(0);
+    EXPECT_EQ(keeping.SelStart(), 1);
+    EXPECT_EQ(keeping.SelEnd(), 4);
+    EXPECT_EQ(plain.SelStart(), 4);
+    EXPECT_EQ(plain.SelEnd(), 4);
+    // The owner changes its setting: the next paste follows it.
+    plain.settings.value.selAfterPaste = 1;
+    plain.edit.Paste(0);
+    EXPECT_EQ(plain.Text(), "axyzxyzb");
+    EXPECT_EQ(plain.SelStart(), 4);
+    EXPECT_EQ(plain.SelEnd(), 7);
+}

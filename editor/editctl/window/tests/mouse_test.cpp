@@ -51,7 +51,7 @@ TEST(MouseDrag, WithThreeClicksTheActivatingClickNeverSelects)
 {
     CTestHost host;
     host.SetText("abcdefgh", 0);
-    GetColorEditSettings().noClicks = 3;
+    host.settings.value.noClicks = 3;
     SetFocus(host.view->m_hWnd);
     POINT a = host.Cell(1, 0), b = host.Cell(5, 0);
     host.Mouse(WM_LBUTTONDOWN, a.x, a.y);
@@ -64,7 +64,6 @@ TEST(MouseDrag, WithThreeClicksTheActivatingClickNeverSelects)
     EXPECT_EQ(host.SelStart(), host.SelEnd());
     drag(host, a, b);
     host.Mouse(WM_LBUTTONUP, b.x, b.y);
-    GetColorEditSettings().noClicks = 2;
     EXPECT_EQ(host.SelStart(), 1);
     EXPECT_EQ(host.SelEnd(), 5);
 }
@@ -124,11 +123,10 @@ TEST(MouseDrag, AutoCopyPutsTheSelectionOnTheClipboard)
         winui::CClipboard clip(nullptr);
         clip.Empty();
     }
-    GetColorEditSettings().autoCopy = 1;
+    host.settings.value.autoCopy = 1;
     drag(host, host.Cell(0, 0), host.Cell(4, 0));
     POINT up = host.Cell(4, 0);
     host.Mouse(WM_LBUTTONUP, up.x, up.y);
-    GetColorEditSettings().autoCopy = 0;
     winui::CClipboard clip(nullptr);
     std::string text;
     ASSERT_TRUE(clip.GetText(text));

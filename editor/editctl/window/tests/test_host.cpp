@@ -93,6 +93,7 @@ CTestHost::CTestHost(DWORD editStyle, int lines, int columns, bool documentStora
         document.undo = undo.get();
         edit.Core().AttachState(&document);
     }
+    edit.SetSettings(&settings);
     edit.Core().AllocBuffers(kCapacityStep);
     RECT rc{0, 0, 400, 300};
     edit.Create("", editStyle, rc, view->m_hWnd, 100);

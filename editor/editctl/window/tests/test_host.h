@@ -21,6 +21,14 @@ struct HostMessage {
 
 class CHostView;
 
+// The owner's settings a test's control reads: the test sets them, the
+// control asks them at each use.
+class CTestSettings : public IColorEditSettings {
+public:
+    ColorEditSettings value;
+    ColorEditSettings ControlSettings() override { return value; }
+};
+
 class CTestHost {
 public:
     // Creates the frame, the view and the control, client area of the
@@ -33,6 +41,8 @@ public:
     CTestHost(const CTestHost&) = delete;
     CTestHost& operator=(const CTestHost&) = delete;
 
+    // Before the control, which asks them until it goes.
+    CTestSettings settings;
     CColorEdit edit;
     CTextState document;
     std::unique_ptr<CUndoList> undo;

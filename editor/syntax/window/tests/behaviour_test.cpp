@@ -50,13 +50,13 @@ TEST(BraceMatching, HighlightSkipsCommentsWhenAsked)
     // The caret inside the outer pair, behind an inner one; a "}" in a
     // comment and one in a string.
     host.SetText("{ f(); /* } */ \"}\" x; }", 14);
-    GetSyntaxEditSettings().supressComments = 1;
+    host.shell.settings.supressComments = 1;
     HMENU menu = host.edit->BuildContextMenu(host.Cell(0, 0));
     DestroyMenu(menu);
     EXPECT_EQ(host.edit->HighlightBracePair('{'), 0);
     EXPECT_EQ(host.SelStart(), 0);
     EXPECT_EQ(host.SelEnd(), 23);
-    GetSyntaxEditSettings().supressComments = 0;
+    host.shell.settings.supressComments = 0;
     // Without skipping, the "}" in the comment closes the pair.
     host.SetText("{ a /* } */ b }", 2);
     menu = host.edit->BuildContextMenu(host.Cell(0, 0));
@@ -67,8 +67,8 @@ TEST(BraceMatching, HighlightSkipsCommentsWhenAsked)
 
 TEST(MultiClick, FurtherClicksSelectTheLineThenEverything)
 {
-    GetSyntaxEditSettings().multiClick = 1;
     CSyntaxHost host;
+    host.shell.settings.multiClick = 1;
     host.SetText("one\rtwo\rthree");
     Click(host, WM_LBUTTONDOWN, 1, 1);
     Click(host, WM_LBUTTONUP, 1, 1);
@@ -89,7 +89,7 @@ TEST(MultiClick, FurtherClicksSelectTheLineThenEverything)
     EXPECT_EQ(host.SelStart(), 2);
     EXPECT_EQ(host.SelEnd(), 2) << "an ordinary click again";
 
-    GetSyntaxEditSettings().multiClick = 0;
+    host.shell.settings.multiClick = 0;
     Click(host, WM_LBUTTONDOWN, 1, 1);
     Click(host, WM_LBUTTONUP, 1, 1);
     Click(host, WM_LBUTTONDBLCLK, 1, 1);
@@ -186,7 +186,7 @@ TEST(Services, SearchReadInsertFileAndLoad)
     EXPECT_EQ(text, "int x;\r/* c */\r");
     EXPECT_FALSE(CNColorEditCtrl::ReadTextFile((path + ".none").c_str(), text));
 
-    g_bSyntaxColoring = 1;
+    host.shell.settings.syntax = 1;
     SyntaxTemplatePtr tmpl = MakeCTemplate();
     host.edit->SetSyntaxTemplate(tmpl);
     host.edit->SetModify(1);
@@ -195,7 +195,6 @@ TEST(Services, SearchReadInsertFileAndLoad)
     EXPECT_EQ(host.Text().substr(0, 15), "int x;\r/* c */\r");
     EXPECT_EQ(host.Attributes().substr(0, 15), "222000033333330");
     EXPECT_EQ(host.edit->LoadFile((path + ".none").c_str()), 0);
-    g_bSyntaxColoring = 0;
     std::remove(path.c_str());
 }
 

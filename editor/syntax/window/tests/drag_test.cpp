@@ -14,15 +14,11 @@
 
 namespace {
 
-struct DragSetting {
-    DragSetting() { GetSyntaxEditSettings().extMovTxt = 1; }
-    ~DragSetting() { GetSyntaxEditSettings().extMovTxt = 0; }
-};
-
 // A host whose frame is in front, so that the input reaches the control.
 struct DragHost : CSyntaxHost {
     DragHost() : CSyntaxHost(nullptr, 10, 40)
     {
+        shell.settings.extMovTxt = 1;
         HWND frame = GetAncestor(edit->m_hWnd, GA_ROOT);
         SetWindowPos(frame, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         SetForegroundWindow(frame);
@@ -54,7 +50,6 @@ struct DragHost : CSyntaxHost {
         }
         return false;
     }
-    DragSetting setting;
 };
 
 std::string Clipboard(HWND owner)
@@ -238,7 +233,7 @@ TEST(Drag, CursorsShowTheCandidateTheMoveAndTheCopy)
 TEST(Drag, OffTheSettingAPressOnTheSelectionSelectsAnew)
 {
     DragHost host;
-    GetSyntaxEditSettings().extMovTxt = 0;
+    host.shell.settings.extMovTxt = 0;
     host.SetText("abc def ghi", 4, 8);
     host.Drag(host.Screen(5, 0), host.Screen(10, 0));
     EXPECT_EQ(host.Text(), "abc def ghi");

@@ -49,11 +49,6 @@ bool Recorded(const CFakeShell& shell, UINT id)
     return false;
 }
 
-struct Extended {
-    Extended() { GetSyntaxEditSettings().extContextMenu = 1; }
-    ~Extended() { GetSyntaxEditSettings().extContextMenu = 0; }
-};
-
 } // namespace
 
 TEST(ContextMenu, EntriesFollowSelectionReadOnlyAndWord)
@@ -129,11 +124,10 @@ TEST(ContextMenu, BracketEntriesBookmarkAndAutoCopy)
     EXPECT_EQ(p.Find(ID_EDIT_BOOKMARK)->text, "Remove bookmark");
 
     // With "AutoCopy" a right click pastes at the clicked character.
-    GetColorEditSettings().autoCopy = 1;
+    host.shell.settings.control.autoCopy = 1;
     SetClipboard(host.edit->m_hWnd, "XY");
     const int shown = p.shown;
     host.RightClick(1, 0);
-    GetColorEditSettings().autoCopy = 0;
     EXPECT_EQ(p.shown, shown);
     EXPECT_EQ(host.Text(), "aXYbc");
 }
@@ -204,10 +198,10 @@ TEST(ContextMenu, BitmapsBesideTheBraceBookmarkAndIndentEntries)
             EXPECT_EQ(go->unchecked, nullptr) << c.text;
     }
     // "SupressComments": no brace state, the neutral bitmap.
-    GetSyntaxEditSettings().supressComments = 1;
+    host.shell.settings.supressComments = 1;
     host.SetText("f(a) {", 6);
     host.RightClick(0, 0);
-    GetSyntaxEditSettings().supressComments = 0;
+    host.shell.settings.supressComments = 0;
     EXPECT_TRUE(ShowsBitmap(p.Find(ID_EDIT_SELECTBRACE)->unchecked, 137));
 
     EXPECT_TRUE(ShowsBitmap(p.Find(ID_EDIT_BOOKMARK)->unchecked, 168));
@@ -264,7 +258,6 @@ struct CommandCase {
 
 TEST(ContextMenu, EveryCommand)
 {
-    Extended ext;
     const CommandCase cases[] = {
         {"upper", "abc def", 0, 7, 1, 0, ID_EDIT_UPPER, "ABC DEF", 0, 7, true},
         {"lower", "ABC Def", 0, 7, 1, 0, ID_EDIT_LOWER, "abc def", 0, 7, true},
@@ -297,14 +290,14 @@ TEST(ContextMenu, EveryCommand)
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         MenuHost host;
+        host.shell.settings.extContextMenu = 1;
+        host.shell.settings.autoIndent = 1;
         host.shell.title = "main.c *";
         host.shell.textMacros = {{"$NAME", ""}, {"two", "a\rb"}};
         host.shell.askAnswer = c.id == ID_EDIT_FILLCOLUMN ? "X" : "5";
-        GetSyntaxEditSettings().autoIndent = 1;
         SetClipboard(host.edit->m_hWnd, "CLIP");
         host.SetText(c.text, c.selStart, c.selEnd);
         host.RightClick(c.column, c.row, c.id);
-        GetSyntaxEditSettings().autoIndent = 0;
         EXPECT_TRUE(host.Probe().chosen);
         EXPECT_EQ(host.Text(), c.result);
         if (c.resultStart >= 0) {
@@ -371,8 +364,8 @@ TEST(ContextMenu, BookmarkEntryAddsAndRemoves)
 
 TEST(ContextMenu, ColumnCommandsAskAndReadTheKeys)
 {
-    Extended ext;
     MenuHost host;
+    host.shell.settings.extContextMenu = 1;
     SetClipboard(host.edit->m_hWnd, "fill\r\nmore");
     host.SetText("a\rb\rc", 0, 5);
     host.shell.askAnswer = "e";
@@ -418,8 +411,8 @@ TEST(ContextMenu, ManyLineCommandsGoBackWithOneUndo)
          }},
         {"column block paste", lines, [](MenuHost& h) { h.edit->Paste(1); }},
     };
-    Extended ext;
     MenuHost host;
+    host.shell.settings.extContextMenu = 1;
     host.edit->Core().SetTabWidth(4);
     host.shell.askAnswer = "X";
     for (const Case& c : cases) {

@@ -12,12 +12,12 @@
 
 TEST(SyntaxPicture, ColouredTextWithAMatchedBrace)
 {
-    g_bSyntaxColoring = 1;
     auto tmpl = std::make_shared<CSyntaxTemplate>();
     tmpl->name = "C";
     AddSyntaxKeyword(*tmpl, "", 0x33);                                                // comment: entry 19
     AddSyntaxKeyword(*tmpl, "return", 0x12 | static_cast<int32_t>(SYNTAX_WHOLE_WORD)); // keyword: entry 17
     CSyntaxHost host;
+    host.shell.settings.syntax = 1;
     host.edit->SetSyntaxTemplate(tmpl);
     // Row 0 "int f() {", row 1 "  return 0; // x", row 2 "}".
     host.SetText("int f() {\r  return 0; // x\r}", 11);
@@ -63,5 +63,4 @@ TEST(SyntaxPicture, ColouredTextWithAMatchedBrace)
     EXPECT_EQ(corner(12, 1), static_cast<COLORREF>(g_ColorTable[19])) << "comment";
     EXPECT_EQ(corner(15, 1), static_cast<COLORREF>(g_ColorTable[19]));
     EXPECT_EQ(corner(8, 0), normal) << "brace";
-    g_bSyntaxColoring = 0;
 }

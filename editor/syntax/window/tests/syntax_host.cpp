@@ -80,13 +80,13 @@ private:
 CSyntaxHost::CSyntaxHost(std::unique_ptr<CNColorEditCtrl> control, int lines, int columns)
 {
     SetTestColorTable();
-    SetEditorShell(&shell);
     winui::CWnd& frame = CTestHost::Frame();
     winui::CWnd::RegisterClass(view_class, 0);
     view = new CLogView(&viewLog);
     view->CreateEx(0, view_class, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 580, 460, frame.m_hWnd,
                    nullptr);
     edit = control ? std::move(control) : std::make_unique<CNColorEditCtrl>();
+    edit->SetShell(&shell);
     undo = std::make_unique<CUndoList>();
     document.hasModified = true;
     document.undo = undo.get();
@@ -109,7 +109,6 @@ CSyntaxHost::~CSyntaxHost()
     edit.reset();
     view->DestroyWindow();
     delete view;
-    SetEditorShell(nullptr);
 }
 
 void CSyntaxHost::SetText(const char* text, int selStart, int selEnd)

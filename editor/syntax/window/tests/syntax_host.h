@@ -94,6 +94,10 @@ public:
     void EditorActivated(CNColorEditCtrl&) override { ++activated; }
     int bookmarkRefreshes = 0;
     void RefreshBookmarks(CNColorEditCtrl&) override { ++bookmarkRefreshes; }
+    // The options the control reads, asked at each use: a test sets what
+    // it needs, before or while the control runs.
+    SyntaxEditSettings settings;
+    SyntaxEditSettings EditorSettings() override { return settings; }
 
     // Files a symbol record under its key into one of the maps.
     CSymbolInfo* Add(CSymbolMap& map, const std::string& key, int kind, int firstLine, int lastLine,

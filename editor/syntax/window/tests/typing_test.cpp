@@ -4,21 +4,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct ColouringOn {
-    ColouringOn() { g_bSyntaxColoring = 1; }
-    ~ColouringOn() { g_bSyntaxColoring = 0; }
-};
-
-} // namespace
-
 TEST(SyntaxTyping, EveryKeyRecoloursFromItsLine)
 {
-    ColouringOn on;
     // Editors hold templates weakly: the list (here the test) owns them.
     SyntaxTemplatePtr tmpl = MakeCTemplate();
     CSyntaxHost host;
+    host.shell.settings.syntax = 1;
     host.edit->SetSyntaxTemplate(tmpl);
     host.SetText("");
     // After each key: the text so far and the attribute of every byte.
@@ -43,10 +34,10 @@ TEST(SyntaxTyping, EveryKeyRecoloursFromItsLine)
 
 TEST(SyntaxTyping, OpeningACommentColoursTheLinesBelowAndDeletingItClearsThem)
 {
-    ColouringOn on;
     // Editors hold templates weakly: the list (here the test) owns them.
     SyntaxTemplatePtr tmpl = MakeCTemplate();
     CSyntaxHost host;
+    host.shell.settings.syntax = 1;
     host.edit->SetSyntaxTemplate(tmpl);
     host.SetText("a\rint b\rc", 0);
     EXPECT_EQ(host.Attributes(), "002220000");
@@ -67,7 +58,7 @@ TEST(SyntaxTyping, WithoutTemplateOrWithColouringOffNothingIsColoured)
     host.SetText("");
     host.Type("int x;");
     EXPECT_EQ(host.Attributes(), "000000") << "colouring is off";
-    ColouringOn on;
+    host.shell.settings.syntax = 1;
     host.edit->SetSyntaxTemplate(nullptr);
     host.Type(" int");
     EXPECT_EQ(host.Attributes(), "0000000000");
@@ -75,7 +66,6 @@ TEST(SyntaxTyping, WithoutTemplateOrWithColouringOffNothingIsColoured)
 
 TEST(SyntaxTyping, TheDefaultTemplateFollowsTheFileMask)
 {
-    ColouringOn on;
     SyntaxTemplatePtr c = MakeCTemplate();
     auto perl = std::make_shared<CSyntaxTemplate>();
     perl->name = "Perl";
@@ -83,6 +73,7 @@ TEST(SyntaxTyping, TheDefaultTemplateFollowsTheFileMask)
     AddSyntaxKeyword(*perl, "sub", 5 | static_cast<int32_t>(SYNTAX_WHOLE_WORD));
     g_SyntaxTemplates = {perl, c};
     CSyntaxHost host;
+    host.shell.settings.syntax = 1;
     host.SetText("sub int");
     host.edit->Core().SetPathName("C:\\src\\main.c");
     host.edit->ChooseDefaultTemplate();
@@ -102,9 +93,9 @@ TEST(SyntaxTyping, TheDefaultTemplateFollowsTheFileMask)
 
 TEST(SyntaxTyping, AutoIndentAfterEnterAndClosingBrace)
 {
-    ColouringOn on;
-    GetSyntaxEditSettings().autoIndent = 1;
     CSyntaxHost host;
+    host.shell.settings.syntax = 1;
+    host.shell.settings.autoIndent = 1;
     host.edit->Core().SetTabWidth(4);
     host.SetText("  if (x) {", 10);
     host.Char('\r');
@@ -115,5 +106,23 @@ TEST(SyntaxTyping, AutoIndentAfterEnterAndClosingBrace)
     host.Char('}');
     // The brace moves back under its "{" line's opening column.
     EXPECT_EQ(host.Text(), "  if (x) {\r      y;\r         }");
-    GetSyntaxEditSettings().autoIndent = 0;
+}
+
+// Two controls, each with its own shell: auto-indent on in one, off in the
+// other, each indents by its own; one setting shared by both would indent
+// in both or in neither. A shell that turns it on later is heard at once.
+TEST(SyntaxTyping, EachControlIndentsByItsOwnShell)
+{
+    CSyntaxHost indenting;
+    indenting.shell.settings.autoIndent = 1;
+    CSyntaxHost plain;
+    indenting.SetText("  x", 3);
+    plain.SetText("  x", 3);
+    indenting.Char('\r');
+    plain.Char('\r');
+    EXPECT_EQ(indenting.Text(), "  x\r  ");
+    EXPECT_EQ(plain.Text(), "  x\r");
+    plain.shell.settings.autoIndent = 1;
+    plain.Type("  y\r");
+    EXPECT_EQ(plain.Text(), "  x\r  y\r  ");
 }

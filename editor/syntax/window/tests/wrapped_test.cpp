@@ -55,15 +55,14 @@ TEST(WrappedLines, AClickShowsThePlaceInTheFile)
 
 TEST(WrappedLines, AFurtherClickSelectsTheWholeLineOfTheFile)
 {
-    GetSyntaxEditSettings().multiClick = 1;
     WrappedHost host;
+    host.shell.settings.multiClick = 1;
     Click(host, WM_LBUTTONDOWN, 2, 3);
     Click(host, WM_LBUTTONUP, 2, 3);
     Click(host, WM_LBUTTONDBLCLK, 2, 3);
     Click(host, WM_LBUTTONUP, 2, 3);
     Click(host, WM_LBUTTONDOWN, 2, 3);
     Click(host, WM_LBUTTONUP, 2, 3);
-    GetSyntaxEditSettings().multiClick = 0;
     EXPECT_EQ(host.SelStart(), host.OffsetOfPlain(4));
     EXPECT_EQ(host.SelEnd(), host.OffsetOfPlain(27)) << "the line with its line break";
 }
@@ -84,12 +83,11 @@ TEST(WrappedLines, TabAndShiftTabShiftEachLineOnce)
 
 TEST(WrappedLines, EnterKeepsTheIndentOfTheLine)
 {
-    GetSyntaxEditSettings().autoIndent = 1;
     WrappedHost host("  alpha beta gamma delta");
+    host.shell.settings.autoIndent = 1;
     host.CaretAtPlain(24);
     host.Char('\r');
     host.Char('x');
-    GetSyntaxEditSettings().autoIndent = 0;
     EXPECT_EQ(host.Plain(), "  alpha beta gamma delta\r  x");
 }
 
