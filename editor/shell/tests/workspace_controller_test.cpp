@@ -20,11 +20,14 @@
 #include "editor/editctl/color_table.h"
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
+#include "editor/tools/output_bar.h"
 #include "editor/tools/tool_info.h"
 
 #include "winui/commdlg.h"
 #include "winui/msgbox.h"
 #include "winui/toolbar.h"
+
+#include "kept_state_files.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +49,18 @@ public:
     COvantaView* ActiveOvantaView() override { return nullptr; }
     IDocumentNavigator& Navigator() override { return navigator; }
     RecordingNavigator navigator;
-    HFONT EditFont() const override { return nullptr; }
-    HFONT SwapEditFont(HFONT) override { return nullptr; }
+    ~FakeFrameParts()
+    {
+        if (font)
+            DeleteObject(font);
+    }
+    HFONT EditFont() const override { return font; }
+    HFONT SwapEditFont(HFONT f) override
+    {
+        std::swap(font, f);
+        return f;
+    }
+    HFONT font = nullptr;
     void MoveToStoredPlace(const std::string& place) override { calls.push_back("place " + place); }
     int GetBarState(HWND) override { return 1; }
     void DockBarAtSide(winui::CControlBar&, int side) override { calls.push_back("main bar side " + std::to_string(side)); }
@@ -709,6 +722,125 @@ TEST_F(WorkspaceControllerTest, TheToolsBarKeepsItsVisibilityThroughAWorkspaceSa
     ASSERT_TRUE(Open(a));
     frame_->tools.FirstDocumentOpened();
     EXPECT_TRUE(bar.IsVisible());
+}
+
+// The settings and a workspace, saved with open files, moved bars, colours,
+// fonts and the main place, come out as the files the program has always
+// written, byte for byte (the folder's own path aside); closing the
+// workspace brings back the settings it replaced and nothing else, and
+// opening it again brings back its own.
+TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
+{
+    TestFolder& folder = App().folder;
+    const std::string a = folder.Write("a.c", "int a;\n");
+    const std::string b = folder.Write("b.c", "int b;\n");
+    // Fixed file times, so that the open files' entries are fixed too.
+    for (const std::string& file : {a, b}) {
+        HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        const FILETIME time{0x89ABCDEFu, 0x01D9A000u};
+        SetFileTime(h, nullptr, nullptr, &time);
+        CloseHandle(h);
+    }
+    ::ShowWindow(hwnd_, SW_SHOWNORMAL);
+    ::MoveWindow(hwnd_, 40, 30, 840, 630, TRUE);
+    LOGFONTA lf{};
+    lf.lfHeight = -15;
+    lf.lfWeight = 700;
+    lf.lfPitchAndFamily = 49;
+    lstrcpyA(lf.lfFaceName, "Courier New");
+    HFONT old = frame_->parts.SwapEditFont(CreateFontIndirectA(&lf));
+    ASSERT_EQ(old, nullptr);
+    SettingsValues& o = OvantaOptions();
+    o.tabWidth = 6;
+    o.showTabs = 1;
+    o.lineWrap = 72;
+    o.backColor = 0xF0F0E0;
+    o.lastDir = folder.Path();
+    o.printFont.faceName = "Arial";
+    o.printFont.height = -20;
+    g_ColorTable[1] = 0x102030;
+    g_ColorTable[5] = 0x405060;
+    AddTool("build");
+    frame_->tools.ToggleOutputBar();
+    ASSERT_TRUE(frame_->tools.OutputBar());
+    frame_->FloatControlBar(frame_->tools.OutputBar(), POINT{200, 300});
+    Command(ID_FUNCTION_LIST);
+    ASSERT_TRUE(frame_->browser.FunctionBar());
+    frame_->RecalcLayout();
+
+    ASSERT_TRUE(Workspace().SaveSettings());
+    const std::string settingsBytes = ReadWhole(App().settings.ProfilePath());
+
+    const std::string ws = OpenNewWorkspace("kept.wsp");
+    COvantaDoc* docA = Open(a);
+    COvantaDoc* docB = Open(b);
+    ASSERT_TRUE(docA && docB);
+    Workspace().Project().Files() = {".\\a.c", ".\\b.c", ".\\c.c"};
+    Workspace().Project().Closed() = {".\\c.c"};
+    frame_->parts.places[docA] = DocumentWindowPlace{4, 17, 'm'};
+    frame_->parts.places[docB] = DocumentWindowPlace{9, 60, 0};
+    frame_->parts.active = docB;
+    o.tabWidth = 2;
+    g_ColorTable[5] = 0x708090;
+    ::MoveWindow(hwnd_, 60, 50, 760, 560, TRUE);
+    frame_->FloatControlBar(frame_->tools.OutputBar(), POINT{240, 320});
+    frame_->RecalcLayout();
+    App().settings.SetWorkspaceSaveMode(1);
+    ASSERT_EQ(Workspace().SaveWorkspace(), 1);
+    const std::string workspaceBytes = ReadWhole(ws);
+
+    auto withoutFolder = [&](std::string text) {
+        for (size_t at; (at = text.find(folder.Path())) != std::string::npos;)
+            text.replace(at, folder.Path().size(), "<folder>");
+        return text;
+    };
+    EXPECT_EQ(withoutFolder(settingsBytes), kept_settings_file);
+    EXPECT_EQ(withoutFolder(workspaceBytes), kept_workspace_file);
+
+    // Closed without saving again, with its documents: the settings come
+    // back whole, the frame stays where the user has it, and the profile
+    // is as it was.
+    frame_->parts.calls.clear();
+    App().settings.SetWorkspaceSaveMode(2);
+    {
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDYES);
+        ASSERT_TRUE(Workspace().CloseWorkspace());
+    }
+    EXPECT_EQ(o.tabWidth, 6);
+    EXPECT_EQ(o.showTabs, 1);
+    EXPECT_EQ(o.lineWrap, 72);
+    EXPECT_EQ(g_ColorTable[1], 0x102030u);
+    EXPECT_EQ(g_ColorTable[5], 0x405060u);
+    EXPECT_EQ(g_ColorTable[16], 0xF0F0E0u);
+    EXPECT_EQ(Tools(), (std::vector<std::string>{"build"}));
+    LOGFONTA now{};
+    ASSERT_TRUE(GetObjectA(frame_->parts.EditFont(), sizeof now, &now));
+    EXPECT_STREQ(now.lfFaceName, "Courier New");
+    EXPECT_EQ(now.lfWeight, 700);
+    for (const std::string& call : frame_->parts.calls)
+        EXPECT_EQ(call.rfind("place ", 0), std::string::npos) << call;
+    // (The one addition is the list of recent workspaces.)
+    EXPECT_EQ(ReadWhole(App().settings.ProfilePath()),
+              settingsBytes + "[RecentProjectList]\r\nProject1=" + ws + "\r\n");
+
+    // Opened again, the workspace brings back its own.
+    App().settings.SetWorkspaceSaveMode(1);
+    Workspace().OpenWorkspace(ws.c_str());
+    EXPECT_EQ(o.tabWidth, 2);
+    EXPECT_EQ(o.showTabs, 0);
+    EXPECT_EQ(g_ColorTable[5], 0x708090u);
+    EXPECT_NE(std::find(frame_->parts.calls.begin(), frame_->parts.calls.end(), "place 60,50,820,610"),
+              frame_->parts.calls.end());
+    const std::vector<COvantaDoc*> docs = App().documents.Documents();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(frame_->parts.places[docs[0]].topLine, 4);
+    EXPECT_EQ(frame_->parts.places[docs[0]].caret, 17);
+    EXPECT_EQ(frame_->parts.places[docs[0]].state, 'm');
+    EXPECT_EQ(frame_->parts.places[docs[1]].caret, 60);
+    EXPECT_EQ(frame_->parts.active, docs[1]);
+    EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\c.c"}));
 }
 
 TEST_F(WorkspaceControllerTest, SettingsWorkspacesAndClosingGoThroughTheOneListOfParts)
