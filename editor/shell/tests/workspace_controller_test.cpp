@@ -42,7 +42,7 @@ namespace {
 // Every part of the frame that the three controllers ask, recording what
 // the workspace controller asks of it; the documents' windows are places
 // in a table.
-class FakeFrameParts : public CWorkspaceHost, public CToolsHost, public CBrowserHost, public WorkspaceHooks {
+class FakeFrameParts : public CWorkspaceHost, public CToolsHost, public CBrowserHost, public IWorkspaceEvents {
 public:
     explicit FakeFrameParts(TestDocumentRegistry& documents) : documents_(documents) {}
 
@@ -63,11 +63,10 @@ public:
     HFONT font = nullptr;
     void MoveToStoredPlace(const std::string& place) override { calls.push_back("place " + place); }
     int GetBarState(HWND) override { return 1; }
-    void DockBarAtSide(winui::CControlBar&, int side) override { calls.push_back("main bar side " + std::to_string(side)); }
     winui::CControlBar& MainToolBar() override { return mainBar; }
     IStatusSink& Status() override { return status; }
     RecordingStatus status;
-    WorkspaceHooks& Hooks() override { return *this; }
+    IWorkspaceEvents& Events() override { return *this; }
     void StopAutoSave() override { calls.push_back("stop auto-save"); }
     void ProjectFilesListed() override { calls.push_back("project files listed"); }
 
@@ -96,20 +95,36 @@ public:
     int PlayKeyboardMacro(const char*) override { return 0; }
     int OpenDocumentCount() const override { return static_cast<int>(documents_.Documents().size()); }
     void DockControlBarLeftOf(winui::CControlBar*, winui::CControlBar*) override {}
-    bool RestoreBarPlacement(winui::CControlBar*, const char*, bool) override { return false; }
-    bool StoredBarVisible(const char*) override { return false; }
     void OutputBarToggled() override {}
 
     COutputBar* OutputBar() const override { return nullptr; }
     CEditorStatusBar& StatusBar() override { return statusBar; }
 
-    int FileBarCode() override { return 1; }
-    void PlaceFileBar(int code) override { calls.push_back("file bar " + std::to_string(code)); }
-    int BookmarkBarCode() override { return 1; }
-    void PlaceBookmarkBar(int code) override { calls.push_back("bookmark bar " + std::to_string(code)); }
+    // The bars' codes as the frame keeps them; placing them is recorded.
+    void CollectBarCodes(SettingsValues& o) override
+    {
+        if (IsIconic(GetAncestor(mainBar.m_hWnd, GA_ROOT)))
+            return;
+        o.fileBar = StoredFileBarCode(1, o.fileBar);
+        o.toolBar = 1;
+        if (toolsBar && toolsBar->m_hWnd)
+            o.execBar = StoredExecBarCode(1, o.execBar);
+        o.bookmarkBar = 1;
+    }
+    winui::CControlBar* toolsBar = nullptr;
+    void PlaceBars(const SettingsValues& o) override
+    {
+        calls.push_back("bars " + std::to_string(o.toolBar) + " " + std::to_string(o.bookmarkBar) + " " +
+                        std::to_string(o.fileBar));
+        if (restoreOutputBar)
+            restoreOutputBar();
+    }
+    std::function<void()> restoreOutputBar;
     void RestoreBookmarks(COvantaDoc*) override {}
     void RecordPositions(bool) override {}
     void WorkspaceFilesChanged() override {}
+    void ClosedFileAdded(const std::string&) override {}
+    void ProjectClosed() override { calls.push_back("project closed"); }
 
     winui::CToolBar mainBar;
     CEditorStatusBar statusBar;
@@ -155,12 +170,20 @@ class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
         : parts(app.documents), tools(*this, parts, app.settings, app.documents),
-          workspace(*this, parts, app.settings, app.documents, app, app, tools, browser),
+          workspace(*this, parts, app.settings, OvantaOptions(), app.documents, app, app),
           browser(*this, parts, app.settings, app.documents, workspace.Project()), recorder(app.settings, PartLog())
     {
-        workspace.AddStatePart(tools);
-        workspace.AddStatePart(recorder);
+        // The program's list, with a recording part among the frame's parts.
+        workspace.AddStatePart(workspace.ColorTablePart());
+        workspace.AddStatePart(browser.FunctionBarPlace());
+        workspace.AddStatePart(tools.OutputBarPlace());
+        workspace.AddStatePart(workspace.MainPlacePart());
+        workspace.AddStatePart(workspace.OptionSetPart());
         workspace.AddStatePart(browser);
+        workspace.AddStatePart(recorder);
+        workspace.AddStatePart(tools);
+        parts.toolsBar = &tools.ToolsBar();
+        parts.restoreOutputBar = [this] { tools.RestoreOutputBar(); };
         // A project file that closes is one of the project's closed files
         // again, as the frame tells the controller.
         app.documents.closing = [this](COvantaDoc* doc) { workspace.TrackClosedProjectFile(doc, true); };
@@ -300,22 +323,14 @@ TEST_F(WorkspaceControllerTest, WorkspaceCommandsAreGreyedWithoutAWorkspace)
     EXPECT_TRUE(frame_->workspace.SaveBeforeClose());
 }
 
-TEST_F(WorkspaceControllerTest, BarsGoWhereThePlacementCodesPutThem)
+TEST_F(WorkspaceControllerTest, BarsGoWhereTheLoadedPlacementCodesPutThem)
 {
-    SettingsValues& o = OvantaOptions();
-    o.toolBar = 0x12; // bottom, hidden
-    o.bookmarkBar = 3;
-    o.fileBar = 0x11;
-    frame_->workspace.PlaceBarsAtStart();
-    EXPECT_EQ(frame_->parts.calls,
-              (std::vector<std::string>{"main bar side 2", "bookmark bar 3", "file bar 17"}));
-    EXPECT_FALSE(IsWindowVisible(frame_->parts.mainBar.m_hWnd));
-
-    frame_->parts.calls.clear();
-    o.toolBar = 1;
-    frame_->workspace.PlaceBarsAtStart();
-    EXPECT_EQ(frame_->parts.calls.front(), "main bar side 1");
-    EXPECT_TRUE(IsWindowVisible(frame_->parts.mainBar.m_hWnd));
+    winui::CProfile profile(App().settings.ProfilePath());
+    profile.WriteInt("DefaultSettings", "ToolBar", 0x12); // bottom, hidden
+    profile.WriteInt("DefaultSettings", "BookmarkBar", 3);
+    profile.WriteInt("DefaultSettings", "FileBar", 0x11);
+    frame_->workspace.LoadSettings();
+    EXPECT_EQ(frame_->parts.calls, (std::vector<std::string>{"place ", "stop auto-save", "bars 18 3 17"}));
     // No output bar was ever shown or stored: none is made.
     EXPECT_EQ(frame_->tools.OutputBar(), nullptr);
 }
