@@ -73,7 +73,7 @@ public:
     // Before the frame closes: the open workspace is saved; false when the
     // user cancelled and the frame stays.
     bool SaveBeforeClose();
-    // What the frame's destruction saves: the option set into the profile,
+    // What the frame's destruction saves: the settings into the profile,
     // or the closing time into the open workspace.
     void SaveOnDestroy();
 
