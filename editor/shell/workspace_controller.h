@@ -55,8 +55,6 @@ public:
     IStatePart& OptionSetPart() { return optionSet_; }
     IStatePart& MainPlacePart() { return mainPlace_; }
     IStatePart& ColorTablePart() { return colors_; }
-    // The listed parts read their state from the settings place's target.
-    void LoadParts(StateStore store);
     // Everything the settings keep from and to the settings target, or the
     // file at path for the one call.
     void LoadSettings(const char* path = nullptr);
@@ -95,7 +93,9 @@ public:
     void ShowFileProperties(COvantaDoc* doc);
 
 private:
-    // Everything the settings or a workspace keep, into the target.
+    // Everything the settings or a workspace keep, from and into the
+    // settings place's target.
+    void LoadParts(StateStore store);
     void SaveState(StateStore store);
     bool LeaveForWorkspace(bool askFirst, const char* question);
     void EnterWorkspace(const std::string& path);
