@@ -284,8 +284,9 @@ bool CBrowserController::CreateFunctionBar(FunctionListMode mode, bool visible, 
         bar->m_sizeDockedVert.cx = width;
     frame_.DockControlBar(bar.get(), right ? winui::AFX_IDW_DOCKBAR_RIGHT : winui::AFX_IDW_DOCKBAR_LEFT);
     m_pFunctionBar = std::move(bar);
+    functionPlace_.Track(m_pFunctionBar.get());
     // Where the user left it last time.
-    host_.RestoreBarPlacement(m_pFunctionBar.get(), kFunctionBarKey, false);
+    functionPlace_.Restore(false);
     m_pFunctionBar->RebuildTree();
     frame_.ShowControlBar(m_pFunctionBar.get(), visible ? TRUE : FALSE, FALSE);
     frame_.RecalcLayout();

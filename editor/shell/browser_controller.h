@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editor/shell/browser_host.h"
+#include "editor/shell/bar_place_part.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/symbol_source.h"
@@ -67,6 +68,8 @@ public:
     void ClearSymbols();
 
     CFunctionBar* FunctionBar() const { return m_pFunctionBar.get(); }
+    // The functions bar's place in [Bars], kept beside the other parts.
+    IStatePart& FunctionBarPlace() { return functionPlace_; }
     bool AutoSearch() const { return m_bAutoSearch; }
     // What the editor controls ask of the browser's maps.
     int LookupSymbols(const std::string& name, CSymbolHitLists& hits) override;
@@ -104,6 +107,7 @@ private:
     CProjectFiles& project_;
     std::unique_ptr<CBrowserShell> m_pBrowserShell;
     std::unique_ptr<CFunctionBar> m_pFunctionBar;
+    CBarPlacePart functionPlace_{frame_, settings_, kFunctionBarKey};
     CTagConfig m_tagConfig;
     bool m_bAutoSearch = false;
     int m_nFunctionList = 0;

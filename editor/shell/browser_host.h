@@ -1,6 +1,5 @@
 // What the source browser's controller needs of the frame it serves: the
-// active view, the output bar's "Tags" pane, the status bar and the stored
-// places of the sizeable bars. Every method is the frame's to implement: a
+// active view, the output bar's "Tags" pane and the status bar. Every method is the frame's to implement: a
 // binding left out does not build.
 #pragma once
 
@@ -23,8 +22,6 @@ public:
     virtual COvantaView* ActiveOvantaView() = 0;
     // The code of a bar's place: 1 top, 2 bottom, 3 right, 4 left, +0x10 hidden.
     virtual int GetBarState(HWND bar) = 0;
-    // [Bars]: a bar put where it was stored (shown when show is set).
-    virtual bool RestoreBarPlacement(winui::CControlBar* bar, const char* key, bool show) = 0;
     // The output bar, null until it is first shown.
     virtual COutputBar* OutputBar() const = 0;
     // The status bar's message pane and progress control, and the bar itself

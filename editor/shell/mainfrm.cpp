@@ -75,13 +75,22 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(const FrameServices& services) : services_(services)
 {
-    // The parts whose state the settings and workspaces keep, in the order
-    // they are loaded and saved.
-    m_workspace.AddStatePart(m_tools);
-    m_workspace.AddStatePart(m_macros);
-    m_workspace.AddStatePart(m_search);
-    m_workspace.AddStatePart(m_bookmarks);
+    // Everything the settings and workspaces keep, in the order it is
+    // loaded (it is saved the other way round): the colours before the
+    // option set sets the background in them, the sizeable bars' places
+    // (read when their owners make them), the main window's place before
+    // the bars are placed in it, the option set before the parts that read
+    // it and put their values into it.
+    m_workspace.AddStatePart(m_workspace.ColorTablePart());
+    m_workspace.AddStatePart(m_browser.FunctionBarPlace());
+    m_workspace.AddStatePart(m_tools.OutputBarPlace());
+    m_workspace.AddStatePart(m_workspace.MainPlacePart());
+    m_workspace.AddStatePart(m_workspace.OptionSetPart());
     m_workspace.AddStatePart(m_browser);
+    m_workspace.AddStatePart(m_bookmarks);
+    m_workspace.AddStatePart(m_search);
+    m_workspace.AddStatePart(m_macros);
+    m_workspace.AddStatePart(m_tools);
 }
 
 CMainFrame::~CMainFrame()
@@ -116,8 +125,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     if (!CreateBars())
         return -1;
 
-    m_workspace.LoadColors();
-    ApplyBackColor(services_.options);
     if (g_SyntaxTemplates.empty()) {
         CIniSyntaxProfile templates(services_.settings.Profile());
         LoadSyntaxTemplates(templates);
@@ -128,17 +135,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
         }
     }
     services_.shortcuts.LoadShortcuts();
-    // The editor font of the profile, or the fallback for one that names
-    // no face or cannot be made.
-    if (HFONT old = SwapEditFont(CreateEditFont(services_.options.font)))
-        ::DeleteObject(old);
-    m_workspace.PlaceBarsAtStart();
-    m_workspace.EnterDirectories(false);
-    m_workspace.RestoreMainPlace();
-    // The parts' state: the tools, the recorder bar, the search options,
-    // the functions bar.
-    m_workspace.LoadParts(StateStore::Settings);
-    RecalcLayout();
+    // Everything the profile keeps: the colours, the main window's place,
+    // the options with the editor font (or the fallback for one that names
+    // no face or cannot be made) and the bars, and every part's state.
+    m_workspace.LoadSettings();
     return 0;
 }
 
@@ -234,11 +234,11 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 // --- documents -----------------------------------------------------------------
 
-WorkspaceHooks& CMainFrame::Hooks()
+CFrameWorkspaceHooks& CMainFrame::Hooks()
 {
     if (!m_pWorkspaceHooks)
         m_pWorkspaceHooks =
-            std::make_unique<CFrameWorkspaceHooks>(static_cast<IWorkspaceBarsHost&>(*this), services_.options);
+            std::make_unique<CFrameWorkspaceHooks>(static_cast<IWorkspaceBarsHost&>(*this));
     return *m_pWorkspaceHooks;
 }
 

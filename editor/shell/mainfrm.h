@@ -151,9 +151,7 @@ private:
                                      services_.options,
                                      services_.documents,
                                      services_.recentFiles,
-                                     services_.printing,
-                                     m_tools,
-                                     m_browser};
+                                     services_.printing};
     CBrowserController m_browser{*this, *this, services_.settings, services_.options, services_.documents,
                                  m_workspace.Project()};
     std::unique_ptr<CFrameWorkspaceHooks> m_pWorkspaceHooks;
@@ -185,18 +183,20 @@ private:
     IStatusSink& Status() override { return m_status; }
     void CaretMoved(int line) override { m_browser.CaretMoved(line); }
     void ModifiedStateChanged(bool modified) override;
-    // The bars' places, the bookmarks and the history in workspaces.
-    WorkspaceHooks& Hooks() override;
+    // The bars' codes, the bookmarks, the history and the functions bar
+    // in settings and workspaces.
+    CFrameWorkspaceHooks& Hooks();
+    IWorkspaceEvents& Events() override { return Hooks(); }
+    void CollectBarCodes(SettingsValues& options) override { Hooks().CollectBarCodes(options); }
+    void PlaceBars(const SettingsValues& options) override { Hooks().PlaceBars(options); }
+    winui::CControlBar& ToolsBar() override { return m_tools.ToolsBar(); }
+    void RestoreOutputBar() override { m_tools.RestoreOutputBar(); }
+    void ClearSymbols() override { m_browser.ClearSymbols(); }
+    bool FrameMinimized() const override { return ::IsIconic(m_hWnd) != FALSE; }
     CDocTabBar& FileBar() override { return m_navigation.TabBar(); }
     CBookmarkBar& BookmarkBar() override { return m_bookmarks.Bar(); }
     CPositionHistory& History() override { return m_navigation.History(); }
     const std::string& WorkspacePath() const override { return m_workspace.WorkspacePath(); }
-    // [Bars]: the sizeable bars' places, kept by the workspace controller.
-    bool RestoreBarPlacement(winui::CControlBar* bar, const char* key, bool show) override
-    {
-        return m_workspace.RestoreBarPlacement(bar, key, show);
-    }
-    bool StoredBarVisible(const char* key) override { return m_workspace.StoredBarVisible(key); }
     // The tools' and the browser's way to documents, and the tools' needs.
     IDocumentNavigator& Navigator() override { return m_navigation.Navigator(); }
     // The open documents and the settings place, for the bookmarks and the

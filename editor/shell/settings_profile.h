@@ -1,8 +1,6 @@
 // The option set on the profile functions: the table of settings_store read
 // from and written to the settings place's target (the profile file or the
-// open workspace), every write through the place's guarded writers; and the
-// interface through which the bars that a workspace remembers take part in
-// loading and saving it.
+// open workspace), every write through the place's guarded writers.
 #pragma once
 
 #include "editor/shell/print_layout.h"
@@ -44,28 +42,3 @@ COLORREF BackColorOption(const SettingsValues& options);
 // "BackColor", or from a syntax template's own background when it has one
 // (-1: none).
 void ApplyBackColor(const SettingsValues& options, int templateBack = -1);
-
-// What the bars and lists of other parts of the frame contribute to
-// settings and workspaces. Every method is the program's to implement: a
-// binding left out does not build.
-class WorkspaceHooks {
-public:
-    // Placement code of the document tab bar (1 top, 2 bottom, +0x10
-    // hidden), and placing it by such a code.
-    virtual int FileBarCode() = 0;
-    virtual void PlaceFileBar(int code) = 0;
-    // The same for the bookmark bar (codes 1-4, +0x10 hidden).
-    virtual int BookmarkBarCode() = 0;
-    virtual void PlaceBookmarkBar(int code) = 0;
-    // The stored bookmarks of a document restored after the workspace
-    // opened it.
-    virtual void RestoreBookmarks(COvantaDoc* doc) = 0;
-    // The position history stops recording while a workspace loads.
-    virtual void RecordPositions(bool on) = 0;
-    // The functions bar shows the workspace's files (called after a
-    // workspace opened or closed).
-    virtual void WorkspaceFilesChanged() = 0;
-
-protected:
-    ~WorkspaceHooks() = default;
-};

@@ -196,10 +196,9 @@ void CToolsController::WriteOutputHeight()
     WriteOption(settings_, options_, &SettingsValues::outWndHeight, r.bottom);
 }
 
-void CToolsController::LoadState(StateStore store)
+void CToolsController::LoadState(StateStore)
 {
-    if (store == StateStore::Workspace)
-        DropTools();
+    DropTools();
     LoadTools();
 }
 
@@ -238,8 +237,9 @@ void CToolsController::ToggleOutputBar()
             bar->m_sizeDockedHorz.cy = height;
         frame_.DockControlBar(bar.get(), winui::AFX_IDW_DOCKBAR_BOTTOM);
         m_pOutputBar = std::move(bar);
+        outputPlace_.Track(m_pOutputBar.get());
         // Where the user left it last time.
-        host_.RestoreBarPlacement(m_pOutputBar.get(), kOutputBarKey, true);
+        outputPlace_.Restore(true);
         frame_.RecalcLayout();
         return;
     }
@@ -249,8 +249,8 @@ void CToolsController::ToggleOutputBar()
 void CToolsController::RestoreOutputBar()
 {
     if (m_pOutputBar)
-        host_.RestoreBarPlacement(m_pOutputBar.get(), kOutputBarKey, false);
-    else if (host_.StoredBarVisible(kOutputBarKey))
+        outputPlace_.Restore(false);
+    else if (outputPlace_.StoredVisible())
         ToggleOutputBar();
 }
 

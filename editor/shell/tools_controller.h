@@ -4,6 +4,7 @@
 // or through the shell), and handles the tool commands and messages.
 #pragma once
 
+#include "editor/shell/bar_place_part.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/tools_host.h"
@@ -53,8 +54,10 @@ public:
     // The tools, into the settings and a workspace; the settings keep the
     // output bar's height too.
     void SaveState(StateStore store) override;
-    // The tools of the settings target; a workspace's replace all others.
+    // The tools of the settings target or a workspace replace all others.
     void LoadState(StateStore store) override;
+    // The output bar's place in [Bars], kept beside the other parts.
+    IStatePart& OutputBarPlace() { return outputPlace_; }
     // Asks a running tool to stop and waits a moment for it.
     void StopTool();
     // "OutWndHeight" := the output bar's height (the bar exists).
@@ -101,6 +104,7 @@ private:
     IDocumentRegistry& documents_;
     CToolsBar m_wndToolsBar;
     std::unique_ptr<COutputBar> m_pOutputBar;
+    CBarPlacePart outputPlace_{frame_, settings_, kOutputBarKey};
     CToolRunner m_toolRunner;
     CCurrentTool m_currentTool;
     std::unique_ptr<CToolShell> m_pToolShell;

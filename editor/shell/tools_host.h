@@ -1,6 +1,6 @@
 // What the tools controller needs of the frame it serves: the active view,
-// the status bar, the editor font, macro playback, the main tool bar the
-// tools bar docks beside, and the stored places of the sizeable bars.
+// the status bar, the editor font, macro playback and the main tool bar the
+// tools bar docks beside.
 // Every method is the frame's to implement: a binding left out does not
 // build.
 #pragma once
@@ -28,10 +28,6 @@ public:
     // The main tool bar, and docking a bar just right of another.
     virtual winui::CControlBar& MainToolBar() = 0;
     virtual void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) = 0;
-    // [Bars]: a bar put where it was stored (shown when show is set; false
-    // when nothing usable is stored), and the stored visibility.
-    virtual bool RestoreBarPlacement(winui::CControlBar* bar, const char* key, bool show) = 0;
-    virtual bool StoredBarVisible(const char* key) = 0;
     // The output bar was shown or hidden by the user: its "Tags" pane
     // follows the browser's switch.
     virtual void OutputBarToggled() = 0;

@@ -1,15 +1,12 @@
-// The main frame's settings and workspaces: the option set loaded from and
-// saved to the settings target, the workspace file's writer and reader, the
-// workspace commands, the list of recently opened workspaces, the closing
-// of the frame while a workspace is open, the project's file list and the
-// file properties.
+// The main frame's settings and workspaces: the list of state parts that
+// load from and save to the settings target, the workspace file's writer
+// and reader, the workspace commands, the list of recently opened
+// workspaces, the closing of the frame while a workspace is open, the
+// project's file list and the file properties.
 #include "editor/shell/workspace_controller.h"
 
-#include "editor/shell/bar_code.h"
-#include "editor/shell/browser_controller.h"
 #include "editor/shell/file_dialogs_res.h"
 #include "editor/shell/file_properties_dlg.h"
-#include "editor/shell/font_settings.h"
 #include "editor/shell/frame_timers.h"
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/document_registry.h"
@@ -23,10 +20,8 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
-#include "editor/shell/tools_controller.h"
 #include "editor/shell/workspace_file.h"
 
-#include "editor/editctl/color_table.h"
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
 #include "editor/syntax/syntax_template.h"
@@ -44,32 +39,8 @@
 #include <utility>
 
 static const char workspace_filter[] = "Workspaces (*.wsp)|*.wsp|All Files (*.*)|*.*||";
-static const char bars_section[] = "Bars";
 
 namespace {
-
-// The colour table's keys in the settings place's target (the profile or
-// the open workspace).
-class PlaceColorAccess : public CProfileAccess {
-public:
-    explicit PlaceColorAccess(ISettingsPlace& settings) : settings_(settings) {}
-    int GetInt(const char* section, const char* key, int defaultValue) override
-    {
-        return settings_.Profile().GetInt(section, key, defaultValue);
-    }
-    void WriteInt(const char* section, const char* key, int value) override
-    {
-        settings_.WriteInt(section, key, value);
-    }
-
-private:
-    ISettingsPlace& settings_;
-};
-
-// The main window's place: "M" while maximised or minimised, else its
-// rectangle as "left,top,right,bottom".
-const char main_place_section[] = "Ovanta";
-const char main_place_key[] = "Main";
 
 uint64_t file_time_value(const FILETIME& t)
 {
@@ -121,11 +92,10 @@ END_MESSAGE_MAP()
 
 CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
                                            SettingsValues& options, IDocumentRegistry& documents,
-                                           IRecentFileWriter& recentFiles,
-                                           IPrintSettings& printing, CToolsController& tools,
-                                           CBrowserController& browser)
-    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents),
-      recentFiles_(recentFiles), printing_(printing), tools_(tools), browser_(browser)
+                                           IRecentFileWriter& recentFiles, IPrintSettings& printing)
+    : frame_(frame), host_(host), settings_(settings), documents_(documents), recentFiles_(recentFiles),
+      options_(options), optionSet_(settings, options, host, documents, printing),
+      mainPlace_(frame, settings, host), colors_(settings)
 {
 }
 
@@ -146,22 +116,9 @@ void CWorkspaceController::ProjectDocumentSaved(COvantaDoc* doc, const std::stri
         return;
     const std::string dir = WorkspaceDirectoryOf(WorkspacePath());
     if (project_.Renamed(MakeRelativePath(dir, previousPath), MakeRelativePath(dir, doc->GetPathName())))
-        host_.Hooks().WorkspaceFilesChanged();
+        host_.Events().WorkspaceFilesChanged();
 }
 
-
-// Changes to a directory option: the option is replaced by fallback when
-// the directory cannot be entered.
-static void enter_directory(std::string& dir, const std::string& fallback, bool emptyFails)
-{
-    if (dir.empty()) {
-        if (emptyFails)
-            dir = fallback;
-        return;
-    }
-    if (!SetCurrentDirectoryA(dir.c_str()))
-        dir = fallback;
-}
 
 const std::string& CWorkspaceController::WorkspacePath() const
 {
@@ -177,111 +134,17 @@ std::vector<std::string> CWorkspaceController::WorkspaceFiles() const
     return files;
 }
 
-void CWorkspaceController::EnterDirectories(bool workspace)
-{
-    SettingsValues& o = options_;
-    // "DefaultDir" that cannot be entered is dropped; "LastDir" falls back
-    // to the profile's place.
-    enter_directory(o.defaultDir, std::string(), workspace);
-    if (!o.lastDir.empty() || workspace)
-        enter_directory(o.lastDir, DirectoryOf(settings_.ProfilePath()), workspace);
-    if (!o.defaultDir.empty())
-        SetCurrentDirectoryA(o.defaultDir.c_str());
-}
-
-void CWorkspaceController::ApplyLoadedOptions(bool workspace)
-{
-    SettingsValues& o = options_;
-    EnterDirectories(workspace);
-    ApplyBackColor(options_);
-    if (o.autoSaveTime == 0)
-        host_.StopAutoSave();
-    PlaceBarsAtStart();
-}
-
-void CWorkspaceController::PlaceBarsAtStart()
-{
-    const SettingsValues& o = options_;
-    // The main tool bar by its placement code: 1 top, 2 bottom, 3 right,
-    // 4 left; kBarHidden hides it.
-    winui::CControlBar& toolBar = host_.MainToolBar();
-    if (toolBar.m_hWnd) {
-        host_.DockBarAtSide(toolBar, BarSide(o.toolBar));
-        frame_.ShowControlBar(&toolBar, BarHidden(o.toolBar) ? FALSE : TRUE, FALSE);
-    }
-    host_.Hooks().PlaceBookmarkBar(o.bookmarkBar);
-    host_.Hooks().PlaceFileBar(o.fileBar);
-    tools_.RestoreOutputBar();
-}
-
-bool CWorkspaceController::RestoreBarPlacement(winui::CControlBar* bar, const char* key, bool show)
-{
-    if (!bar || !bar->m_hWnd || !frame_.LoadBarPlacement(bar, settings_.Profile(), bars_section, key))
-        return false;
-    if (show && !bar->IsVisible())
-        frame_.ShowControlBar(bar, TRUE, FALSE);
-    return true;
-}
-
-bool CWorkspaceController::StoredBarVisible(const char* key)
-{
-    docking::BarPlacement p;
-    return docking::ParseBarPlacement(settings_.Profile().GetString(bars_section, key, ""), &p) && p.visible;
-}
-
-void CWorkspaceController::SaveBarPlacements()
-{
-    // A bar not made in this run keeps what is stored.
-    if (tools_.OutputBar() && tools_.OutputBar()->m_hWnd)
-        frame_.SaveBarPlacement(tools_.OutputBar(), settings_.Profile(), bars_section, kOutputBarKey);
-    if (browser_.FunctionBar() && browser_.FunctionBar()->m_hWnd)
-        frame_.SaveBarPlacement(browser_.FunctionBar(), settings_.Profile(), bars_section, kFunctionBarKey);
-}
-
-// The bars' places as the settings and a workspace store them, by one rule
-// for both; a minimised frame keeps the codes held.
-void CWorkspaceController::CollectBarCodes(SettingsValues& o)
-{
-    if (!::IsIconic(frame_.m_hWnd)) {
-        o.fileBar = StoredFileBarCode(host_.Hooks().FileBarCode(), o.fileBar);
-        if (host_.MainToolBar().m_hWnd)
-            o.toolBar = host_.GetBarState(host_.MainToolBar().m_hWnd);
-        if (tools_.ToolsBar().m_hWnd)
-            o.execBar = StoredExecBarCode(host_.GetBarState(tools_.ToolsBar().m_hWnd), o.execBar);
-        o.bookmarkBar = host_.Hooks().BookmarkBarCode() & ~kBarHidden;
-    }
-}
-
 void CWorkspaceController::AddStatePart(IStatePart& part)
 {
     parts_.push_back(&part);
 }
 
-// What the settings and a workspace hold, by one list in one order: the
-// listed parts first (those whose keys the option set holds put them
-// into it), then the option set with the editor font and the bars' codes,
-// the main window's place, the sizeable bars' places and the colours.
+// Everything the settings or a workspace hold, by the one list: the parts
+// save in the reverse order of their loading.
 void CWorkspaceController::SaveState(StateStore store)
 {
-    for (IStatePart* part : parts_)
-        part->SaveState(store);
-    SettingsValues& o = options_;
-    FontValuesOf(host_.EditFont(), o.font);
-    if (store == StateStore::Settings)
-        printing_.StorePrintFont(o.printFont);
-    CollectBarCodes(o);
-    CPlaceSettingsStore sink(settings_);
-    // A value from a hand-edited file, or set by a command, never goes out
-    // of its range into a file.
-    ClampSettings(o);
-    if (store == StateStore::Settings) {
-        WriteSettings(sink, o, kProfileWrite);
-    } else {
-        WriteSettings(sink, o, kWorkspaceWrite, kGroupOptions | kGroupFont);
-    }
-    SaveMainPlace();
-    SaveBarPlacements();
-    SaveColors();
+    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
+        (*part)->SaveState(store);
 }
 
 void CWorkspaceController::LoadParts(StateStore store)
@@ -294,16 +157,6 @@ void CWorkspaceController::LoadSettings(const char* path)
 {
     OptionalSettingsTarget target;
     TargetFor(target, settings_, path);
-    CPlaceSettingsStore source(settings_);
-    ReadSettings(source, options_, kProfileRead);
-    HFONT oldFont = host_.SwapEditFont(CreateEditFont(options_.font));
-    ApplyLoadedOptions(false);
-    documents_.UpdateAllDocuments(kHintFont);
-    documents_.UpdateAllDocuments(kHintRecolour);
-    // The printer font, once the editor font stands (its copy without a face).
-    printing_.LoadPrintFont(options_.printFont, host_.EditFont());
-    if (oldFont)
-        ::DeleteObject(oldFont);
     LoadParts(StateStore::Settings);
     target.reset();
     frame_.RecalcLayout();
@@ -417,29 +270,8 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     const std::string dir = WorkspaceDirectoryOf(path);
     winui::CProfile& profile = settings_.Profile();
 
-    RestoreMainPlace();
-
-    CPlaceSettingsStore source(settings_);
-    SettingsValues& o = options_;
-    // A workspace keeps the editor font unless it names a face of its own.
-    FontValues font = o.font;
-    ReadSettings(source, o, kWorkspaceRead, kGroupOptions | kGroupFont);
-    HFONT oldFont = nullptr;
-    if (o.font.faceName.empty())
-        o.font = font;
-    else
-        oldFont = host_.SwapEditFont(CreateEditFont(o.font));
-    ApplyLoadedOptions(true);
-    // The parts of the workspace before its files open: the tools, the
-    // recorder bar, the search options and dialogs, the functions bar with
-    // the project.
+    // Everything the workspace keeps, before its files open.
     LoadParts(StateStore::Workspace);
-    LoadColors();
-    ApplyBackColor(options_);
-    documents_.UpdateAllDocuments(kHintFont);
-    documents_.UpdateAllDocuments(kHintRecolour);
-    if (oldFont)
-        ::DeleteObject(oldFont);
 
     uint32_t low = 0, high = 0;
     const bool haveSaveTime = ParseFileTime(profile.GetString("Project", "SaveTime", ""), low, high);
@@ -489,7 +321,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         const bool haveFileTime = last_write_time(file, time, FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (RestoresPosition(haveSaveTime, saveTime, haveFileTime, file_time_value(time))) {
             host_.RestoreDocumentPlace(doc, e.topLine < 0 ? 0 : e.topLine, e.caret < 0 ? 0 : e.caret);
-            host_.Hooks().RestoreBookmarks(doc);
+            host_.Events().RestoreBookmarks(doc);
         }
         if (e.fields == 5 && e.state == 'm')
             host_.MinimizeDocument(doc);
@@ -510,7 +342,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         if (!activeDir.empty())
             SetCurrentDirectoryA(activeDir.c_str());
     }
-    host_.Hooks().WorkspaceFilesChanged();
+    host_.Events().WorkspaceFilesChanged();
     frame_.RecalcLayout();
 }
 
@@ -570,11 +402,11 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
 
 void CWorkspaceController::EnterWorkspace(const std::string& path)
 {
-    host_.Hooks().RecordPositions(false);
+    host_.Events().RecordPositions(false);
     // Reads and writes go to the workspace while it is open.
     settings_.SetWorkspacePath(path);
     LoadWorkspace(path.c_str());
-    host_.Hooks().RecordPositions(true);
+    host_.Events().RecordPositions(true);
 }
 
 void CWorkspaceController::OpenWorkspace(const char* path)
@@ -636,7 +468,7 @@ void CWorkspaceController::OnWorkspaceSave()
         recent->Add(path.c_str());
         WriteRecentWorkspaces();
     }
-    host_.Hooks().WorkspaceFilesChanged();
+    host_.Events().WorkspaceFilesChanged();
 }
 
 bool CWorkspaceController::CloseWorkspace()
@@ -657,24 +489,20 @@ bool CWorkspaceController::CloseWorkspace()
         return false;
 
     {
-        // The profile's settings, tools and colours come back (the
-        // workspace is still the open one while they load, so that nothing
-        // is written to it).
+        // Everything the profile keeps comes back (the workspace is still
+        // the open one while it loads, so that nothing is written to it).
         ScopedSettingsTarget profile(settings_, settings_.ProfilePath());
         recentFiles_.WriteRecentFileList();
         if (answer == IDYES)
             documents_.CloseAllDocuments(false);
-        tools_.DropTools();
         LoadSettings();
-        LoadColors();
+        // The background of the active syntax template, when it has one of
+        // its own.
         std::string syntax = options_.activeSyntax.empty() ? "C/C++" : options_.activeSyntax;
-        int back = settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1);
-        ApplyBackColor(options_, back);
+        ApplyBackColor(options_, settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1));
         if (answer == IDYES) {
-            if (tools_.ToolsBar().m_hWnd)
-                frame_.ShowControlBar(&tools_.ToolsBar(), FALSE, FALSE);
-            // The project's symbols go with its documents.
-            browser_.ClearSymbols();
+            // The project's tools bar and symbols go with its documents.
+            host_.Events().ProjectClosed();
             project_.Closed().clear();
         } else {
             documents_.UpdateAllDocuments(kHintFont);
@@ -685,7 +513,7 @@ bool CWorkspaceController::CloseWorkspace()
     {
         // The workspace keeps its own recent files and the closing time.
         ScopedSettingsTarget closing(settings_, workspace);
-        host_.Hooks().RecordPositions(true);
+        host_.Events().RecordPositions(true);
         recentFiles_.WriteRecentFileList();
         WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(), workspace.c_str());
     }
@@ -693,7 +521,7 @@ bool CWorkspaceController::CloseWorkspace()
     settings_.SetWorkspacePath(std::string());
     project_.Files().clear();
     project_.Closed().clear();
-    host_.Hooks().WorkspaceFilesChanged();
+    host_.Events().WorkspaceFilesChanged();
     frame_.RecalcLayout();
     return true;
 }
@@ -775,14 +603,13 @@ void CWorkspaceController::OnProjectFiles()
     for (COvantaDoc* doc : documents_.Documents())
         dlg.m_openPaths.push_back(doc->GetPathName());
     dlg.m_strInitialDir = options_.defaultDir;
-    if (CFunctionBar* bar = browser_.FunctionBar(); bar && bar->m_hWnd)
-        dlg.m_onClosedFileAdded = [bar](const std::string& stored) { bar->AddFileItem(stored); };
+    IWorkspaceEvents& events = host_.Events();
+    dlg.m_onClosedFileAdded = [&events](const std::string& stored) { events.ClosedFileAdded(stored); };
     if (dlg.DoModal() != IDOK)
         return;
     // Written without the question: the user has just confirmed the list.
     SaveWorkspaceUnasked(workspace.c_str());
-    if (CFunctionBar* bar = browser_.FunctionBar(); bar && bar->m_hWnd)
-        bar->RebuildTree();
+    host_.Events().WorkspaceFilesChanged();
 }
 
 void CWorkspaceController::OnUpdateProjectFiles(winui::CCmdUI* ui)
@@ -814,36 +641,6 @@ void CWorkspaceController::ShowFileProperties(COvantaDoc* doc)
     if (dlg.TimesSet())
         for (CColorEditCore* core : current)
             core->RefreshFileStatus();
-}
-
-void CWorkspaceController::SaveMainPlace()
-{
-    if (::IsZoomed(frame_.m_hWnd) || ::IsIconic(frame_.m_hWnd)) {
-        settings_.WriteString(main_place_section, main_place_key, "M");
-        return;
-    }
-    RECT rc;
-    ::GetWindowRect(frame_.m_hWnd, &rc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", rc.left, rc.top, rc.right, rc.bottom);
-    settings_.WriteString(main_place_section, main_place_key, text);
-}
-
-void CWorkspaceController::RestoreMainPlace()
-{
-    host_.MoveToStoredPlace(settings_.Profile().GetString(main_place_section, main_place_key, ""));
-}
-
-void CWorkspaceController::LoadColors()
-{
-    PlaceColorAccess colors(settings_);
-    ::LoadColorTable(colors, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
-}
-
-void CWorkspaceController::SaveColors()
-{
-    PlaceColorAccess colors(settings_);
-    ::SaveColorTable(colors);
 }
 
 int CWorkspaceController::SaveWorkspaceUnasked(const char* path)

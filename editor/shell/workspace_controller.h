@@ -1,13 +1,16 @@
-// CWorkspaceController: the main frame's settings and workspaces. It loads
-// the option set from the settings target and saves it there, writes and
-// reads workspace files with their project files, open files and bar
-// places, runs the workspace commands and the list of recently opened
-// workspaces, keeps the [Bars] places of the sizeable bars, and handles the
-// option toggles and help command beside them, "Administrate project.." and
-// the file properties.
+// CWorkspaceController: the main frame's settings and workspaces. Loading
+// and saving the settings or a workspace go through its one list of state
+// parts (it holds the option set, the main window's place and the colour
+// table among them); it writes and reads the workspace file's project
+// files and open files, runs the workspace commands and the list of
+// recently opened workspaces, "Administrate project.." and the file
+// properties.
 #pragma once
 
+#include "editor/shell/color_table_part.h"
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/main_place_part.h"
+#include "editor/shell/option_set_part.h"
 #include "editor/shell/project_files.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/workspace_host.h"
@@ -18,10 +21,8 @@
 #include <string>
 #include <vector>
 
-class CBrowserController;
 class COvantaDoc;
 class CRecentWorkspaceList;
-class CToolsController;
 class IDocumentRegistry;
 class IPrintSettings;
 class IRecentFileWriter;
@@ -35,20 +36,27 @@ class CCmdUI;
 class CWorkspaceController : public winui::CCmdTarget {
 public:
     // The settings and workspaces are read from and written to the settings
-    // place; a workspace opens and closes the registry's documents and
-    // writes the recent-file list; the settings keep the printer font.
+    // place; the options are the set in force; a workspace opens and closes
+    // the registry's documents and writes the recent-file list; the
+    // settings keep the printer font.
     CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
                          SettingsValues& options, IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
-                         IPrintSettings& printing, CToolsController& tools, CBrowserController& browser);
+                         IPrintSettings& printing);
     ~CWorkspaceController() override;
 
-    // A part whose state the settings and workspaces keep; loading and
-    // saving go through the parts in the order they were added.
+    // A part whose state the settings and workspaces keep. The parts load
+    // in the order they were added and save in the reverse order: a part
+    // listed before others is loaded before them and saved after them, so
+    // the option set, which the later parts read when they load and put
+    // their values into when they save, is listed before them. The order
+    // of saving is the order of the sections in a new file.
     void AddStatePart(IStatePart& part);
-    // The listed parts read their state from the settings place's target.
-    void LoadParts(StateStore store);
-    // The option set from and to the settings target, or the file at path
-    // for the one call.
+    // The controller's own parts, for the frame's list.
+    IStatePart& OptionSetPart() { return optionSet_; }
+    IStatePart& MainPlacePart() { return mainPlace_; }
+    IStatePart& ColorTablePart() { return colors_; }
+    // Everything the settings keep from and to the settings target, or the
+    // file at path for the one call.
     void LoadSettings(const char* path = nullptr);
     // False when the file could not be written: the user was told which.
     bool SaveSettings(const char* path = nullptr);
@@ -63,15 +71,7 @@ public:
     // Before the frame closes: the open workspace is saved; false when the
     // user cancelled and the frame stays.
     bool SaveBeforeClose();
-    // The main window's place in the settings target ("Ovanta"/"Main"), and
-    // the frame moved to the stored one.
-    void SaveMainPlace();
-    void RestoreMainPlace();
-    // The colour table from and to the settings target (the selection's
-    // colours default to the system's).
-    void LoadColors();
-    void SaveColors();
-    // What the frame's destruction saves: the option set into the profile,
+    // What the frame's destruction saves: the settings into the profile,
     // or the closing time into the open workspace.
     void SaveOnDestroy();
 
@@ -87,28 +87,15 @@ public:
     // the old one there as a closed file.
     void ProjectDocumentSaved(COvantaDoc* doc, const std::string& previousPath);
 
-    // The folders of the option set: "DefaultDir" and "LastDir" entered,
-    // each replaced when it cannot be (at start, and when settings or a
-    // workspace load).
-    void EnterDirectories(bool workspace);
-    // The bars go where the option set's placement codes put them.
-    void PlaceBarsAtStart();
-    // [Bars]: the sizeable bars' places (side, row, sizes, floating place,
-    // visibility) under key. Restoring puts bar there, shown when show is
-    // set; false when nothing usable is stored. The stored visibility is
-    // false also when nothing is stored.
-    bool RestoreBarPlacement(winui::CControlBar* bar, const char* key, bool show);
-    bool StoredBarVisible(const char* key);
-    void SaveBarPlacements();
     // "Last opened Workspaces" is greyed in a menu while the list is empty.
     void UpdateRecentWorkspacePopup(HMENU menu);
     // The modal "Properties" of a document's file.
     void ShowFileProperties(COvantaDoc* doc);
 
 private:
-    void ApplyLoadedOptions(bool workspace);
-    void CollectBarCodes(SettingsValues& o);
-    // Everything the settings or a workspace keep, into the target.
+    // Everything the settings or a workspace keep, from and into the
+    // settings place's target.
+    void LoadParts(StateStore store);
     void SaveState(StateStore store);
     bool LeaveForWorkspace(bool askFirst, const char* question);
     void EnterWorkspace(const std::string& path);
@@ -135,13 +122,13 @@ private:
     CMainFrameBase& frame_;
     CWorkspaceHost& host_;
     ISettingsPlace& settings_;
-    SettingsValues& options_;
     IDocumentRegistry& documents_;
     IRecentFileWriter& recentFiles_;
-    IPrintSettings& printing_;
-    CToolsController& tools_;
-    CBrowserController& browser_;
+    SettingsValues& options_;
     CProjectFiles project_;
+    COptionSetPart optionSet_;
+    CMainPlacePart mainPlace_;
+    CColorTablePart colors_;
     std::unique_ptr<CRecentWorkspaceList> m_pRecentWorkspaces;
     std::vector<IStatePart*> parts_;
 

@@ -1,9 +1,13 @@
 // What the workspace and settings controller needs of the frame it serves:
-// the editor font, the frame's place and bars, the status bar's progress,
-// the auto-save timer, the text macros, and where the documents' windows
-// stand. Every method is the frame's to implement: a binding left out does
-// not build.
+// what its state parts need (the editor font, the frame's place and bars,
+// the auto-save timer), the status bar's progress, where the documents'
+// windows stand, and the other parts of the frame told of what a workspace
+// does that is not kept state. Every method is the frame's to implement: a
+// binding left out does not build.
 #pragma once
+
+#include "editor/shell/main_place_part.h"
+#include "editor/shell/option_set_part.h"
 
 #include <windows.h>
 
@@ -11,12 +15,6 @@
 
 class COvantaDoc;
 class IStatusSink;
-class WorkspaceHooks;
-struct SettingsValues;
-
-namespace winui {
-class CControlBar;
-}
 
 // Where a document's window stands, as a workspace keeps it: the first
 // visible line, the caret's offset, and 'm' minimised, 'M' maximised or 0.
@@ -26,7 +24,29 @@ struct DocumentWindowPlace {
     char state = 0;
 };
 
-class CWorkspaceHost {
+// What the other parts of the frame do while a workspace opens, changes
+// and closes.
+class IWorkspaceEvents {
+public:
+    // The stored bookmarks of a document restored after the workspace
+    // opened it.
+    virtual void RestoreBookmarks(COvantaDoc* doc) = 0;
+    // The position history stops recording while a workspace loads.
+    virtual void RecordPositions(bool on) = 0;
+    // The functions bar shows the workspace's files (called after a
+    // workspace opened, changed or closed), and a closed file the user
+    // added to the project.
+    virtual void WorkspaceFilesChanged() = 0;
+    virtual void ClosedFileAdded(const std::string& stored) = 0;
+    // The workspace closed with its documents: the project's tools bar is
+    // put away and its symbols go.
+    virtual void ProjectClosed() = 0;
+
+protected:
+    ~IWorkspaceEvents() = default;
+};
+
+class CWorkspaceHost : public IOptionSetHost, public IMainPlaceHost {
 public:
     // The place of a document's window; false when it has none.
     virtual bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) = 0;
@@ -39,23 +59,9 @@ public:
     // The document of the active window (null for none), and whether that
     // window is maximised.
     virtual COvantaDoc* ActiveDocument(bool& maximized) = 0;
-    // The editor font; swapping hands the old one back for the caller to
-    // delete once the views have taken the new one.
-    virtual HFONT EditFont() const = 0;
-    virtual HFONT SwapEditFont(HFONT font) = 0;
-    // [Ovanta] "Main": "M" maximises the frame, four numbers move it.
-    virtual void MoveToStoredPlace(const std::string& place) = 0;
-    // The code of a bar's place (1 top, 2 bottom, 3 right, 4 left, +0x10
-    // hidden), and docking a bar on a side.
-    virtual int GetBarState(HWND bar) = 0;
-    virtual void DockBarAtSide(winui::CControlBar& bar, int side) = 0;
-    virtual winui::CControlBar& MainToolBar() = 0;
     // The status bar's progress control.
     virtual IStatusSink& Status() = 0;
-    // The bars of the other parts that take part in settings and workspaces.
-    virtual WorkspaceHooks& Hooks() = 0;
-    // Settings without "AutoSaveTime" end the running auto-save timer.
-    virtual void StopAutoSave() = 0;
+    virtual IWorkspaceEvents& Events() = 0;
     // A workspace listed project files that are not open: the frame takes
     // the documents' keys and tools bar as if one were open.
     virtual void ProjectFilesListed() = 0;

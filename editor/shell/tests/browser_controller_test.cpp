@@ -23,16 +23,10 @@ public:
     IDocumentNavigator& Navigator() override { return navigator; }
     RecordingNavigator navigator;
     int GetBarState(HWND) override { return 4; }
-    bool RestoreBarPlacement(winui::CControlBar*, const char* key, bool) override
-    {
-        restored.push_back(key);
-        return false;
-    }
     COutputBar* OutputBar() const override { return nullptr; }
     IStatusSink& Status() override { return status; }
     CEditorStatusBar& StatusBar() override { return statusBar; }
 
-    std::vector<std::string> restored;
     RecordingStatus status;
     CEditorStatusBar statusBar;
 };
@@ -64,11 +58,14 @@ protected:
 TEST_F(BrowserControllerTest, FunctionListCommandsMakeSwitchAndHideTheBar)
 {
     EXPECT_FALSE(Checked(ID_FUNCTION_LIST));
+    // Where the user left it: docked at the right.
+    winui::CProfile(frame_->app.settings.ProfilePath())
+        .WriteString("Bars", kFunctionBarKey, "3,0,0,210,325,210,500,210,325,0,0,1");
     Command(ID_FUNCTION_LIST);
     ASSERT_NE(frame_->browser.FunctionBar(), nullptr);
     EXPECT_TRUE(BarVisible());
     EXPECT_EQ(frame_->browser.FunctionBar()->Mode(), FunctionListMode::kC);
-    EXPECT_EQ(frame_->host.restored, (std::vector<std::string>{kFunctionBarKey}));
+    EXPECT_NE(frame_->browser.FunctionBar()->m_dwStyle & winui::CBRS_ALIGN_RIGHT, 0u);
     EXPECT_TRUE(Checked(ID_FUNCTION_LIST));
     EXPECT_FALSE(Checked(ID_VERILOG_FUNCTION_LIST));
 

@@ -35,18 +35,11 @@ public:
     int OpenDocumentCount() const override { return 0; }
     winui::CControlBar& MainToolBar() override { return mainBar_; }
     void DockControlBarLeftOf(winui::CControlBar*, winui::CControlBar*) override { calls.push_back("dock left of"); }
-    bool RestoreBarPlacement(winui::CControlBar*, const char* key, bool) override
-    {
-        calls.push_back(std::string("restore ") + key);
-        return false;
-    }
-    bool StoredBarVisible(const char* key) override { return storedVisible && std::string(key) == kOutputBarKey; }
     void OutputBarToggled() override { calls.push_back("toggled"); }
     IDocumentNavigator& Navigator() override { return navigator; }
     RecordingNavigator navigator;
 
     std::vector<std::string> calls;
-    bool storedVisible = false;
 
 private:
     winui::CControlBar& mainBar_;
@@ -70,6 +63,20 @@ class ToolsControllerTest : public ControllerFrameTest<CToolsTestFrame> {
 protected:
     void MakeBars(CToolsTestFrame& frame) override { frame.tools.CreateToolsBar(); }
     bool OutputVisible() { return frame_->tools.OutputBar() && IsWindowVisible(frame_->tools.OutputBar()->m_hWnd); }
+    // [Bars] "Output" in the settings: floating at 150,120, shown or not.
+    void StoreOutputPlace(bool visible)
+    {
+        winui::CProfile(frame_->app.settings.ProfilePath())
+            .WriteString("Bars", kOutputBarKey, visible ? "0,0,0,600,100,200,300,500,200,150,120,1"
+                                                        : "0,0,0,600,100,200,300,500,200,150,120,0");
+    }
+    bool OutputFloatsAtStoredPlace()
+    {
+        RECT r{};
+        HWND floating = GetAncestor(frame_->tools.OutputBar()->m_hWnd, GA_ROOT);
+        GetWindowRect(floating, &r);
+        return floating != frame_->m_hWnd && r.left == 150 && r.top == 120;
+    }
 };
 
 // The output panes ask the tools' shell their settings, which it answers
@@ -94,12 +101,15 @@ TEST_F(ToolsControllerTest, OutputCommandMakesTheBarThenHidesAndShowsItWithTheCh
     ASSERT_EQ(frame_->tools.OutputBar(), nullptr);
     EXPECT_FALSE(Checked(ID_VIEW_OUTPUT));
 
+    StoreOutputPlace(false);
     Command(ID_VIEW_OUTPUT);
     ASSERT_NE(frame_->tools.OutputBar(), nullptr);
     EXPECT_TRUE(OutputVisible());
     EXPECT_TRUE(Checked(ID_VIEW_OUTPUT));
-    // Made on first use: placed where it was left, and the browser's pane told.
-    EXPECT_EQ(frame_->host.calls, (std::vector<std::string>{"restore Output", "toggled"}));
+    // Made on first use: placed where it was left (shown, as asked), and
+    // the browser's pane told.
+    EXPECT_TRUE(OutputFloatsAtStoredPlace());
+    EXPECT_EQ(frame_->host.calls, (std::vector<std::string>{"toggled"}));
 
     Command(ID_VIEW_OUTPUT);
     EXPECT_FALSE(OutputVisible());
@@ -112,9 +122,13 @@ TEST_F(ToolsControllerTest, StoredVisibleOutputBarComesBackAndAHiddenOneIsNotMad
 {
     frame_->tools.RestoreOutputBar();
     EXPECT_EQ(frame_->tools.OutputBar(), nullptr);
-    frame_->host.storedVisible = true;
+    StoreOutputPlace(false);
+    frame_->tools.RestoreOutputBar();
+    EXPECT_EQ(frame_->tools.OutputBar(), nullptr);
+    StoreOutputPlace(true);
     frame_->tools.RestoreOutputBar();
     EXPECT_TRUE(OutputVisible());
+    EXPECT_TRUE(OutputFloatsAtStoredPlace());
 }
 
 TEST_F(ToolsControllerTest, UpdateHandlersReachTheControllerThroughTheFrame)

@@ -20,11 +20,14 @@
 #include "editor/editctl/color_table.h"
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
+#include "editor/tools/output_bar.h"
 #include "editor/tools/tool_info.h"
 
 #include "winui/commdlg.h"
 #include "winui/msgbox.h"
 #include "winui/toolbar.h"
+
+#include "kept_state_files.h"
 
 #include <gtest/gtest.h>
 
@@ -39,22 +42,31 @@ namespace {
 // Every part of the frame that the three controllers ask, recording what
 // the workspace controller asks of it; the documents' windows are places
 // in a table.
-class FakeFrameParts : public CWorkspaceHost, public CToolsHost, public CBrowserHost, public WorkspaceHooks {
+class FakeFrameParts : public CWorkspaceHost, public CToolsHost, public CBrowserHost, public IWorkspaceEvents {
 public:
     explicit FakeFrameParts(TestDocumentRegistry& documents) : documents_(documents) {}
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
     IDocumentNavigator& Navigator() override { return navigator; }
     RecordingNavigator navigator;
-    HFONT EditFont() const override { return nullptr; }
-    HFONT SwapEditFont(HFONT) override { return nullptr; }
+    ~FakeFrameParts()
+    {
+        if (font)
+            DeleteObject(font);
+    }
+    HFONT EditFont() const override { return font; }
+    HFONT SwapEditFont(HFONT f) override
+    {
+        std::swap(font, f);
+        return f;
+    }
+    HFONT font = nullptr;
     void MoveToStoredPlace(const std::string& place) override { calls.push_back("place " + place); }
     int GetBarState(HWND) override { return 1; }
-    void DockBarAtSide(winui::CControlBar&, int side) override { calls.push_back("main bar side " + std::to_string(side)); }
     winui::CControlBar& MainToolBar() override { return mainBar; }
     IStatusSink& Status() override { return status; }
     RecordingStatus status;
-    WorkspaceHooks& Hooks() override { return *this; }
+    IWorkspaceEvents& Events() override { return *this; }
     void StopAutoSave() override { calls.push_back("stop auto-save"); }
     void ProjectFilesListed() override { calls.push_back("project files listed"); }
 
@@ -83,20 +95,36 @@ public:
     int PlayKeyboardMacro(const char*) override { return 0; }
     int OpenDocumentCount() const override { return static_cast<int>(documents_.Documents().size()); }
     void DockControlBarLeftOf(winui::CControlBar*, winui::CControlBar*) override {}
-    bool RestoreBarPlacement(winui::CControlBar*, const char*, bool) override { return false; }
-    bool StoredBarVisible(const char*) override { return false; }
     void OutputBarToggled() override {}
 
     COutputBar* OutputBar() const override { return nullptr; }
     CEditorStatusBar& StatusBar() override { return statusBar; }
 
-    int FileBarCode() override { return 1; }
-    void PlaceFileBar(int code) override { calls.push_back("file bar " + std::to_string(code)); }
-    int BookmarkBarCode() override { return 1; }
-    void PlaceBookmarkBar(int code) override { calls.push_back("bookmark bar " + std::to_string(code)); }
+    // The bars' codes as the frame keeps them; placing them is recorded.
+    void CollectBarCodes(SettingsValues& o) override
+    {
+        if (IsIconic(GetAncestor(mainBar.m_hWnd, GA_ROOT)))
+            return;
+        o.fileBar = StoredFileBarCode(1, o.fileBar);
+        o.toolBar = 1;
+        if (toolsBar && toolsBar->m_hWnd)
+            o.execBar = StoredExecBarCode(1, o.execBar);
+        o.bookmarkBar = 1;
+    }
+    winui::CControlBar* toolsBar = nullptr;
+    void PlaceBars(const SettingsValues& o) override
+    {
+        calls.push_back("bars " + std::to_string(o.toolBar) + " " + std::to_string(o.bookmarkBar) + " " +
+                        std::to_string(o.fileBar));
+        if (restoreOutputBar)
+            restoreOutputBar();
+    }
+    std::function<void()> restoreOutputBar;
     void RestoreBookmarks(COvantaDoc*) override {}
     void RecordPositions(bool) override {}
     void WorkspaceFilesChanged() override {}
+    void ClosedFileAdded(const std::string&) override {}
+    void ProjectClosed() override { calls.push_back("project closed"); }
 
     winui::CToolBar mainBar;
     CEditorStatusBar statusBar;
@@ -142,13 +170,21 @@ class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
         : parts(app.documents), tools(*this, parts, app.settings, app.options, app.documents),
-          workspace(*this, parts, app.settings, app.options, app.documents, app, app, tools, browser),
+          workspace(*this, parts, app.settings, app.options, app.documents, app, app),
           browser(*this, parts, app.settings, app.options, app.documents, workspace.Project()),
           recorder(app.settings, PartLog())
     {
-        workspace.AddStatePart(tools);
-        workspace.AddStatePart(recorder);
+        // The program's list, with a recording part among the frame's parts.
+        workspace.AddStatePart(workspace.ColorTablePart());
+        workspace.AddStatePart(browser.FunctionBarPlace());
+        workspace.AddStatePart(tools.OutputBarPlace());
+        workspace.AddStatePart(workspace.MainPlacePart());
+        workspace.AddStatePart(workspace.OptionSetPart());
         workspace.AddStatePart(browser);
+        workspace.AddStatePart(recorder);
+        workspace.AddStatePart(tools);
+        parts.toolsBar = &tools.ToolsBar();
+        parts.restoreOutputBar = [this] { tools.RestoreOutputBar(); };
         // A project file that closes is one of the project's closed files
         // again, as the frame tells the controller.
         app.documents.closing = [this](COvantaDoc* doc) { workspace.TrackClosedProjectFile(doc, true); };
@@ -285,22 +321,14 @@ TEST_F(WorkspaceControllerTest, WorkspaceCommandsAreGreyedWithoutAWorkspace)
     EXPECT_TRUE(frame_->workspace.SaveBeforeClose());
 }
 
-TEST_F(WorkspaceControllerTest, BarsGoWhereThePlacementCodesPutThem)
+TEST_F(WorkspaceControllerTest, BarsGoWhereTheLoadedPlacementCodesPutThem)
 {
-    SettingsValues& o = App().options;
-    o.toolBar = 0x12; // bottom, hidden
-    o.bookmarkBar = 3;
-    o.fileBar = 0x11;
-    frame_->workspace.PlaceBarsAtStart();
-    EXPECT_EQ(frame_->parts.calls,
-              (std::vector<std::string>{"main bar side 2", "bookmark bar 3", "file bar 17"}));
-    EXPECT_FALSE(IsWindowVisible(frame_->parts.mainBar.m_hWnd));
-
-    frame_->parts.calls.clear();
-    o.toolBar = 1;
-    frame_->workspace.PlaceBarsAtStart();
-    EXPECT_EQ(frame_->parts.calls.front(), "main bar side 1");
-    EXPECT_TRUE(IsWindowVisible(frame_->parts.mainBar.m_hWnd));
+    winui::CProfile profile(App().settings.ProfilePath());
+    profile.WriteInt("DefaultSettings", "ToolBar", 0x12); // bottom, hidden
+    profile.WriteInt("DefaultSettings", "BookmarkBar", 3);
+    profile.WriteInt("DefaultSettings", "FileBar", 0x11);
+    frame_->workspace.LoadSettings();
+    EXPECT_EQ(frame_->parts.calls, (std::vector<std::string>{"place ", "stop auto-save", "bars 18 3 17"}));
     // No output bar was ever shown or stored: none is made.
     EXPECT_EQ(frame_->tools.OutputBar(), nullptr);
 }
@@ -707,6 +735,125 @@ TEST_F(WorkspaceControllerTest, TheToolsBarKeepsItsVisibilityThroughAWorkspaceSa
     ASSERT_TRUE(Open(a));
     frame_->tools.FirstDocumentOpened();
     EXPECT_TRUE(bar.IsVisible());
+}
+
+// The settings and a workspace, saved with open files, moved bars, colours,
+// fonts and the main place, come out as the files the program has always
+// written, byte for byte (the folder's own path aside); closing the
+// workspace brings back the settings it replaced and nothing else, and
+// opening it again brings back its own.
+TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
+{
+    TestFolder& folder = App().folder;
+    const std::string a = folder.Write("a.c", "int a;\n");
+    const std::string b = folder.Write("b.c", "int b;\n");
+    // Fixed file times, so that the open files' entries are fixed too.
+    for (const std::string& file : {a, b}) {
+        HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        const FILETIME time{0x89ABCDEFu, 0x01D9A000u};
+        SetFileTime(h, nullptr, nullptr, &time);
+        CloseHandle(h);
+    }
+    ::ShowWindow(hwnd_, SW_SHOWNORMAL);
+    ::MoveWindow(hwnd_, 40, 30, 840, 630, TRUE);
+    LOGFONTA lf{};
+    lf.lfHeight = -15;
+    lf.lfWeight = 700;
+    lf.lfPitchAndFamily = 49;
+    lstrcpyA(lf.lfFaceName, "Courier New");
+    HFONT old = frame_->parts.SwapEditFont(CreateFontIndirectA(&lf));
+    ASSERT_EQ(old, nullptr);
+    SettingsValues& o = App().options;
+    o.tabWidth = 6;
+    o.showTabs = 1;
+    o.lineWrap = 72;
+    o.backColor = 0xF0F0E0;
+    o.lastDir = folder.Path();
+    o.printFont.faceName = "Arial";
+    o.printFont.height = -20;
+    g_ColorTable[1] = 0x102030;
+    g_ColorTable[5] = 0x405060;
+    AddTool("build");
+    frame_->tools.ToggleOutputBar();
+    ASSERT_TRUE(frame_->tools.OutputBar());
+    frame_->FloatControlBar(frame_->tools.OutputBar(), POINT{200, 300});
+    Command(ID_FUNCTION_LIST);
+    ASSERT_TRUE(frame_->browser.FunctionBar());
+    frame_->RecalcLayout();
+
+    ASSERT_TRUE(Workspace().SaveSettings());
+    const std::string settingsBytes = ReadWhole(App().settings.ProfilePath());
+
+    const std::string ws = OpenNewWorkspace("kept.wsp");
+    COvantaDoc* docA = Open(a);
+    COvantaDoc* docB = Open(b);
+    ASSERT_TRUE(docA && docB);
+    Workspace().Project().Files() = {".\\a.c", ".\\b.c", ".\\c.c"};
+    Workspace().Project().Closed() = {".\\c.c"};
+    frame_->parts.places[docA] = DocumentWindowPlace{4, 17, 'm'};
+    frame_->parts.places[docB] = DocumentWindowPlace{9, 60, 0};
+    frame_->parts.active = docB;
+    o.tabWidth = 2;
+    g_ColorTable[5] = 0x708090;
+    ::MoveWindow(hwnd_, 60, 50, 760, 560, TRUE);
+    frame_->FloatControlBar(frame_->tools.OutputBar(), POINT{240, 320});
+    frame_->RecalcLayout();
+    App().settings.SetWorkspaceSaveMode(1);
+    ASSERT_EQ(Workspace().SaveWorkspace(), 1);
+    const std::string workspaceBytes = ReadWhole(ws);
+
+    auto withoutFolder = [&](std::string text) {
+        for (size_t at; (at = text.find(folder.Path())) != std::string::npos;)
+            text.replace(at, folder.Path().size(), "<folder>");
+        return text;
+    };
+    EXPECT_EQ(withoutFolder(settingsBytes), kept_settings_file);
+    EXPECT_EQ(withoutFolder(workspaceBytes), kept_workspace_file);
+
+    // Closed without saving again, with its documents: the settings come
+    // back whole, the frame stays where the user has it, and the profile
+    // is as it was.
+    frame_->parts.calls.clear();
+    App().settings.SetWorkspaceSaveMode(2);
+    {
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDYES);
+        ASSERT_TRUE(Workspace().CloseWorkspace());
+    }
+    EXPECT_EQ(o.tabWidth, 6);
+    EXPECT_EQ(o.showTabs, 1);
+    EXPECT_EQ(o.lineWrap, 72);
+    EXPECT_EQ(g_ColorTable[1], 0x102030u);
+    EXPECT_EQ(g_ColorTable[5], 0x405060u);
+    EXPECT_EQ(g_ColorTable[16], 0xF0F0E0u);
+    EXPECT_EQ(Tools(), (std::vector<std::string>{"build"}));
+    LOGFONTA now{};
+    ASSERT_TRUE(GetObjectA(frame_->parts.EditFont(), sizeof now, &now));
+    EXPECT_STREQ(now.lfFaceName, "Courier New");
+    EXPECT_EQ(now.lfWeight, 700);
+    for (const std::string& call : frame_->parts.calls)
+        EXPECT_EQ(call.rfind("place ", 0), std::string::npos) << call;
+    // (The one addition is the list of recent workspaces.)
+    EXPECT_EQ(ReadWhole(App().settings.ProfilePath()),
+              settingsBytes + "[RecentProjectList]\r\nProject1=" + ws + "\r\n");
+
+    // Opened again, the workspace brings back its own.
+    App().settings.SetWorkspaceSaveMode(1);
+    Workspace().OpenWorkspace(ws.c_str());
+    EXPECT_EQ(o.tabWidth, 2);
+    EXPECT_EQ(o.showTabs, 0);
+    EXPECT_EQ(g_ColorTable[5], 0x708090u);
+    EXPECT_NE(std::find(frame_->parts.calls.begin(), frame_->parts.calls.end(), "place 60,50,820,610"),
+              frame_->parts.calls.end());
+    const std::vector<COvantaDoc*> docs = App().documents.Documents();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(frame_->parts.places[docs[0]].topLine, 4);
+    EXPECT_EQ(frame_->parts.places[docs[0]].caret, 17);
+    EXPECT_EQ(frame_->parts.places[docs[0]].state, 'm');
+    EXPECT_EQ(frame_->parts.places[docs[1]].caret, 60);
+    EXPECT_EQ(frame_->parts.active, docs[1]);
+    EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\c.c"}));
 }
 
 TEST_F(WorkspaceControllerTest, SettingsWorkspacesAndClosingGoThroughTheOneListOfParts)

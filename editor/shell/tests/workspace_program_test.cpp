@@ -10,6 +10,8 @@
 #include "program_session.h"
 #include "testing/kit/test_kit.h"
 
+#include "kept_program_files.h"
+
 #include "editor/shell/file_dialogs_res.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_store.h"
@@ -244,6 +246,96 @@ int ink_rows(HWND window, int height)
         }
     ReleaseDC(nullptr, screen);
     return rows;
+}
+
+// A settings or workspace file as the kept files show it: the work folder
+// written as "<work>", and what differs from run to run put aside: the
+// places of windows ([Ovanta], [Bars]) and the times of files and saves.
+std::string kept_form(const std::string& text, const std::string& work)
+{
+    std::string out;
+    std::string section;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        for (size_t w; (w = line.find(work)) != std::string::npos;)
+            line.replace(w, work.size(), "<work>");
+        const size_t equals = line.find('=');
+        if (!line.empty() && line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+        } else if (equals != std::string::npos) {
+            const std::string key = line.substr(0, equals);
+            std::string value = line.substr(equals + 1);
+            if (section == "Ovanta" || section == "Bars" || key == "Savetime") {
+                value = "<place or time>";
+            } else if ((section == "OpenFiles" || section == "Recent File List") && key != "ActFile") {
+                // path,top,caret,time low,time high[,state]
+                std::vector<std::string> fields;
+                for (size_t from = 0;;) {
+                    const size_t comma = value.find(',', from);
+                    fields.push_back(value.substr(from, comma - from));
+                    if (comma == std::string::npos)
+                        break;
+                    from = comma + 1;
+                }
+                if (fields.size() >= 5) {
+                    fields[3] = "<time>";
+                    fields.erase(fields.begin() + 4);
+                }
+                value.clear();
+                for (size_t i = 0; i < fields.size(); ++i)
+                    value += (i ? "," : "") + fields[i];
+            }
+            line = key + "=" + value;
+        }
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+// The settings and a workspace that the program writes from its first
+// start, with every part of the frame taking part (the output bar, the
+// functions bar, the recorder bar, the find dialog and bookmarks), hold the
+// bytes the program has always written, in the same order of sections and
+// keys.
+TEST_F(OvantaWorkspaceProgram, TheSettingsAndAWorkspaceKeepTheirBytes)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int main(void)\r\n{\r\n    return 0;\r\n}\r\n"));
+    DeleteFileA(ini_.c_str());
+    auto useEveryPart = [](ProgramSession& s) {
+        HWND editor = Activate(s.MainWindow(), Child(s.MainWindow(), "a.c"));
+        ASSERT_NE(editor, nullptr);
+        Key(editor, VK_DOWN);
+        s.Command(ID_ADD_BOOKMARK);
+        s.Command(ID_VIEW_OUTPUT);
+        s.Command(ID_FUNCTION_LIST);
+        s.Command(ID_MACRO_RECORDER);
+        s.Command(ID_EDIT_FIND);
+    };
+    {
+        ProgramSession s;
+        Start(s, "a.c", "");
+        useEveryPart(s);
+        ASSERT_TRUE(s.Close());
+    }
+    const std::string wsp = Work("order.wsp");
+    {
+        ProgramSession s;
+        Start(s, "a.c", "save " + Work("order") + "\nbox yes\n");
+        useEveryPart(s);
+        s.Command(ID_WORKSPACE_SAVE);
+        ASSERT_TRUE(s.Close());
+    }
+    char work[MAX_PATH] = "";
+    ASSERT_GT(GetFullPathNameA(work_.c_str(), sizeof work, work, nullptr), 0u);
+    EXPECT_EQ(kept_form(read_file(ini_), work), kept_program_settings);
+    EXPECT_EQ(kept_form(read_file(wsp), work), kept_program_workspace);
 }
 
 // The editor font comes from [Font] when the program starts; a profile
