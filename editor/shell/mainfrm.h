@@ -38,7 +38,7 @@ class COutputBar;
 
 // The frame is the document events and the window that documents, views
 // and bars reach; the bookmark index, the text macros, the editor search,
-// the position tracker and the status are its parts' (FillLinks hands them
+// the position tracker and the status are its parts' (Links hands them
 // out). Privately it is what each of its parts asks of it.
 class CMainFrame : public CMainFrameBase,
                    public IDocumentEvents,
@@ -64,7 +64,7 @@ public:
 
     // The interfaces through which documents, views, bars and the editor
     // control's shell reach the frame and its parts.
-    void FillLinks(FrameLinks& links);
+    FrameLinks Links();
 
     // Documents tell the frame when they open, close, are saved and become
     // the active one.

@@ -15,6 +15,8 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/status_sink.h"
 
+#include "quiet_frame.h"
+
 #include "winui/profile.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +133,11 @@ public:
 private:
     std::unique_ptr<COvantaDoc> MakeDocument()
     {
-        return std::make_unique<COvantaDoc>(DocumentServices{*this, *settings_, OvantaOptions(), *printing_});
+        return std::make_unique<COvantaDoc>(
+            DocumentServices{*this, *settings_, OvantaOptions(), *printing_, nullptr, frame_.Links()});
     }
+
+    QuietFrame frame_;
 
     ISettingsPlace* settings_ = nullptr;
     PrintState* printing_ = nullptr;
