@@ -17,6 +17,7 @@ class CDocument;
 class CFrameWnd;
 }
 
+class IDocumentRegistry;
 class INavigationHost;
 
 const UINT kDocTabBarId = 202;
@@ -24,8 +25,9 @@ const UINT kDocTabCtrlId = 1042;
 
 class CDocTabBar : public winui::CControlBar {
 public:
-    // The tabs reach the open documents through the host.
-    explicit CDocTabBar(INavigationHost& host) : m_tabShell(host) {}
+    // The tabs reach the open documents, and a document's "Properties"
+    // through the host.
+    CDocTabBar(INavigationHost& host, IDocumentRegistry& documents) : m_tabShell(host, documents) {}
 
     // Creates the bar (hidden unless visible) with its tab control.
     BOOL Create(winui::CFrameWnd* frame, BOOL visible);

@@ -5,9 +5,11 @@
 // do the rest, each with its own commands.
 #pragma once
 
+#include "editor/shell/bar_docking.h"
 #include "editor/shell/bookmark_controller.h"
 #include "editor/shell/browser_controller.h"
 #include "editor/shell/document_events.h"
+#include "editor/shell/document_window_places.h"
 #include "editor/shell/frame_accelerators.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/frame_links.h"
@@ -76,7 +78,7 @@ public:
 
     // The main window as views, bars and dialogs see it.
     HWND FrameWindow() const override { return m_hWnd; }
-    COvantaView* ActiveOvantaView() override;
+    COvantaView* ActiveOvantaView() override { return m_documentWindows.ActiveOvantaView(); }
     bool HasActiveDocumentWindow() override { return MDIGetActive() != nullptr; }
     HFONT EditFont() const override { return m_hEditFont; }
     bool UseShortPathNames() const override { return m_tools.UseShortPathNames(); }
@@ -87,8 +89,6 @@ public:
     void ShowFileProperties(COvantaDoc* doc) override { m_workspace.ShowFileProperties(doc); }
     void OpenWorkspace(const char* path) override { m_workspace.OpenWorkspace(path); }
 
-    // The source browser, for the editor control's symbol look-ups.
-    CBrowserController& Browser() { return m_browser; }
     CFunctionBar* FunctionBar() const override { return m_browser.FunctionBar(); }
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -99,14 +99,17 @@ public:
     BOOL OnCmdMsg(UINT id, UINT code, void* extra, winui::CmdHandlerInfo* info) override;
 
 private:
+    // The documents' windows and the bars' places.
+    CDocumentWindowPlaces m_documentWindows{*this};
+    CBarDocking m_docking{*this};
     // The frame's parts: keyboard and text macros with the keyboard mapping
     // (macro_controller.cpp); bookmarks (bookmark_controller.cpp); the ways
     // between documents: tabs, stay-on-top button, position history and the
     // document navigator (navigation_controller.cpp); the window commands;
     // tools and the output window (tools_controller.cpp).
     CMacroController m_macros{*this, *this, services_.documents, services_.shortcuts};
-    CBookmarkController m_bookmarks{*this, *this};
-    CNavigationController m_navigation{*this, *this};
+    CBookmarkController m_bookmarks{*this, *this, services_.documents, services_.settings};
+    CNavigationController m_navigation{*this, *this, services_.documents, services_.settings};
     CWindowCommands m_windowCommands{*this, services_.documents};
     CHelpCommands m_help{*this};
     CToolsController m_tools{*this, *this, services_.settings, services_.documents};
@@ -158,13 +161,13 @@ private:
     // What the parts ask of the frame (mainfrm.cpp).
     winui::CToolBar& MainToolBar() override { return m_wndToolBar; }
     CEditorStatusBar& StatusBar() override { return m_status.Bar(); }
-    // Docks bar on the side where leftOf is docked, just right of it.
-    void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) override;
-    // The code of a bar's place: 1 top, 2 bottom, 3 right, 4 left, +0x10 hidden.
-    int GetBarState(HWND bar) override;
-    // Docks bar on side (1 top, 2 bottom, 3 right, 4 left) unless it is
-    // docked there already.
-    void DockBarAtSide(winui::CControlBar& bar, int side) override;
+    // Where the bars stand and where they dock: the docking part's.
+    void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) override
+    {
+        m_docking.DockControlBarLeftOf(bar, leftOf);
+    }
+    int GetBarState(HWND bar) override { return m_docking.GetBarState(bar); }
+    void DockBarAtSide(winui::CControlBar& bar, int side) override { m_docking.DockBarAtSide(bar, side); }
     void ShowBar(winui::CControlBar& bar, bool show) override { ShowControlBar(&bar, show ? TRUE : FALSE, FALSE); }
     // [Ovanta] "Main": "M" maximises the frame (by a posted message), four
     // numbers "left,top,right,bottom" move it there, within a screen's work
@@ -196,22 +199,25 @@ private:
     bool StoredBarVisible(const char* key) override { return m_workspace.StoredBarVisible(key); }
     // The tools' and the browser's way to documents, and the tools' needs.
     IDocumentNavigator& Navigator() override { return m_navigation.Navigator(); }
-    // The open documents and the settings place, for the bookmarks and the
-    // navigator.
-    IDocumentRegistry& Registry() override;
-    ISettingsPlace& Settings() override;
     int OpenDocumentCount() const override { return m_nOpenDocs; }
     int PlayKeyboardMacro(const char* path) override { return m_macros.PlayKeyboardMacro(path); }
     void OutputBarToggled() override { m_browser.SyncTagsPane(); }
     // The output bar, made or shown first when it is not shown.
     COutputBar* ShownOutputBar() override;
     void EnsureTextMacros() override { m_macros.EnsureTextMacros(); }
-    // Where the documents' windows stand, for the workspaces.
-    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override;
-    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override;
-    void MinimizeDocument(COvantaDoc* doc) override;
-    void ActivateDocument(COvantaDoc* doc, bool maximize) override;
-    COvantaDoc* ActiveDocument(bool& maximized) override;
+    // Where the documents' windows stand, for the workspaces: the document
+    // windows' part.
+    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override
+    {
+        return m_documentWindows.GetDocumentPlace(doc, place);
+    }
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override
+    {
+        m_documentWindows.RestoreDocumentPlace(doc, topLine, caret);
+    }
+    void MinimizeDocument(COvantaDoc* doc) override { m_documentWindows.MinimizeDocument(doc); }
+    void ActivateDocument(COvantaDoc* doc, bool maximize) override { m_documentWindows.ActivateDocument(doc, maximize); }
+    COvantaDoc* ActiveDocument(bool& maximized) override { return m_documentWindows.ActiveDocument(maximized); }
     bool InPrintPreview() const override;
     // Settings without "AutoSaveTime" end the running auto-save timer; the
     // backup options start it again with their minutes.

@@ -20,6 +20,8 @@
 
 class COvantaDoc;
 class CNColorEditCtrl;
+class IDocumentRegistry;
+class ISettingsPlace;
 struct CSymbolHit;
 
 namespace winui {
@@ -29,7 +31,10 @@ class CCmdUI;
 // The documents' windows in the frame, as the navigator reaches them.
 class CFrameDocumentWindows : public IPlaceWindows {
 public:
-    CFrameDocumentWindows(CMainFrameBase& frame, INavigationHost& host) : frame_(frame), host_(host) {}
+    CFrameDocumentWindows(CMainFrameBase& frame, INavigationHost& host, IDocumentRegistry& documents)
+        : frame_(frame), host_(host), documents_(documents)
+    {
+    }
 
     CColorEdit* EditorOfDocument(COvantaDoc* doc) override;
     CColorEdit* EditorOfOpenFile(const std::string& path) override;
@@ -42,12 +47,17 @@ public:
 private:
     CMainFrameBase& frame_;
     INavigationHost& host_;
+    IDocumentRegistry& documents_;
 };
 
 class CNavigationController : public winui::CCmdTarget, public IPositionTracker {
 public:
-    CNavigationController(CMainFrameBase& frame, INavigationHost& host)
-        : frame_(frame), host_(host), tabBar_(host), windows_(frame, host)
+    // The open documents, and the settings place the tab bar's place is
+    // written to.
+    CNavigationController(CMainFrameBase& frame, INavigationHost& host, IDocumentRegistry& documents,
+                          ISettingsPlace& settings)
+        : frame_(frame), host_(host), documents_(documents), settings_(settings), tabBar_(host, documents),
+          windows_(frame, host, documents)
     {
     }
 
@@ -92,6 +102,8 @@ private:
 
     CMainFrameBase& frame_;
     INavigationHost& host_;
+    IDocumentRegistry& documents_;
+    ISettingsPlace& settings_;
     CDocTabBar tabBar_;
     CSmallToggleButton toggleButton_;
     CPositionHistory history_{100};

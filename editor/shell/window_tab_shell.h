@@ -1,14 +1,17 @@
 // The window tab control's view of Ovanta's documents: the open documents
-// and a document's "Properties" come from the navigation host it is given.
+// it is given, and a document's "Properties" from the navigation host.
 #pragma once
 
 #include "editor/shell/window_tab_ctrl.h"
 
+class IDocumentRegistry;
 class INavigationHost;
 
 class COvantaWindowTabShell : public CWindowTabShell {
 public:
-    explicit COvantaWindowTabShell(INavigationHost& host) : host_(host) {}
+    COvantaWindowTabShell(INavigationHost& host, IDocumentRegistry& documents) : host_(host), documents_(documents)
+    {
+    }
 
     bool IsOpen(COvantaDoc* doc) override;
     HWND FrameOf(COvantaDoc* doc) override;
@@ -19,4 +22,5 @@ public:
 
 private:
     INavigationHost& host_;
+    IDocumentRegistry& documents_;
 };

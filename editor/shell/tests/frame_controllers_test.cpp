@@ -59,8 +59,8 @@ class CHostFrame : public CMainFrameBase,
                    private IMacroHost,
                    private ISearchHost {
 public:
-    CBookmarkController bookmarks{*this, *this};
-    CNavigationController navigation{*this, *this};
+    CBookmarkController bookmarks{*this, *this, documents, settings};
+    CNavigationController navigation{*this, *this, documents, settings};
     TestServices app;
     CMacroController macros{*this, *this, app.documents, app};
     CSearchController search{*this, *this, app.settings, app.documents, app};
@@ -76,9 +76,7 @@ public:
     int shortcutChanges = 0;
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
-    IDocumentRegistry& Registry() override { return documents; }
     void ShowFileProperties(COvantaDoc* doc) override { propertiesAsked.push_back(doc); }
-    ISettingsPlace& Settings() override { return settings; }
     IDocumentNavigator& Navigator() override { return navigator; }
     winui::CToolBar& MainToolBar() override { return toolBar; }
     void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar*) override
