@@ -96,14 +96,6 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
     return CMainFrameBase::PreCreateWindow(cs);
 }
 
-// A button's picture is its place among the buttons in the bitmap.
-static const UINT toolbar_buttons[] = {ID_FILE_NEW_CMD, ID_FILE_OPEN_CMD, ID_FILE_SAVE_CMD, 0,
-                                       ID_EDIT_CUT,     ID_EDIT_COPY,     ID_EDIT_PASTE,    0,
-                                       ID_EDIT_UNDO,    ID_FILE_PRINT,    0,
-                                       ID_EDIT_FIND,    ID_ADD_BOOKMARK,  0,
-                                       ID_TOOL_CANCEL};
-static const int bookmark_button_image = 9;
-
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 {
     if (CMainFrameBase::OnCreate(cs) == -1)
@@ -144,27 +136,22 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 bool CMainFrame::CreateBars()
 {
     // The main tool bar is the one bar whose failure stops the start.
-    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | winui::CBRS_TOP, winui::AFX_IDW_TOOLBAR) ||
-        !m_wndToolBar.LoadBitmap(IDR_MAINFRAME))
+    int deleteBookmarkImage = -1;
+    if (!m_toolBar.Create(this, deleteBookmarkImage))
         return false;
-    m_wndToolBar.SetButtons(toolbar_buttons, sizeof toolbar_buttons / sizeof toolbar_buttons[0]);
-    m_nSaveImage = m_wndToolBar.AddBitmap(IDB_SAVE_MODIFIED);
-    m_bookmarks.SetButtonPictures(bookmark_button_image, m_wndToolBar.AddBitmap(IDB_BOOKMARK_DELETE));
+    m_bookmarks.SetButtonPictures(CMainToolBar::kAddBookmarkImage, deleteBookmarkImage);
 
     m_accelerators.UseStartTable();
     m_navigation.CreateBars();
 
     m_status.Create(this);
 
-    m_wndToolBar.m_dwStyle |= winui::CBRS_TOOLTIPS | winui::CBRS_FLYBY | winui::CBRS_GRIPPER;
-    m_wndToolBar.EnableDocking(winui::CBRS_ALIGN_ANY);
-
     // Further bars are created here, before the frame's sides accept them.
     m_bookmarks.CreateBar();
     m_tools.CreateToolsBar();
 
     EnableDocking(winui::CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndToolBar, winui::AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&m_toolBar.Bar(), winui::AFX_IDW_DOCKBAR_TOP);
     m_bookmarks.DockBar();
     m_navigation.DockBars();
     return true;
@@ -328,9 +315,7 @@ void CMainFrame::ModifiedStateChanged(bool modified)
 {
     // The Save button's picture shows whether the active text is changed;
     // the tabs mark changed documents.
-    const int saveImage = 2;
-    if (m_wndToolBar.m_hWnd)
-        m_wndToolBar.SetButtonImage(ID_FILE_SAVE_CMD, modified && m_nSaveImage >= 0 ? m_nSaveImage : saveImage);
+    m_toolBar.ShowModified(modified);
     m_navigation.RedrawTabs();
 }
 

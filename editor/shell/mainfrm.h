@@ -20,6 +20,7 @@
 #include "editor/shell/help_commands.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/macro_controller.h"
+#include "editor/shell/main_tool_bar.h"
 #include "editor/shell/navigation_controller.h"
 #include "editor/shell/search_controller.h"
 #include "editor/shell/settings_commands.h"
@@ -35,7 +36,6 @@
 
 class COvantaDoc;
 class COvantaView;
-class IDocumentRegistry;
 class COutputBar;
 
 // The frame is the document events and the window that documents, views
@@ -116,8 +116,7 @@ private:
 
     int m_nOpenDocs = 0;
     int m_nAutoSaveTimer = 0;
-    int m_nSaveImage = -1;
-    winui::CToolBar m_wndToolBar;
+    CMainToolBar m_toolBar;
     // The status bar and what it shows.
     CFrameStatus m_status{*this};
     HFONT m_hEditFont = nullptr;
@@ -159,7 +158,7 @@ private:
     std::unique_ptr<CFrameWorkspaceHooks> m_pWorkspaceHooks;
 
     // What the parts ask of the frame (mainfrm.cpp).
-    winui::CToolBar& MainToolBar() override { return m_wndToolBar; }
+    winui::CToolBar& MainToolBar() override { return m_toolBar.Bar(); }
     CEditorStatusBar& StatusBar() override { return m_status.Bar(); }
     // Where the bars stand and where they dock: the docking part's.
     void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) override
