@@ -83,12 +83,6 @@ CMainFrame::CMainFrame(const FrameServices& services) : services_(services)
     m_workspace.AddStatePart(m_browser);
 }
 
-CMainFrame::~CMainFrame()
-{
-    if (m_hEditFont)
-        ::DeleteObject(m_hEditFont);
-}
-
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
 {
     // The MDI client shows scroll bars when windows stand outside it.
@@ -300,13 +294,6 @@ void CMainFrame::StopAutoSave()
         ::KillTimer(m_hWnd, autosave_timer);
         m_nAutoSaveTimer = 0;
     }
-}
-
-HFONT CMainFrame::SwapEditFont(HFONT font)
-{
-    HFONT old = m_hEditFont;
-    m_hEditFont = font;
-    return old;
 }
 
 // --- status bar -------------------------------------------------------------------

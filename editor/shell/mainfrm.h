@@ -29,10 +29,12 @@
 #include "editor/shell/window_commands.h"
 #include "editor/shell/workspace_controller.h"
 
+#include "winui/gdi.h"
 #include "winui/toolbar.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class COvantaDoc;
 class COvantaView;
@@ -62,7 +64,6 @@ class CMainFrame : public CMainFrameBase,
 
 public:
     explicit CMainFrame(const FrameServices& services);
-    ~CMainFrame() override;
 
     // The interfaces through which documents, views, bars and the editor
     // control's shell reach the frame and its parts.
@@ -80,7 +81,7 @@ public:
     HWND FrameWindow() const override { return m_hWnd; }
     COvantaView* ActiveOvantaView() override { return m_documentWindows.ActiveOvantaView(); }
     bool HasActiveDocumentWindow() override { return MDIGetActive() != nullptr; }
-    HFONT EditFont() const override { return m_hEditFont; }
+    HFONT EditFont() const override { return m_editFont; }
     bool UseShortPathNames() const override { return m_tools.UseShortPathNames(); }
     COutputBar* OutputBar() const override { return m_tools.OutputBar(); }
     // The modal "Go to line" of the active view.
@@ -119,7 +120,8 @@ private:
     CMainToolBar m_toolBar;
     // The status bar and what it shows.
     CFrameStatus m_status{*this};
-    HFONT m_hEditFont = nullptr;
+    // The editor font, deleted with the frame.
+    winui::CFont m_editFont;
 
     // The frame's own messages (mainfrm.cpp).
     int OnCreate(LPCREATESTRUCTA cs);
@@ -178,7 +180,7 @@ private:
     }
     // Makes font the editor font; the old one is handed back so that the
     // caller deletes it once the views have taken the new one.
-    HFONT SwapEditFont(HFONT font) override;
+    HFONT SwapEditFont(HFONT font) override { return std::exchange(m_editFont.m_hObject, font); }
     // The status that the tools, the browser and the workspace show, and
     // what follows it.
     IStatusSink& Status() override { return m_status; }
