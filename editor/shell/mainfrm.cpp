@@ -25,8 +25,6 @@
 #include "editor/shell/syntax_colors_dlg.h"
 #include "editor/shell/view_hints.h"
 #include "editor/shell/view_lines.h"
-#include "editor/tools/output_bar.h"
-#include "editor/tools/tool_shell.h"
 #include "editor/syntax/syntax_template.h"
 
 #include "winui/cmdui.h"
@@ -271,13 +269,6 @@ void CMainFrame::DocumentClosed()
     std::string dir = DirectoryOf(services_.settings.ProfilePath());
     if (!dir.empty())
         SetCurrentDirectoryA(dir.c_str());
-}
-
-COutputBar* CMainFrame::ShownOutputBar()
-{
-    if (!OutputBar() || !OutputBar()->IsVisible())
-        m_tools.ToggleOutputBar();
-    return OutputBar();
 }
 
 void CMainFrame::RestartAutoSave(int minutes)

@@ -204,7 +204,7 @@ private:
     int PlayKeyboardMacro(const char* path) override { return m_macros.PlayKeyboardMacro(path); }
     void OutputBarToggled() override { m_browser.SyncTagsPane(); }
     // The output bar, made or shown first when it is not shown.
-    COutputBar* ShownOutputBar() override;
+    COutputBar* ShownOutputBar() override { return m_tools.ShownOutputBar(); }
     void EnsureTextMacros() override { m_macros.EnsureTextMacros(); }
     // Where the documents' windows stand, for the workspaces: the document
     // windows' part.
