@@ -231,19 +231,17 @@ int CBookmarkController::JumpToBookmark(const BookmarkRecord* r)
 
 void CBookmarkController::DocumentOpened(COvantaDoc* doc)
 {
-    ISettingsPlace& settings = settings_;
     // A workspace brings its own bookmarks with its files.
-    if (!settings.WorkspacePath().empty() || !doc || doc->GetPathName().empty())
+    if (!settings_.WorkspacePath().empty() || !doc || doc->GetPathName().empty())
         return;
-    bar_.LoadBookmarks(winui::CProfile(settings.ProfilePath()), doc);
+    bar_.LoadBookmarks(winui::CProfile(settings_.ProfilePath()), doc);
 }
 
 void CBookmarkController::DocumentClosing(COvantaDoc* doc)
 {
-    ISettingsPlace& settings = settings_;
-    if (!settings.WorkspacePath().empty() || !bar_.m_hWnd)
+    if (!settings_.WorkspacePath().empty() || !bar_.m_hWnd)
         return;
-    bar_.SaveBookmarksOf(winui::CProfile(settings.ProfilePath()), doc);
+    bar_.SaveBookmarksOf(winui::CProfile(settings_.ProfilePath()), doc);
 }
 
 void CBookmarkController::SaveState(StateStore store)
