@@ -93,10 +93,10 @@ bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, 
     r.pEdit = &editor;
     r.line = line;
     r.top = line > FileLine(0) ? line - 1 : FileLine(0);
-    r.szTitle = bookmark_title(ViewOfEditor(host_.Registry(), editor));
+    r.szTitle = bookmark_title(ViewOfEditor(documents_, editor));
     r.szName = name;
     bool added = bar_.AddBookmark(r) >= 0;
-    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor))
+    if (COvantaView* view = ViewOfEditor(documents_, editor))
         view->DrawLineNumbers(nullptr);
     return added;
 }
@@ -107,7 +107,7 @@ void CBookmarkController::RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine lin
     r.pEdit = &editor;
     r.line = line;
     bar_.RemoveBookmark(r);
-    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor))
+    if (COvantaView* view = ViewOfEditor(documents_, editor))
         view->DrawLineNumbers(nullptr);
 }
 
@@ -198,7 +198,7 @@ const CNColorEditCtrl* CBookmarkController::ActiveEditor()
 
 std::string CBookmarkController::PathOfEditor(const CNColorEditCtrl& editor)
 {
-    COvantaView* view = ViewOfEditor(host_.Registry(), editor);
+    COvantaView* view = ViewOfEditor(documents_, editor);
     return view && view->GetDocument() ? view->GetDocument()->GetPathName() : std::string();
 }
 
@@ -231,29 +231,27 @@ int CBookmarkController::JumpToBookmark(const BookmarkRecord* r)
 
 void CBookmarkController::DocumentOpened(COvantaDoc* doc)
 {
-    ISettingsPlace& settings = host_.Settings();
     // A workspace brings its own bookmarks with its files.
-    if (!settings.WorkspacePath().empty() || !doc || doc->GetPathName().empty())
+    if (!settings_.WorkspacePath().empty() || !doc || doc->GetPathName().empty())
         return;
-    bar_.LoadBookmarks(winui::CProfile(settings.ProfilePath()), doc);
+    bar_.LoadBookmarks(winui::CProfile(settings_.ProfilePath()), doc);
 }
 
 void CBookmarkController::DocumentClosing(COvantaDoc* doc)
 {
-    ISettingsPlace& settings = host_.Settings();
-    if (!settings.WorkspacePath().empty() || !bar_.m_hWnd)
+    if (!settings_.WorkspacePath().empty() || !bar_.m_hWnd)
         return;
-    bar_.SaveBookmarksOf(winui::CProfile(settings.ProfilePath()), doc);
+    bar_.SaveBookmarksOf(winui::CProfile(settings_.ProfilePath()), doc);
 }
 
 void CBookmarkController::SaveState(StateStore store)
 {
     if (store == StateStore::Workspace && bar_.m_hWnd)
-        bar_.SaveBookmarks(winui::CProfile(host_.Settings().Target()));
+        bar_.SaveBookmarks(winui::CProfile(settings_.Target()));
 }
 
 void CBookmarkController::SaveSettings()
 {
-    for (COvantaDoc* doc : host_.Registry().Documents())
+    for (COvantaDoc* doc : documents_.Documents())
         DocumentClosing(doc);
 }

@@ -18,6 +18,8 @@
 
 class COvantaDoc;
 class CNColorEditCtrl;
+class IDocumentRegistry;
+class ISettingsPlace;
 
 namespace winui {
 class CCmdUI;
@@ -28,7 +30,13 @@ class CBookmarkController : public winui::CCmdTarget,
                             public IStatePart,
                             private IBookmarkBarHost {
 public:
-    CBookmarkController(CMainFrameBase& frame, IBookmarkHost& host) : frame_(frame), host_(host) {}
+    // The open documents, and the settings place their bookmarks are kept
+    // in.
+    CBookmarkController(CMainFrameBase& frame, IBookmarkHost& host, IDocumentRegistry& documents,
+                        ISettingsPlace& settings)
+        : frame_(frame), host_(host), documents_(documents), settings_(settings)
+    {
+    }
 
     CBookmarkBar& Bar() { return bar_; }
     // The bar is made hidden before the frame's sides accept bars, and
@@ -75,6 +83,8 @@ private:
 
     CMainFrameBase& frame_;
     IBookmarkHost& host_;
+    IDocumentRegistry& documents_;
+    ISettingsPlace& settings_;
     CBookmarkBar bar_{*this};
     // The bookmark button's pictures: add, delete, and the one it shows.
     int addImage_ = -1;

@@ -1,15 +1,12 @@
 // What the bookmark commands need of the main frame besides its window:
 // the active view and whether its commands are usable now (no print
 // preview), the main tool bar, whose bookmark button changes its picture,
-// and the place left of that bar where the bookmark bar docks; the open
-// documents, the settings place their bookmarks are kept in, and the
+// and the place left of that bar where the bookmark bar docks, and the
 // navigator that shows a bookmark's line.
 #pragma once
 
 class COvantaView;
 class IDocumentNavigator;
-class IDocumentRegistry;
-class ISettingsPlace;
 
 namespace winui {
 class CControlBar;
@@ -23,8 +20,6 @@ public:
     virtual winui::CToolBar& MainToolBar() = 0;
     // Docks bar on the side where leftOf is docked, just right of it.
     virtual void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) = 0;
-    virtual IDocumentRegistry& Registry() = 0;
-    virtual ISettingsPlace& Settings() = 0;
     virtual IDocumentNavigator& Navigator() = 0;
 
 protected:

@@ -17,6 +17,7 @@ class CDocument;
 class CFrameWnd;
 }
 
+class IDocumentRegistry;
 class INavigationHost;
 
 const UINT kDocTabBarId = 202;
@@ -24,8 +25,13 @@ const UINT kDocTabCtrlId = 1042;
 
 class CDocTabBar : public winui::CControlBar {
 public:
-    // The tabs reach the open documents through the host.
-    CDocTabBar(INavigationHost& host, const SettingsValues& options) : m_tabShell(host, options) {}
+    // The tabs reach the open documents, and a document's "Properties"
+    // through the host; the size of a window they restore comes from the
+    // options.
+    CDocTabBar(INavigationHost& host, IDocumentRegistry& documents, const SettingsValues& options)
+        : m_tabShell(host, documents, options)
+    {
+    }
 
     // Creates the bar (hidden unless visible) with its tab control.
     BOOL Create(winui::CFrameWnd* frame, BOOL visible);

@@ -1,10 +1,9 @@
 // What Ovanta's documents and views are given when they are made: the open
 // documents, the place where settings are read and written, what printing
 // keeps between its dialogs, the line-number margin's cursor and the main
-// frame's links. The application fills it before it makes the frame and
-// hands it to its document template, which gives a copy to every document
-// and view it makes; the frame's links are added once the frame exists,
-// before any document is made.
+// frame's links. The application fills it once the frame's object exists,
+// before the frame's window and any document, and hands it to its document
+// template, which gives a copy to every document and view it makes.
 #pragma once
 
 #include "editor/shell/frame_links.h"

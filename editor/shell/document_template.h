@@ -11,8 +11,6 @@ class COvantaDocTemplate : public winui::CMultiDocTemplate {
 public:
     COvantaDocTemplate(UINT resId, const DocumentServices& services);
 
-    // The main frame's links, for the documents and views made from now on.
-    void SetFrameLinks(const FrameLinks& links) { services_.frame = links; }
     const DocumentServices& Services() const { return services_; }
 
 private:

@@ -5,6 +5,8 @@
 // application implements; tests hand in their own.
 #pragma once
 
+#include "editor/shell/frame_links.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 class IDocumentRegistry;
 class ISettingsPlace;
 struct FontValues;
-struct FrameLinks;
 struct PrintState;
 struct SettingsValues;
 
@@ -71,5 +72,9 @@ struct FrameServices {
 };
 
 // A new main frame on the application's services, not yet created as a
-// window, and its links.
-winui::CMDIFrameWnd* MakeMainFrame(FrameLinks& links, const FrameServices& services);
+// window, and its links, which hold from now on.
+struct MadeFrame {
+    winui::CMDIFrameWnd* window;
+    FrameLinks links;
+};
+MadeFrame MakeMainFrame(const FrameServices& services);

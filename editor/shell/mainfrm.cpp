@@ -25,16 +25,13 @@
 #include "editor/shell/syntax_colors_dlg.h"
 #include "editor/shell/view_hints.h"
 #include "editor/shell/view_lines.h"
-#include "editor/tools/output_bar.h"
-#include "editor/tools/tool_shell.h"
 #include "editor/syntax/syntax_template.h"
 
 #include "winui/cmdui.h"
 #include "winui/splitter.h"
 #include "winui/work_area.h"
 
-#include <algorithm>
-#include <climits>
+#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMainFrameBase)
     ON_WM_CREATE()
@@ -93,26 +90,12 @@ CMainFrame::CMainFrame(const FrameServices& services) : services_(services)
     m_workspace.AddStatePart(m_tools);
 }
 
-CMainFrame::~CMainFrame()
-{
-    if (m_hEditFont)
-        ::DeleteObject(m_hEditFont);
-}
-
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
 {
     // The MDI client shows scroll bars when windows stand outside it.
     cs.style |= WS_HSCROLL | WS_VSCROLL;
     return CMainFrameBase::PreCreateWindow(cs);
 }
-
-// A button's picture is its place among the buttons in the bitmap.
-static const UINT toolbar_buttons[] = {ID_FILE_NEW_CMD, ID_FILE_OPEN_CMD, ID_FILE_SAVE_CMD, 0,
-                                       ID_EDIT_CUT,     ID_EDIT_COPY,     ID_EDIT_PASTE,    0,
-                                       ID_EDIT_UNDO,    ID_FILE_PRINT,    0,
-                                       ID_EDIT_FIND,    ID_ADD_BOOKMARK,  0,
-                                       ID_TOOL_CANCEL};
-static const int bookmark_button_image = 9;
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 {
@@ -145,47 +128,25 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 bool CMainFrame::CreateBars()
 {
     // The main tool bar is the one bar whose failure stops the start.
-    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | winui::CBRS_TOP, winui::AFX_IDW_TOOLBAR) ||
-        !m_wndToolBar.LoadBitmap(IDR_MAINFRAME))
+    int deleteBookmarkImage = -1;
+    if (!m_toolBar.Create(this, deleteBookmarkImage))
         return false;
-    m_wndToolBar.SetButtons(toolbar_buttons, sizeof toolbar_buttons / sizeof toolbar_buttons[0]);
-    m_nSaveImage = m_wndToolBar.AddBitmap(IDB_SAVE_MODIFIED);
-    m_bookmarks.SetButtonPictures(bookmark_button_image, m_wndToolBar.AddBitmap(IDB_BOOKMARK_DELETE));
+    m_bookmarks.SetButtonPictures(CMainToolBar::kAddBookmarkImage, deleteBookmarkImage);
 
     m_accelerators.UseStartTable();
     m_navigation.CreateBars();
 
     m_status.Create(this);
 
-    m_wndToolBar.m_dwStyle |= winui::CBRS_TOOLTIPS | winui::CBRS_FLYBY | winui::CBRS_GRIPPER;
-    m_wndToolBar.EnableDocking(winui::CBRS_ALIGN_ANY);
-
     // Further bars are created here, before the frame's sides accept them.
     m_bookmarks.CreateBar();
     m_tools.CreateToolsBar();
 
     EnableDocking(winui::CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndToolBar, winui::AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&m_toolBar.Bar(), winui::AFX_IDW_DOCKBAR_TOP);
     m_bookmarks.DockBar();
     m_navigation.DockBars();
     return true;
-}
-
-void CMainFrame::DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf)
-{
-    RecalcLayout();
-    RECT rect;
-    ::GetWindowRect(leftOf->m_hWnd, &rect);
-    ::OffsetRect(&rect, 1, 0);
-    DWORD style = leftOf->m_dwStyle;
-    UINT dock = winui::AFX_IDW_DOCKBAR_RIGHT;
-    if (style & winui::CBRS_ALIGN_TOP)
-        dock = winui::AFX_IDW_DOCKBAR_TOP;
-    else if (style & winui::CBRS_ALIGN_BOTTOM)
-        dock = winui::AFX_IDW_DOCKBAR_BOTTOM;
-    else if (style & winui::CBRS_ALIGN_LEFT)
-        dock = winui::AFX_IDW_DOCKBAR_LEFT;
-    DockControlBar(bar, dock, &rect);
 }
 
 // The menus show the keys of the shortcut table, the tools and the recent
@@ -311,79 +272,6 @@ void CMainFrame::DocumentClosed()
         SetCurrentDirectoryA(dir.c_str());
 }
 
-// --- where the documents' windows stand ------------------------------------------------
-
-bool CMainFrame::GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place)
-{
-    COvantaView* view = doc->FirstView();
-    if (!view)
-        return false;
-    // The workspace keeps the top line as a line of the file and the caret
-    // as a plain position, which a new wrap or tab width does not move.
-    place.topLine = TopFileLine(view->Editor()).Value();
-    int start = 0, end = 0;
-    view->Editor().GetSel(start, end);
-    place.caret = view->Editor().Core().PlainAt(start).Value();
-    place.state = 0;
-    if (winui::CFrameWnd* child = view->GetParentFrame())
-        place.state = ::IsIconic(child->m_hWnd) ? 'm' : ::IsZoomed(child->m_hWnd) ? 'M' : 0;
-    return true;
-}
-
-void CMainFrame::RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret)
-{
-    COvantaView* view = doc->FirstView();
-    if (!view)
-        return;
-    COvantaEditCtrl& edit = view->Editor();
-    ::SetFocus(edit.m_hWnd);
-    ShowFileLineAtTop(edit.Core(), FileLine(static_cast<int>(std::min<long>(topLine, INT_MAX))));
-    const int offset = edit.Core().OffsetAt(PlainPos(static_cast<int>(std::min<long>(caret, INT_MAX))));
-    edit.SetSel(offset, offset, false, true);
-    edit.InvalidateText(1);
-    edit.UpdateVScrollBar(1);
-    view->NotifyCaret();
-}
-
-void CMainFrame::MinimizeDocument(COvantaDoc* doc)
-{
-    if (COvantaView* view = doc->FirstView())
-        if (winui::CFrameWnd* child = view->GetParentFrame())
-            ::ShowWindow(child->m_hWnd, SW_MINIMIZE);
-}
-
-void CMainFrame::ActivateDocument(COvantaDoc* doc, bool maximize)
-{
-    winui::CView* view = doc->GetFirstView();
-    winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
-    if (!child)
-        return;
-    MDIActivate(child->m_hWnd);
-    if (maximize)
-        ::ShowWindow(child->m_hWnd, SW_MAXIMIZE);
-}
-
-COvantaDoc* CMainFrame::ActiveDocument(bool& maximized)
-{
-    COvantaView* view = ActiveOvantaView();
-    winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
-    maximized = child && ::IsZoomed(child->m_hWnd);
-    return view ? view->GetOvantaDoc() : nullptr;
-}
-
-COutputBar* CMainFrame::ShownOutputBar()
-{
-    if (!OutputBar() || !OutputBar()->IsVisible())
-        m_tools.ToggleOutputBar();
-    return OutputBar();
-}
-
-COvantaView* CMainFrame::ActiveOvantaView()
-{
-    winui::CFrameWnd* child = MDIGetActive();
-    return child ? dynamic_cast<COvantaView*>(child->GetActiveView()) : nullptr;
-}
-
 void CMainFrame::RestartAutoSave(int minutes)
 {
     StopAutoSave();
@@ -400,22 +288,13 @@ void CMainFrame::StopAutoSave()
     }
 }
 
-HFONT CMainFrame::SwapEditFont(HFONT font)
-{
-    HFONT old = m_hEditFont;
-    m_hEditFont = font;
-    return old;
-}
-
 // --- status bar -------------------------------------------------------------------
 
 void CMainFrame::ModifiedStateChanged(bool modified)
 {
     // The Save button's picture shows whether the active text is changed;
     // the tabs mark changed documents.
-    const int saveImage = 2;
-    if (m_wndToolBar.m_hWnd)
-        m_wndToolBar.SetButtonImage(ID_FILE_SAVE_CMD, modified && m_nSaveImage >= 0 ? m_nSaveImage : saveImage);
+    m_toolBar.ShowModified(modified);
     m_navigation.RedrawTabs();
 }
 
@@ -430,36 +309,6 @@ void CMainFrame::AskGotoLine()
         return;
     ::SendMessageA(view->m_hWnd, WM_GOTO_LINE, static_cast<WPARAM>(dlg.m_nLine), 0);
     view->NotifyCaret();
-}
-
-int CMainFrame::GetBarState(HWND bar)
-{
-    // A docked bar is on its dock bar's side, also while it is hidden and
-    // its window stands where it was last laid out; a floating one is
-    // judged by where its window is.
-    static const struct {
-        UINT id;
-        int code;
-    } sides[] = {{winui::AFX_IDW_DOCKBAR_TOP, 1}, {winui::AFX_IDW_DOCKBAR_BOTTOM, 2},
-                 {winui::AFX_IDW_DOCKBAR_RIGHT, 3}, {winui::AFX_IDW_DOCKBAR_LEFT, 4}};
-    int code = 0;
-    auto* controlBar = dynamic_cast<winui::CControlBar*>(winui::CWnd::FromHandle(bar));
-    if (CSizeDockBar* dock = DockBarOf(controlBar))
-        for (const auto& s : sides)
-            if (static_cast<UINT>(::GetDlgCtrlID(dock->m_hWnd)) == s.id)
-                code = s.code;
-    if (code == 0) {
-        RECT frame, rc;
-        ::GetWindowRect(m_hWnd, &frame);
-        ::GetWindowRect(bar, &rc);
-        if (rc.right - rc.left < rc.bottom - rc.top)
-            code = rc.left - frame.left < frame.right - rc.right ? 4 : 3;
-        else
-            code = rc.top - frame.top < frame.bottom - rc.bottom ? 1 : 2;
-    }
-    if (!(::GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE))
-        code += kBarHidden;
-    return code;
 }
 
 void CMainFrame::MoveToStoredPlace(const std::string& place)
@@ -485,28 +334,7 @@ void CMainFrame::MoveToStoredPlace(const std::string& place)
     ::MoveWindow(m_hWnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
 }
 
-void CMainFrame::DockBarAtSide(winui::CControlBar& bar, int side)
-{
-    static const UINT docks[] = {0, winui::AFX_IDW_DOCKBAR_TOP, winui::AFX_IDW_DOCKBAR_BOTTOM,
-                                 winui::AFX_IDW_DOCKBAR_RIGHT, winui::AFX_IDW_DOCKBAR_LEFT};
-    if (!bar.m_hWnd || side < 1 || side > 4)
-        return;
-    CSizeDockBar* dock = DockBarOf(&bar);
-    if (!dock || static_cast<UINT>(::GetDlgCtrlID(dock->m_hWnd)) != docks[side])
-        DockControlBar(&bar, docks[side]);
-}
-
 // --- commands --------------------------------------------------------------------
-
-IDocumentRegistry& CMainFrame::Registry()
-{
-    return services_.documents;
-}
-
-ISettingsPlace& CMainFrame::Settings()
-{
-    return services_.settings;
-}
 
 bool CMainFrame::ViewUsable()
 {

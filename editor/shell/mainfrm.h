@@ -5,9 +5,11 @@
 // do the rest, each with its own commands.
 #pragma once
 
+#include "editor/shell/bar_docking.h"
 #include "editor/shell/bookmark_controller.h"
 #include "editor/shell/browser_controller.h"
 #include "editor/shell/document_events.h"
+#include "editor/shell/document_window_places.h"
 #include "editor/shell/frame_accelerators.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/frame_links.h"
@@ -18,6 +20,7 @@
 #include "editor/shell/help_commands.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/macro_controller.h"
+#include "editor/shell/main_tool_bar.h"
 #include "editor/shell/navigation_controller.h"
 #include "editor/shell/search_controller.h"
 #include "editor/shell/settings_commands.h"
@@ -26,19 +29,20 @@
 #include "editor/shell/window_commands.h"
 #include "editor/shell/workspace_controller.h"
 
+#include "winui/gdi.h"
 #include "winui/toolbar.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class COvantaDoc;
 class COvantaView;
-class IDocumentRegistry;
 class COutputBar;
 
 // The frame is the document events and the window that documents, views
 // and bars reach; the bookmark index, the text macros, the editor search,
-// the position tracker and the status are its parts' (FillLinks hands them
+// the position tracker and the status are its parts' (Links hands them
 // out). Privately it is what each of its parts asks of it.
 class CMainFrame : public CMainFrameBase,
                    public IDocumentEvents,
@@ -60,11 +64,10 @@ class CMainFrame : public CMainFrameBase,
 
 public:
     explicit CMainFrame(const FrameServices& services);
-    ~CMainFrame() override;
 
     // The interfaces through which documents, views, bars and the editor
     // control's shell reach the frame and its parts.
-    void FillLinks(FrameLinks& links);
+    FrameLinks Links();
 
     // Documents tell the frame when they open, close, are saved and become
     // the active one.
@@ -76,9 +79,9 @@ public:
 
     // The main window as views, bars and dialogs see it.
     HWND FrameWindow() const override { return m_hWnd; }
-    COvantaView* ActiveOvantaView() override;
+    COvantaView* ActiveOvantaView() override { return m_documentWindows.ActiveOvantaView(); }
     bool HasActiveDocumentWindow() override { return MDIGetActive() != nullptr; }
-    HFONT EditFont() const override { return m_hEditFont; }
+    HFONT EditFont() const override { return m_editFont; }
     bool UseShortPathNames() const override { return m_tools.UseShortPathNames(); }
     COutputBar* OutputBar() const override { return m_tools.OutputBar(); }
     // The modal "Go to line" of the active view.
@@ -87,8 +90,6 @@ public:
     void ShowFileProperties(COvantaDoc* doc) override { m_workspace.ShowFileProperties(doc); }
     void OpenWorkspace(const char* path) override { m_workspace.OpenWorkspace(path); }
 
-    // The source browser, for the editor control's symbol look-ups.
-    CBrowserController& Browser() { return m_browser; }
     CFunctionBar* FunctionBar() const override { return m_browser.FunctionBar(); }
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -99,25 +100,28 @@ public:
     BOOL OnCmdMsg(UINT id, UINT code, void* extra, winui::CmdHandlerInfo* info) override;
 
 private:
+    // The documents' windows and the bars' places.
+    CDocumentWindowPlaces m_documentWindows{*this};
+    CBarDocking m_docking{*this};
     // The frame's parts: keyboard and text macros with the keyboard mapping
     // (macro_controller.cpp); bookmarks (bookmark_controller.cpp); the ways
     // between documents: tabs, stay-on-top button, position history and the
     // document navigator (navigation_controller.cpp); the window commands;
     // tools and the output window (tools_controller.cpp).
     CMacroController m_macros{*this, *this, services_.options, services_.documents, services_.shortcuts};
-    CBookmarkController m_bookmarks{*this, *this};
-    CNavigationController m_navigation{*this, *this, services_.options};
+    CBookmarkController m_bookmarks{*this, *this, services_.documents, services_.settings};
+    CNavigationController m_navigation{*this, *this, services_.documents, services_.settings, services_.options};
     CWindowCommands m_windowCommands{*this, services_.documents};
     CHelpCommands m_help{*this, services_.options};
     CToolsController m_tools{*this, *this, services_.settings, services_.options, services_.documents};
 
     int m_nOpenDocs = 0;
     int m_nAutoSaveTimer = 0;
-    int m_nSaveImage = -1;
-    winui::CToolBar m_wndToolBar;
+    CMainToolBar m_toolBar;
     // The status bar and what it shows.
     CFrameStatus m_status{*this};
-    HFONT m_hEditFont = nullptr;
+    // The editor font, deleted with the frame.
+    winui::CFont m_editFont;
 
     // The frame's own messages (mainfrm.cpp).
     int OnCreate(LPCREATESTRUCTA cs);
@@ -157,15 +161,15 @@ private:
     std::unique_ptr<CFrameWorkspaceHooks> m_pWorkspaceHooks;
 
     // What the parts ask of the frame (mainfrm.cpp).
-    winui::CToolBar& MainToolBar() override { return m_wndToolBar; }
+    winui::CToolBar& MainToolBar() override { return m_toolBar.Bar(); }
     CEditorStatusBar& StatusBar() override { return m_status.Bar(); }
-    // Docks bar on the side where leftOf is docked, just right of it.
-    void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) override;
-    // The code of a bar's place: 1 top, 2 bottom, 3 right, 4 left, +0x10 hidden.
-    int GetBarState(HWND bar) override;
-    // Docks bar on side (1 top, 2 bottom, 3 right, 4 left) unless it is
-    // docked there already.
-    void DockBarAtSide(winui::CControlBar& bar, int side) override;
+    // Where the bars stand and where they dock: the docking part's.
+    void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) override
+    {
+        m_docking.DockControlBarLeftOf(bar, leftOf);
+    }
+    int GetBarState(HWND bar) override { return m_docking.GetBarState(bar); }
+    void DockBarAtSide(winui::CControlBar& bar, int side) override { m_docking.DockBarAtSide(bar, side); }
     void ShowBar(winui::CControlBar& bar, bool show) override { ShowControlBar(&bar, show ? TRUE : FALSE, FALSE); }
     // [Ovanta] "Main": "M" maximises the frame (by a posted message), four
     // numbers "left,top,right,bottom" move it there, within a screen's work
@@ -177,7 +181,7 @@ private:
     }
     // Makes font the editor font; the old one is handed back so that the
     // caller deletes it once the views have taken the new one.
-    HFONT SwapEditFont(HFONT font) override;
+    HFONT SwapEditFont(HFONT font) override { return std::exchange(m_editFont.m_hObject, font); }
     // The status that the tools, the browser and the workspace show, and
     // what follows it.
     IStatusSink& Status() override { return m_status; }
@@ -199,22 +203,25 @@ private:
     const std::string& WorkspacePath() const override { return m_workspace.WorkspacePath(); }
     // The tools' and the browser's way to documents, and the tools' needs.
     IDocumentNavigator& Navigator() override { return m_navigation.Navigator(); }
-    // The open documents and the settings place, for the bookmarks and the
-    // navigator.
-    IDocumentRegistry& Registry() override;
-    ISettingsPlace& Settings() override;
     int OpenDocumentCount() const override { return m_nOpenDocs; }
     int PlayKeyboardMacro(const char* path) override { return m_macros.PlayKeyboardMacro(path); }
     void OutputBarToggled() override { m_browser.SyncTagsPane(); }
     // The output bar, made or shown first when it is not shown.
-    COutputBar* ShownOutputBar() override;
+    COutputBar* ShownOutputBar() override { return m_tools.ShownOutputBar(); }
     void EnsureTextMacros() override { m_macros.EnsureTextMacros(); }
-    // Where the documents' windows stand, for the workspaces.
-    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override;
-    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override;
-    void MinimizeDocument(COvantaDoc* doc) override;
-    void ActivateDocument(COvantaDoc* doc, bool maximize) override;
-    COvantaDoc* ActiveDocument(bool& maximized) override;
+    // Where the documents' windows stand, for the workspaces: the document
+    // windows' part.
+    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override
+    {
+        return m_documentWindows.GetDocumentPlace(doc, place);
+    }
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override
+    {
+        m_documentWindows.RestoreDocumentPlace(doc, topLine, caret);
+    }
+    void MinimizeDocument(COvantaDoc* doc) override { m_documentWindows.MinimizeDocument(doc); }
+    void ActivateDocument(COvantaDoc* doc, bool maximize) override { m_documentWindows.ActivateDocument(doc, maximize); }
+    COvantaDoc* ActiveDocument(bool& maximized) override { return m_documentWindows.ActiveDocument(maximized); }
     bool InPrintPreview() const override;
     // Settings without "AutoSaveTime" end the running auto-save timer; the
     // backup options start it again with their minutes.

@@ -8,23 +8,15 @@
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 
-winui::CMDIFrameWnd* MakeMainFrame(FrameLinks& links, const FrameServices& services)
+MadeFrame MakeMainFrame(const FrameServices& services)
 {
     auto* frame = new CMainFrame(services);
-    frame->FillLinks(links);
-    return frame;
+    return MadeFrame{frame, frame->Links()};
 }
 
-void CMainFrame::FillLinks(FrameLinks& links)
+FrameLinks CMainFrame::Links()
 {
-    links.documents = this;
-    links.status = &m_status;
-    links.bookmarks = &m_bookmarks;
-    links.textMacros = &m_macros;
-    links.window = this;
-    links.search = &m_search;
-    links.positions = &m_navigation;
-    links.symbols = &m_browser;
+    return FrameLinks{*this, m_status, m_bookmarks, m_macros, *this, m_search, m_navigation, m_browser};
 }
 
 void CMainFrame::DocumentSaved(COvantaDoc* doc, const std::string& previousPath)

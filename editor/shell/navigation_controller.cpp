@@ -96,7 +96,7 @@ void CNavigationController::OnFileBar()
     }
     // The user's choice is held with the bar's side, and written at once.
     const int fileBar = options_.fileBar;
-    WriteOption(host_.Settings(), options_, &SettingsValues::fileBar,
+    WriteOption(settings_, options_, &SettingsValues::fileBar,
                 BarSide(fileBar) | (tabBar_.IsVisible() ? 0 : kBarHidden));
     tabBar_.LayoutTabs();
 }
@@ -178,7 +178,7 @@ LRESULT CNavigationController::GoToDefinition(CNColorEditCtrl& from, const CSymb
 
     DocumentPlace place;
     // The symbol's document when it is still open, else its file.
-    for (COvantaDoc* doc : host_.Registry().Documents())
+    for (COvantaDoc* doc : documents_.Documents())
         if (doc == symbol.document)
             place.document = doc;
     if (!place.document && symbol.file)
@@ -254,7 +254,7 @@ CColorEdit* CFrameDocumentWindows::EditorOfDocument(COvantaDoc* doc)
 
 CColorEdit* CFrameDocumentWindows::EditorOfOpenFile(const std::string& path)
 {
-    for (COvantaDoc* doc : host_.Registry().Documents()) {
+    for (COvantaDoc* doc : documents_.Documents()) {
         const std::string& name = doc->GetPathName();
         if (!name.empty() && _stricmp(name.c_str(), path.c_str()) == 0)
             return EditorOfDocument(doc);
@@ -269,7 +269,7 @@ CColorEdit* CFrameDocumentWindows::OpenFile(const std::string& path)
 
 COvantaDoc* CFrameDocumentWindows::OpenDocument(const std::string& path)
 {
-    return dynamic_cast<COvantaDoc*>(host_.Registry().OpenDocumentFile(path.c_str()));
+    return dynamic_cast<COvantaDoc*>(documents_.OpenDocumentFile(path.c_str()));
 }
 
 CColorEdit* CFrameDocumentWindows::ActiveEditor()
@@ -280,7 +280,7 @@ CColorEdit* CFrameDocumentWindows::ActiveEditor()
 
 void CFrameDocumentWindows::BringForward(CColorEdit& editor)
 {
-    COvantaView* view = ViewOfEditor(host_.Registry(), editor);
+    COvantaView* view = ViewOfEditor(documents_, editor);
     winui::CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
     if (!child)
         return;
@@ -291,7 +291,7 @@ void CFrameDocumentWindows::BringForward(CColorEdit& editor)
 
 void CFrameDocumentWindows::CaretPlaced(CColorEdit& editor)
 {
-    if (COvantaView* view = ViewOfEditor(host_.Registry(), editor)) {
+    if (COvantaView* view = ViewOfEditor(documents_, editor)) {
         view->NotifyCaret();
         view->DrawLineNumbers(nullptr);
     }

@@ -20,6 +20,8 @@
 
 class COvantaDoc;
 class CNColorEditCtrl;
+class IDocumentRegistry;
+class ISettingsPlace;
 struct CSymbolHit;
 struct SettingsValues;
 
@@ -30,7 +32,10 @@ class CCmdUI;
 // The documents' windows in the frame, as the navigator reaches them.
 class CFrameDocumentWindows : public IPlaceWindows {
 public:
-    CFrameDocumentWindows(CMainFrameBase& frame, INavigationHost& host) : frame_(frame), host_(host) {}
+    CFrameDocumentWindows(CMainFrameBase& frame, INavigationHost& host, IDocumentRegistry& documents)
+        : frame_(frame), host_(host), documents_(documents)
+    {
+    }
 
     CColorEdit* EditorOfDocument(COvantaDoc* doc) override;
     CColorEdit* EditorOfOpenFile(const std::string& path) override;
@@ -43,12 +48,17 @@ public:
 private:
     CMainFrameBase& frame_;
     INavigationHost& host_;
+    IDocumentRegistry& documents_;
 };
 
 class CNavigationController : public winui::CCmdTarget, public IPositionTracker {
 public:
-    CNavigationController(CMainFrameBase& frame, INavigationHost& host, SettingsValues& options)
-        : frame_(frame), host_(host), options_(options), tabBar_(host, options), windows_(frame, host)
+    // The open documents, the settings place the tab bar's place is
+    // written to, and the options that hold it.
+    CNavigationController(CMainFrameBase& frame, INavigationHost& host, IDocumentRegistry& documents,
+                          ISettingsPlace& settings, SettingsValues& options)
+        : frame_(frame), host_(host), documents_(documents), settings_(settings), options_(options),
+          tabBar_(host, documents, options), windows_(frame, host, documents)
     {
     }
 
@@ -93,6 +103,8 @@ private:
 
     CMainFrameBase& frame_;
     INavigationHost& host_;
+    IDocumentRegistry& documents_;
+    ISettingsPlace& settings_;
     SettingsValues& options_;
     CDocTabBar tabBar_;
     CSmallToggleButton toggleButton_;

@@ -21,98 +21,75 @@
 #include "editor/shell/input_line_dlg.h"
 #include "editor/tools/output_bar.h"
 
-COvantaView* COvantaEditorShell::ViewOf(CNColorEditCtrl& editor)
-{
-    // A view's control holds the view's own shell.
-    auto* shell = dynamic_cast<COvantaEditorShell*>(&editor.Shell());
-    return shell ? &shell->View() : nullptr;
-}
-
 HWND COvantaEditorShell::MainFrame()
 {
-    IFrameWindow* frame = services_.frame.window;
-    return frame ? frame->FrameWindow() : nullptr;
+    return services_.frame.window.FrameWindow();
 }
 
 int COvantaEditorShell::LookupSymbols(const std::string& name, CSymbolHitLists& hits)
 {
-    ISymbolSource* symbols = services_.frame.symbols;
-    return symbols ? symbols->LookupSymbols(name, hits) : 0;
+    return services_.frame.symbols.LookupSymbols(name, hits);
 }
 
 bool COvantaEditorShell::AutoBrowserEnabled()
 {
-    ISymbolSource* symbols = services_.frame.symbols;
-    return symbols && symbols->AutoBrowserEnabled();
+    return services_.frame.symbols.AutoBrowserEnabled();
 }
 
 int COvantaEditorShell::PrepareSearch(const std::string& word)
 {
-    IEditorSearchHost* search = services_.frame.search;
-    return search ? search->PrepareEditorSearch(word) : 0;
+    return services_.frame.search.PrepareEditorSearch(word);
 }
 
 void COvantaEditorShell::PostSearch()
 {
-    if (IEditorSearchHost* search = services_.frame.search)
-        search->PostEditorSearch();
+    services_.frame.search.PostEditorSearch();
 }
 
 void COvantaEditorShell::SetStatusText(int pane, const std::string& text)
 {
     const FrameLinks& frame = services_.frame;
-    if (!frame.status || !frame.window)
-        return;
     // The read-only pane is drawn by the bar itself and shows the active
     // editor, whichever editor repainted.
     if (pane == CEditorStatusBar::kReadOnlyPane) {
-        if (COvantaView* view = frame.window->ActiveOvantaView())
-            frame.status->SetReadOnlyPane(view->Editor().IsReadOnlyText());
+        if (COvantaView* view = frame.window.ActiveOvantaView())
+            frame.status.SetReadOnlyPane(view->Editor().IsReadOnlyText());
     } else
-        frame.status->SetPaneText(pane, text.c_str());
+        frame.status.SetPaneText(pane, text.c_str());
 }
 
 void COvantaEditorShell::SetProgress(int percent)
 {
-    if (IStatusSink* status = services_.frame.status)
-        status->SetProgressPos(percent);
+    services_.frame.status.SetProgressPos(percent);
 }
 
 void COvantaEditorShell::ShowCaretPosition(FilePlace caret, int)
 {
     const FrameLinks& frame = services_.frame;
-    if (!frame.status || !frame.window)
-        return;
     // The active view knows the size of its text; without one the caret
     // alone is shown.
-    if (COvantaView* view = frame.window->ActiveOvantaView())
+    if (COvantaView* view = frame.window.ActiveOvantaView())
         view->NotifyCaret();
     else
-        frame.status->UpdateStatusBar(caret.line.Value() + 1, caret.column + 1, 0);
+        frame.status.UpdateStatusBar(caret.line.Value() + 1, caret.column + 1, 0);
 }
 
-void COvantaEditorShell::EditorRefreshed(CNColorEditCtrl& editor)
+void COvantaEditorShell::EditorRefreshed()
 {
     // The Save button shows the active document, whichever view painted.
     const FrameLinks& frame = services_.frame;
-    if (!frame.status)
-        return;
-    COvantaView* active = frame.window ? frame.window->ActiveOvantaView() : nullptr;
-    frame.status->ShowModifiedState(active ? active->Editor().GetModify() : editor.GetModify());
+    COvantaView* active = frame.window.ActiveOvantaView();
+    frame.status.ShowModifiedState((active ? *active : view_).Editor().GetModify());
 }
 
-std::string COvantaEditorShell::DocumentTitle(CNColorEditCtrl& editor)
+std::string COvantaEditorShell::DocumentTitle()
 {
-    COvantaView* view = ViewOf(editor);
-    return view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string();
+    return view_.GetDocument() ? view_.GetDocument()->GetTitle() : std::string();
 }
 
-void COvantaEditorShell::ShowProperties(CNColorEditCtrl& editor)
+void COvantaEditorShell::ShowProperties()
 {
-    COvantaView* view = ViewOf(editor);
-    IFrameWindow* frame = services_.frame.window;
-    if (view && frame)
-        frame->ShowFileProperties(view->GetOvantaDoc());
+    services_.frame.window.ShowFileProperties(view_.GetOvantaDoc());
 }
 
 void COvantaEditorShell::DirectoryChanged(const std::string& dir)
@@ -134,97 +111,89 @@ void COvantaEditorShell::RecordMacroEvent(intptr_t value, int extra, uint32_t ki
 
 int COvantaEditorShell::TextMacroCount()
 {
-    ITextMacroHost* macros = services_.frame.textMacros;
-    return macros ? static_cast<int>(macros->TextMacros().size()) : 0;
+    return static_cast<int>(services_.frame.textMacros.TextMacros().size());
 }
 
 bool COvantaEditorShell::GetTextMacro(int index, std::string& name, std::string& text)
 {
-    ITextMacroHost* macros = services_.frame.textMacros;
-    if (!macros || index < 0 || index >= static_cast<int>(macros->TextMacros().size()))
+    const std::vector<TextMacro>& macros = services_.frame.textMacros.TextMacros();
+    if (index < 0 || index >= static_cast<int>(macros.size()))
         return false;
-    const TextMacro& macro = macros->TextMacros()[static_cast<size_t>(index)];
+    const TextMacro& macro = macros[static_cast<size_t>(index)];
     name = macro.name;
     text = macro.text;
     return true;
 }
 
-void COvantaEditorShell::ReloadTextMacros(CNColorEditCtrl& editor)
+void COvantaEditorShell::ReloadTextMacros()
 {
-    if (ITextMacroHost* macros = services_.frame.textMacros) {
-        macros->LoadTextMacros();
-        macros->ActualizeMacros(editor);
-    }
+    ITextMacroHost& macros = services_.frame.textMacros;
+    macros.LoadTextMacros();
+    macros.ActualizeMacros(view_.Editor());
 }
 
-bool COvantaEditorShell::HasBookmark(CNColorEditCtrl& editor, FileLine line)
+bool COvantaEditorShell::HasBookmark(FileLine line)
 {
-    IBookmarkIndex* bookmarks = services_.frame.bookmarks;
-    return bookmarks && bookmarks->HasBookmark(editor, line);
+    return services_.frame.bookmarks.HasBookmark(view_.Editor(), line);
 }
 
-void COvantaEditorShell::AddBookmark(CNColorEditCtrl& editor, FileLine line, const std::string& name)
+void COvantaEditorShell::AddBookmark(FileLine line, const std::string& name)
 {
-    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->AddBookmarkAt(editor, line, name);
+    services_.frame.bookmarks.AddBookmarkAt(view_.Editor(), line, name);
 }
 
-void COvantaEditorShell::RemoveBookmark(CNColorEditCtrl& editor, FileLine line)
+void COvantaEditorShell::RemoveBookmark(FileLine line)
 {
-    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->RemoveBookmarkAt(editor, line);
+    services_.frame.bookmarks.RemoveBookmarkAt(view_.Editor(), line);
 }
 
-void COvantaEditorShell::RefreshBookmarks(CNColorEditCtrl&)
+void COvantaEditorShell::RefreshBookmarks()
 {
-    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->RefreshBookmarkButtons();
+    services_.frame.bookmarks.RefreshBookmarkButtons();
 }
 
-bool COvantaEditorShell::TracksPositions(CNColorEditCtrl& editor)
+bool COvantaEditorShell::TracksPositions()
 {
-    return ViewOf(editor) != nullptr;
+    // Every view's editor takes part.
+    return true;
 }
 
-void COvantaEditorShell::SetPendingPosition(CNColorEditCtrl& editor, int topRow, FileLine caretLine, int offset)
+void COvantaEditorShell::SetPendingPosition(int topRow, FileLine caretLine, int offset)
 {
-    if (IPositionTracker* positions = services_.frame.positions)
-        positions->SetPendingPosition(editor, topRow, caretLine.Value(), offset);
+    services_.frame.positions.SetPendingPosition(view_.Editor(), topRow, caretLine.Value(), offset);
 }
 
-void COvantaEditorShell::EditorActivated(CNColorEditCtrl& editor)
+void COvantaEditorShell::EditorActivated()
 {
-    if (IPositionTracker* positions = services_.frame.positions)
-        positions->EditorActivated(editor);
+    services_.frame.positions.EditorActivated(view_.Editor());
 }
 
-LRESULT COvantaEditorShell::GoToDefinition(CNColorEditCtrl& from, const CSymbolHit& symbol)
+LRESULT COvantaEditorShell::GoToDefinition(const CSymbolHit& symbol)
 {
-    IPositionTracker* positions = services_.frame.positions;
-    return positions ? positions->GoToDefinition(from, symbol) : 0;
+    return services_.frame.positions.GoToDefinition(view_.Editor(), symbol);
 }
 
 bool COvantaEditorShell::OutputBarVisible()
 {
-    IFrameWindow* frame = services_.frame.window;
-    return frame && frame->OutputBar() && frame->OutputBar()->IsVisible();
+    COutputBar* bar = services_.frame.window.OutputBar();
+    return bar && bar->IsVisible();
 }
 
 void COvantaEditorShell::ShowAndClearPane(int pane)
 {
-    IFrameWindow* frame = services_.frame.window;
-    if (!frame || !frame->OutputBar())
+    COutputBar* bar = services_.frame.window.OutputBar();
+    if (!bar)
         return;
-    frame->OutputBar()->ShowPane(pane);
-    frame->OutputBar()->Pane(pane).SetPaneText("");
+    bar->ShowPane(pane);
+    bar->Pane(pane).SetPaneText("");
 }
 
 void COvantaEditorShell::AppendPaneLine(int pane, const std::string& line)
 {
-    IFrameWindow* frame = services_.frame.window;
-    if (!frame || !frame->OutputBar())
+    COutputBar* bar = services_.frame.window.OutputBar();
+    if (!bar)
         return;
-    COutputEdit& edit = frame->OutputBar()->Pane(pane);
+    COutputEdit& edit = bar->Pane(pane);
     // The first line fills the emptied pane, without a blank line above.
     if (edit.GetTextLength() == 0)
         edit.SetPaneText(line.substr(0, kAppendLineCut).c_str());
@@ -241,8 +210,7 @@ bool COvantaEditorShell::SaveLineWrap()
 bool COvantaEditorShell::AskLine(const std::string& caption, const std::string& label, std::string& text,
                                  int& keys)
 {
-    IFrameWindow* frame = services_.frame.window;
-    CInputLineDlg dlg(frame ? frame->FrameWindow() : nullptr, caption, label, text);
+    CInputLineDlg dlg(services_.frame.window.FrameWindow(), caption, label, text);
     if (dlg.DoModal() != IDOK)
         return false;
     text = dlg.m_strText;

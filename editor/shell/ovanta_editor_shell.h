@@ -1,7 +1,8 @@
 // COvantaEditorShell: what the editor control of one of Ovanta's views asks
 // of the program around it, answered by the main frame's parts, the open
 // documents and the settings place. Each view makes its own with what the
-// view was given (DocumentServices) and hands it to its control.
+// view was given (DocumentServices) and hands it to its control: the
+// editor the shell speaks for is its view's.
 #pragma once
 
 #include "editor/syntax/window/editor_shell.h"
@@ -21,29 +22,29 @@ public:
     void SetStatusText(int pane, const std::string& text) override;
     void SetProgress(int percent) override;
     void ShowCaretPosition(FilePlace caret, int position) override;
-    void EditorRefreshed(CNColorEditCtrl& editor) override;
-    std::string DocumentTitle(CNColorEditCtrl& editor) override;
-    void ShowProperties(CNColorEditCtrl& editor) override;
+    void EditorRefreshed() override;
+    std::string DocumentTitle() override;
+    void ShowProperties() override;
     void DirectoryChanged(const std::string& dir) override;
     std::string WorkspacePath() override;
     // Keyboard and text macros (the frame's recorder and "macro.txt").
     void RecordMacroEvent(intptr_t value, int extra, uint32_t kind) override;
     int TextMacroCount() override;
     bool GetTextMacro(int index, std::string& name, std::string& text) override;
-    void ReloadTextMacros(CNColorEditCtrl& editor) override;
+    void ReloadTextMacros() override;
     // Bookmarks and the position history (the frame's bookmark bar and
     // history).
-    bool HasBookmark(CNColorEditCtrl& editor, FileLine line) override;
-    void AddBookmark(CNColorEditCtrl& editor, FileLine line, const std::string& name) override;
-    void RemoveBookmark(CNColorEditCtrl& editor, FileLine line) override;
-    void RefreshBookmarks(CNColorEditCtrl& editor) override;
-    bool TracksPositions(CNColorEditCtrl& editor) override;
-    void SetPendingPosition(CNColorEditCtrl& editor, int topRow, FileLine caretLine, int offset) override;
-    void EditorActivated(CNColorEditCtrl& editor) override;
+    bool HasBookmark(FileLine line) override;
+    void AddBookmark(FileLine line, const std::string& name) override;
+    void RemoveBookmark(FileLine line) override;
+    void RefreshBookmarks() override;
+    bool TracksPositions() override;
+    void SetPendingPosition(int topRow, FileLine caretLine, int offset) override;
+    void EditorActivated() override;
     // The source browser's maps.
     int LookupSymbols(const std::string& name, CSymbolHitLists& hits) override;
     bool AutoBrowserEnabled() override;
-    LRESULT GoToDefinition(CNColorEditCtrl& from, const CSymbolHit& symbol) override;
+    LRESULT GoToDefinition(const CSymbolHit& symbol) override;
     // The editor's "Search" command through the frame's find dialog.
     int PrepareSearch(const std::string& word) override;
     void PostSearch() override;
@@ -56,9 +57,6 @@ public:
     bool AskLine(const std::string& caption, const std::string& label, std::string& text, int& keys) override;
     // The options the view was given, as they stand when the control asks.
     SyntaxEditSettings EditorSettings() override;
-
-    // The view that embeds the editor, or null.
-    static COvantaView* ViewOf(CNColorEditCtrl& editor);
 
 private:
     COvantaView& view_;

@@ -106,13 +106,9 @@ COvantaApp::~COvantaApp()
         CloseHandle(mutex_);
 }
 
-const FrameLinks& COvantaApp::Frame() const
+IFrameWindow& COvantaApp::Frame() const
 {
-    static const FrameLinks none;
-    // Before the frame's window is made and from its destruction on
-    // (m_hMainWnd is cleared then), nothing reaches the frame.
-    return frameWindow_ && m_hMainWnd && winui::CWnd::FromHandle(m_hMainWnd) == frameWindow_ ? frameLinks_
-                                                                                              : none;
+    return m_pDocTemplate->Services().frame.window;
 }
 
 CPositionRecentFileList* COvantaApp::RecentFiles() const
@@ -215,28 +211,25 @@ BOOL COvantaApp::InitInstance()
     if (!m_hcurMargin)
         m_hcurMargin = m_hcurArrow;
 
-    // Documents and views get what they use from the template that makes
-    // them; the frame's links follow once the frame exists.
+    // The frame's object comes first: documents and views get its links,
+    // with everything else they use, from the template that makes them.
+    MadeFrame made =
+        MakeMainFrame(FrameServices{settings_, options_, *registry_, *this, *this, *this, m_bMultipleInstances != 0});
     m_pDocManager = std::make_unique<COvantaDocManager>(*registry_, options_);
-    m_pDocTemplate = new COvantaDocTemplate(IDR_OVANTATYPE,
-                                            DocumentServices{*registry_, settings_, options_, m_printing, m_hcurMargin, {}});
+    m_pDocTemplate = new COvantaDocTemplate(
+        IDR_OVANTATYPE, DocumentServices{*registry_, settings_, options_, m_printing, m_hcurMargin, made.links});
     AddDocTemplate(m_pDocTemplate);
 
-    FrameLinks links;
-    winui::CMDIFrameWnd* frame =
-        MakeMainFrame(links, FrameServices{settings_, options_, *registry_, *this, *this, *this, m_bMultipleInstances != 0});
+    winui::CMDIFrameWnd* frame = made.window;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | winui::FWS_ADDTOTITLE)) {
         delete frame;
         return FALSE;
     }
     m_hMainWnd = frame->m_hWnd;
-    frameLinks_ = links;
-    frameWindow_ = frame;
-    m_pDocTemplate->SetFrameLinks(links);
     ::DragAcceptFiles(m_hMainWnd, TRUE);
     // The printer font of the settings read above, once the frame holds
     // the editor font.
-    LoadPrintFont(options_.printFont, links.window->EditFont());
+    LoadPrintFont(options_.printFont, made.links.window.EditFont());
 
     ::ShowWindow(m_hMainWnd, m_nCmdShow);
     ::UpdateWindow(m_hMainWnd);
@@ -346,8 +339,7 @@ void COvantaApp::ParseParam(const ParamCall& call)
     if (!ComposeHandOverText(call.text, startDir_, 0, text))
         text = call.text;
     if (IsWorkspaceArgument(text)) {
-        if (IFrameWindow* frame = Frame().window)
-            frame->OpenWorkspace(text.substr(2).c_str());
+        Frame().OpenWorkspace(text.substr(2).c_str());
     } else {
         OpenDocumentFile(text.c_str());
     }
@@ -622,8 +614,8 @@ void COvantaApp::OnUpdateToggleSingleInstance(winui::CCmdUI* ui)
 
 void COvantaApp::OnPrintSettings()
 {
-    IFrameWindow* frame = Frame().window;
-    if (!frame || !frame->HasActiveDocumentWindow())
+    IFrameWindow& frame = Frame();
+    if (!frame.HasActiveDocumentWindow())
         return;
     PrintOptions print = PrintOptionsOf(options_);
     CPrintOptionsDlg dlg(print, m_printing.fromLine, m_printing.toLine, m_printing.font, m_hMainWnd);
@@ -632,7 +624,7 @@ void COvantaApp::OnPrintSettings()
     // The selected lines when the selection spans lines, else the range held.
     dlg.m_nFirstLine = m_printing.fromLine;
     dlg.m_nLastLine = m_printing.toLine;
-    if (COvantaView* view = frame->ActiveOvantaView())
+    if (COvantaView* view = frame.ActiveOvantaView())
         view->PrintRange(dlg.m_nFirstLine, dlg.m_nLastLine);
     if (dlg.DoModal() != IDOK)
         return;

@@ -28,6 +28,7 @@
 class CAppDocumentRegistry;
 class COvantaDocTemplate;
 class COvantaDoc;
+class IFrameWindow;
 struct FontValues;
 
 // Recent files that remember where the caret stood.
@@ -114,8 +115,6 @@ public:
     // Every document's views take a change (hint 0 syntax colouring, 1 font,
     // 2 line numbers, 8 colours, 16 line wrapping).
     void UpdateAllDocuments(LPARAM hint);
-    // The main frame's interfaces while its window exists, else all null.
-    const FrameLinks& Frame() const;
 
     // Commands.
     void OnAppAbout();
@@ -142,6 +141,9 @@ public:
     void SetAccelerators(HACCEL table) override;
 
 private:
+    // The main frame's window as the documents reach it; made before them.
+    IFrameWindow& Frame() const;
+
     CSettingsPlace settings_{m_profile, std::string()};
     // The options in force: read from the settings place, handed to the
     // frame, the documents and the views.
@@ -162,10 +164,6 @@ private:
     // The folder the program was started in.
     std::string startDir_;
     HANDLE mutex_ = nullptr;
-    // The main frame's interfaces and its window object, which tells
-    // whether they still hold.
-    FrameLinks frameLinks_;
-    const winui::CWnd* frameWindow_ = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -28,7 +28,7 @@ COvantaDoc::~COvantaDoc() = default;
 
 HWND COvantaDoc::Owner() const
 {
-    return services_.frame.window ? services_.frame.window->FrameWindow() : nullptr;
+    return services_.frame.window.FrameWindow();
 }
 
 COvantaView* COvantaDoc::FirstView() const
@@ -64,8 +64,7 @@ void COvantaDoc::DeleteContents()
 
 void COvantaDoc::DocumentOpened()
 {
-    if (IDocumentEvents* events = services_.frame.documents)
-        events->DocumentOpened(this);
+    services_.frame.documents.DocumentOpened(this);
 }
 
 BOOL COvantaDoc::OnNewDocument()
@@ -85,10 +84,8 @@ BOOL COvantaDoc::OnNewDocument()
     if (services_.options.lineWrap != 0 && services_.options.lineWrap < kLongLineWrap)
         edit.SetWordWrap(services_.options.lineWrap, services_.options.wrapOnWords != 0);
     DocumentOpened();
-    if (IStatusSink* status = services_.frame.status) {
-        status->UpdateStatusBar(1, 1, 0);
-        status->ShowModifiedState(0);
-    }
+    services_.frame.status.UpdateStatusBar(1, 1, 0);
+    services_.frame.status.ShowModifiedState(0);
     return TRUE;
 }
 
@@ -106,18 +103,16 @@ static bool lf_only_file(const char* path)
 
 BOOL COvantaDoc::OnOpenDocument(const char* path)
 {
-    IStatusSink* frame = services_.frame.status;
+    IStatusSink& status = services_.frame.status;
     COvantaView* view = FirstView();
     if (!view)
         return FALSE;
-    if (frame)
-        frame->ShowProgress(true);
+    status.ShowProgress(true);
     HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         winui::ShowMessageBox(Owner(), "Failed to open document.", "Ovanta",
                               MB_OK | MB_ICONEXCLAMATION);
-        if (frame)
-            frame->ShowProgress(false);
+        status.ShowProgress(false);
         return FALSE;
     }
     CloseHandle(h);
@@ -128,8 +123,7 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     edit.Core().SetTabWidth(services_.options.tabWidth);
     edit.Core().SetTabDisplay(services_.options.showTabs);
     if (!edit.LoadFile(full.c_str())) {
-        if (frame)
-            frame->ShowProgress(false);
+        status.ShowProgress(false);
         return FALSE;
     }
     // The original is kept once the file is open: a refused file leaves
@@ -151,16 +145,13 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
 
     view->CountFileLines();
     DocumentOpened();
-    if (frame) {
-        frame->UpdateStatusBar(1, 1, view->DiskSize());
-        frame->SetReadOnlyPane(edit.IsReadOnlyText());
-        frame->ShowModifiedState(0);
-    }
+    status.UpdateStatusBar(1, 1, view->DiskSize());
+    status.SetReadOnlyPane(edit.IsReadOnlyText());
+    status.ShowModifiedState(0);
     // A save would turn soft breaks into line breaks: the file changes.
     edit.SetModify(view->SavesBreaks() ? 1 : 0);
     m_bModified = edit.GetModify() != 0;
-    if (frame)
-        frame->ShowProgress(false);
+    status.ShowProgress(false);
     return TRUE;
 }
 
@@ -193,8 +184,8 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
         CopyFileA(path, backup.c_str(), FALSE);
         SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    ITextMacroHost* macros = services_.frame.textMacros;
-    const bool reloadMacros = macros && macros->MacrosBeforeSave(path, edit);
+    ITextMacroHost& macros = services_.frame.textMacros;
+    const bool reloadMacros = macros.MacrosBeforeSave(path, edit);
     if (!edit.SaveFile(path, o.saveLineWrap != 0, m_state.unixFormat != 0)) {
         // The file on disk is untouched (the text goes through a temporary
         // and a rename); the document stays modified.
@@ -206,11 +197,10 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
         return FALSE;
     }
     if (reloadMacros)
-        macros->LoadTextMacros();
+        macros.LoadTextMacros();
     edit.SetModify(0);
     SetModifiedFlag(FALSE);
-    if (IStatusSink* status = services_.frame.status)
-        status->ShowModifiedState(0);
+    services_.frame.status.ShowModifiedState(0);
     return TRUE;
 }
 
@@ -248,8 +238,7 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     view->Editor().SetReadOnly(attributes != INVALID_FILE_ATTRIBUTES &&
                                (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
     services_.registry.UpdateDocumentTitles(this);
-    if (IDocumentEvents* events = services_.frame.documents)
-        events->DocumentSaved(this, previousPath);
+    services_.frame.documents.DocumentSaved(this, previousPath);
     return TRUE;
 }
 
@@ -285,13 +274,11 @@ void COvantaDoc::StoreRecentPosition(COvantaView* view)
 
 void COvantaDoc::OnCloseDocument()
 {
-    IDocumentEvents* frame = services_.frame.documents;
-    if (frame)
-        frame->DocumentClosing(this);
+    IDocumentEvents& frame = services_.frame.documents;
+    frame.DocumentClosing(this);
     StoreRecentPosition(FirstView());
     // The frames and views go first; the buffers are freed after them
     // (DeleteContents), so no control paints from freed storage.
     winui::CDocument::OnCloseDocument();
-    if (frame)
-        frame->DocumentClosed();
+    frame.DocumentClosed();
 }

@@ -72,7 +72,7 @@ COvantaView::COvantaView(const DocumentServices& services) : services_(services)
 
 HWND COvantaView::Owner() const
 {
-    return services_.frame.window ? services_.frame.window->FrameWindow() : m_hWnd;
+    return services_.frame.window.FrameWindow();
 }
 
 COvantaDoc* COvantaView::GetOvantaDoc() const
@@ -110,8 +110,7 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
 
 void COvantaView::OnDestroy()
 {
-    if (IBookmarkIndex* bookmarks = services_.frame.bookmarks)
-        bookmarks->RemoveBookmarksOf(m_wndEdit);
+    services_.frame.bookmarks.RemoveBookmarksOf(m_wndEdit);
     COvantaDoc* doc = GetOvantaDoc();
     // The last view of a document leaves its place for the recent list.
     if (doc && doc->GetViews().size() == 1)
@@ -135,9 +134,8 @@ void COvantaView::OnInitialUpdate()
         }
         m_wndEdit.Core().SetTabWidth(services_.options.tabWidth);
         m_wndEdit.Core().SetTabDisplay(services_.options.showTabs);
-        if (IFrameWindow* frame = services_.frame.window)
-            if (HFONT font = frame->EditFont())
-                m_wndEdit.SetEditFont(font, FALSE);
+        if (HFONT font = services_.frame.window.EditFont())
+            m_wndEdit.SetEditFont(font, FALSE);
         HDC dc = ::GetDC(m_hWnd);
         SIZE digit{0, 0};
         GetTextExtentPoint32A(dc, "0", 1, &digit);
@@ -233,9 +231,8 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
     COvantaDoc* doc = GetOvantaDoc();
     switch (hint) {
     case kHintFont:
-        if (IFrameWindow* frame = services_.frame.window)
-            if (HFONT font = frame->EditFont())
-                m_wndEdit.SetEditFont(font, TRUE);
+        if (HFONT font = services_.frame.window.EditFont())
+            m_wndEdit.SetEditFont(font, TRUE);
         // The cell size changed: so may the margin's width.
         LayoutEditor();
         break;
@@ -274,12 +271,10 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
         // temporary, so a failure leaves the file as it was).
         if (doc && !m_wndEdit.IsReadOnlyText() && m_wndEdit.GetModify() &&
             !doc->GetPathName().empty() && doc->FirstView() == this) {
-            if (IStatusSink* status = services_.frame.status)
-                status->SetMessageText("automatisch Speichern..");
+            services_.frame.status.SetMessageText("automatisch Speichern..");
             m_wndEdit.SaveFile(doc->GetPathName().c_str(), services_.options.saveLineWrap != 0,
                                doc->State().unixFormat != 0);
-            if (IStatusSink* status = services_.frame.status)
-                status->SetMessageText("");
+            services_.frame.status.SetMessageText("");
         }
         break;
     default:
@@ -297,8 +292,7 @@ void COvantaView::OnActivateView(BOOL activate, winui::CView*, winui::CView*)
 {
     if (activate) {
         NotifyCaret();
-        if (IDocumentEvents* events = services_.frame.documents)
-            events->DocumentActivated(GetOvantaDoc());
+        services_.frame.documents.DocumentActivated(GetOvantaDoc());
     }
 }
 
@@ -309,19 +303,17 @@ void COvantaView::NotifyCaret()
     // are caught here, after the edit.
     if (m_wndEdit.m_hWnd)
         FollowFileLines(std::nullopt);
-    IStatusSink* frame = services_.frame.status;
     COvantaDoc* doc = GetOvantaDoc();
-    if (!frame || !doc || !m_wndEdit.m_hWnd)
+    if (!doc || !m_wndEdit.m_hWnd)
         return;
     // The user's line numbers are those of the file, whatever word wrap shows.
-    frame->UpdateStatusBar(CaretFileLine(m_wndEdit).Value() + 1, CaretFileColumn(m_wndEdit) + 1, DiskSize());
+    services_.frame.status.UpdateStatusBar(CaretFileLine(m_wndEdit).Value() + 1, CaretFileColumn(m_wndEdit) + 1, DiskSize());
 }
 
 LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
 {
     COvantaDoc* doc = GetOvantaDoc();
-    if (IStatusSink* status = services_.frame.status)
-        status->ShowModifiedState(static_cast<int>(flag));
+    services_.frame.status.ShowModifiedState(static_cast<int>(flag));
     if (!doc)
         return 0;
     std::string title = doc->GetTitle();
@@ -378,8 +370,7 @@ void COvantaView::FollowFileLines(std::optional<FileLine> edited)
     const int lines = core.FileLineCount();
     const int diff = lines - m_nFileLines;
     m_nFileLines = lines;
-    IBookmarkIndex* bookmarks = services_.frame.bookmarks;
-    if (diff == 0 || !bookmarks)
+    if (diff == 0)
         return;
     int selStart = 0, selEnd = 0;
     m_wndEdit.GetSel(selStart, selEnd);
@@ -387,7 +378,7 @@ void COvantaView::FollowFileLines(std::optional<FileLine> edited)
     // Without the edit's line, the caret tells it: it stands behind text
     // that came, where text went.
     const FileLine line = edited ? std::min(*edited, caret) : std::max(caret - std::max(diff, 0), FileLine(0));
-    bookmarks->MoveBookmarkLines(m_wndEdit, line + 1, diff, line);
+    services_.frame.bookmarks.MoveBookmarkLines(m_wndEdit, line + 1, diff, line);
 }
 
 LRESULT COvantaView::OnLineCountChanged(WPARAM, LPARAM editRow)
@@ -442,12 +433,8 @@ namespace {
 // tells its position often; the bar moves when the percentage changes.
 class CViewAlignProgress : public CAlignProgress {
 public:
-    explicit CViewAlignProgress(IStatusSink* frame) : m_frame(frame) {}
-    void Status(const char* text) override
-    {
-        if (m_frame)
-            m_frame->SetMessageText(text);
-    }
+    explicit CViewAlignProgress(IStatusSink& status) : m_status(status) {}
+    void Status(const char* text) override { m_status.SetMessageText(text); }
     void Range(size_t max) override
     {
         m_max = max;
@@ -462,13 +449,13 @@ public:
 private:
     void Show(int percent)
     {
-        if (percent == m_shown || !m_frame)
+        if (percent == m_shown)
             return;
         m_shown = percent;
-        m_frame->SetProgressPos(percent);
+        m_status.SetProgressPos(percent);
     }
 
-    IStatusSink* m_frame;
+    IStatusSink& m_status;
     size_t m_max = 0;
     int m_shown = -1;
 };
@@ -479,19 +466,16 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
 {
     if (!m_wndEdit.m_hWnd || m_wndEdit.Core().State().readOnly)
         return 0; // a read-only text stays as it is
-    IStatusSink* frame = services_.frame.status;
-    CViewAlignProgress progress(frame);
-    if (frame)
-        frame->ShowProgress(true);
+    IStatusSink& status = services_.frame.status;
+    CViewAlignProgress progress(status);
+    status.ShowProgress(true);
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
     // The formatter reads the file's lines, not their layout.
     std::string text;
     align_result result = AlignCSyntax(m_wndEdit.Core(), text, &progress);
     ::SetCursor(old);
-    if (frame) {
-        frame->ShowProgress(false);
-        frame->SetMessageText("");
-    }
+    status.ShowProgress(false);
+    status.SetMessageText("");
     if (result != ALIGN_DONE) {
         winui::ShowMessageBox(m_hWnd, result == ALIGN_MORE_OPENING ? kAlignMoreOpening : kAlignMoreClosing,
                               kAlignRefusedCaption, MB_OK | MB_ICONSTOP);
@@ -621,7 +605,7 @@ int COvantaView::ExpandToolMacros(const char* params, std::string& result)
     COvantaDoc* doc = GetOvantaDoc();
     if (doc)
         source.path = doc->GetPathName();
-    if (IFrameWindow* frame = services_.frame.window; frame && frame->UseShortPathNames() && !source.path.empty()) {
+    if (services_.frame.window.UseShortPathNames() && !source.path.empty()) {
         char shortPath[MAX_PATH];
         DWORD n = GetShortPathNameA(source.path.c_str(), shortPath, sizeof shortPath);
         if (n > 0 && n < sizeof shortPath)

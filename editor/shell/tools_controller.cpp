@@ -254,6 +254,13 @@ void CToolsController::RestoreOutputBar()
         ToggleOutputBar();
 }
 
+COutputBar* CToolsController::ShownOutputBar()
+{
+    if (!m_pOutputBar || !m_pOutputBar->IsVisible())
+        ToggleOutputBar();
+    return m_pOutputBar.get();
+}
+
 bool CToolsController::AskToStopRunningTool()
 {
     if (winui::ShowMessageBox(frame_.m_hWnd, running_text, "Start Tool..",

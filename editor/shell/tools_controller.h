@@ -70,6 +70,8 @@ public:
     void ToggleOutputBar();
     // The output bar as it was left: made and placed when it was shown.
     void RestoreOutputBar();
+    // The output bar, made or shown first when it is not shown.
+    COutputBar* ShownOutputBar();
     // The tools' items of a menu that opens: "Start Tool" entries and the
     // cancel item's state.
     void UpdateToolMenu(HMENU menu);

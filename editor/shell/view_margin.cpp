@@ -111,8 +111,7 @@ void COvantaView::DrawLineNumbers(HDC given)
 
 bool COvantaView::LineHasBookmark(FileLine line) const
 {
-    IBookmarkIndex* bookmarks = services_.frame.bookmarks;
-    return bookmarks && bookmarks->HasBookmark(m_wndEdit, line);
+    return services_.frame.bookmarks.HasBookmark(m_wndEdit, line);
 }
 
 void COvantaView::OnPaint()

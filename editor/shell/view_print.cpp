@@ -36,16 +36,15 @@ const char kFormFeedChar = 12;
 // as before the settings were loaded, the editor's font, and without a
 // height 13 pixels) at 15 twips a pixel, width 0, weight 400, no underline
 // or strike-out.
-LOGFONTA PrintLogFont(const PrintState& printing, IFrameWindow* frame)
+LOGFONTA PrintLogFont(const PrintState& printing, IFrameWindow& frame)
 {
     LOGFONTA lf = printing.font;
     if (lf.lfFaceName[0] == 0) {
         lf = LOGFONTA{};
         lf.lfHeight = -13;
         lstrcpynA(lf.lfFaceName, "Courier New", LF_FACESIZE);
-        if (frame)
-            if (HFONT font = frame->EditFont())
-                GetObjectA(font, sizeof lf, &lf);
+        if (HFONT font = frame.EditFont())
+            GetObjectA(font, sizeof lf, &lf);
     }
     if (lf.lfHeight == 0)
         lf.lfHeight = -13;
@@ -260,12 +259,11 @@ bool COvantaView::PreparePrinting()
     // "Print preview": the command goes to the active view once the dialog
     // is gone.
     HWND self = m_hWnd;
-    IFrameWindow* frame = services_.frame.window;
-    dlg.m_onPrintPreview = [self, frame]() {
+    IFrameWindow& frame = services_.frame.window;
+    dlg.m_onPrintPreview = [self, &frame]() {
         HWND target = self;
-        if (frame)
-            if (COvantaView* view = frame->ActiveOvantaView())
-                target = view->m_hWnd;
+        if (COvantaView* view = frame.ActiveOvantaView())
+            target = view->m_hWnd;
         ::PostMessageA(target, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     };
     INT_PTR result = dlg.DoModal();

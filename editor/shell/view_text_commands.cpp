@@ -123,8 +123,7 @@ COvantaEditCtrl& CViewTextCommands::Editor()
 // The main window owns the dialogs and boxes, as it did for the menus.
 HWND CViewTextCommands::Owner() const
 {
-    IFrameWindow* frame = view_.Services().frame.window;
-    return frame ? frame->FrameWindow() : view_.m_hWnd;
+    return view_.Services().frame.window.FrameWindow();
 }
 
 void CViewTextCommands::OnUpdateEditUndo(winui::CCmdUI* ui)
@@ -179,9 +178,8 @@ void CViewTextCommands::OnInsertInNewFile()
 {
     view_.Services().registry.NewDocument();
     // The new document's view is the active one now.
-    if (IFrameWindow* frame = view_.Services().frame.window)
-        if (COvantaView* created = frame->ActiveOvantaView())
-            created->Editor().Paste(0);
+    if (COvantaView* created = view_.Services().frame.window.ActiveOvantaView())
+        created->Editor().Paste(0);
 }
 
 // --- editor commands ------------------------------------------------------------------
@@ -274,16 +272,14 @@ bool CViewTextCommands::RunTextOperation(UINT message)
     for (const TextOperation& op : text_operations) {
         if (op.message != message)
             continue;
-        IStatusSink* status = view_.Services().frame.status;
-        if (status)
-            status->SetProgressMode(0);
+        IStatusSink& status = view_.Services().frame.status;
+        status.SetProgressMode(0);
         // Each operation is one undo step: the question says so rather
         // than warn of a loss that does not happen.
         if (winui::ShowMessageBox(Owner(), kTextOperationQuestion, op.name,
                                   MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
             ::SendMessageA(view_.m_hWnd, op.viewMessage, 0, 0);
-        if (status)
-            status->SetProgressMode(1);
+        status.SetProgressMode(1);
         return true;
     }
     return false;

@@ -12,7 +12,7 @@ bool COvantaWindowTabShell::IsOpen(COvantaDoc* doc)
 {
     if (!doc)
         return false;
-    for (COvantaDoc* d : host_.Registry().Documents())
+    for (COvantaDoc* d : documents_.Documents())
         if (d == doc)
             return true;
     return false;

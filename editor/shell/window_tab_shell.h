@@ -1,16 +1,20 @@
 // The window tab control's view of Ovanta's documents: the open documents
-// and a document's "Properties" come from the navigation host it is given,
-// the size of a window it restores from the options.
+// it is given, a document's "Properties" from the navigation host, the
+// size of a window it restores from the options.
 #pragma once
 
 #include "editor/shell/window_tab_ctrl.h"
 
+class IDocumentRegistry;
 class INavigationHost;
 struct SettingsValues;
 
 class COvantaWindowTabShell : public CWindowTabShell {
 public:
-    COvantaWindowTabShell(INavigationHost& host, const SettingsValues& options) : host_(host), options_(options) {}
+    COvantaWindowTabShell(INavigationHost& host, IDocumentRegistry& documents, const SettingsValues& options)
+        : host_(host), documents_(documents), options_(options)
+    {
+    }
 
     bool IsOpen(COvantaDoc* doc) override;
     HWND FrameOf(COvantaDoc* doc) override;
@@ -21,5 +25,6 @@ public:
 
 private:
     INavigationHost& host_;
+    IDocumentRegistry& documents_;
     const SettingsValues& options_;
 };

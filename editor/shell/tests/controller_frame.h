@@ -15,6 +15,8 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/status_sink.h"
 
+#include "quiet_frame.h"
+
 #include "winui/profile.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +134,11 @@ public:
 private:
     std::unique_ptr<COvantaDoc> MakeDocument()
     {
-        return std::make_unique<COvantaDoc>(DocumentServices{*this, *settings_, *options_, *printing_});
+        return std::make_unique<COvantaDoc>(
+            DocumentServices{*this, *settings_, *options_, *printing_, nullptr, frame_.Links()});
     }
+
+    QuietFrame frame_;
 
     ISettingsPlace* settings_ = nullptr;
     SettingsValues* options_ = nullptr;

@@ -96,6 +96,12 @@ public:
 
 class CTestApp : public winui::CWinApp {};
 
+// The shell a view gave its editor control.
+COvantaEditorShell& ShellOf(COvantaView& view)
+{
+    return dynamic_cast<COvantaEditorShell&>(view.Editor().Shell());
+}
+
 // The bookmark bar on the test's frame, as the views reach it.
 class BarBookmarks : public IBookmarkIndex, public IBookmarkBarHost {
 public:
@@ -165,6 +171,7 @@ protected:
         ASSERT_TRUE(frame_->Create(nullptr, "documents", WS_OVERLAPPEDWINDOW, &place, nullptr, menu));
         ASSERT_TRUE(bookmarks_.bar.Create(frame_, WS_CHILD | winui::CBRS_TOP, 0xE80A));
         app_.m_hMainWnd = frame_->m_hWnd;
+        quiet_.window = frame_->m_hWnd;
         PumpMessages();
     }
 
@@ -187,9 +194,7 @@ protected:
     // application owns it.
     COvantaDocTemplate* AddTemplate(SettingsValues& options)
     {
-        FrameLinks links;
-        links.status = &status_;
-        links.bookmarks = &bookmarks_;
+        FrameLinks links{quiet_, status_, bookmarks_, quiet_, quiet_, quiet_, quiet_, quiet_};
         auto* made =
             new COvantaDocTemplate(0, DocumentServices{registry_, place_, options, printing_, nullptr, links});
         made->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
@@ -216,6 +221,7 @@ protected:
     PrintState printing_;
     RecordingStatus status_;
     BarBookmarks bookmarks_;
+    QuietFrame quiet_;
     COvantaDocTemplate* tmpl_ = nullptr;
     CMainFrameBase* frame_ = nullptr;
 };
@@ -233,16 +239,22 @@ TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
     ASSERT_NE(views[0], nullptr);
     ASSERT_NE(views[1], nullptr);
     for (COvantaView* view : views) {
-        EXPECT_EQ(COvantaEditorShell::ViewOf(view->Editor()), view);
+        EXPECT_EQ(&ShellOf(*view).View(), view);
         // What the template gave: the same place, the same registry.
         EXPECT_EQ(&view->Services().settings, &place_);
         EXPECT_EQ(&view->Services().registry, &registry_);
-        EXPECT_EQ(view->Editor().Shell().DocumentTitle(view->Editor()), doc->GetTitle());
+        EXPECT_EQ(view->Editor().Shell().DocumentTitle(), doc->GetTitle());
     }
     EXPECT_NE(&views[0]->Editor().Shell(), &views[1]->Editor().Shell());
-    // A control outside any view belongs to no view.
-    CNColorEditCtrl loose;
-    EXPECT_EQ(COvantaEditorShell::ViewOf(loose), nullptr);
+
+    // What a shell does, it does for its own view's editor: a bookmark set
+    // through the second view's shell marks the second view only.
+    CEditorShell& second = views[1]->Editor().Shell();
+    second.AddBookmark(FileLine(1), "b");
+    ASSERT_EQ(bookmarks_.bar.Count(), 1);
+    EXPECT_EQ(bookmarks_.bar.Record(0)->pEdit, &views[1]->Editor());
+    EXPECT_TRUE(second.HasBookmark(FileLine(1)));
+    EXPECT_FALSE(views[0]->Editor().Shell().HasBookmark(FileLine(1)));
 }
 
 TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsViews)
@@ -263,8 +275,8 @@ TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsView
         auto* view = dynamic_cast<COvantaView*>(v);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(&view->Services().registry, &registry_);
-        EXPECT_EQ(view->Services().frame.status, &status_);
-        EXPECT_EQ(COvantaEditorShell::ViewOf(view->Editor()), view);
+        EXPECT_EQ(&view->Services().frame.status, static_cast<IStatusSink*>(&status_));
+        EXPECT_EQ(&ShellOf(*view).View(), view);
         shells.push_back(&view->Editor().Shell());
     }
     EXPECT_NE(shells[0], shells[1]);

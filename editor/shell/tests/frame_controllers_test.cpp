@@ -61,8 +61,8 @@ class CHostFrame : public CMainFrameBase,
                    private ISearchHost {
 public:
     TestServices app;
-    CBookmarkController bookmarks{*this, *this};
-    CNavigationController navigation{*this, *this, app.options};
+    CBookmarkController bookmarks{*this, *this, documents, settings};
+    CNavigationController navigation{*this, *this, documents, settings, app.options};
     CMacroController macros{*this, *this, app.options, app.documents, app};
     CSearchController search{*this, *this, app.settings, app.options, app.documents, app};
     winui::CToolBar toolBar;
@@ -77,9 +77,7 @@ public:
     int shortcutChanges = 0;
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
-    IDocumentRegistry& Registry() override { return documents; }
     void ShowFileProperties(COvantaDoc* doc) override { propertiesAsked.push_back(doc); }
-    ISettingsPlace& Settings() override { return settings; }
     IDocumentNavigator& Navigator() override { return navigator; }
     winui::CToolBar& MainToolBar() override { return toolBar; }
     void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar*) override

@@ -6,6 +6,8 @@
 #include "editor/shell/ovanta_messages.h"
 #include "editor/shell/text_operation_relay.h"
 
+#include "quiet_frame.h"
+
 #include "winui/wnd.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +17,14 @@
 namespace {
 
 // A frame without documents: it counts the questions for the active view.
-class CCountingFrame : public IFrameWindow {
+class CCountingFrame : public QuietFrame {
 public:
     int asked = 0;
-    HWND FrameWindow() const override { return nullptr; }
     COvantaView* ActiveOvantaView() override
     {
         ++asked;
         return nullptr;
     }
-    bool HasActiveDocumentWindow() override { return false; }
-    HFONT EditFont() const override { return nullptr; }
-    bool UseShortPathNames() const override { return false; }
-    COutputBar* OutputBar() const override { return nullptr; }
-    void AskGotoLine() override {}
-    void ShowFileProperties(COvantaDoc*) override {}
-    void OpenWorkspace(const char*) override {}
 };
 
 class CRelayHost : public winui::CWnd {

@@ -1,9 +1,11 @@
 // CEditorShell: what the syntax-aware editor control asks of the program
 // around it (main frame, output bar, status bar, bookmark bar, macro
 // recorder, position history, search dialog). A program gives each control
-// its shell (CNColorEditCtrl::SetShell); tests hand in a fake. The
-// interface has no defaults: a program that forgets a member does not
-// build. A control without a program around it gets CNeutralEditorShell.
+// a shell of its own (CNColorEditCtrl::SetShell), which speaks for that
+// control: "the editor" below is the control the shell was given to; tests
+// hand in a fake. The interface has no defaults: a program that forgets a
+// member does not build. A control without a program around it gets
+// CNeutralEditorShell.
 //
 // Symbol look-ups: the browser's worker fills the symbol maps while the
 // user edits. LookupSymbols must copy the records of the name (with
@@ -22,8 +24,6 @@
 #include "editor/editctl/window/coloredit_settings.h"
 #include "editor/symbols/symbol_hits.h"
 #include "editor/syntax/window/macro_event_kinds.h"
-
-class CNColorEditCtrl;
 
 // What the control reads of the program's options ([DefaultSettings]).
 struct SyntaxEditSettings {
@@ -83,30 +83,30 @@ public:
     // the wrap) and its text position.
     virtual void ShowCaretPosition(FilePlace caret, int position) = 0;
     // After a recolour: bookmark buttons and the frame's modified mark.
-    virtual void EditorRefreshed(CNColorEditCtrl& editor) = 0;
+    virtual void EditorRefreshed() = 0;
 
     // --- document -----------------------------------------------------------
     // The document's title as the frame shows it (perhaps with " *").
-    virtual std::string DocumentTitle(CNColorEditCtrl& editor) = 0;
+    virtual std::string DocumentTitle() = 0;
     // The modal file properties dialog of the editor's document.
-    virtual void ShowProperties(CNColorEditCtrl& editor) = 0;
+    virtual void ShowProperties() = 0;
     // The current directory changed to dir ("LastDir" and the titles).
     virtual void DirectoryChanged(const std::string& dir) = 0;
 
     // --- bookmarks ----------------------------------------------------------
     // A bookmark marks a line of the file.
-    virtual bool HasBookmark(CNColorEditCtrl& editor, FileLine line) = 0;
-    virtual void AddBookmark(CNColorEditCtrl& editor, FileLine line, const std::string& name) = 0;
-    virtual void RemoveBookmark(CNColorEditCtrl& editor, FileLine line) = 0;
+    virtual bool HasBookmark(FileLine line) = 0;
+    virtual void AddBookmark(FileLine line, const std::string& name) = 0;
+    virtual void RemoveBookmark(FileLine line) = 0;
     // Refreshes the bookmark bar's buttons for the editor (message 0x414).
-    virtual void RefreshBookmarks(CNColorEditCtrl& editor) = 0;
+    virtual void RefreshBookmarks() = 0;
 
     // --- text macros --------------------------------------------------------
     // The number of the main frame's text macros and one of them.
     virtual int TextMacroCount() = 0;
     virtual bool GetTextMacro(int index, std::string& name, std::string& text) = 0;
     // "Actualize Macros": the frame reads the text macros again.
-    virtual void ReloadTextMacros(CNColorEditCtrl& editor) = 0;
+    virtual void ReloadTextMacros() = 0;
     // The user and workspace names the text macro placeholders use.
     virtual std::string WorkspacePath() = 0;
 
@@ -128,16 +128,16 @@ public:
     // Jumps to the symbol (open or activate its file, record the position
     // in the history, go to its first line, focus). The result of the
     // forwarded command, 0 when nothing was done.
-    virtual LRESULT GoToDefinition(CNColorEditCtrl& from, const CSymbolHit& symbol) = 0;
+    virtual LRESULT GoToDefinition(const CSymbolHit& symbol) = 0;
     // The control takes part in position tracking.
-    virtual bool TracksPositions(CNColorEditCtrl& editor) = 0;
+    virtual bool TracksPositions() = 0;
     // The focus left the control for another window: the frame's pending
     // position (first visible display row, the caret's line of the file,
     // caret offset).
-    virtual void SetPendingPosition(CNColorEditCtrl& editor, int topRow, FileLine caretLine, int offset) = 0;
+    virtual void SetPendingPosition(int topRow, FileLine caretLine, int offset) = 0;
     // The control took the focus: a pending position goes to the history
     // and is cleared; the control becomes the frame's active editor.
-    virtual void EditorActivated(CNColorEditCtrl& editor) = 0;
+    virtual void EditorActivated() = 0;
 
     // --- settings -------------------------------------------------------------
     // The options the control reads, asked each time it uses one, so that
@@ -160,25 +160,25 @@ public:
     void SetProgress(int) override {}
     bool SaveLineWrap() override { return false; }
     void ShowCaretPosition(FilePlace, int) override {}
-    void EditorRefreshed(CNColorEditCtrl&) override {}
-    std::string DocumentTitle(CNColorEditCtrl&) override { return std::string(); }
-    void ShowProperties(CNColorEditCtrl&) override {}
+    void EditorRefreshed() override {}
+    std::string DocumentTitle() override { return std::string(); }
+    void ShowProperties() override {}
     void DirectoryChanged(const std::string&) override {}
-    bool HasBookmark(CNColorEditCtrl&, FileLine) override { return false; }
-    void AddBookmark(CNColorEditCtrl&, FileLine, const std::string&) override {}
-    void RemoveBookmark(CNColorEditCtrl&, FileLine) override {}
-    void RefreshBookmarks(CNColorEditCtrl&) override {}
+    bool HasBookmark(FileLine) override { return false; }
+    void AddBookmark(FileLine, const std::string&) override {}
+    void RemoveBookmark(FileLine) override {}
+    void RefreshBookmarks() override {}
     int TextMacroCount() override { return 0; }
     bool GetTextMacro(int, std::string&, std::string&) override { return false; }
-    void ReloadTextMacros(CNColorEditCtrl&) override {}
+    void ReloadTextMacros() override {}
     std::string WorkspacePath() override { return std::string(); }
     bool AskLine(const std::string&, const std::string&, std::string&, int&) override { return false; }
     int PrepareSearch(const std::string&) override { return 0; }
     void PostSearch() override {}
-    LRESULT GoToDefinition(CNColorEditCtrl&, const CSymbolHit&) override { return 0; }
-    bool TracksPositions(CNColorEditCtrl&) override { return false; }
-    void SetPendingPosition(CNColorEditCtrl&, int, FileLine, int) override {}
-    void EditorActivated(CNColorEditCtrl&) override {}
+    LRESULT GoToDefinition(const CSymbolHit&) override { return 0; }
+    bool TracksPositions() override { return false; }
+    void SetPendingPosition(int, FileLine, int) override {}
+    void EditorActivated() override {}
     // Every option at its default: no colouring, no auto-indent.
     SyntaxEditSettings EditorSettings() override { return SyntaxEditSettings(); }
 };

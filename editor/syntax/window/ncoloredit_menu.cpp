@@ -203,7 +203,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
     }
 
     const FileLine caretLine = core.FileLineAt(SelStart());
-    const bool hasBookmark = Shell().HasBookmark(*this, caretLine);
+    const bool hasBookmark = Shell().HasBookmark(caretLine);
     m_nBookmarkMode = hasBookmark ? 2 : 1;
     add(ID_EDIT_BOOKMARK, hasBookmark ? "Remove bookmark" : "Add Bookmark");
     SetItemBitmap(menu, ID_EDIT_BOOKMARK,
@@ -373,7 +373,7 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
         StartIndentMove();
         break;
     case ID_EDIT_PROPERTIES:
-        shell.ShowProperties(*this);
+        shell.ShowProperties();
         break;
     case ID_EDIT_COPYAPPEND:
         Copy(1);
@@ -381,9 +381,9 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
     case ID_EDIT_BOOKMARK: {
         const FileLine line = Core().FileLineAt(SelStart());
         if (m_nBookmarkMode == 2)
-            shell.RemoveBookmark(*this, line);
+            shell.RemoveBookmark(line);
         else
-            shell.AddBookmark(*this, line, BookmarkName(line) + " ");
+            shell.AddBookmark(line, BookmarkName(line) + " ");
         NotifyParent();
         break;
     }
@@ -409,14 +409,14 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     case ID_MACRO_FILENAME: {
-        std::string title = shell.DocumentTitle(*this);
+        std::string title = shell.DocumentTitle();
         if (title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0)
             title.erase(title.size() - 2);
         InsertMacroText(title);
         break;
     }
     case ID_MACRO_ACTUALIZE:
-        shell.ReloadTextMacros(*this);
+        shell.ReloadTextMacros();
         InvalidateText(1);
         break;
     case ID_EDIT_GOTOBRACE:
@@ -432,7 +432,7 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
     }
     case ID_EDIT_GOTODEFINITION:
         if (m_haveDefinition)
-            shell.GoToDefinition(*this, m_definition);
+            shell.GoToDefinition(m_definition);
         break;
     case ID_SYNTAX_NONE:
         SetSyntaxTemplate(nullptr);
@@ -521,7 +521,7 @@ TextMacroContext CNColorEditCtrl::PlaceholderContext()
     TextMacroContext context;
     std::time_t t = std::time(nullptr);
     context.now = *std::localtime(&t);
-    context.title = shell.DocumentTitle(*this);
+    context.title = shell.DocumentTitle();
     context.path = Core().GetPathName();
     char user[256];
     DWORD size = sizeof user;

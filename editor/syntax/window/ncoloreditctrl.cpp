@@ -114,15 +114,15 @@ LRESULT CNColorEditCtrl::OnRecolour(WPARAM wParam, LPARAM)
         Invalidate(FALSE);
     CEditorShell& shell = Shell();
     shell.SetStatusText(4, (GetEditStyle() & ES_READONLY) ? "RO" : "RW");
-    shell.RefreshBookmarks(*this);
-    shell.EditorRefreshed(*this);
+    shell.RefreshBookmarks();
+    shell.EditorRefreshed();
     return 1;
 }
 
 LRESULT CNColorEditCtrl::OnTakeFocus(WPARAM, LPARAM)
 {
     SetFocus();
-    Shell().RefreshBookmarks(*this);
+    Shell().RefreshBookmarks();
     return 0;
 }
 
@@ -244,10 +244,10 @@ void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)
     if (key == VK_F12) {
         const FileLine line = Core().FileLineAt(SelStart());
         CEditorShell& shell = Shell();
-        if (shell.HasBookmark(*this, line))
-            shell.RemoveBookmark(*this, line);
+        if (shell.HasBookmark(line))
+            shell.RemoveBookmark(line);
         else
-            shell.AddBookmark(*this, line, BookmarkName(line));
+            shell.AddBookmark(line, BookmarkName(line));
         NotifyParent();
         return;
     }
@@ -258,7 +258,7 @@ void CNColorEditCtrl::ProcessKeyDown(int key, int modifiers)
 // characters behind "...", and the 1-based line.
 std::string CNColorEditCtrl::BookmarkName(FileLine line)
 {
-    std::string title = Shell().DocumentTitle(*this);
+    std::string title = Shell().DocumentTitle();
     if (title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0)
         title.erase(title.size() - 2);
     if (title.size() > 35)
@@ -273,15 +273,15 @@ void CNColorEditCtrl::OnSetFocus(HWND oldFocus)
 {
     HideSelection(0);
     CColorEdit::OnSetFocus(oldFocus);
-    Shell().EditorActivated(*this);
+    Shell().EditorActivated();
 }
 
 void CNColorEditCtrl::OnKillFocus(HWND newFocus)
 {
     CColorEdit::OnKillFocus(newFocus);
     CEditorShell& shell = Shell();
-    if (newFocus != m_hWnd && shell.TracksPositions(*this)) {
-        shell.SetPendingPosition(*this, Core().m_nTopLine, Core().FileLineAt(SelStart()), SelStart());
+    if (newFocus != m_hWnd && shell.TracksPositions()) {
+        shell.SetPendingPosition(Core().m_nTopLine, Core().FileLineAt(SelStart()), SelStart());
     }
 }
 

@@ -18,13 +18,13 @@ int CFakeShell::LookupSymbols(const std::string& name, CSymbolHitLists& hits)
     return n;
 }
 
-bool CFakeShell::HasBookmark(CNColorEditCtrl&, FileLine line)
+bool CFakeShell::HasBookmark(FileLine line)
 {
     return std::any_of(bookmarks.begin(), bookmarks.end(),
                        [line](const auto& b) { return b.first == line.Value(); });
 }
 
-void CFakeShell::RemoveBookmark(CNColorEditCtrl&, FileLine line)
+void CFakeShell::RemoveBookmark(FileLine line)
 {
     bookmarks.erase(std::remove_if(bookmarks.begin(), bookmarks.end(),
                                    [line](const auto& b) { return b.first == line.Value(); }),

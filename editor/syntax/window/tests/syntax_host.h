@@ -68,13 +68,13 @@ public:
         panes.push_back(pane);
     }
     void SetProgress(int percent) override { progress.push_back(percent); }
-    std::string DocumentTitle(CNColorEditCtrl&) override { return title; }
-    bool HasBookmark(CNColorEditCtrl&, FileLine line) override;
-    void AddBookmark(CNColorEditCtrl&, FileLine line, const std::string& name) override
+    std::string DocumentTitle() override { return title; }
+    bool HasBookmark(FileLine line) override;
+    void AddBookmark(FileLine line, const std::string& name) override
     {
         bookmarks.emplace_back(line.Value(), name);
     }
-    void RemoveBookmark(CNColorEditCtrl&, FileLine line) override;
+    void RemoveBookmark(FileLine line) override;
     int TextMacroCount() override { return static_cast<int>(textMacros.size()); }
     bool GetTextMacro(int index, std::string& name, std::string& text) override;
     bool AskLine(const std::string& caption, const std::string&, std::string& text, int& keys) override
@@ -84,16 +84,16 @@ public:
         keys = askKeys;
         return true;
     }
-    bool TracksPositions(CNColorEditCtrl&) override { return true; }
-    void SetPendingPosition(CNColorEditCtrl&, int, FileLine caretLine, int) override
+    bool TracksPositions() override { return true; }
+    void SetPendingPosition(int, FileLine caretLine, int) override
     {
         ++pending;
         pendingLine = caretLine.Value();
     }
     int pendingLine = -1;
-    void EditorActivated(CNColorEditCtrl&) override { ++activated; }
+    void EditorActivated() override { ++activated; }
     int bookmarkRefreshes = 0;
-    void RefreshBookmarks(CNColorEditCtrl&) override { ++bookmarkRefreshes; }
+    void RefreshBookmarks() override { ++bookmarkRefreshes; }
     // The options the control reads, asked at each use: a test sets what
     // it needs, before or while the control runs.
     SyntaxEditSettings settings;
