@@ -559,9 +559,13 @@ private:
 };
 
 // The line-end style of a file's contents: true when its first 32,777
-// bytes (or all of a shorter file) hold no CR. LoadFile leaves the
-// document's LF-only flag alone; the loader of edited files sets it by this.
+// bytes (or all of a shorter file) hold no CR; when they hold no line end
+// at all, when the first line end after them is not a CR. LoadFile leaves
+// the document's LF-only flag alone; the loader of edited files sets it by
+// this. The file's form reads only as far as it needs to (false when the
+// file cannot be read or is empty).
 bool HasLfOnlyLineEnds(const uint8_t* data, size_t size);
+bool FileHasLfOnlyLineEnds(const char* path);
 
 // Free helpers on plain texts.
 int StripChar(uint8_t* buffer, uint8_t byte, int length);

@@ -3,9 +3,11 @@
 #include "editor/editctl/edit_core.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "editor/editctl/break_count.h"
 #include "editor/editctl/byte_scan.h"
@@ -17,14 +19,65 @@ const char* const kControlBytesText =
     "This file holds bytes with the codes 0, 1 or 2, which the editor keeps for the end of its text, tab fill "
     "and soft line breaks and would not save again.\nThe file was not loaded.";
 
-// Files whose first block holds no CR have LF-only line ends.
+// Files whose first block holds no CR have LF-only line ends. A first
+// block without any line end (its first line is longer) says nothing: the
+// first line end after it decides, so that a long first line does not
+// turn a file's CR LF or CR line ends into LFs at its next save.
 static const size_t kLineEndProbe = 32777;
+
+namespace {
+
+enum class LineEndKind { None, Lf, Cr };
+
+LineEndKind first_line_end(const uint8_t* data, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == kCarriageReturn)
+            return LineEndKind::Cr;
+        if (data[i] == kLineFeed)
+            return LineEndKind::Lf;
+    }
+    return LineEndKind::None;
+}
+
+// The first block's answer; None while it holds no line end.
+LineEndKind probe_line_ends(const uint8_t* data, size_t size)
+{
+    const size_t n = std::min(size, kLineEndProbe);
+    if (std::memchr(data, kCarriageReturn, n))
+        return LineEndKind::Cr;
+    return std::memchr(data, kLineFeed, n) ? LineEndKind::Lf : LineEndKind::None;
+}
+
+} // namespace
 
 bool HasLfOnlyLineEnds(const uint8_t* data, size_t size)
 {
     if (!data || size == 0)
         return false;
-    return !std::memchr(data, kCarriageReturn, std::min(size, kLineEndProbe));
+    LineEndKind kind = probe_line_ends(data, size);
+    if (kind == LineEndKind::None && size > kLineEndProbe)
+        kind = first_line_end(data + kLineEndProbe, size - kLineEndProbe);
+    return kind != LineEndKind::Cr;
+}
+
+bool FileHasLfOnlyLineEnds(const char* path)
+{
+    FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
+        return false;
+    std::vector<uint8_t> block(kLineEndProbe);
+    const size_t got = std::fread(block.data(), 1, block.size(), f);
+    LineEndKind kind = got ? probe_line_ends(block.data(), got) : LineEndKind::Cr;
+    // Read on only as far as the first line end.
+    while (kind == LineEndKind::None) {
+        const size_t more = std::fread(block.data(), 1, block.size(), f);
+        if (more == 0)
+            break;
+        kind = first_line_end(block.data(), more);
+    }
+    std::fclose(f);
+    return kind != LineEndKind::Cr;
 }
 
 namespace {

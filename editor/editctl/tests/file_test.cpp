@@ -135,6 +135,39 @@ TEST_F(FileTest, LfOnlyIsDecidedByTheFirstBlock)
     EXPECT_EQ(state.unixFormat, 1) << "the document's flag is not the loader's business";
 }
 
+// A first line longer than the first block: the first line end after it
+// decides, in memory and read from the file, and the file saved with the
+// style found keeps its bytes.
+TEST_F(FileTest, ALongFirstLineLeavesTheLineEndsToTheFirstOneAfterIt)
+{
+    struct Case {
+        const char* name;
+        const char* ends;
+        bool lfOnly;
+    };
+    const Case cases[] = {
+        {"cr_lf", "\r\n", false},
+        {"lone_cr", "\r", false},
+        {"lf", "\n", true},
+        {"none", "", true},
+    };
+    const std::string first(40000, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = first + c.ends + "second" + c.ends;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+        EXPECT_EQ(HasLfOnlyLineEnds(bytes, file.size()), c.lfOnly);
+        write_file(path, file);
+        EXPECT_EQ(FileHasLfOnlyLineEnds(path.c_str()), c.lfOnly);
+        ASSERT_EQ(core.LoadFile(path.c_str()), 1);
+        ASSERT_EQ(core.SaveFile(nullptr, false, false, c.lfOnly), 1);
+        EXPECT_EQ(read_file(path), file) << "saved with the line ends it came with";
+    }
+    EXPECT_FALSE(FileHasLfOnlyLineEnds((dir + "/absent.asm").c_str()));
+    write_file(path, "");
+    EXPECT_FALSE(FileHasLfOnlyLineEnds(path.c_str()));
+}
+
 TEST_F(FileTest, LongLineBecomesSoftBrokenPieces)
 {
     std::string line;
