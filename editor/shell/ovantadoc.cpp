@@ -15,7 +15,6 @@
 #include "winui/doctemplate.h"
 #include "winui/msgbox.h"
 
-#include <vector>
 
 COvantaDoc::COvantaDoc(const DocumentServices& services) : services_(services), m_undoList(kUndoPoolSize)
 {
@@ -89,18 +88,6 @@ BOOL COvantaDoc::OnNewDocument()
     return TRUE;
 }
 
-static bool lf_only_file(const char* path)
-{
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    std::vector<uint8_t> head(32777);
-    DWORD got = 0;
-    ReadFile(h, head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
-    CloseHandle(h);
-    return got > 0 && HasLfOnlyLineEnds(head.data(), got);
-}
-
 BOOL COvantaDoc::OnOpenDocument(const char* path)
 {
     IStatusSink& status = services_.frame.status;
@@ -133,7 +120,7 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
         CopyFileA(full.c_str(), m_strBackupPath.c_str(), FALSE);
         SetFileAttributesA(m_strBackupPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    m_state.unixFormat = lf_only_file(full.c_str()) ? 1 : 0;
+    m_state.unixFormat = FileHasLfOnlyLineEnds(full.c_str()) ? 1 : 0;
     std::string dir = DirectoryOf(full);
     if (!dir.empty()) {
         SetCurrentDirectoryA(dir.c_str());

@@ -464,6 +464,25 @@ TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughT
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A first line longer than the block that the line-end style is read from:
+// the document is saved with the line ends the file came with.
+TEST_F(OvantaDocuments, AFileWithALongFirstLineKeepsItsLineEndsWhenSaved)
+{
+    for (const char* ends : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(ends)));
+        const std::string text = std::string(40000, 'x') + ends + "second" + ends + "third" + ends;
+        COvantaDoc* doc = Open("long.c", text);
+        ASSERT_NE(doc, nullptr);
+        COvantaEditCtrl& edit = doc->FirstView()->Editor();
+        edit.SetSel(0, 0, true, true);
+        edit.ReplaceSel("z", true);
+        const std::string saved = dir_ + "\\long.c";
+        ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+        EXPECT_EQ(read_file(saved), "z" + text);
+        doc->OnCloseDocument();
+    }
+}
+
 // The non-whitespace bytes of a text, in their order.
 std::string words_of(const std::string& text)
 {

@@ -829,13 +829,11 @@ int CNColorEditCtrl::LoadFile(const char* path)
     const std::string file = path && *path ? std::string(path) : Core().GetPathName();
     if (file.empty())
         return 0;
-    // The first block tells the line ends; the size whether there is
+    // The file's start tells the line ends; the size whether there is
     // anything to show progress for.
-    std::vector<uint8_t> probe;
+    const bool lfOnly = FileHasLfOnlyLineEnds(file.c_str());
     long long size = 0;
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
-        probe.resize(32777);
-        probe.resize(std::fread(probe.data(), 1, probe.size(), f));
         if (std::fseek(f, 0, SEEK_END) == 0)
             size = std::ftell(f);
         std::fclose(f);
@@ -856,7 +854,7 @@ int CNColorEditCtrl::LoadFile(const char* path)
     if (!loaded)
         return 0;
     if (progress)
-        State().unixFormat = HasLfOnlyLineEnds(probe.data(), probe.size()) ? 1 : 0;
+        State().unixFormat = lfOnly ? 1 : 0;
     SelStart() = SelEnd() = 0;
     Core().SetTopLine(0);
     if (ColouringOn()) {
