@@ -15,13 +15,32 @@ void SendMouse(DWORD flags, POINT at)
     SendInput(1, &in, sizeof in);
 }
 
-void SendKey(WORD vk, bool up)
+INPUT KeyInput(WORD vk, bool up)
 {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = vk;
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+void SendKey(WORD vk, bool up)
+{
+    INPUT in = KeyInput(vk, up);
     SendInput(1, &in, sizeof in);
+}
+
+// All presses, then all releases in the reverse order, in one call: no
+// other input and no update of the modifiers from the display comes
+// between them in the queue.
+void SendChord(const std::vector<WORD>& keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys)
+        inputs.push_back(KeyInput(vk, false));
+    for (auto vk = keys.rbegin(); vk != keys.rend(); ++vk)
+        inputs.push_back(KeyInput(*vk, true));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void DispatchWaiting()
@@ -35,12 +54,13 @@ void DispatchWaiting()
 
 } // namespace
 
-InputStep MoveTo(POINT at, DWORD ms) { return InputStep{InputStep::Move, at, 0, ms}; }
-InputStep LeftDown(POINT at, DWORD ms) { return InputStep{InputStep::LeftDown, at, 0, ms}; }
-InputStep LeftUp(POINT at, DWORD ms) { return InputStep{InputStep::LeftUp, at, 0, ms}; }
-InputStep KeyDown(WORD key, DWORD ms) { return InputStep{InputStep::KeyDown, POINT{0, 0}, key, ms}; }
-InputStep KeyUp(WORD key, DWORD ms) { return InputStep{InputStep::KeyUp, POINT{0, 0}, key, ms}; }
-InputStep WaitFor(DWORD ms) { return InputStep{InputStep::Wait, POINT{0, 0}, 0, ms}; }
+InputStep MoveTo(POINT at, DWORD ms) { return InputStep{InputStep::Move, at, {}, ms}; }
+InputStep LeftDown(POINT at, DWORD ms) { return InputStep{InputStep::LeftDown, at, {}, ms}; }
+InputStep LeftUp(POINT at, DWORD ms) { return InputStep{InputStep::LeftUp, at, {}, ms}; }
+InputStep KeyDown(WORD key, DWORD ms) { return InputStep{InputStep::KeyDown, POINT{0, 0}, {key}, ms}; }
+InputStep KeyUp(WORD key, DWORD ms) { return InputStep{InputStep::KeyUp, POINT{0, 0}, {key}, ms}; }
+InputStep Chord(std::initializer_list<WORD> keys, DWORD ms) { return InputStep{InputStep::Chord, POINT{0, 0}, keys, ms}; }
+InputStep WaitFor(DWORD ms) { return InputStep{InputStep::Wait, POINT{0, 0}, {}, ms}; }
 
 void PumpMessages(DWORD ms)
 {
@@ -72,8 +92,9 @@ void PlayInput(const std::vector<InputStep>& steps, const std::function<void()>&
             case InputStep::Move: SendMouse(0, s.at); break;
             case InputStep::LeftDown: SendMouse(MOUSEEVENTF_LEFTDOWN, s.at); break;
             case InputStep::LeftUp: SendMouse(MOUSEEVENTF_LEFTUP, s.at); break;
-            case InputStep::KeyDown: SendKey(s.key, false); break;
-            case InputStep::KeyUp: SendKey(s.key, true); break;
+            case InputStep::KeyDown: SendKey(s.keys.front(), false); break;
+            case InputStep::KeyUp: SendKey(s.keys.front(), true); break;
+            case InputStep::Chord: SendChord(s.keys); break;
             case InputStep::Wait: break;
             }
             Sleep(s.ms);

@@ -5,19 +5,32 @@
 // The input is played from a second thread while the calling thread keeps
 // handling its messages, so windows of the calling thread see it arrive as
 // they would from a user. Points are screen pixels.
+//
+// Keys held with Shift, Ctrl or Alt are played as a Chord, not as a
+// KeyDown of the modifier, a pause and the key. The keys played here are
+// known to Wine only, not to the display: whenever a window of a program
+// gets the display's focus or its pointer, Wine sets the key state from
+// the display's key map, and a modifier held at that moment counts as
+// released, for the program's thread too. The program handles that event
+// when it comes to it (late, on a loaded machine); between a modifier and
+// its key it takes the modifier away and the key arrives plain. A chord
+// presses and releases its keys in one call: no modifier stays held from
+// one call to the next, and the program reads the modifiers of its own
+// key messages.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 struct InputStep {
-    enum Kind { Move, LeftDown, LeftUp, KeyDown, KeyUp, Wait };
+    enum Kind { Move, LeftDown, LeftUp, KeyDown, KeyUp, Chord, Wait };
     Kind kind;
-    POINT at;   // Move, LeftDown, LeftUp
-    WORD key;   // KeyDown, KeyUp
-    DWORD ms;   // pause after the step
+    POINT at;               // Move, LeftDown, LeftUp
+    std::vector<WORD> keys; // KeyDown, KeyUp: the key; Chord: pressed in this order, released in the reverse
+    DWORD ms;               // pause after the step
 };
 
 InputStep MoveTo(POINT at, DWORD ms = 40);
@@ -25,6 +38,8 @@ InputStep LeftDown(POINT at, DWORD ms = 80);
 InputStep LeftUp(POINT at, DWORD ms = 80);
 InputStep KeyDown(WORD key, DWORD ms = 40);
 InputStep KeyUp(WORD key, DWORD ms = 40);
+// The keys held together and let go, as one input: Chord({VK_SHIFT, VK_TAB}).
+InputStep Chord(std::initializer_list<WORD> keys, DWORD ms = 40);
 InputStep WaitFor(DWORD ms);
 
 // Plays the steps and handles the calling thread's messages meanwhile;

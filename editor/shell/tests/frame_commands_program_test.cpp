@@ -391,7 +391,7 @@ TEST_F(OvantaFrameCommands, ManyLineCommandsGoBackWithOneUndo)
         ASSERT_NE(read_file(Work(c.name)), c.before);
         SetForegroundWindow(frame);
         Sleep(200);
-        PlayInput({KeyDown(VK_CONTROL), KeyDown('Z'), KeyUp('Z'), KeyUp(VK_CONTROL)}, nullptr, 300);
+        PlayInput({Chord({VK_CONTROL, 'Z'})}, nullptr, 300);
         EXPECT_EQ(SaveUntil(s, c.name, c.before), c.before);
         s.Command(ID_FILE_CLOSE_CMD);
     }

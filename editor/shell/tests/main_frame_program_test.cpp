@@ -282,12 +282,12 @@ TEST_F(OvantaMainFrame, HelpKeysAltSAndMenuPrompts)
     const std::string none = "\"Help Topics\" \"Can't open the help document '" + page + "'.";
     Keys(frame, {KeyDown(VK_F1), KeyUp(VK_F1)});
     EXPECT_TRUE(Eventually([&] { return CountOf(Log(), none) == 1; })) << Log();
-    Keys(frame, {KeyDown(VK_SHIFT), KeyDown(VK_F1), KeyUp(VK_F1), KeyUp(VK_SHIFT)});
+    Keys(frame, {Chord({VK_SHIFT, VK_F1})});
     EXPECT_TRUE(Eventually([&] { return CountOf(Log(), none) == 2; })) << Log();
 
-    Keys(frame, {KeyDown(VK_MENU), KeyDown('S'), KeyUp('S'), KeyUp(VK_MENU)});
+    Keys(frame, {Chord({VK_MENU, 'S'})});
     EXPECT_TRUE(Eventually([&] { return Log().find("save cancel") != std::string::npos; })) << Log();
-    Keys(frame, {KeyDown(VK_MENU), KeyDown('T'), KeyUp('T'), KeyUp(VK_MENU)});
+    Keys(frame, {Chord({VK_MENU, 'T'})});
     HWND popup = nullptr;
     EXPECT_TRUE(Eventually([&] {
         popup = FindWindowA("#32768", nullptr);
@@ -331,7 +331,7 @@ TEST_F(OvantaMainFrame, CtrlTabKeepsOpenMaximised)
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(Eventually([&] { return ActiveChild(frame) != nullptr && IsZoomed(ActiveChild(frame)); }));
     HWND before = ActiveChild(frame);
-    Keys(frame, {KeyDown(VK_CONTROL), KeyDown(VK_TAB), KeyUp(VK_TAB), KeyUp(VK_CONTROL)});
+    Keys(frame, {Chord({VK_CONTROL, VK_TAB})});
     EXPECT_TRUE(Eventually([&] { return ActiveChild(frame) != before; })) << "Ctrl+Tab switched";
     EXPECT_NE(Profile("DefaultSettings", "OpenMaximized"), "0");
     s.Command(ID_FILE_NEW_CMD);

@@ -481,7 +481,7 @@ TEST_F(OvantaSearchProgram, KeysTypedInTheSearchDialogStayInIt)
     RECT box;
     GetWindowRect(GetDlgItem(find, IDC_SEARCH_TEXT), &box);
     MouseClick(POINT{box.left + 10, (box.top + box.bottom) / 2});
-    PlayInput({KeyDown(VK_CONTROL), KeyDown('V'), KeyUp('V'), KeyUp(VK_CONTROL)}, nullptr, 300);
+    PlayInput({Chord({VK_CONTROL, 'V'})}, nullptr, 300);
     EXPECT_EQ(WindowTextOf(GetDlgItem(find, IDC_SEARCH_TEXT)), "word");
     PlayInput({KeyDown(VK_ESCAPE), KeyUp(VK_ESCAPE)}, nullptr, 300);
     WaitUntil([&] { return !IsWindowVisible(find); }, 5000);

@@ -231,19 +231,17 @@ TEST_F(OvantaTextViews, BookmarkFollowsEditsAndTheirUndo)
     // The user's keys through the system's queue.
     SetForegroundWindow(frame);
     Sleep(200);
-    PlayInput({KeyDown(VK_F12), KeyUp(VK_F12), KeyDown(VK_CONTROL), KeyDown(VK_HOME), KeyUp(VK_HOME),
-               KeyUp(VK_CONTROL), KeyDown(VK_RETURN), KeyUp(VK_RETURN), KeyDown(VK_RETURN), KeyUp(VK_RETURN)},
+    PlayInput({KeyDown(VK_F12), KeyUp(VK_F12), Chord({VK_CONTROL, VK_HOME}), KeyDown(VK_RETURN), KeyUp(VK_RETURN),
+               KeyDown(VK_RETURN), KeyUp(VK_RETURN)},
               nullptr, 300);
     EXPECT_EQ(SaveUntil(s, "b.c", "\r\n\r\n" + text), "\r\n\r\n" + text);
     SetForegroundWindow(frame);
-    PlayInput({KeyDown(VK_CONTROL), KeyDown('Z'), KeyUp('Z'), KeyDown('Z'), KeyUp('Z'), KeyUp(VK_CONTROL)},
-              nullptr, 300);
+    PlayInput({Chord({VK_CONTROL, 'Z'}), Chord({VK_CONTROL, 'Z'})}, nullptr, 300);
     EXPECT_EQ(SaveUntil(s, "b.c", text), text);
     // An undo with the caret far below the edit moves it too.
     SetForegroundWindow(frame);
-    PlayInput({KeyDown(VK_CONTROL), KeyDown(VK_HOME), KeyUp(VK_HOME), KeyUp(VK_CONTROL), KeyDown(VK_RETURN),
-               KeyUp(VK_RETURN), KeyDown(VK_CONTROL), KeyDown(VK_END), KeyUp(VK_END), KeyDown('Z'), KeyUp('Z'),
-               KeyUp(VK_CONTROL)},
+    PlayInput({Chord({VK_CONTROL, VK_HOME}), KeyDown(VK_RETURN), KeyUp(VK_RETURN), Chord({VK_CONTROL, VK_END}),
+               Chord({VK_CONTROL, 'Z'})},
               nullptr, 300);
     EXPECT_EQ(SaveUntil(s, "b.c", text), text);
     s.Command(kFirstBookmarkCommand);

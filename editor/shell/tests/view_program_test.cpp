@@ -337,7 +337,7 @@ TEST_F(OvantaViews, ClosingAMaximisedDocumentLeavesNoneOfItsTextOnTheNext)
     }
     ASSERT_GE(before, 10000) << "the lines of # are seen on the screen";
     Sleep(200);
-    PlayInput({KeyDown(VK_SHIFT), KeyDown(VK_F11), KeyUp(VK_F11), KeyUp(VK_SHIFT)}, nullptr, 300);
+    PlayInput({Chord({VK_SHIFT, VK_F11})}, nullptr, 300);
     ASSERT_EQ(WaitForActiveTitle(frame, "empty.txt"), empty);
     ASSERT_FALSE(IsWindow(full));
     ASSERT_TRUE(IsZoomed(empty));

@@ -46,36 +46,23 @@ TEST_F(OvantaLineCommands, ShiftTabOnAWrappedLineTakesItsIndentAndNothingElse)
     s.Command(ID_LINE_WRAP);
     ASSERT_NE(Log().find("dialog 201"), std::string::npos) << Log();
 
-    // Both lines selected, then Shift+Tab as a user types it. On a loaded
-    // display the Shift can come too late for the Tab: the lines then get
-    // a Tab's indent (4 blanks at each line's start, tab width 4), which is
-    // undone before the keys are played again. Any other text is a fault.
-    const std::string original = line + "\r\n\tiota\r\n";
-    const std::string tabbed = "    " + line + "\r\n    \tiota\r\n";
+    // Both lines selected, then Shift+Tab as a user types it, right after
+    // the pointer came to the text from the desktop: the program handles
+    // that crossing (and the display's key map that comes with it) when it
+    // comes to it, maybe while the keys arrive, and the Tab keeps its Shift.
+    s.Command(ID_EDIT_SELECT_ALL);
+    SetForegroundWindow(frame);
+    PostMessageA(editor, 0x414, 0, 0); // the editor takes the focus
+    ASSERT_TRUE(WaitUntil([&] { return Focus(frame) == editor; }, 5000));
+    RECT text;
+    GetWindowRect(editor, &text);
+    const POINT desktop{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2};
+    ASSERT_EQ(WindowFromPoint(desktop), GetDesktopWindow());
+    PlayInput({MoveTo(desktop, 150), MoveTo(POINT{(text.left + text.right) / 2, (text.top + text.bottom) / 2}, 0),
+               Chord({VK_SHIFT, VK_TAB})},
+              nullptr, 300);
     const std::string expected = line.substr(4) + "\r\niota\r\n";
-    std::string saved;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        s.Command(ID_EDIT_SELECT_ALL);
-        SetForegroundWindow(frame);
-        PostMessageA(editor, 0x414, 0, 0); // the editor takes the focus
-        ASSERT_TRUE(WaitUntil([&] { return Focus(frame) == editor; }, 5000));
-        // The activation's own events from the display come first: Wine
-        // takes the modifier keys from them, and one that arrived between
-        // the Shift and the Tab would count the Shift as released.
-        PumpMessages(400);
-        PlayInput({KeyDown(VK_SHIFT, 150), KeyDown(VK_TAB), KeyUp(VK_TAB), KeyUp(VK_SHIFT)}, nullptr, 300);
-        saved = SaveUntil(s, "wrapped.c", expected);
-        if (saved != tabbed)
-            break;
-        s.Command(ID_EDIT_UNDO);
-        ASSERT_EQ(SaveUntil(s, "wrapped.c", original), original);
-    }
-    if (saved == tabbed) {
-        // Three times the display let the Shift go before the Tab: what
-        // Shift+Tab does could not be tried here (the text is whole).
-        ASSERT_TRUE(s.Close());
-        GTEST_SKIP() << "the display did not deliver Shift with the Tab";
-    }
+    const std::string saved = SaveUntil(s, "wrapped.c", expected);
     EXPECT_EQ(saved, expected);
     ASSERT_TRUE(s.Close());
     EXPECT_EQ(read_file(Work("wrapped.c")), expected);
