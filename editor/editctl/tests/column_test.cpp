@@ -156,8 +156,9 @@ TEST_P(WrappedColumns, ActOnTheRowsAsTheyWere)
     state.selStart = state.selEnd = 0;
     c.op(core);
     EXPECT_EQ(Text(), c.expected);
-    if (c.caret >= 0)
+    if (c.caret >= 0) {
         EXPECT_EQ(state.selStart, c.caret);
+    }
     ExpectModelIntact();
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), before) << "one undo takes the whole operation back";

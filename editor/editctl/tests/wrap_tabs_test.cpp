@@ -371,8 +371,9 @@ TEST_P(Canonical, EditsGiveTheLayoutOfAWholeWrap)
     core.SetWordWrap(c.wrap, c.onWords);
     state.selStart = c.from;
     state.selEnd = c.to;
-    if (*c.typed == 0)
+    if (*c.typed == 0) {
         ASSERT_GE(core.DeleteText(true, true, 0), 0);
+    }
     for (const char* p = c.typed; *p; ++p)
         ASSERT_EQ(core.InsertChar(*p, 0, true), 1);
     EXPECT_EQ(Text(), c.expected);

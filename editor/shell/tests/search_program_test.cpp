@@ -763,7 +763,8 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     Set(find, IDC_SEARCH_DIRECTORY, tree);
     Set(find, IDC_FILE_FILTER, "*.c");
     SetForegroundWindow(find);
-    CURSORINFO before{sizeof(CURSORINFO)};
+    CURSORINFO before{};
+    before.cbSize = sizeof before;
     GetCursorInfo(&before);
     PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
@@ -772,7 +773,8 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     // under Wine, where handles of cursors are the process's own: what the
     // test can tell is that the cursor changes while the search runs and
     // comes back when it ends.)
-    CURSORINFO during{sizeof(CURSORINFO)};
+    CURSORINFO during{};
+    during.cbSize = sizeof during;
     WaitUntil([&] {
         during.cbSize = sizeof(CURSORINFO);
         GetCursorInfo(&during);
@@ -791,7 +793,8 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     EXPECT_TRUE(IsWindowVisible(find));
     // The search over, the wait cursor goes and the cursor from before the
     // search comes back.
-    CURSORINFO after{sizeof(CURSORINFO)};
+    CURSORINFO after{};
+    after.cbSize = sizeof after;
     WaitUntil([&] {
         after.cbSize = sizeof(CURSORINFO);
         GetCursorInfo(&after);

@@ -128,8 +128,9 @@ TEST_F(SettingsCommandsTest, OptionTogglesFlipTheirSettingsAndChecks)
         for (int expected : {1, 0}) {
             Command(c.id);
             EXPECT_EQ(options.*c.option, expected) << c.id;
-            if (c.control)
+            if (c.control) {
                 EXPECT_EQ(c.control(EditorSettingsOf(options)), expected) << c.id;
+            }
             EXPECT_EQ(Checked(c.id), expected == 1) << c.id;
         }
         // The search's comment option follows its toggle, and only that one.
