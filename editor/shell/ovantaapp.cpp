@@ -227,9 +227,6 @@ BOOL COvantaApp::InitInstance()
     }
     m_hMainWnd = frame->m_hWnd;
     ::DragAcceptFiles(m_hMainWnd, TRUE);
-    // The printer font of the settings read above, once the frame holds
-    // the editor font.
-    LoadPrintFont(options_.printFont, made.links.window.EditFont());
 
     ::ShowWindow(m_hMainWnd, m_nCmdShow);
     ::UpdateWindow(m_hMainWnd);
