@@ -63,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int tabWidth = 1 + data[0] % 16;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string path = fuzz::WriteScratch("text.c", bytes);
+    // The line-end style read from the file, as far as its first line end,
+    // is the one read from all its bytes.
+    FUZZ_CHECK(FileHasLfOnlyLineEnds(path.c_str()) == HasLfOnlyLineEnds(data + 1, size - 1));
     // Only the bytes the text model keeps for itself make a refusal.
     const bool reserved = bytes.find_first_of(std::string("\0\x01\x02", 3)) != std::string::npos;
     Loaded first, again;
