@@ -52,6 +52,15 @@ HWND OvantaProgramTest::OutputPane(HWND frame, const char* caption)
     return DescendantWhere(frame, [caption](HWND w) { return WindowTextOf(w) == caption && ClassOf(w) != "Button"; });
 }
 
+std::string PaneText(HWND pane)
+{
+    const UINT copyAll = 32931; // the pane's context menu's "Copy All"
+    if (!PutClipboardText(""))
+        return "";
+    SendMessageA(pane, WM_COMMAND, copyAll, 0);
+    return ClipboardText();
+}
+
 HWND OvantaProgramTest::Child(HWND frame, const std::string& title, int timeoutMs)
 {
     HWND found = nullptr;

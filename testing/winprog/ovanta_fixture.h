@@ -83,6 +83,12 @@ protected:
     std::string dir_, bin_, work_, exe_, ini_, script_, log_;
 };
 
+// The whole text of an output pane as its "Copy All" puts it on the
+// clipboard, which is emptied first: an empty pane copies nothing, and the
+// text an earlier copy or an earlier test left there must not pass for the
+// pane's. Empty when the clipboard could not be emptied.
+std::string PaneText(HWND pane);
+
 #if defined(TEST_TMP_DIR) && defined(OVANTA_EXE)
 inline void OvantaProgramTest::SetUp()
 {

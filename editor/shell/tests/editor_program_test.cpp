@@ -26,8 +26,6 @@
 
 namespace {
 
-const UINT output_copy_all = 32931;
-
 class OvantaEditorProgram : public OvantaProgramTest {
 protected:
     // The lines of an output pane by its caption ("Tags", "Suchergebnisse").
@@ -37,8 +35,7 @@ protected:
         std::vector<std::string> lines;
         if (!pane)
             return lines;
-        SendMessageA(pane, WM_COMMAND, output_copy_all, 0);
-        std::istringstream in(ClipboardText());
+        std::istringstream in(PaneText(pane));
         std::string line;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r')

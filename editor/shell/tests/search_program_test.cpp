@@ -39,7 +39,6 @@ namespace {
 
 const UINT pane_id = 0xE900;
 const UINT editor_id = 0x1113;
-const UINT output_copy_all = 32931;
 
 std::vector<std::string> lines_of(const std::string& text)
 {
@@ -122,8 +121,7 @@ protected:
         HWND pane = OutputPane(frame, "Suchergebnisse");
         if (!pane)
             return {};
-        SendMessageA(pane, WM_COMMAND, output_copy_all, 0);
-        return lines_of(ClipboardText());
+        return lines_of(PaneText(pane));
     }
 
 };

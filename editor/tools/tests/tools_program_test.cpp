@@ -22,15 +22,7 @@ namespace {
 const UINT start_first_tool = 32870;
 const UINT file_save = 57603;
 const UINT file_close = 57602;
-const UINT output_copy_all = 32931;
 const UINT previous_document = 32938;
-
-// The pane's whole text, through its "Copy All" command.
-std::string pane_text(HWND pane)
-{
-    SendMessageA(pane, WM_COMMAND, output_copy_all, 0);
-    return ClipboardText();
-}
 
 std::vector<std::string> lines_of(const std::string& text)
 {
@@ -71,7 +63,7 @@ void double_click_row(HWND pane, int row)
 int wait_for_line(HWND pane, const std::string& start, std::string& output)
 {
     for (int i = 0; i < 120; ++i) {
-        output = pane_text(pane);
+        output = PaneText(pane);
         const std::vector<std::string> lines = lines_of(output);
         for (size_t l = 0; l < lines.size(); ++l)
             if (lines[l].rfind(start, 0) == 0)
@@ -156,7 +148,7 @@ TEST_F(ToolsProgram, MakeToolRunsFromTheMenuAndItsErrorLeadsToTheSourceLine)
 
     std::string output;
     for (int i = 0; i < 240; ++i) {
-        output = pane_text(pane);
+        output = PaneText(pane);
         if (output.find("TARGET NOT GENERATED") != std::string::npos)
             break;
         Sleep(250);
