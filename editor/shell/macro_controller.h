@@ -6,6 +6,7 @@
 // the keyboard mapping dialog.
 #pragma once
 
+#include "editor/shell/bar_places.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/keyboard_macro.h"
 #include "editor/shell/macro_host.h"
@@ -33,9 +34,10 @@ class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public
 public:
     // "Edit macro file" opens "macro.txt" through the registry; the
     // keyboard mapping's table is saved through the shortcut keys.
-    CMacroController(CMainFrameBase& frame, IMacroHost& host, SettingsValues& options, IDocumentRegistry& documents,
-                     IShortcutKeys& shortcuts)
-        : frame_(frame), host_(host), options_(options), documents_(documents), shortcuts_(shortcuts)
+    CMacroController(CMainFrameBase& frame, IMacroHost& host, IBarDocking& docking, SettingsValues& options,
+                     IDocumentRegistry& documents, IShortcutKeys& shortcuts)
+        : frame_(frame), host_(host), docking_(docking), options_(options), documents_(documents),
+          shortcuts_(shortcuts)
     {
     }
 
@@ -85,6 +87,7 @@ private:
 
     CMainFrameBase& frame_;
     IMacroHost& host_;
+    IBarDocking& docking_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;
     IShortcutKeys& shortcuts_;

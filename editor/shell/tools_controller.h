@@ -5,6 +5,8 @@
 #pragma once
 
 #include "editor/shell/bar_place_part.h"
+#include "editor/shell/bar_places.h"
+#include "editor/shell/document_navigator.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/tools_host.h"
@@ -34,8 +36,8 @@ class CToolsController : public winui::CCmdTarget, public IStatePart {
 public:
     // The tools are read from and written to the settings place's target;
     // a tool that saves first saves the registry's documents.
-    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, SettingsValues& options,
-                     IDocumentRegistry& documents);
+    CToolsController(CMainFrameBase& frame, CToolsHost& host, IBarDocking& docking, IDocumentNavigator& navigator,
+                     ISettingsPlace& settings, SettingsValues& options, IDocumentRegistry& documents);
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
@@ -101,6 +103,8 @@ private:
 
     CMainFrameBase& frame_;
     CToolsHost& host_;
+    IBarDocking& docking_;
+    IDocumentNavigator& navigator_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;
