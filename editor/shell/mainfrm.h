@@ -109,7 +109,7 @@ private:
     // the output window (tools_controller.cpp).
     CMacroController m_macros{*this, *this, m_docking, services_.options, services_.documents, services_.shortcuts};
     CNavigationController m_navigation{*this, *this, services_.documents, services_.settings, services_.options};
-    CBookmarkController m_bookmarks{*this,           *this, m_docking, m_navigation.Navigator(), services_.documents,
+    CBookmarkController m_bookmarks{*this, *this, m_docking, m_navigation.Navigator(), services_.documents,
                                     services_.settings};
     CWindowCommands m_windowCommands{*this, services_.documents};
     CHelpCommands m_help{*this, services_.options};
@@ -117,6 +117,7 @@ private:
                              *this,
                              m_docking,
                              m_navigation.Navigator(),
+                             m_macros,
                              services_.settings,
                              services_.options,
                              services_.documents};
@@ -145,14 +146,20 @@ private:
     void OnUpdateViewCommand(winui::CCmdUI* ui);
     // The Operations dialog's text operations go on to the active view.
     CTextOperationRelay m_textOperations{*this};
-    // The commands on the settings, the frame's bars and the window list.
-    CSettingsCommands m_settingsCommands{*this, *this, services_.settings, services_.options, services_.documents};
 
     DECLARE_MESSAGE_MAP()
 
     // Find, replace, find in files and the TCP link (search_controller.cpp).
-    CSearchController m_search{*this, *this, services_.settings, services_.options, services_.documents,
-                              services_.shortcuts};
+    CSearchController m_search{*this,
+                               *this,
+                               m_tools,
+                               services_.settings,
+                               services_.options,
+                               services_.documents,
+                               services_.shortcuts};
+    // The commands on the settings, the frame's bars and the window list.
+    CSettingsCommands m_settingsCommands{*this, *this, m_macros, m_search, services_.settings, services_.options,
+                                         services_.documents};
     // The bars' codes, the bookmarks, the history and the functions bar
     // in settings and workspaces: made after the bars' owners.
     CFrameWorkspaceHooks m_workspaceHooks{*this, m_docking,
@@ -163,7 +170,7 @@ private:
     // shows: it is made first.
     CWorkspaceController m_workspace{*this,
                                      *this,
-                                     WorkspaceFrameParts{m_documentWindows, m_status, m_workspaceHooks, m_workspaceHooks},
+                                     {m_documentWindows, m_status, m_workspaceHooks, m_workspaceHooks},
                                      services_.settings,
                                      services_.options,
                                      services_.documents,
@@ -198,11 +205,7 @@ private:
     void ModifiedStateChanged(bool modified) override;
     // The tools' and the workspace hooks' needs.
     int OpenDocumentCount() const override { return m_nOpenDocs; }
-    int PlayKeyboardMacro(const char* path) override { return m_macros.PlayKeyboardMacro(path); }
     void OutputBarToggled() override { m_browser.SyncTagsPane(); }
-    // The output bar, made or shown first when it is not shown.
-    COutputBar* ShownOutputBar() override { return m_tools.ShownOutputBar(); }
-    void EnsureTextMacros() override { m_macros.EnsureTextMacros(); }
     bool InPrintPreview() const override;
     // Settings without "AutoSaveTime" end the running auto-save timer; the
     // backup options start it again with their minutes.
@@ -210,7 +213,6 @@ private:
     void ProjectFilesListed() override;
     void RestartAutoSave(int minutes) override;
     void SaveSettings() override { m_workspace.SaveSettings(); }
-    void SetSuppressComments(bool on) override { m_search.SetSuppressComments(on); }
     void AddMacroTool(const CToolInfo& tool) override { m_tools.ToolsBar().AddTool(tool); }
     void ShortcutsChanged() override { m_accelerators.ShortcutsChanged(); }
 

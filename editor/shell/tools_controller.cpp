@@ -122,10 +122,10 @@ BEGIN_MESSAGE_MAP(CToolsController, winui::CCmdTarget)
 END_MESSAGE_MAP()
 
 CToolsController::CToolsController(CMainFrameBase& frame, CToolsHost& host, IBarDocking& docking,
-                                   IDocumentNavigator& navigator, ISettingsPlace& settings, SettingsValues& options,
-                                   IDocumentRegistry& documents)
-    : frame_(frame), host_(host), docking_(docking), navigator_(navigator), settings_(settings), options_(options),
-      documents_(documents)
+                                   IDocumentNavigator& navigator, IMacroPlayer& macros, ISettingsPlace& settings,
+                                   SettingsValues& options, IDocumentRegistry& documents)
+    : frame_(frame), host_(host), docking_(docking), navigator_(navigator), macros_(macros), settings_(settings),
+      options_(options), documents_(documents)
 {
 }
 
@@ -298,7 +298,7 @@ void CToolsController::StartTool()
         OnToolSettings();
         return;
     case ToolStartAction::kPlayMacro:
-        host_.PlayKeyboardMacro(start.program.c_str());
+        macros_.PlayKeyboardMacro(start.program.c_str());
         return;
     case ToolStartAction::kTooLong:
         winui::ShowMessageBox(frame_.m_hWnd, "Application name is too long", "Start program",

@@ -8,6 +8,8 @@
 #include "editor/shell/bar_places.h"
 #include "editor/shell/document_navigator.h"
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/macro_player.h"
+#include "editor/shell/output_bar_source.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/tools_host.h"
 
@@ -32,12 +34,13 @@ class CCmdUI;
 // The [Bars] key of the output bar.
 inline constexpr const char* kOutputBarKey = "Output";
 
-class CToolsController : public winui::CCmdTarget, public IStatePart {
+class CToolsController : public winui::CCmdTarget, public IStatePart, public IOutputBarSource {
 public:
     // The tools are read from and written to the settings place's target;
     // a tool that saves first saves the registry's documents.
     CToolsController(CMainFrameBase& frame, CToolsHost& host, IBarDocking& docking, IDocumentNavigator& navigator,
-                     ISettingsPlace& settings, SettingsValues& options, IDocumentRegistry& documents);
+                     IMacroPlayer& macros, ISettingsPlace& settings, SettingsValues& options,
+                     IDocumentRegistry& documents);
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
@@ -72,8 +75,7 @@ public:
     void ToggleOutputBar();
     // The output bar as it was left: made and placed when it was shown.
     void RestoreOutputBar();
-    // The output bar, made or shown first when it is not shown.
-    COutputBar* ShownOutputBar();
+    COutputBar* ShownOutputBar() override;
     // The tools' items of a menu that opens: "Start Tool" entries and the
     // cancel item's state.
     void UpdateToolMenu(HMENU menu);
@@ -105,6 +107,7 @@ private:
     CToolsHost& host_;
     IBarDocking& docking_;
     IDocumentNavigator& navigator_;
+    IMacroPlayer& macros_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;

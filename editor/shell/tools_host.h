@@ -1,5 +1,5 @@
 // What the tools controller needs of the frame it serves: the active view,
-// the editor font, macro playback, the number of open documents, the main
+// the editor font, the number of open documents, the main
 // tool bar the tools bar docks beside and the output bar's "Tags" pane.
 // Every method is the frame's to implement: a binding left out does not
 // build.
@@ -17,8 +17,6 @@ class CToolsHost {
 public:
     virtual COvantaView* ActiveOvantaView() = 0;
     virtual HFONT EditFont() const = 0;
-    // A tool whose program is a "*.mcr" file replays it.
-    virtual int PlayKeyboardMacro(const char* path) = 0;
     // The number of documents open now.
     virtual int OpenDocumentCount() const = 0;
     // The main tool bar, which the tools bar docks beside.

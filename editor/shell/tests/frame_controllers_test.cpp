@@ -58,7 +58,8 @@ class CHostFrame : public CMainFrameBase,
                    private IBookmarkHost,
                    private INavigationHost,
                    private IMacroHost,
-                   private ISearchHost {
+                   private ISearchHost,
+                   private IOutputBarSource {
 public:
     CHostFrame()
     {
@@ -71,7 +72,7 @@ public:
     CBookmarkController bookmarks{*this, *this, docking, navigator, documents, settings};
     CNavigationController navigation{*this, *this, documents, settings, app.options};
     CMacroController macros{*this, *this, docking, app.options, app.documents, app};
-    CSearchController search{*this, *this, app.settings, app.options, app.documents, app};
+    CSearchController search{*this, *this, *this, app.settings, app.options, app.documents, app};
     winui::CToolBar toolBar;
     CNoDocuments documents;
     winui::CProfile profile;

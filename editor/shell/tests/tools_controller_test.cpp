@@ -20,7 +20,7 @@
 namespace {
 
 // The frame side of the controller, with what it is asked recorded.
-class FakeToolsHost : public CToolsHost {
+class FakeToolsHost : public CToolsHost, public IMacroPlayer {
 public:
     explicit FakeToolsHost(winui::CControlBar& mainBar) : mainBar_(mainBar) {}
     COvantaView* ActiveOvantaView() override { return nullptr; }
@@ -42,7 +42,8 @@ private:
 
 class CToolsTestFrame : public CMainFrameBase {
 public:
-    CToolsTestFrame() : host(mainBar), tools(*this, host, docking, navigator, app.settings, app.options, app.documents)
+    CToolsTestFrame()
+        : host(mainBar), tools(*this, host, docking, navigator, host, app.settings, app.options, app.documents)
     {
     }
     TestServices app;

@@ -46,6 +46,7 @@ class FakeFrameParts : public CWorkspaceHost,
                        public IDocumentWindowPlaces,
                        public IBarCodes,
                        public CToolsHost,
+                       public IMacroPlayer,
                        public CBrowserHost,
                        public IWorkspaceEvents {
 public:
@@ -168,7 +169,7 @@ private:
 class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
-        : parts(app.documents), tools(*this, parts, docking, navigator, app.settings, app.options, app.documents),
+        : parts(app.documents), tools(*this, parts, docking, navigator, parts, app.settings, app.options, app.documents),
           workspace(*this, parts, WorkspaceFrameParts{parts, parts.status, parts, parts}, app.settings, app.options, app.documents,
                     app, app),
           browser(*this, parts, docking, navigator, parts.status, app.settings, app.options, app.documents, workspace.Project()),
