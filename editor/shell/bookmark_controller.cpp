@@ -50,7 +50,7 @@ void CBookmarkController::DockBar()
     if (!bar_.m_hWnd)
         return;
     frame_.DockControlBar(&bar_, winui::AFX_IDW_DOCKBAR_TOP);
-    host_.DockControlBarLeftOf(&bar_, &host_.MainToolBar());
+    docking_.DockControlBarLeftOf(&bar_, &host_.MainToolBar());
     frame_.ShowControlBar(&bar_, FALSE, FALSE);
 }
 
@@ -225,7 +225,7 @@ int CBookmarkController::JumpToBookmark(const BookmarkRecord* r)
     place.at = FilePlace{r->line, 0};
     place.top = r->top;
     place.record = true;
-    host_.Navigator().ShowPlace(place);
+    navigator_.ShowPlace(place);
     return 0;
 }
 

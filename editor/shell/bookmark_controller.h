@@ -6,9 +6,11 @@
 // bookmark index the views and the editor control reach.
 #pragma once
 
+#include "editor/shell/bar_places.h"
 #include "editor/shell/bookmark_bar.h"
 #include "editor/shell/bookmark_host.h"
 #include "editor/shell/bookmark_index.h"
+#include "editor/shell/document_navigator.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/frame_bases.h"
 
@@ -32,9 +34,10 @@ class CBookmarkController : public winui::CCmdTarget,
 public:
     // The open documents, and the settings place their bookmarks are kept
     // in.
-    CBookmarkController(CMainFrameBase& frame, IBookmarkHost& host, IDocumentRegistry& documents,
-                        ISettingsPlace& settings)
-        : frame_(frame), host_(host), documents_(documents), settings_(settings)
+    CBookmarkController(CMainFrameBase& frame, IBookmarkHost& host, IBarDocking& docking,
+                        IDocumentNavigator& navigator, IDocumentRegistry& documents, ISettingsPlace& settings)
+        : frame_(frame), host_(host), docking_(docking), navigator_(navigator), documents_(documents),
+          settings_(settings)
     {
     }
 
@@ -83,6 +86,8 @@ private:
 
     CMainFrameBase& frame_;
     IBookmarkHost& host_;
+    IBarDocking& docking_;
+    IDocumentNavigator& navigator_;
     IDocumentRegistry& documents_;
     ISettingsPlace& settings_;
     CBookmarkBar bar_{*this};

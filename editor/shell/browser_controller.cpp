@@ -56,9 +56,11 @@ bool is_open(IDocumentRegistry& documents, COvantaDoc* doc)
 // What the functions bar needs of the editor.
 class CFrameBrowserShell : public CBrowserShell {
 public:
-    CFrameBrowserShell(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings, SettingsValues& options,
+    CFrameBrowserShell(CMainFrameBase& frame, CBrowserHost& host, IDocumentNavigator& navigator,
+                       ISettingsPlace& settings, SettingsValues& options,
                        IDocumentRegistry& documents, CProjectFiles& project)
-        : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents), project_(project)
+        : frame_(frame), host_(host), navigator_(navigator), settings_(settings), options_(options),
+          documents_(documents), project_(project)
     {
     }
 
@@ -103,11 +105,11 @@ public:
         if (line)
             place.at = FilePlace{*line, 0};
         place.record = true;
-        host_.Navigator().ShowPlace(place);
+        navigator_.ShowPlace(place);
     }
     bool OpenFile(const std::string& path) override
     {
-        return host_.Navigator().OpenDocument(path) != nullptr;
+        return navigator_.OpenDocument(path) != nullptr;
     }
     void CloseDocument(COvantaDoc* doc) override
     {
@@ -141,6 +143,7 @@ public:
 private:
     CMainFrameBase& frame_;
     CBrowserHost& host_;
+    IDocumentNavigator& navigator_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;
@@ -191,9 +194,12 @@ BEGIN_MESSAGE_MAP(CBrowserController, winui::CCmdTarget)
     ON_MESSAGE(WM_FUNCTION_UPDATE_DOCUMENT, &CBrowserController::OnFunctionUpdateDocument)
 END_MESSAGE_MAP()
 
-CBrowserController::CBrowserController(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings,
-                                       SettingsValues& options, IDocumentRegistry& documents, CProjectFiles& project)
-    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents), project_(project)
+CBrowserController::CBrowserController(CMainFrameBase& frame, CBrowserHost& host, IBarDocking& docking,
+                                       IDocumentNavigator& navigator, IStatusSink& status,
+                                       ISettingsPlace& settings, SettingsValues& options, IDocumentRegistry& documents,
+                                       CProjectFiles& project)
+    : frame_(frame), host_(host), docking_(docking), navigator_(navigator), status_(status), settings_(settings),
+      options_(options), documents_(documents), project_(project)
 {
 }
 
@@ -258,7 +264,7 @@ void CBrowserController::SaveState(StateStore store)
         RECT r;
         ::GetWindowRect(m_pFunctionBar->m_hWnd, &r);
         WriteOption(settings_, options_, &SettingsValues::browseWndHeight, r.right - r.left);
-        code = (m_nFunctionList & 0x30) ? 0 : host_.GetBarState(m_pFunctionBar->m_hWnd);
+        code = (m_nFunctionList & 0x30) ? 0 : docking_.GetBarState(m_pFunctionBar->m_hWnd);
     }
     options_.functionList = code;
 }
@@ -269,7 +275,7 @@ CBrowserShell* CBrowserController::BrowserShell()
 {
     if (!m_pBrowserShell)
         m_pBrowserShell =
-            std::make_unique<CFrameBrowserShell>(frame_, host_, settings_, options_, documents_, project_);
+            std::make_unique<CFrameBrowserShell>(frame_, host_, navigator_, settings_, options_, documents_, project_);
     return m_pBrowserShell.get();
 }
 
@@ -336,7 +342,7 @@ void CBrowserController::LastDocumentClosed()
     RECT r;
     ::GetWindowRect(m_pFunctionBar->m_hWnd, &r);
     WriteOption(settings_, options_, &SettingsValues::browseWndHeight, r.right - r.left);
-    m_nFunctionList = host_.GetBarState(m_pFunctionBar->m_hWnd);
+    m_nFunctionList = docking_.GetBarState(m_pFunctionBar->m_hWnd);
     WriteOption(settings_, options_, &SettingsValues::functionList, m_nFunctionList);
     frame_.ShowControlBar(m_pFunctionBar.get(), FALSE, FALSE);
     m_pFunctionBar->ClearSymbols();
@@ -429,7 +435,7 @@ LRESULT CBrowserController::OnBrowserRequest(WPARAM, LPARAM)
 LRESULT CBrowserController::OnBrowserStatus(WPARAM text, LPARAM)
 {
     // The texts are the browser's constants; they live as long as the program.
-    host_.Status().SetMessageText(text ? reinterpret_cast<const char*>(text) : "");
+    status_.SetMessageText(text ? reinterpret_cast<const char*>(text) : "");
     return 0;
 }
 
@@ -481,9 +487,9 @@ void CBrowserController::OnProjectReference()
 {
     // The status bar shows its progress control until the command ends,
     // however it ends.
-    host_.Status().ShowProgress(true);
+    status_.ShowProgress(true);
     WriteProjectReference();
-    host_.Status().ShowProgress(false);
+    status_.ShowProgress(false);
 }
 
 void CBrowserController::WriteProjectReference()
@@ -526,7 +532,7 @@ void CBrowserController::WriteProjectReference()
                                              options, docs, settings_.WorkspacePath(), out, &why);
     ::SetCursor(old);
     if (r != PROJECT_HTML_OK) {
-        host_.Status().SetMessageText(("Project reference not written: " + why).c_str());
+        status_.SetMessageText(("Project reference not written: " + why).c_str());
         return;
     }
     ::ShellExecuteA(frame_.m_hWnd, "open", out.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

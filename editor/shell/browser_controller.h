@@ -7,6 +7,8 @@
 
 #include "editor/shell/browser_host.h"
 #include "editor/shell/bar_place_part.h"
+#include "editor/shell/bar_places.h"
+#include "editor/shell/document_navigator.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/symbol_source.h"
@@ -22,6 +24,7 @@ class COvantaDoc;
 class CProjectFiles;
 class IDocumentRegistry;
 class ISettingsPlace;
+class IStatusSink;
 struct SettingsValues;
 
 namespace winui {
@@ -36,7 +39,9 @@ public:
     // [TagConfig] and the browser's options are read from and written to
     // the settings place's target; the functions bar lists the registry's
     // documents and the project's files.
-    CBrowserController(CMainFrameBase& frame, CBrowserHost& host, ISettingsPlace& settings, SettingsValues& options,
+    CBrowserController(CMainFrameBase& frame, CBrowserHost& host, IBarDocking& docking,
+                       IDocumentNavigator& navigator, IStatusSink& status, ISettingsPlace& settings,
+                       SettingsValues& options,
                        IDocumentRegistry& documents, CProjectFiles& project);
     ~CBrowserController() override;
 
@@ -101,6 +106,9 @@ private:
 
     CMainFrameBase& frame_;
     CBrowserHost& host_;
+    IBarDocking& docking_;
+    IDocumentNavigator& navigator_;
+    IStatusSink& status_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;

@@ -13,21 +13,15 @@ namespace winui {
 class CMDIFrameWnd;
 }
 
-class CDocumentWindowPlaces {
+class CDocumentWindowPlaces final : public IDocumentWindowPlaces {
 public:
     explicit CDocumentWindowPlaces(winui::CMDIFrameWnd& frame) : frame_(frame) {}
 
-    // The place of a document's window; false when it has none.
-    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place);
-    // The document's first line and caret put where a workspace kept them
-    // (kept within its text).
-    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret);
-    void MinimizeDocument(COvantaDoc* doc);
-    // The document's window becomes the active one, maximised when asked.
-    void ActivateDocument(COvantaDoc* doc, bool maximize);
-    // The document of the active window (null for none), and whether that
-    // window is maximised.
-    COvantaDoc* ActiveDocument(bool& maximized);
+    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override;
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override;
+    void MinimizeDocument(COvantaDoc* doc) override;
+    void ActivateDocument(COvantaDoc* doc, bool maximize) override;
+    COvantaDoc* ActiveDocument(bool& maximized) override;
     // The view of the active document window (null without one, or while
     // the print preview stands in its place).
     COvantaView* ActiveOvantaView();

@@ -6,6 +6,8 @@
 // its documents.
 #pragma once
 
+#include "editor/shell/bar_places.h"
+#include "editor/shell/frame_bases.h"
 #include "editor/shell/workspace_host.h"
 
 #include <windows.h>
@@ -13,52 +15,54 @@
 #include <string>
 
 class CBookmarkBar;
+class CBrowserController;
 class CDocTabBar;
-class CFunctionBar;
 class CPositionHistory;
+class CToolsController;
+class CWorkspaceController;
 struct SettingsValues;
 
 namespace winui {
 class CControlBar;
 }
 
-// What the hooks need of the frame: its bars, their places and the open
-// workspace.
+// The frame's parts whose bars the hooks place and whose codes they store:
+// the bars with the position history, the tools with the tools bar and the
+// output bar, the browser with the functions bar and its symbols, and the
+// workspace controller with the open workspace. The bars are made before
+// the hooks, the controllers are only reached after the frame is made.
+struct FrameBars {
+    CDocTabBar& tabs;
+    CBookmarkBar& bookmarks;
+    winui::CControlBar& mainToolBar;
+    CPositionHistory& history;
+    CToolsController& tools;
+    CBrowserController& browser;
+    const CWorkspaceController& workspace;
+};
+
+// What the hooks need of the frame itself: the number of open documents.
 class IWorkspaceBarsHost {
 public:
-    virtual CDocTabBar& FileBar() = 0;
-    virtual CBookmarkBar& BookmarkBar() = 0;
-    virtual winui::CControlBar& MainToolBar() = 0;
-    virtual winui::CControlBar& ToolsBar() = 0;
-    virtual CPositionHistory& History() = 0;
-    virtual CFunctionBar* FunctionBar() const = 0;
-    // The code of a bar's place: 1 top, 2 bottom, 3 right, 4 left, +0x10 hidden.
-    virtual int GetBarState(HWND bar) = 0;
-    virtual void DockBarAtSide(winui::CControlBar& bar, int side) = 0;
-    virtual void ShowBar(winui::CControlBar& bar, bool show) = 0;
-    // The output bar put where it was kept (made when it was kept shown).
-    virtual void RestoreOutputBar() = 0;
-    // The source browser's symbols of the project dropped.
-    virtual void ClearSymbols() = 0;
-    virtual bool FrameMinimized() const = 0;
-    virtual const std::string& WorkspacePath() const = 0;
-    // The number of documents open now.
     virtual int OpenDocumentCount() const = 0;
 
 protected:
     ~IWorkspaceBarsHost() = default;
 };
 
-class CFrameWorkspaceHooks final : public IWorkspaceEvents {
+class CFrameWorkspaceHooks final : public IWorkspaceEvents, public IBarCodes {
 public:
-    explicit CFrameWorkspaceHooks(IWorkspaceBarsHost& frame) : frame_(frame) {}
+    CFrameWorkspaceHooks(CMainFrameBase& frame, IBarDocking& docking, FrameBars bars, IWorkspaceBarsHost& host)
+        : frame_(frame), docking_(docking), bars_(bars), host_(host)
+    {
+    }
     // The bars' codes as the settings and a workspace store them, by one
     // rule for both; a minimised frame keeps the codes held.
-    void CollectBarCodes(SettingsValues& options);
+    void CollectBarCodes(SettingsValues& options) override;
     // The bars go where the codes put them: the main tool bar and the
     // bookmark bar by 1 top, 2 bottom, 3 right, 4 left, the tab bar at the
     // top or bottom; kBarHidden hides them.
-    void PlaceBars(const SettingsValues& options);
+    void PlaceBars(const SettingsValues& options) override;
 
     void RestoreBookmarks(COvantaDoc* doc) override;
     void RecordPositions(bool on) override;
@@ -67,5 +71,10 @@ public:
     void ProjectClosed() override;
 
 private:
-    IWorkspaceBarsHost& frame_;
+    void ShowBar(winui::CControlBar& bar, bool show);
+
+    CMainFrameBase& frame_;
+    IBarDocking& docking_;
+    FrameBars bars_;
+    IWorkspaceBarsHost& host_;
 };

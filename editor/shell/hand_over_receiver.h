@@ -19,7 +19,8 @@ class IDocumentRegistry;
 // frozen), else the frame.
 HWND FrontWindowOf(HWND frame);
 
-// What opening a handed-over workspace needs of the frame.
+// What opening a handed-over workspace needs: the workspace controller's
+// closing of the open workspace and opening of another.
 class IHandOverHost {
 public:
     // Closes the open workspace with its questions; false when the user

@@ -83,7 +83,7 @@ bool CMacroController::CreateMacroBar(bool show)
         return false;
     bar->EnableDocking(winui::CBRS_ALIGN_TOP | winui::CBRS_ALIGN_BOTTOM);
     recorderBar_ = std::move(bar);
-    host_.DockControlBarLeftOf(recorderBar_.get(), &host_.MainToolBar());
+    docking_.DockControlBarLeftOf(recorderBar_.get(), &host_.MainToolBar());
     if (!show)
         frame_.ShowControlBar(recorderBar_.get(), FALSE, FALSE);
     frame_.RecalcLayout();

@@ -6,9 +6,12 @@
 // the keyboard mapping dialog.
 #pragma once
 
+#include "editor/shell/bar_places.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/keyboard_macro.h"
 #include "editor/shell/macro_host.h"
+#include "editor/shell/macro_player.h"
+#include "editor/shell/option_followers.h"
 #include "editor/shell/macro_recorder.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/text_macro_host.h"
@@ -29,20 +32,19 @@ namespace winui {
 class CCmdUI;
 }
 
-class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public IStatePart {
+class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public IStatePart, public IMacroPlayer,
+                         public ITextMacroLoader {
 public:
     // "Edit macro file" opens "macro.txt" through the registry; the
     // keyboard mapping's table is saved through the shortcut keys.
-    CMacroController(CMainFrameBase& frame, IMacroHost& host, SettingsValues& options, IDocumentRegistry& documents,
-                     IShortcutKeys& shortcuts)
-        : frame_(frame), host_(host), options_(options), documents_(documents), shortcuts_(shortcuts)
+    CMacroController(CMainFrameBase& frame, IMacroHost& host, IBarDocking& docking, SettingsValues& options,
+                     IDocumentRegistry& documents, IShortcutKeys& shortcuts)
+        : frame_(frame), host_(host), docking_(docking), options_(options), documents_(documents),
+          shortcuts_(shortcuts)
     {
     }
 
-    // Replays a "*.mcr" file into the active editor (a suspended playback
-    // continues, path then unused); 1 when it replayed or suspended, 0 when
-    // there was nothing to do.
-    int PlayKeyboardMacro(const char* path);
+    int PlayKeyboardMacro(const char* path) override;
 
     // The text macros of "macro.txt" beside the program.
     const std::vector<TextMacro>& TextMacros() const override { return textMacros_; }
@@ -61,8 +63,7 @@ public:
     // "ExtContextMenu" on reads "macro.txt".
     void LoadState(StateStore) override;
     void SaveState(StateStore) override;
-    // Reads "macro.txt" unless its macros are read already.
-    void EnsureTextMacros();
+    void EnsureTextMacros() override;
     // 1 while the recorder bar is shown.
     int MacroBarSetting() const { return macroBar_; }
 
@@ -85,6 +86,7 @@ private:
 
     CMainFrameBase& frame_;
     IMacroHost& host_;
+    IBarDocking& docking_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;
     IShortcutKeys& shortcuts_;

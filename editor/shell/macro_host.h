@@ -8,7 +8,6 @@ class COvantaView;
 struct CToolInfo;
 
 namespace winui {
-class CControlBar;
 class CToolBar;
 } // namespace winui
 
@@ -16,8 +15,6 @@ class IMacroHost {
 public:
     virtual COvantaView* ActiveOvantaView() = 0;
     virtual winui::CToolBar& MainToolBar() = 0;
-    // Docks bar on the side where leftOf is docked, just right of it.
-    virtual void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) = 0;
     virtual void AddMacroTool(const CToolInfo& tool) = 0;
     // The keyboard mapping dialog applied a changed table.
     virtual void ShortcutsChanged() = 0;

@@ -195,14 +195,6 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 // --- documents -----------------------------------------------------------------
 
-CFrameWorkspaceHooks& CMainFrame::Hooks()
-{
-    if (!m_pWorkspaceHooks)
-        m_pWorkspaceHooks =
-            std::make_unique<CFrameWorkspaceHooks>(static_cast<IWorkspaceBarsHost&>(*this));
-    return *m_pWorkspaceHooks;
-}
-
 void CMainFrame::DocumentOpened(COvantaDoc* doc)
 {
     m_workspace.TrackClosedProjectFile(doc, false);

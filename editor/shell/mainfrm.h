@@ -49,7 +49,6 @@ class CMainFrame : public CMainFrameBase,
                    public IFrameWindow,
                    private IWorkspaceBarsHost,
                    private IFrameStatusHost,
-                   private IHandOverHost,
                    private IBookmarkHost,
                    private INavigationHost,
                    private IMacroHost,
@@ -90,8 +89,6 @@ public:
     void ShowFileProperties(COvantaDoc* doc) override { m_workspace.ShowFileProperties(doc); }
     void OpenWorkspace(const char* path) override { m_workspace.OpenWorkspace(path); }
 
-    CFunctionBar* FunctionBar() const override { return m_browser.FunctionBar(); }
-
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL DestroyWindow() override;
     // The editor's own commands (fill column, brace range and brace goto),
@@ -100,20 +97,30 @@ public:
     BOOL OnCmdMsg(UINT id, UINT code, void* extra, winui::CmdHandlerInfo* info) override;
 
 private:
-    // The documents' windows and the bars' places.
+    // The documents' windows and the bars' places, which the parts are
+    // handed.
     CDocumentWindowPlaces m_documentWindows{*this};
     CBarDocking m_docking{*this};
     // The frame's parts: keyboard and text macros with the keyboard mapping
-    // (macro_controller.cpp); bookmarks (bookmark_controller.cpp); the ways
-    // between documents: tabs, stay-on-top button, position history and the
-    // document navigator (navigation_controller.cpp); the window commands;
-    // tools and the output window (tools_controller.cpp).
-    CMacroController m_macros{*this, *this, services_.options, services_.documents, services_.shortcuts};
-    CBookmarkController m_bookmarks{*this, *this, services_.documents, services_.settings};
+    // (macro_controller.cpp); the ways between documents: tabs, stay-on-top
+    // button, position history and the document navigator
+    // (navigation_controller.cpp), made before the parts that show places;
+    // bookmarks (bookmark_controller.cpp); the window commands; tools and
+    // the output window (tools_controller.cpp).
+    CMacroController m_macros{*this, *this, m_docking, services_.options, services_.documents, services_.shortcuts};
     CNavigationController m_navigation{*this, *this, services_.documents, services_.settings, services_.options};
+    CBookmarkController m_bookmarks{*this, *this, m_docking, m_navigation.Navigator(), services_.documents,
+                                    services_.settings};
     CWindowCommands m_windowCommands{*this, services_.documents};
     CHelpCommands m_help{*this, services_.options};
-    CToolsController m_tools{*this, *this, services_.settings, services_.options, services_.documents};
+    CToolsController m_tools{*this,
+                             *this,
+                             m_docking,
+                             m_navigation.Navigator(),
+                             m_macros,
+                             services_.settings,
+                             services_.options,
+                             services_.documents};
 
     int m_nOpenDocs = 0;
     int m_nAutoSaveTimer = 0;
@@ -139,38 +146,49 @@ private:
     void OnUpdateViewCommand(winui::CCmdUI* ui);
     // The Operations dialog's text operations go on to the active view.
     CTextOperationRelay m_textOperations{*this};
-    // The commands on the settings, the frame's bars and the window list.
-    CSettingsCommands m_settingsCommands{*this, *this, services_.settings, services_.options, services_.documents};
 
     DECLARE_MESSAGE_MAP()
 
     // Find, replace, find in files and the TCP link (search_controller.cpp).
-    CSearchController m_search{*this, *this, services_.settings, services_.options, services_.documents,
-                              services_.shortcuts};
+    CSearchController m_search{*this,
+                               *this,
+                               m_tools,
+                               services_.settings,
+                               services_.options,
+                               services_.documents,
+                               services_.shortcuts};
+    // The commands on the settings, the frame's bars and the window list.
+    CSettingsCommands m_settingsCommands{*this, *this, m_macros, m_search, services_.settings, services_.options,
+                                         services_.documents};
+    // The bars' codes, the bookmarks, the history and the functions bar
+    // in settings and workspaces: made after the bars' owners.
+    CFrameWorkspaceHooks m_workspaceHooks{*this, m_docking,
+                                          FrameBars{m_navigation.TabBar(), m_bookmarks.Bar(), m_toolBar.Bar(),
+                                                    m_navigation.History(), m_tools, m_browser, m_workspace},
+                                          *this};
     // The workspace controller holds the project's files that the browser
     // shows: it is made first.
     CWorkspaceController m_workspace{*this,
                                      *this,
+                                     {m_documentWindows, m_status, m_workspaceHooks, m_workspaceHooks},
                                      services_.settings,
                                      services_.options,
                                      services_.documents,
                                      services_.recentFiles,
                                      services_.printing};
-    CBrowserController m_browser{*this, *this, services_.settings, services_.options, services_.documents,
+    CBrowserController m_browser{*this,
+                                 *this,
+                                 m_docking,
+                                 m_navigation.Navigator(),
+                                 m_status,
+                                 services_.settings,
+                                 services_.options,
+                                 services_.documents,
                                  m_workspace.Project()};
-    std::unique_ptr<CFrameWorkspaceHooks> m_pWorkspaceHooks;
 
     // What the parts ask of the frame (mainfrm.cpp).
     winui::CToolBar& MainToolBar() override { return m_toolBar.Bar(); }
     CEditorStatusBar& StatusBar() override { return m_status.Bar(); }
-    // Where the bars stand and where they dock: the docking part's.
-    void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar* leftOf) override
-    {
-        m_docking.DockControlBarLeftOf(bar, leftOf);
-    }
-    int GetBarState(HWND bar) override { return m_docking.GetBarState(bar); }
-    void DockBarAtSide(winui::CControlBar& bar, int side) override { m_docking.DockBarAtSide(bar, side); }
-    void ShowBar(winui::CControlBar& bar, bool show) override { ShowControlBar(&bar, show ? TRUE : FALSE, FALSE); }
     // [Ovanta] "Main": "M" maximises the frame (by a posted message), four
     // numbers "left,top,right,bottom" move it there, within a screen's work
     // area; anything else leaves it where it is.
@@ -182,46 +200,12 @@ private:
     // Makes font the editor font; the old one is handed back so that the
     // caller deletes it once the views have taken the new one.
     HFONT SwapEditFont(HFONT font) override { return std::exchange(m_editFont.m_hObject, font); }
-    // The status that the tools, the browser and the workspace show, and
-    // what follows it.
-    IStatusSink& Status() override { return m_status; }
+    // What follows the status.
     void CaretMoved(int line) override { m_browser.CaretMoved(line); }
     void ModifiedStateChanged(bool modified) override;
-    // The bars' codes, the bookmarks, the history and the functions bar
-    // in settings and workspaces.
-    CFrameWorkspaceHooks& Hooks();
-    IWorkspaceEvents& Events() override { return Hooks(); }
-    void CollectBarCodes(SettingsValues& options) override { Hooks().CollectBarCodes(options); }
-    void PlaceBars(const SettingsValues& options) override { Hooks().PlaceBars(options); }
-    winui::CControlBar& ToolsBar() override { return m_tools.ToolsBar(); }
-    void RestoreOutputBar() override { m_tools.RestoreOutputBar(); }
-    void ClearSymbols() override { m_browser.ClearSymbols(); }
-    bool FrameMinimized() const override { return ::IsIconic(m_hWnd) != FALSE; }
-    CDocTabBar& FileBar() override { return m_navigation.TabBar(); }
-    CBookmarkBar& BookmarkBar() override { return m_bookmarks.Bar(); }
-    CPositionHistory& History() override { return m_navigation.History(); }
-    const std::string& WorkspacePath() const override { return m_workspace.WorkspacePath(); }
-    // The tools' and the browser's way to documents, and the tools' needs.
-    IDocumentNavigator& Navigator() override { return m_navigation.Navigator(); }
+    // The tools' and the workspace hooks' needs.
     int OpenDocumentCount() const override { return m_nOpenDocs; }
-    int PlayKeyboardMacro(const char* path) override { return m_macros.PlayKeyboardMacro(path); }
     void OutputBarToggled() override { m_browser.SyncTagsPane(); }
-    // The output bar, made or shown first when it is not shown.
-    COutputBar* ShownOutputBar() override { return m_tools.ShownOutputBar(); }
-    void EnsureTextMacros() override { m_macros.EnsureTextMacros(); }
-    // Where the documents' windows stand, for the workspaces: the document
-    // windows' part.
-    bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override
-    {
-        return m_documentWindows.GetDocumentPlace(doc, place);
-    }
-    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override
-    {
-        m_documentWindows.RestoreDocumentPlace(doc, topLine, caret);
-    }
-    void MinimizeDocument(COvantaDoc* doc) override { m_documentWindows.MinimizeDocument(doc); }
-    void ActivateDocument(COvantaDoc* doc, bool maximize) override { m_documentWindows.ActivateDocument(doc, maximize); }
-    COvantaDoc* ActiveDocument(bool& maximized) override { return m_documentWindows.ActiveDocument(maximized); }
     bool InPrintPreview() const override;
     // Settings without "AutoSaveTime" end the running auto-save timer; the
     // backup options start it again with their minutes.
@@ -229,7 +213,6 @@ private:
     void ProjectFilesListed() override;
     void RestartAutoSave(int minutes) override;
     void SaveSettings() override { m_workspace.SaveSettings(); }
-    void SetSuppressComments(bool on) override { m_search.SetSuppressComments(on); }
     void AddMacroTool(const CToolInfo& tool) override { m_tools.ToolsBar().AddTool(tool); }
     void ShortcutsChanged() override { m_accelerators.ShortcutsChanged(); }
 
@@ -237,7 +220,7 @@ private:
     // the main frame is made.
     bool CreateBars();
     CFrameAccelerators m_accelerators{m_hAccelTable, services_.shortcuts};
-    // Later starts' hand-overs and the files dropped on the frame.
-    CHandOverReceiver m_handOver{*this, *this, services_.documents};
-    bool CloseWorkspace() override { return m_workspace.CloseWorkspace(); }
+    // Later starts' hand-overs and the files dropped on the frame; a
+    // handed-over workspace is the workspace controller's.
+    CHandOverReceiver m_handOver{*this, m_workspace, services_.documents};
 };

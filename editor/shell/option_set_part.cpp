@@ -54,7 +54,7 @@ void COptionSetPart::LoadState(StateStore store)
     ApplyBackColor(options_);
     if (options_.autoSaveTime == 0)
         host_.StopAutoSave();
-    host_.PlaceBars(options_);
+    bars_.PlaceBars(options_);
     documents_.UpdateAllDocuments(kHintFont);
     documents_.UpdateAllDocuments(kHintRecolour);
     // The printer font, once the editor font stands (its copy without a face).
@@ -69,7 +69,7 @@ void COptionSetPart::SaveState(StateStore store)
     FontValuesOf(host_.EditFont(), options_.font);
     if (store == StateStore::Settings)
         printing_.StorePrintFont(options_.printFont);
-    host_.CollectBarCodes(options_);
+    bars_.CollectBarCodes(options_);
     // A value from a hand-edited file, or set by a command, never goes out
     // of its range into a file.
     ClampSettings(options_);

@@ -15,8 +15,8 @@ class IPrintSettings;
 class ISettingsPlace;
 struct SettingsValues;
 
-// What the option set needs of the frame it serves: the editor font, the
-// auto-save timer and the bars that the placement codes describe.
+// What the option set needs of the frame it serves: the editor font and
+// the auto-save timer.
 class IOptionSetHost {
 public:
     // The editor font; swapping hands the old one back for the caller to
@@ -25,6 +25,14 @@ public:
     virtual HFONT SwapEditFont(HFONT font) = 0;
     // Settings without "AutoSaveTime" end the running auto-save timer.
     virtual void StopAutoSave() = 0;
+
+protected:
+    ~IOptionSetHost() = default;
+};
+
+// The bars that the placement codes describe.
+class IBarCodes {
+public:
     // The placement codes of the frame's bars ("FileBar", "ToolBar",
     // "ExecBar", "BookmarkBar") put into the options, while the frame is
     // not minimised; and the bars placed by the options' codes.
@@ -32,14 +40,15 @@ public:
     virtual void PlaceBars(const SettingsValues& options) = 0;
 
 protected:
-    ~IOptionSetHost() = default;
+    ~IBarCodes() = default;
 };
 
 class COptionSetPart : public IStatePart {
 public:
-    COptionSetPart(ISettingsPlace& settings, SettingsValues& options, IOptionSetHost& host,
+    COptionSetPart(ISettingsPlace& settings, SettingsValues& options, IOptionSetHost& host, IBarCodes& bars,
                    IDocumentRegistry& documents, IPrintSettings& printing)
-        : settings_(settings), options_(options), host_(host), documents_(documents), printing_(printing)
+        : settings_(settings), options_(options), host_(host), bars_(bars), documents_(documents),
+          printing_(printing)
     {
     }
     // A workspace keeps the editor font unless it names a face of its own,
@@ -54,6 +63,7 @@ private:
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IOptionSetHost& host_;
+    IBarCodes& bars_;
     IDocumentRegistry& documents_;
     IPrintSettings& printing_;
 };

@@ -169,10 +169,11 @@ BEGIN_MESSAGE_MAP(CSearchController, winui::CCmdTarget)
     ON_MESSAGE(WM_TCP_TEXT, &CSearchController::OnTcpData)
 END_MESSAGE_MAP()
 
-CSearchController::CSearchController(CMainFrameBase& frame, ISearchHost& host, ISettingsPlace& settings,
-                                     SettingsValues& options, IDocumentRegistry& documents,
+CSearchController::CSearchController(CMainFrameBase& frame, ISearchHost& host, IOutputBarSource& output,
+                                     ISettingsPlace& settings, SettingsValues& options, IDocumentRegistry& documents,
                                      const IShortcutKeys& shortcuts)
-    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents), shortcuts_(shortcuts)
+    : frame_(frame), host_(host), output_(output), settings_(settings), options_(options), documents_(documents),
+      shortcuts_(shortcuts)
 {
 }
 
@@ -201,7 +202,7 @@ void CSearchController::LastDocumentClosed()
 
 COutputEdit* CSearchController::SearchResultsPane()
 {
-    COutputBar* bar = host_.ShownOutputBar();
+    COutputBar* bar = output_.ShownOutputBar();
     if (!bar)
         return nullptr;
     bar->ShowPane(kPaneSearchResults);

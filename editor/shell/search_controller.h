@@ -8,6 +8,8 @@
 
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/editor_search_host.h"
+#include "editor/shell/option_followers.h"
+#include "editor/shell/output_bar_source.h"
 #include "editor/shell/search_host.h"
 #include "editor/shell/state_part.h"
 
@@ -33,13 +35,17 @@ namespace winui {
 class CCmdUI;
 }
 
-class CSearchController : public winui::CCmdTarget, public IEditorSearchHost, public IStatePart {
+class CSearchController : public winui::CCmdTarget,
+                          public IEditorSearchHost,
+                          public IStatePart,
+                          public ICommentSearchOption {
 public:
     // The settings place holds [FIND] and the search options; the searches
     // in all open files go through the registry's documents; the dialogs
     // show the key of "Find again".
-    CSearchController(CMainFrameBase& frame, ISearchHost& host, ISettingsPlace& settings, SettingsValues& options,
-                      IDocumentRegistry& documents, const IShortcutKeys& shortcuts);
+    // What several files' search found goes to the output bar's pane.
+    CSearchController(CMainFrameBase& frame, ISearchHost& host, IOutputBarSource& output, ISettingsPlace& settings,
+                      SettingsValues& options, IDocumentRegistry& documents, const IShortcutKeys& shortcuts);
     ~CSearchController() override;
 
     // The editor's "Search" command: the find dialog takes the word; the
@@ -58,7 +64,7 @@ public:
     // The search options from the option set, and back into it.
     void LoadSettings();
     void CollectOptions(SettingsValues& options);
-    void SetSuppressComments(bool on);
+    void SetSuppressComments(bool on) override;
     // The open search dialogs take the [FIND] history and their places of
     // the settings now in force (after a workspace opened or closed).
     void ReloadDialogs();
@@ -95,6 +101,7 @@ private:
 
     CMainFrameBase& frame_;
     ISearchHost& host_;
+    IOutputBarSource& output_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;

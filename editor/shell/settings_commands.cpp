@@ -131,12 +131,12 @@ void CSettingsCommands::OnToggleOption(UINT id)
     const int value = options_.*field ? 0 : 1;
     // The extended context menu offers the text macros.
     if (id == ID_EXT_CONTEXT_MENU && value)
-        host_.EnsureTextMacros();
+        textMacros_.EnsureTextMacros();
     // Written at once, so that a toggle survives the end of the program
     // whichever way it ends.
     WriteOption(settings_, options_, field, value);
     if (id == ID_SUPPRESS_COMMENTS)
-        host_.SetSuppressComments(options_.supressComments != 0);
+        search_.SetSuppressComments(options_.supressComments != 0);
 }
 
 void CSettingsCommands::OnUpdateToggleOption(winui::CCmdUI* ui)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/option_followers.h"
 #include "editor/shell/settings_commands_host.h"
 #include "editor/shell/settings_store.h"
 
@@ -24,9 +25,11 @@ class CSettingsCommands : public winui::CCmdTarget {
 public:
     // A changed option is written to the settings place's target; the
     // registry's documents take it.
-    CSettingsCommands(CMainFrameBase& frame, ISettingsCommandsHost& host, ISettingsPlace& settings,
-                      SettingsValues& options, IDocumentRegistry& documents)
-        : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents)
+    CSettingsCommands(CMainFrameBase& frame, ISettingsCommandsHost& host, ITextMacroLoader& textMacros,
+                      ICommentSearchOption& search, ISettingsPlace& settings, SettingsValues& options,
+                      IDocumentRegistry& documents)
+        : frame_(frame), host_(host), textMacros_(textMacros), search_(search), settings_(settings),
+          options_(options), documents_(documents)
     {
     }
 
@@ -57,6 +60,8 @@ private:
 
     CMainFrameBase& frame_;
     ISettingsCommandsHost& host_;
+    ITextMacroLoader& textMacros_;
+    ICommentSearchOption& search_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;

@@ -1,6 +1,6 @@
 // What the settings commands need of the main frame: the active view, the
-// editor font, saving the settings in force, the search's comment option,
-// the auto-save timer, the text macros and the frame's own bars.
+// editor font, saving the settings in force, the auto-save timer and the
+// frame's own bars.
 #pragma once
 
 #include <windows.h>
@@ -24,12 +24,8 @@ public:
     // The settings in force written where they belong (the open workspace
     // or the program's profile).
     virtual void SaveSettings() = 0;
-    // "Suppress comments" changed: the search follows it.
-    virtual void SetSuppressComments(bool on) = 0;
     // The auto-save timer starts again with the minutes (none for 0).
     virtual void RestartAutoSave(int minutes) = 0;
-    // The text macros loaded (once) for the extended context menu.
-    virtual void EnsureTextMacros() = 0;
     // The frame's own bars, which "&Tool Bar" and "Status Bar" show and hide.
     virtual winui::CToolBar& MainToolBar() = 0;
     virtual CEditorStatusBar& StatusBar() = 0;

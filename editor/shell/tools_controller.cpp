@@ -37,9 +37,10 @@ const char running_text[] = "There exist already a running application.Hard term
 // What the output panes need of the editor.
 class CFrameToolShell : public CToolShell {
 public:
-    CFrameToolShell(CToolsHost& host, ISettingsPlace& settings, IDocumentRegistry& documents,
-                    const SettingsValues& options, const CCurrentTool& tool)
-        : host_(host), settings_(settings), documents_(documents), options_(options), tool_(tool)
+    CFrameToolShell(CToolsHost& host, IDocumentNavigator& navigator, ISettingsPlace& settings,
+                    IDocumentRegistry& documents, const SettingsValues& options, const CCurrentTool& tool)
+        : host_(host), navigator_(navigator), settings_(settings), documents_(documents), options_(options),
+          tool_(tool)
     {
     }
 
@@ -77,7 +78,7 @@ public:
         shown.at = at;
         shown.length = length;
         shown.record = true;
-        return host_.Navigator().ShowPlace(shown);
+        return navigator_.ShowPlace(shown);
     }
     std::string CurrentToolFormat() override { return tool_.Compiler; }
     std::string ExpandToolMacros(const std::string& text) override
@@ -96,6 +97,7 @@ private:
     std::vector<COvantaDoc*> Docs() const { return documents_.Documents(); }
 
     CToolsHost& host_;
+    IDocumentNavigator& navigator_;
     ISettingsPlace& settings_;
     IDocumentRegistry& documents_;
     const SettingsValues& options_;
@@ -119,9 +121,11 @@ BEGIN_MESSAGE_MAP(CToolsController, winui::CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, &CToolsController::OnUpdateOutputBar)
 END_MESSAGE_MAP()
 
-CToolsController::CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings,
+CToolsController::CToolsController(CMainFrameBase& frame, CToolsHost& host, IBarDocking& docking,
+                                   IDocumentNavigator& navigator, IMacroPlayer& macros, ISettingsPlace& settings,
                                    SettingsValues& options, IDocumentRegistry& documents)
-    : frame_(frame), host_(host), settings_(settings), options_(options), documents_(documents)
+    : frame_(frame), host_(host), docking_(docking), navigator_(navigator), macros_(macros), settings_(settings),
+      options_(options), documents_(documents)
 {
 }
 
@@ -130,7 +134,7 @@ CToolsController::~CToolsController() = default;
 CToolShell* CToolsController::ToolShell()
 {
     if (!m_pToolShell)
-        m_pToolShell = std::make_unique<CFrameToolShell>(host_, settings_, documents_, options_, m_currentTool);
+        m_pToolShell = std::make_unique<CFrameToolShell>(host_, navigator_, settings_, documents_, options_, m_currentTool);
     return m_pToolShell.get();
 }
 
@@ -153,7 +157,7 @@ void CToolsController::LoadTools()
     int side = BarSide(execBar);
     m_wndToolsBar.LoadTools(settings_.Target(), side == 1 ? 0 : side);
     if (side == 1 || m_wndToolsBar.IsFloating() || !CDockSite::DockBarOf(&m_wndToolsBar))
-        host_.DockControlBarLeftOf(&m_wndToolsBar, &host_.MainToolBar());
+        docking_.DockControlBarLeftOf(&m_wndToolsBar, &host_.MainToolBar());
     // The bar belongs to the documents: it shows once one is open.
     frame_.ShowControlBar(&m_wndToolsBar, host_.OpenDocumentCount() > 0 && m_wndToolsBar.GetToolCount() > 0 && !BarHidden(execBar),
                    FALSE);
@@ -294,7 +298,7 @@ void CToolsController::StartTool()
         OnToolSettings();
         return;
     case ToolStartAction::kPlayMacro:
-        host_.PlayKeyboardMacro(start.program.c_str());
+        macros_.PlayKeyboardMacro(start.program.c_str());
         return;
     case ToolStartAction::kTooLong:
         winui::ShowMessageBox(frame_.m_hWnd, "Application name is too long", "Start program",

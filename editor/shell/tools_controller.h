@@ -5,7 +5,11 @@
 #pragma once
 
 #include "editor/shell/bar_place_part.h"
+#include "editor/shell/bar_places.h"
+#include "editor/shell/document_navigator.h"
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/macro_player.h"
+#include "editor/shell/output_bar_source.h"
 #include "editor/shell/state_part.h"
 #include "editor/shell/tools_host.h"
 
@@ -30,11 +34,12 @@ class CCmdUI;
 // The [Bars] key of the output bar.
 inline constexpr const char* kOutputBarKey = "Output";
 
-class CToolsController : public winui::CCmdTarget, public IStatePart {
+class CToolsController : public winui::CCmdTarget, public IStatePart, public IOutputBarSource {
 public:
     // The tools are read from and written to the settings place's target;
     // a tool that saves first saves the registry's documents.
-    CToolsController(CMainFrameBase& frame, CToolsHost& host, ISettingsPlace& settings, SettingsValues& options,
+    CToolsController(CMainFrameBase& frame, CToolsHost& host, IBarDocking& docking, IDocumentNavigator& navigator,
+                     IMacroPlayer& macros, ISettingsPlace& settings, SettingsValues& options,
                      IDocumentRegistry& documents);
     ~CToolsController() override;
 
@@ -70,8 +75,7 @@ public:
     void ToggleOutputBar();
     // The output bar as it was left: made and placed when it was shown.
     void RestoreOutputBar();
-    // The output bar, made or shown first when it is not shown.
-    COutputBar* ShownOutputBar();
+    COutputBar* ShownOutputBar() override;
     // The tools' items of a menu that opens: "Start Tool" entries and the
     // cancel item's state.
     void UpdateToolMenu(HMENU menu);
@@ -101,6 +105,9 @@ private:
 
     CMainFrameBase& frame_;
     CToolsHost& host_;
+    IBarDocking& docking_;
+    IDocumentNavigator& navigator_;
+    IMacroPlayer& macros_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
     IDocumentRegistry& documents_;

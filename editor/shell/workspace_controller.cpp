@@ -90,11 +90,13 @@ BEGIN_MESSAGE_MAP(CWorkspaceController, winui::CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_FILES, &CWorkspaceController::OnUpdateProjectFiles)
 END_MESSAGE_MAP()
 
-CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
-                                           SettingsValues& options, IDocumentRegistry& documents,
-                                           IRecentFileWriter& recentFiles, IPrintSettings& printing)
-    : frame_(frame), host_(host), settings_(settings), documents_(documents), recentFiles_(recentFiles),
-      options_(options), optionSet_(settings, options, host, documents, printing),
+CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, WorkspaceFrameParts parts,
+                                           ISettingsPlace& settings, SettingsValues& options,
+                                           IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
+                                           IPrintSettings& printing)
+    : frame_(frame), host_(host), frameParts_(parts), settings_(settings), documents_(documents),
+      recentFiles_(recentFiles), options_(options),
+      optionSet_(settings, options, host, parts.bars, documents, printing),
       mainPlace_(frame, settings, host), colors_(settings)
 {
 }
@@ -116,7 +118,7 @@ void CWorkspaceController::ProjectDocumentSaved(COvantaDoc* doc, const std::stri
         return;
     const std::string dir = WorkspaceDirectoryOf(WorkspacePath());
     if (project_.Renamed(MakeRelativePath(dir, previousPath), MakeRelativePath(dir, doc->GetPathName())))
-        host_.Events().WorkspaceFilesChanged();
+        frameParts_.events.WorkspaceFilesChanged();
 }
 
 
@@ -220,7 +222,7 @@ void CWorkspaceController::WriteWorkspace(const std::string& target)
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, target.c_str());
 
     bool maximized = false;
-    if (COvantaDoc* active = host_.ActiveDocument(maximized)) {
+    if (COvantaDoc* active = frameParts_.windows.ActiveDocument(maximized)) {
         std::string stored = MakeRelativePath(dir, active->GetPathName());
         if (!active->GetPathName().empty() && ContainsPath(project_.Files(), stored))
             settings_.WriteString("OpenFiles", "ActFile", FormatActFile(stored, maximized).c_str());
@@ -236,7 +238,7 @@ void CWorkspaceController::WriteWorkspace(const std::string& target)
         if (!last_write_time(docPath, time, 0))
             continue;
         DocumentWindowPlace place;
-        if (!host_.GetDocumentPlace(doc, place))
+        if (!frameParts_.windows.GetDocumentPlace(doc, place))
             continue;
         OpenFileEntry e;
         e.path = stored;
@@ -320,11 +322,11 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         FILETIME time{0, 0};
         const bool haveFileTime = last_write_time(file, time, FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (RestoresPosition(haveSaveTime, saveTime, haveFileTime, file_time_value(time))) {
-            host_.RestoreDocumentPlace(doc, e.topLine < 0 ? 0 : e.topLine, e.caret < 0 ? 0 : e.caret);
-            host_.Events().RestoreBookmarks(doc);
+            frameParts_.windows.RestoreDocumentPlace(doc, e.topLine < 0 ? 0 : e.topLine, e.caret < 0 ? 0 : e.caret);
+            frameParts_.events.RestoreBookmarks(doc);
         }
         if (e.fields == 5 && e.state == 'm')
-            host_.MinimizeDocument(doc);
+            frameParts_.windows.MinimizeDocument(doc);
     }
 
     std::string active;
@@ -335,14 +337,14 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         for (COvantaDoc* doc : documents_.Documents()) {
             if (!same_path(doc->GetPathName(), active))
                 continue;
-            host_.ActivateDocument(doc, state == 'M');
+            frameParts_.windows.ActivateDocument(doc, state == 'M');
             break;
         }
         std::string activeDir = DirectoryOf(active);
         if (!activeDir.empty())
             SetCurrentDirectoryA(activeDir.c_str());
     }
-    host_.Events().WorkspaceFilesChanged();
+    frameParts_.events.WorkspaceFilesChanged();
     frame_.RecalcLayout();
 }
 
@@ -402,11 +404,11 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
 
 void CWorkspaceController::EnterWorkspace(const std::string& path)
 {
-    host_.Events().RecordPositions(false);
+    frameParts_.events.RecordPositions(false);
     // Reads and writes go to the workspace while it is open.
     settings_.SetWorkspacePath(path);
     LoadWorkspace(path.c_str());
-    host_.Events().RecordPositions(true);
+    frameParts_.events.RecordPositions(true);
 }
 
 void CWorkspaceController::OpenWorkspace(const char* path)
@@ -433,7 +435,7 @@ void CWorkspaceController::OnWorkspaceOpen()
     if (dlg.DoModal() != IDOK)
         return;
     OpenWorkspace(dlg.GetPathName().c_str());
-    host_.Status().ShowProgress(false);
+    frameParts_.status.ShowProgress(false);
 }
 
 void CWorkspaceController::OnWorkspaceSave()
@@ -468,7 +470,7 @@ void CWorkspaceController::OnWorkspaceSave()
         recent->Add(path.c_str());
         WriteRecentWorkspaces();
     }
-    host_.Events().WorkspaceFilesChanged();
+    frameParts_.events.WorkspaceFilesChanged();
 }
 
 bool CWorkspaceController::CloseWorkspace()
@@ -502,7 +504,7 @@ bool CWorkspaceController::CloseWorkspace()
         ApplyBackColor(options_, settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1));
         if (answer == IDYES) {
             // The project's tools bar and symbols go with its documents.
-            host_.Events().ProjectClosed();
+            frameParts_.events.ProjectClosed();
             project_.Closed().clear();
         } else {
             documents_.UpdateAllDocuments(kHintFont);
@@ -513,7 +515,7 @@ bool CWorkspaceController::CloseWorkspace()
     {
         // The workspace keeps its own recent files and the closing time.
         ScopedSettingsTarget closing(settings_, workspace);
-        host_.Events().RecordPositions(true);
+        frameParts_.events.RecordPositions(true);
         recentFiles_.WriteRecentFileList();
         WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(), workspace.c_str());
     }
@@ -521,7 +523,7 @@ bool CWorkspaceController::CloseWorkspace()
     settings_.SetWorkspacePath(std::string());
     project_.Files().clear();
     project_.Closed().clear();
-    host_.Events().WorkspaceFilesChanged();
+    frameParts_.events.WorkspaceFilesChanged();
     frame_.RecalcLayout();
     return true;
 }
@@ -556,7 +558,7 @@ void CWorkspaceController::OnRecentWorkspace(UINT id)
         return;
     WriteRecentWorkspaces();
     EnterWorkspace(path);
-    host_.Status().ShowProgress(false);
+    frameParts_.status.ShowProgress(false);
 }
 
 void CWorkspaceController::OnUpdateRecentWorkspace(winui::CCmdUI* ui)
@@ -603,13 +605,13 @@ void CWorkspaceController::OnProjectFiles()
     for (COvantaDoc* doc : documents_.Documents())
         dlg.m_openPaths.push_back(doc->GetPathName());
     dlg.m_strInitialDir = options_.defaultDir;
-    IWorkspaceEvents& events = host_.Events();
+    IWorkspaceEvents& events = frameParts_.events;
     dlg.m_onClosedFileAdded = [&events](const std::string& stored) { events.ClosedFileAdded(stored); };
     if (dlg.DoModal() != IDOK)
         return;
     // Written without the question: the user has just confirmed the list.
     SaveWorkspaceUnasked(workspace.c_str());
-    host_.Events().WorkspaceFilesChanged();
+    frameParts_.events.WorkspaceFilesChanged();
 }
 
 void CWorkspaceController::OnUpdateProjectFiles(winui::CCmdUI* ui)

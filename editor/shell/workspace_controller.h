@@ -9,6 +9,7 @@
 
 #include "editor/shell/color_table_part.h"
 #include "editor/shell/frame_bases.h"
+#include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/main_place_part.h"
 #include "editor/shell/option_set_part.h"
 #include "editor/shell/project_files.h"
@@ -33,15 +34,16 @@ namespace winui {
 class CCmdUI;
 }
 
-class CWorkspaceController : public winui::CCmdTarget {
+class CWorkspaceController : public winui::CCmdTarget, public IHandOverHost {
 public:
     // The settings and workspaces are read from and written to the settings
     // place; the options are the set in force; a workspace opens and closes
     // the registry's documents and writes the recent-file list; the
-    // settings keep the printer font.
-    CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, ISettingsPlace& settings,
-                         SettingsValues& options, IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
-                         IPrintSettings& printing);
+    // settings keep the printer font; the frame's other parts are reached
+    // through parts.
+    CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, WorkspaceFrameParts parts,
+                         ISettingsPlace& settings, SettingsValues& options, IDocumentRegistry& documents,
+                         IRecentFileWriter& recentFiles, IPrintSettings& printing);
     ~CWorkspaceController() override;
 
     // A part whose state the settings and workspaces keep. The parts load
@@ -65,9 +67,9 @@ public:
     int SaveWorkspace(const char* path = nullptr);
     void LoadWorkspace(const char* path);
     // Saves or closes what is open, then opens the workspace at path.
-    void OpenWorkspace(const char* path);
+    void OpenWorkspace(const char* path) override;
     // False when the user cancelled and the workspace stays open.
-    bool CloseWorkspace();
+    bool CloseWorkspace() override;
     // Before the frame closes: the open workspace is saved; false when the
     // user cancelled and the frame stays.
     bool SaveBeforeClose();
@@ -121,6 +123,7 @@ private:
 
     CMainFrameBase& frame_;
     CWorkspaceHost& host_;
+    WorkspaceFrameParts frameParts_;
     ISettingsPlace& settings_;
     IDocumentRegistry& documents_;
     IRecentFileWriter& recentFiles_;

@@ -1,9 +1,10 @@
 // What the workspace and settings controller needs of the frame it serves:
-// what its state parts need (the editor font, the frame's place and bars,
-// the auto-save timer), the status bar's progress, where the documents'
-// windows stand, and the other parts of the frame told of what a workspace
-// does that is not kept state. Every method is the frame's to implement: a
-// binding left out does not build.
+// what its state parts need (the editor font, the frame's place, the
+// auto-save timer) and the status bar's progress; and what it needs of the
+// frame's other parts: where the documents' windows stand, the bars' codes,
+// and the parts told of what a workspace does that is not kept state.
+// Every method is its owner's to implement: a binding left out does not
+// build.
 #pragma once
 
 #include "editor/shell/main_place_part.h"
@@ -46,7 +47,9 @@ protected:
     ~IWorkspaceEvents() = default;
 };
 
-class CWorkspaceHost : public IOptionSetHost, public IMainPlaceHost {
+// Where the documents' windows stand, read for a workspace and put back
+// when it opens.
+class IDocumentWindowPlaces {
 public:
     // The place of a document's window; false when it has none.
     virtual bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) = 0;
@@ -59,9 +62,24 @@ public:
     // The document of the active window (null for none), and whether that
     // window is maximised.
     virtual COvantaDoc* ActiveDocument(bool& maximized) = 0;
+
+protected:
+    ~IDocumentWindowPlaces() = default;
+};
+
+// The frame's parts that a workspace reaches besides the frame itself:
+// the documents' windows, the status bar, the bars' codes and the parts
+// told of what a workspace does.
+struct WorkspaceFrameParts {
+    IDocumentWindowPlaces& windows;
     // The status bar's progress control.
-    virtual IStatusSink& Status() = 0;
-    virtual IWorkspaceEvents& Events() = 0;
+    IStatusSink& status;
+    IBarCodes& bars;
+    IWorkspaceEvents& events;
+};
+
+class CWorkspaceHost : public IOptionSetHost, public IMainPlaceHost {
+public:
     // A workspace listed project files that are not open: the frame takes
     // the documents' keys and tools bar as if one were open.
     virtual void ProjectFilesListed() = 0;

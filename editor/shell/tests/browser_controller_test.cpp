@@ -20,11 +20,7 @@ namespace {
 class FakeBrowserHost : public CBrowserHost {
 public:
     COvantaView* ActiveOvantaView() override { return nullptr; }
-    IDocumentNavigator& Navigator() override { return navigator; }
-    RecordingNavigator navigator;
-    int GetBarState(HWND) override { return 4; }
     COutputBar* OutputBar() const override { return nullptr; }
-    IStatusSink& Status() override { return status; }
     CEditorStatusBar& StatusBar() override { return statusBar; }
 
     RecordingStatus status;
@@ -33,9 +29,14 @@ public:
 
 class CBrowserTestFrame : public CMainFrameBase {
 public:
-    CBrowserTestFrame() : browser(*this, host, app.settings, app.options, app.documents, project) {}
+    CBrowserTestFrame()
+        : browser(*this, host, docking, navigator, host.status, app.settings, app.options, app.documents, project)
+    {
+    }
     TestServices app;
     FakeBrowserHost host;
+    FakeBarDocking docking{4};
+    RecordingNavigator navigator;
     CProjectFiles project;
     CBrowserController browser;
     DECLARE_MESSAGE_MAP()

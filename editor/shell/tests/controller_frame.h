@@ -4,6 +4,7 @@
 // window, and the state its update handlers give a menu item.
 #pragma once
 
+#include "editor/shell/bar_places.h"
 #include "editor/shell/document_navigator.h"
 #include "editor/shell/document_registry.h"
 #include "editor/shell/document_services.h"
@@ -194,6 +195,26 @@ public:
 
     std::vector<std::string> opened;
     std::vector<int> shownLines;
+};
+
+// The frame's bar docking as the controllers' fakes hand it out: every bar
+// stands on the side given; docking is recorded, and a bar docked beside
+// another is docked by dockBeside when it is set.
+class FakeBarDocking : public IBarDocking {
+public:
+    explicit FakeBarDocking(int side) : side(side) {}
+    int GetBarState(HWND) override { return side; }
+    void DockBarAtSide(winui::CControlBar&, int at) override { calls.push_back("dock at " + std::to_string(at)); }
+    void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar*) override
+    {
+        calls.push_back("dock left of");
+        if (dockBeside)
+            dockBeside(bar);
+    }
+
+    int side;
+    std::function<void(winui::CControlBar*)> dockBeside;
+    std::vector<std::string> calls;
 };
 
 // The frame's status as the controllers' fakes hand it out: it records the

@@ -58,18 +58,25 @@ class CHostFrame : public CMainFrameBase,
                    private IBookmarkHost,
                    private INavigationHost,
                    private IMacroHost,
-                   private ISearchHost {
+                   private ISearchHost,
+                   private IOutputBarSource {
 public:
+    CHostFrame()
+    {
+        docking.dockBeside = [this](winui::CControlBar* bar) { DockControlBar(bar, winui::AFX_IDW_DOCKBAR_TOP); };
+    }
     TestServices app;
-    CBookmarkController bookmarks{*this, *this, documents, settings};
+    RecordingNavigator navigator;
+    // A bar docked beside the tool bar goes to the top.
+    FakeBarDocking docking{1};
+    CBookmarkController bookmarks{*this, *this, docking, navigator, documents, settings};
     CNavigationController navigation{*this, *this, documents, settings, app.options};
-    CMacroController macros{*this, *this, app.options, app.documents, app};
-    CSearchController search{*this, *this, app.settings, app.options, app.documents, app};
+    CMacroController macros{*this, *this, docking, app.options, app.documents, app};
+    CSearchController search{*this, *this, *this, app.settings, app.options, app.documents, app};
     winui::CToolBar toolBar;
     CNoDocuments documents;
     winui::CProfile profile;
     CSettingsPlace settings{profile, host_path(test_folder("controllers")) + "\\ovanta.ini"};
-    RecordingNavigator navigator;
     bool viewUsable = false;
     std::vector<COvantaDoc*> propertiesAsked;
     std::vector<UINT> defaultMessages;
@@ -78,12 +85,7 @@ public:
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
     void ShowFileProperties(COvantaDoc* doc) override { propertiesAsked.push_back(doc); }
-    IDocumentNavigator& Navigator() override { return navigator; }
     winui::CToolBar& MainToolBar() override { return toolBar; }
-    void DockControlBarLeftOf(winui::CControlBar* bar, winui::CControlBar*) override
-    {
-        DockControlBar(bar, winui::AFX_IDW_DOCKBAR_TOP);
-    }
     LRESULT DefaultFrameProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         defaultMessages.push_back(message);

@@ -27,10 +27,13 @@
 
 namespace {
 
-class CSettingsTestFrame : public CMainFrameBase, private ISettingsCommandsHost {
+class CSettingsTestFrame : public CMainFrameBase,
+                           private ISettingsCommandsHost,
+                           private ITextMacroLoader,
+                           private ICommentSearchOption {
 public:
     TestServices app;
-    CSettingsCommands commands{*this, *this, app.settings, app.options, app.documents};
+    CSettingsCommands commands{*this, *this, *this, *this, app.settings, app.options, app.documents};
     winui::CToolBar toolBar;
     CEditorStatusBar statusBar;
     bool viewUsable = false;

@@ -20,12 +20,10 @@
 namespace {
 
 // The frame side of the controller, with what it is asked recorded.
-class FakeToolsHost : public CToolsHost {
+class FakeToolsHost : public CToolsHost, public IMacroPlayer {
 public:
     explicit FakeToolsHost(winui::CControlBar& mainBar) : mainBar_(mainBar) {}
     COvantaView* ActiveOvantaView() override { return nullptr; }
-    IStatusSink& Status() override { return status; }
-    RecordingStatus status;
     HFONT EditFont() const override { return nullptr; }
     int PlayKeyboardMacro(const char* path) override
     {
@@ -34,10 +32,7 @@ public:
     }
     int OpenDocumentCount() const override { return 0; }
     winui::CControlBar& MainToolBar() override { return mainBar_; }
-    void DockControlBarLeftOf(winui::CControlBar*, winui::CControlBar*) override { calls.push_back("dock left of"); }
     void OutputBarToggled() override { calls.push_back("toggled"); }
-    IDocumentNavigator& Navigator() override { return navigator; }
-    RecordingNavigator navigator;
 
     std::vector<std::string> calls;
 
@@ -47,10 +42,15 @@ private:
 
 class CToolsTestFrame : public CMainFrameBase {
 public:
-    CToolsTestFrame() : host(mainBar), tools(*this, host, app.settings, app.options, app.documents) {}
+    CToolsTestFrame()
+        : host(mainBar), tools(*this, host, docking, navigator, host, app.settings, app.options, app.documents)
+    {
+    }
     TestServices app;
     winui::CToolBar mainBar;
     FakeToolsHost host;
+    FakeBarDocking docking{1};
+    RecordingNavigator navigator;
     CToolsController tools;
     DECLARE_MESSAGE_MAP()
 };

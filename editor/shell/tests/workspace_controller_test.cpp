@@ -42,13 +42,17 @@ namespace {
 // Every part of the frame that the three controllers ask, recording what
 // the workspace controller asks of it; the documents' windows are places
 // in a table.
-class FakeFrameParts : public CWorkspaceHost, public CToolsHost, public CBrowserHost, public IWorkspaceEvents {
+class FakeFrameParts : public CWorkspaceHost,
+                       public IDocumentWindowPlaces,
+                       public IBarCodes,
+                       public CToolsHost,
+                       public IMacroPlayer,
+                       public CBrowserHost,
+                       public IWorkspaceEvents {
 public:
     explicit FakeFrameParts(TestDocumentRegistry& documents) : documents_(documents) {}
 
     COvantaView* ActiveOvantaView() override { return nullptr; }
-    IDocumentNavigator& Navigator() override { return navigator; }
-    RecordingNavigator navigator;
     ~FakeFrameParts()
     {
         if (font)
@@ -62,11 +66,8 @@ public:
     }
     HFONT font = nullptr;
     void MoveToStoredPlace(const std::string& place) override { calls.push_back("place " + place); }
-    int GetBarState(HWND) override { return 1; }
     winui::CControlBar& MainToolBar() override { return mainBar; }
-    IStatusSink& Status() override { return status; }
     RecordingStatus status;
-    IWorkspaceEvents& Events() override { return *this; }
     void StopAutoSave() override { calls.push_back("stop auto-save"); }
     void ProjectFilesListed() override { calls.push_back("project files listed"); }
 
@@ -94,7 +95,6 @@ public:
 
     int PlayKeyboardMacro(const char*) override { return 0; }
     int OpenDocumentCount() const override { return static_cast<int>(documents_.Documents().size()); }
-    void DockControlBarLeftOf(winui::CControlBar*, winui::CControlBar*) override {}
     void OutputBarToggled() override {}
 
     COutputBar* OutputBar() const override { return nullptr; }
@@ -169,9 +169,10 @@ private:
 class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
-        : parts(app.documents), tools(*this, parts, app.settings, app.options, app.documents),
-          workspace(*this, parts, app.settings, app.options, app.documents, app, app),
-          browser(*this, parts, app.settings, app.options, app.documents, workspace.Project()),
+        : parts(app.documents), tools(*this, parts, docking, navigator, parts, app.settings, app.options, app.documents),
+          workspace(*this, parts, WorkspaceFrameParts{parts, parts.status, parts, parts}, app.settings, app.options, app.documents,
+                    app, app),
+          browser(*this, parts, docking, navigator, parts.status, app.settings, app.options, app.documents, workspace.Project()),
           recorder(app.settings, PartLog())
     {
         // The program's list, with a recording part among the frame's parts.
@@ -207,6 +208,8 @@ public:
     }
     TestServices app;
     FakeFrameParts parts;
+    FakeBarDocking docking{1};
+    RecordingNavigator navigator;
     CToolsController tools;
     CWorkspaceController workspace;
     CBrowserController browser;
