@@ -36,13 +36,17 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// A tool's exit code, or kNotStarted when the system did not start it, so
+// that a failure says which of the two it was.
+const int kNotStarted = -1000;
+
 int run_tool(const std::string& dir, const std::vector<std::string>& argv)
 {
     fs::path old = fs::current_path();
     fs::current_path(dir);
-    int code = -1;
+    int code = kNotStarted;
     if (os_run(argv, &code) != OS_RUN_OK)
-        code = -1;
+        code = kNotStarted;
     fs::current_path(old);
     return code;
 }
