@@ -68,16 +68,15 @@ bool FileHasLfOnlyLineEnds(const char* path)
         return false;
     std::vector<uint8_t> block(kLineEndProbe);
     const size_t got = std::fread(block.data(), 1, block.size(), f);
-    LineEndKind kind = got ? probe_line_ends(block.data(), got) : LineEndKind::Cr;
+    LineEndKind kind = probe_line_ends(block.data(), got);
     // Read on only as far as the first line end.
-    while (kind == LineEndKind::None) {
-        const size_t more = std::fread(block.data(), 1, block.size(), f);
-        if (more == 0)
-            break;
+    for (size_t more = got; kind == LineEndKind::None && more > 0;) {
+        more = std::fread(block.data(), 1, block.size(), f);
         kind = first_line_end(block.data(), more);
     }
     std::fclose(f);
-    return kind != LineEndKind::Cr;
+    // An empty file has no style of its own, as HasLfOnlyLineEnds says.
+    return got > 0 && kind != LineEndKind::Cr;
 }
 
 namespace {
