@@ -405,6 +405,10 @@ public:
     // fill, in front of a soft break there): where a selection of a plain
     // range [from, end) ends.
     int OffsetBehind(PlainPos end) const { return OffsetBehindPlain(end.Value()); }
+    // The plain position of the character painted in the cell at offset:
+    // a tab's fill cell is its tab; a soft break (the empty end of a row)
+    // and the text end show none (-1). For the mouse.
+    PlainPos PlainOfCell(int offset) const;
     // Selects the plain range [from, to) (SetSel with the offsets the
     // layout gives them now).
     void SetPlainSel(PlainPos from, PlainPos to, bool scroll, bool redraw)

@@ -16,6 +16,7 @@
 #include "winui/gdi.h"
 #include "winui/msgbox.h"
 
+#include <cctype>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -612,10 +613,23 @@ int CNColorEditCtrl::FindLastCommentClose(int position, int lowerBound) const
 
 int CNColorEditCtrl::GetWordAtPoint(POINT point, int& start, std::string& word) const
 {
+    word.clear();
     int offset = -1;
-    if (!Buf() || !OffsetFromPoint(point, offset) || offset < 0 || offset >= Len())
+    if (!OffsetFromPoint(point, offset))
         return -1;
-    return WordAtOffset(reinterpret_cast<const char*>(Buf()), Len(), offset, start, word);
+    // The character in the cell under the point, and the identifier around
+    // it read in the file's characters: a soft break cuts a row, not a word.
+    const CColorEditCore& core = Core();
+    const PlainPos at = core.PlainOfCell(offset);
+    if (at.Value() < 0)
+        return -1;
+    const CPlainText plain = core.Plain();
+    PlainPos a, b;
+    if (!plain.WordAround(at, [](uint8_t c) { return std::isalnum(c) != 0 || c == '_'; }, false, &a, &b))
+        return -1;
+    start = core.OffsetAt(a);
+    word = plain.Slice(a, b);
+    return b - a;
 }
 
 // ---------------------------------------------------------------------------
