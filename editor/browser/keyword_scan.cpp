@@ -12,12 +12,12 @@ namespace {
 
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == 1;
+    return c == ' ' || c == '\t';
 }
 
 bool IsSpace(char c)
 {
-    return IsBlank(c) || c == '\r' || c == '\n' || c == 2;
+    return IsBlank(c) || c == '\r' || c == '\n';
 }
 
 const char* SkipBlanks(const char* p, const char* end)

@@ -160,6 +160,11 @@ public:
     // The file line holding a plain position, and the plain position where
     // a file line starts (clamped as FileLineStart).
     FileLine FileLineAt(PlainPos pos) const { return Plain().LineOf(pos); }
+    // The characters of the plain range [from, from + bytes.size()) become
+    // bytes, one for one and in place (case conversion): the layout and the
+    // colours stay; a tab or line end stays what it is. One undo record.
+    // False when read-only or the range is not in the text.
+    bool OverwritePlain(PlainPos from, const std::string& bytes);
     PlainPos PlainLineStart(FileLine line) const { return Plain().LineStart(line); }
 
     // Positions in the plain text (the text without tab fill and soft

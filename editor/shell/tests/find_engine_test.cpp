@@ -57,8 +57,8 @@ protected:
     }
     std::string Text() const
     {
-        const CTextState& s = edit->Core().State();
-        return std::string(reinterpret_cast<const char*>(s.Text()), static_cast<size_t>(s.length));
+        const CPlainText plain = edit->Core().Plain();
+        return plain.Slice(PlainPos(0), plain.End());
     }
     std::pair<int, int> Sel() const
     {
