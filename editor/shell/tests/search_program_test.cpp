@@ -572,6 +572,26 @@ TEST_F(OvantaSearchProgram, ReplaceAllIsUndoneInOneStep)
     ASSERT_TRUE(s.Close());
 }
 
+// Replace all reads the file's characters: in a word-wrapped text each
+// replacement lays its rows out anew, and the search goes on from the
+// character behind it, so no hit is left; the file keeps its lines, and a
+// hit that crosses a row break is replaced too.
+TEST_F(OvantaSearchProgram, ReplaceAllInAWrappedTextLeavesNoHit)
+{
+    Setting("DefaultSettings", "LineWrap", "8");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    HWND editor = StartOn(s, "r.c", "    aabbb aababbb\r\none two three four\r\n");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(ReplaceAll(s, "a", ""));
+    ASSERT_TRUE(ReplaceAll(s, "two three", "2 3"));
+    Click(ReplaceDialog(s), IDC_CLOSE);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("r.c")), "    bbb bbbb\r\none 2 3 four\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
 // Bookmarks mark lines of the file. In a word-wrapped text, Replace all
 // (every hit lays its line out anew) and its Undo leave each bookmark on its
 // line; Save Workspace stores those lines, and a bookmark's button still
