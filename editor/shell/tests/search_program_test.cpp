@@ -592,6 +592,26 @@ TEST_F(OvantaSearchProgram, ReplaceAllInAWrappedTextLeavesNoHit)
     ASSERT_TRUE(s.Close());
 }
 
+// The Find box takes the selected characters as the file holds them: a
+// selected tab is a tab, its fill is no part of it.
+TEST_F(OvantaSearchProgram, TheFindBoxTakesTheSelectedCharacters)
+{
+    ProgramSession s;
+    // The tab stands at column 1: three cells, two of them fill.
+    HWND editor = StartOn(s, "t.c", "a\tb y\r\n");
+    ASSERT_NE(editor, nullptr);
+    s.Command(ID_EDIT_FIND);
+    HWND find = SearchDialog(s);
+    ASSERT_NE(find, nullptr);
+    Set(find, IDC_SEARCH_TEXT, "a\\tb");
+    Click(find, IDC_FIND_NEXT);
+    Click(find, IDC_CLOSE);
+    s.Command(ID_EDIT_FIND);
+    EXPECT_EQ(WindowTextOf(GetDlgItem(find, IDC_SEARCH_TEXT)), "a\tb");
+    Click(find, IDC_CLOSE);
+    ASSERT_TRUE(s.Close());
+}
+
 // Bookmarks mark lines of the file. In a word-wrapped text, Replace all
 // (every hit lays its line out anew) and its Undo leave each bookmark on its
 // line; Save Workspace stores those lines, and a bookmark's button still
