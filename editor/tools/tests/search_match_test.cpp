@@ -166,7 +166,8 @@ TEST(SearchMatch, TextAtEveryPlaceOfTheBufferIsFound)
 
 TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
 {
-    // Line feeds, CR LF and lone CR in runs longer and shorter than a word;
+    // Line feeds, CR LF and lone CR in runs longer and shorter than a word
+    // (a CR LF split at every place of the counter's steps);
     // positions asked in increasing order with gaps of any size, every tenth
     // buffer with gaps longer than the counter's blocks of 255 steps.
     std::mt19937 random(7);
@@ -182,8 +183,9 @@ TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
         while (pos <= data.size()) {
             int expectedLine = 1;
             size_t lineStart = 0;
+            // Every CR ends a line, and every LF that does not close a CR LF.
             for (size_t i = 0; i < pos; ++i) {
-                if (data[i] == '\n')
+                if (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')))
                     ++expectedLine;
                 if (data[i] == '\n' || data[i] == '\r')
                     lineStart = i + 1;
@@ -197,7 +199,7 @@ TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
     }
 }
 
-TEST(SearchMatch, LineCounterCountsLineFeedsAndColumnsFromAnyLineEnd)
+TEST(SearchMatch, LineCounterCountsEveryKindOfLineEndAsTheEditorDoes)
 {
     const std::string data = "ab\ncd\r\nef\rgh";
     CLineCounter counter;
@@ -205,7 +207,8 @@ TEST(SearchMatch, LineCounterCountsLineFeedsAndColumnsFromAnyLineEnd)
     struct {
         size_t pos;
         int line, column;
-    } steps[] = {{0, 1, 1}, {4, 2, 2}, {7, 3, 1}, {11, 3, 2}, {1, 1, 2} /* backwards: counted again */};
+    } steps[] = {{0, 1, 1}, {4, 2, 2}, {7, 3, 1}, {11, 4, 2}, {6, 3, 1} /* between CR and LF */,
+               {1, 1, 2} /* backwards: counted again */};
     for (const auto& s : steps) {
         int line = 0, column = 0;
         counter.Locate(data.c_str() + s.pos, &line, &column);
