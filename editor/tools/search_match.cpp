@@ -110,12 +110,31 @@ const char* CSearchPattern::FindCandidate(const char* p, const char* last) const
 
 const char* CSearchPattern::Find(const char* from, const char* begin, const char* end) const
 {
+    return Find(from, begin, end, end);
+}
+
+const char* CSearchPattern::Find(const char* from, const char* begin, const char* end, const char* limit,
+                                 const char** next) const
+{
+    if (next)
+        *next = limit > from ? limit : from;
     const size_t length = folded_.size();
     if (!from || length == 0 || from < begin || end < from || static_cast<size_t>(end - from) < length)
         return nullptr;
     const char* last = end - length + 1; // candidates start before this
+    if (limit < last)
+        last = limit;
+    if (last <= from)
+        return nullptr;
     const char* p = from;
-    while ((p = FindCandidate(p, last)) != nullptr) {
+    for (;;) {
+        const char* candidate = FindCandidate(p, last);
+        if (!candidate) {
+            if (next && p > *next)
+                *next = p; // a rejected word reached past the limit
+            return nullptr;
+        }
+        p = candidate;
         if (flags_ & kSearchWholeWords) {
             const bool before = p > begin && IsWordByte(static_cast<unsigned char>(p[-1]));
             const bool after = p + length < end && IsWordByte(static_cast<unsigned char>(p[length]));
@@ -130,7 +149,6 @@ const char* CSearchPattern::Find(const char* from, const char* begin, const char
         }
         return p;
     }
-    return nullptr;
 }
 
 const char* FindSearchText(const char* from, const char* begin, const char* end, const char* text,

@@ -18,6 +18,13 @@ public:
 
     // The first hit in [from, end), or null; as FindSearchText below.
     const char* Find(const char* from, const char* begin, const char* end) const;
+    // The same, for hits that start before limit (from <= limit <= end):
+    // a long buffer searched piece by piece, the bytes behind a piece still
+    // deciding whether a hit at its end is a whole word. Without a hit,
+    // *next (when given) is where the search goes on: limit, or behind a
+    // candidate that failed the whole-word test across it.
+    const char* Find(const char* from, const char* begin, const char* end, const char* limit,
+                     const char** next = nullptr) const;
 
 private:
     const char* FindCandidate(const char* p, const char* last) const;

@@ -682,6 +682,48 @@ TEST_F(OvantaSearchProgram, DoubleClickOnASearchResultSelectsTheHit)
     ASSERT_TRUE(s.Close());
 }
 
+// In a file whose lines end with a CR alone the hit is listed on its own
+// line, and a double click selects the hit there: typing over it leaves
+// the other line as it was.
+TEST_F(OvantaSearchProgram, HitInAFileOfLoneCRsIsListedAndSelectedOnItsLine)
+{
+    const std::string tree = Work("crhits");
+    ASSERT_TRUE(make_dirs(tree));
+    ASSERT_TRUE(write_file(tree + "\\cr.c", "zzz\rbar\r"));
+    ASSERT_TRUE(write_file(tree + "\\o.txt", "other\r\n"));
+    ProgramSession s;
+    Start(s, "\"" + tree + "\\o.txt\"", "");
+    HWND frame = s.MainWindow();
+    ASSERT_NE(Activate(frame, "o.txt"), nullptr);
+
+    s.Command(ID_FIND_IN_FILES);
+    HWND find = SearchDialog(s);
+    ASSERT_NE(find, nullptr);
+    Click(find, IDC_ENHANCED);
+    Set(find, IDC_SEARCH_TEXT, "bar");
+    Set(find, IDC_SEARCH_DIRECTORY, tree);
+    Set(find, IDC_FILE_FILTER, "*.c");
+    Click(find, IDC_FIND_NEXT);
+    EXPECT_EQ(SearchResults(frame), (std::vector<std::string>{"Search for \"bar\"...", tree + "\\cr.c(2,1):bar",
+                                                             "Found 1 matches in 1 files."}));
+    Click(find, IDC_CLOSE);
+
+    HWND pane = OutputPane(frame, "Suchergebnisse");
+    ASSERT_NE(pane, nullptr);
+    HWND target = nullptr;
+    for (int y = 1; y < 80 && !target; y += 2) {
+        SendMessageA(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, y));
+        HWND active = reinterpret_cast<HWND>(SendMessageA(Client(frame), WM_MDIGETACTIVE, 0, 0));
+        if (active && WindowTextOf(active).rfind("cr.c", 0) == 0)
+            target = active;
+    }
+    ASSERT_NE(target, nullptr);
+    Type(EditorOf(target), "X");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(tree + "\\cr.c"), "zzz\rX\r");
+    ASSERT_TRUE(s.Close());
+}
+
 // In the multi-file form the direction buttons do nothing, so they are
 // disabled; the plain Search dialog has them again.
 TEST_F(OvantaSearchProgram, FindInFilesHasNoDirections)
