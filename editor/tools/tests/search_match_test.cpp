@@ -120,6 +120,44 @@ TEST(SearchMatch, RejectedWholeWordIsSkippedWhole)
     // overlapping candidate at 1 is not tried and the word at 4 is found.
     EXPECT_EQ(Find("aaa aa", "aa", kSearchWholeWords), 4);
     EXPECT_EQ(Find("xx int", "int", kSearchWholeWords, 3), 3);
+    // A candidate inside the rejected one that would pass the test by
+    // itself: "a a" at 1 follows an "x"; the one at 3 overlaps it and is
+    // never tried, so there is no hit, at any alignment of the steps.
+    for (size_t pad = 0; pad < 20; ++pad) {
+        const std::string dots(pad, '.');
+        EXPECT_EQ(Find(dots + "xa a a" + dots, "a a", kSearchWholeWords), -1) << pad;
+        EXPECT_EQ(Find(dots + "xa a a a" + dots, "a a", kSearchWholeWords), static_cast<int>(pad) + 5) << pad;
+    }
+}
+
+// The text of a hit's line, and the cut of a very long one: a stretch of
+// 32767 bytes or more, counting the line end before the line, shows its
+// first 40 bytes only; one byte less is shown whole.
+TEST(SearchMatch, HitLineTextCutsAStretchOf32767BytesOrMore)
+{
+    struct Case {
+        std::string before, line, after;
+        size_t shown; // bytes of the line's text
+    } cases[] = {
+        {"", "int x;", "\r\nnext", 6},
+        {"a\n", "  int", "\rb", 5},
+        {"a\r", "int", "", 3},
+        {"", std::string(32765, 'x') + "int", "\n", 40},   // 32768 with the line end before
+        {"", std::string(32762, 'x') + "int", "\n", 32765}, // 32766: whole
+        {"", std::string(32763, 'x') + "int", "\n", 40},   // 32767: cut
+        {"z\n", std::string(32762, 'x') + "int", "\r", 32765},
+        {"z\n", std::string(32763, 'x') + "int", "\r", 40},
+    };
+    for (const Case& c : cases) {
+        const std::string data = c.before + c.line + c.after;
+        const char* begin = data.c_str();
+        const char* hit = begin + c.before.size() + c.line.size() - 3;
+        const char* text = nullptr;
+        size_t length = 0;
+        HitLineText(hit, begin, begin + data.size(), &text, &length);
+        EXPECT_EQ(text, begin + c.before.size()) << c.line.size();
+        EXPECT_EQ(length, c.shown) << c.line.size();
+    }
 }
 
 TEST(SearchMatch, AgreesWithTheRulesAtEveryPlaceOfRandomBuffers)
