@@ -188,7 +188,7 @@ void CLineCounter::Locate(const char* pos, int* line, int* column)
 void HitLineText(const char* hit, const char* data, const char* dataEnd, const char** text, size_t* length)
 {
     const char* start = hit;
-    while (start > data && start[-1] != '\r' && start[-1] != '\n')
+    while (start > data && !line_end::is_end_byte(static_cast<uint8_t>(start[-1])))
         --start;
     // In binary data a zero byte before the hit would cut the hit off its
     // own line: the text then starts behind it.
@@ -199,7 +199,7 @@ void HitLineText(const char* hit, const char* data, const char* dataEnd, const c
         }
     }
     const char* end = hit;
-    while (end < dataEnd && *end != '\r' && *end != '\n' && *end != '\0')
+    while (end < dataEnd && !line_end::is_end_byte(static_cast<uint8_t>(*end)) && *end != '\0')
         ++end;
     // The stretch counts the line end before the line as well.
     *length = static_cast<size_t>(end - start);
