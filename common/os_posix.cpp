@@ -99,3 +99,9 @@ os_file_facts os_stream_facts(FILE* stream)
         return os_file_facts();
     return facts_of(st);
 }
+
+bool os_arguments_held(std::string*)
+{
+    // The bytes of the names reach argv as they are.
+    return true;
+}

@@ -36,19 +36,23 @@ public:
 
     bool ScansDocuments() const { return m_documents; }
 
-    // Every file of every search path entry, loaded, while no stop is asked.
-    template <class Fn> void ForEachFile(Fn fn)
+    // Every file of every search path entry, loaded, while no stop is asked;
+    // what cannot be listed by a name that opens it, or cannot be read, goes
+    // to unread.
+    template <class Fn> void ForEachFile(std::vector<std::string>& unread, Fn fn)
     {
         for (const std::string& raw : m_request.searchPaths) {
             if (Stopped())
                 return;
             SearchPathEntry entry = ParseSearchPath(raw);
-            for (const std::string& path : ListSearchFiles(entry, &m_stop)) {
+            for (const std::string& path : ListSearchFiles(entry, &m_stop, &unread)) {
                 if (Stopped())
                     return;
                 std::string text;
                 if (LoadSourceFile(path, text))
                     fn(path, text);
+                else
+                    unread.push_back(path);
             }
         }
     }
@@ -98,7 +102,7 @@ public:
     void Files(unsigned flags, CBrowserMaps& maps)
     {
         CSourceFileScan scan(flags, maps, &m_stop, &m_status);
-        ForEachFile([&](const std::string& path, std::string& text) { scan.ScanFile(path, text); });
+        ForEachFile(maps.unreadFiles, [&](const std::string& path, std::string& text) { scan.ScanFile(path, text); });
         scan.Finish();
     }
 
