@@ -5,6 +5,7 @@
 #endif
 
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -125,6 +126,17 @@ private:
 };
 
 } // namespace
+
+std::string UnreadFilesText(const std::vector<std::string>& files)
+{
+    const size_t shown = 3;
+    std::string text = "Not read by the source browser: ";
+    for (size_t i = 0; i < files.size() && i < shown; ++i)
+        text += (i ? ", " : "") + files[i];
+    if (files.size() > shown)
+        text += " and " + std::to_string(files.size() - shown) + " more";
+    return text;
+}
 
 void RunBrowseScan(const BrowseRequest& request, CBrowserMaps& maps, const std::atomic<bool>& stop,
                    const std::function<void(const char*)>& status)
