@@ -87,6 +87,10 @@ os_file_facts os_stream_facts(FILE* stream);
 // argv spells it. Always true natively.
 bool os_arguments_held(std::string* unheld);
 
+// For each argv[i] of a program's argc arguments: whether it is held (the
+// first, the program's own name, always counts as held). Natively all are.
+std::vector<bool> os_arguments_held_each(int argc);
+
 // The message for such an argument, one line without its end.
 std::string os_unheld_name_text(const std::string& name);
 

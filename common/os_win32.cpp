@@ -163,11 +163,16 @@ static std::wstring wide_of_utf8(const std::string& text)
     return wide;
 }
 
+// The UTF-16 command line split as the start-up code splits the narrow
+// one (the splitter works on bytes; UTF-8 keeps every blank and quote).
+static std::vector<std::string> wide_arguments()
+{
+    return os_split_command_line(utf8_of(GetCommandLineW()));
+}
+
 bool os_arguments_held(std::string* unheld)
 {
-    // The UTF-16 command line split as the start-up code splits the narrow
-    // one (the splitter works on bytes; UTF-8 keeps every blank and quote).
-    const std::vector<std::string> words = os_split_command_line(utf8_of(GetCommandLineW()));
+    const std::vector<std::string> words = wide_arguments();
     for (size_t i = 1; i < words.size(); ++i) {
         std::string narrow;
         if (!os_narrow_name(wide_of_utf8(words[i]).c_str(), &narrow)) {
@@ -176,4 +181,26 @@ bool os_arguments_held(std::string* unheld)
         }
     }
     return true;
+}
+
+std::vector<bool> os_arguments_held_each(int argc)
+{
+    const size_t count = static_cast<size_t>(argc > 0 ? argc : 0);
+    const std::vector<std::string> words = wide_arguments();
+    std::vector<bool> held(count, true);
+    if (words.size() != count) {
+        // Split otherwise than argv (a quirk of the start-up code): every
+        // argument stands or falls with the whole line.
+        std::string unheld;
+        if (!os_arguments_held(&unheld))
+            held.assign(count, false);
+        if (!held.empty())
+            held[0] = true;
+        return held;
+    }
+    for (size_t i = 1; i < count; ++i) {
+        std::string narrow;
+        held[i] = os_narrow_name(wide_of_utf8(words[i]).c_str(), &narrow);
+    }
+    return held;
 }

@@ -24,6 +24,7 @@
 #include "winui/commdlg.h"
 #include "winui/dialog.h"
 #include "winui/mdi.h"
+#include "common/os.h"
 #include "winui/msgbox.h"
 
 #include <shellapi.h>
@@ -273,9 +274,18 @@ bool COvantaApp::IsOtherInstanceRunning()
 
 static std::vector<std::string> program_arguments()
 {
+    // A name the code page cannot hold reaches argv with "?" or a look-alike
+    // in its place, which would open no file or another one: it is told and
+    // left out.
+    const std::vector<bool> held = os_arguments_held_each(__argc);
     std::vector<std::string> args;
-    for (int i = 1; i < __argc; ++i)
-        args.push_back(__argv[i]);
+    for (int i = 1; i < __argc; ++i) {
+        if (held[static_cast<size_t>(i)])
+            args.push_back(__argv[i]);
+        else
+            winui::ShowMessageBox(nullptr, os_unheld_name_text(__argv[i]).c_str(), "Ovanta",
+                                  MB_OK | MB_ICONEXCLAMATION);
+    }
     return args;
 }
 

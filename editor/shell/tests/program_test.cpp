@@ -208,6 +208,58 @@ TEST_F(OvantaProgram, RelativePathInASubfolderIsSavedWhereItWasRead)
 }
 
 
+// Names outside ASCII on the command line and in Save As. A name the code
+// page holds (é, ü) is opened, shown, saved back whole and saved as a new
+// name; one it cannot hold (日本, or ā, which the system hands a narrow
+// program as "a") is told and not opened, and a.c beside it, which the
+// look-alike names, stays as it was and is not opened in its place.
+TEST_F(OvantaProgram, NamesOutsideAsciiOpenAndSave)
+{
+    const std::vector<std::string> names = {"\u00e9", "\u00fc", "\u65e5\u672c", "\u0101"};
+    int held = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        fresh_dir(work_);
+        const std::string narrow = narrow_name(name);
+        ASSERT_TRUE(write_file_utf8(Work(name + ".c"), "text\r\n"));
+        ASSERT_TRUE(write_file(Work("a.c"), "decoy\r\n"));
+        // Save As to a second name outside ASCII, when the code page holds it.
+        Script(narrow.empty() ? "box ok\n" : "save \"" + Work(narrow + "2.c") + "\"\n");
+        ProgramSession s;
+        s.ArgumentsInUtf8(true);
+        Start(s, "\"" + name + ".c\"");
+        HWND frame = s.MainWindow();
+        if (narrow.empty()) {
+            EXPECT_TRUE(s.WaitForLog("code page cannot hold")) << s.Log();
+            EXPECT_TRUE(Children(frame).empty());
+            ASSERT_TRUE(s.Close());
+            EXPECT_EQ(read_file(Work("a.c")), "decoy\r\n");
+            EXPECT_EQ(read_file_utf8(Work(name + ".c")), "text\r\n");
+            continue;
+        }
+        ++held;
+        ASSERT_TRUE(WaitForChildren(frame, 1));
+        HWND child = ActiveChild(frame);
+        EXPECT_EQ(WindowTextOf(child), narrow + ".c");
+        Type(EditorOf(child), "X");
+        s.Command(ID_FILE_SAVE_CMD);
+        EXPECT_EQ(read_file_utf8(Work(name + ".c")), "Xtext\r\n");
+        Type(EditorOf(child), "Y");
+        s.Command(ID_FILE_SAVE_AS_CMD);
+        EXPECT_EQ(read_file_utf8(Work(name + "2.c")), "XYtext\r\n");
+        EXPECT_EQ(read_file_utf8(Work(name + ".c")), "Xtext\r\n");
+        EXPECT_EQ(WindowTextOf(child), narrow + "2.c");
+        ASSERT_TRUE(s.Close());
+        EXPECT_EQ(read_file(Work("a.c")), "decoy\r\n");
+        // The recent list names the file as the program opens it.
+        const std::string recent = Profile("Recent File List", "File1");
+        EXPECT_EQ(recent.substr(0, recent.find(',')), Work(narrow + "2.c"));
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(held, 2);
+    }
+}
+
 // --- hand-over between two processes -------------------------------------------
 
 TEST_F(OvantaProgram, SecondStartHandsItsFilesOver)
