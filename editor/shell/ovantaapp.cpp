@@ -384,14 +384,18 @@ static std::string long_path_name(const std::string& path)
 {
     if (path.find('~') == std::string::npos)
         return path;
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA(path.c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(os_wide_name(path).c_str(), &found);
     if (h == INVALID_HANDLE_VALUE)
         return path;
     FindClose(h);
+    // A long name the code page cannot hold would open nothing: the short
+    // name the file was given by stays.
+    std::string name;
+    if (!os_narrow_name(found.cFileName, &name))
+        return path;
     size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string(found.cFileName)
-                                      : path.substr(0, slash + 1) + found.cFileName;
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
 bool COvantaApp::IsFileUnchanged(const char* path, uint32_t timeLow, uint32_t timeHigh)

@@ -260,6 +260,36 @@ TEST_F(OvantaProgram, NamesOutsideAsciiOpenAndSave)
     }
 }
 
+// A file whose name the code page cannot hold, given by its short name (as
+// "dir /x" shows it): it opens under that name and is saved back whole,
+// not turned into a long name with "?" that opens nothing.
+TEST_F(OvantaProgram, ShortNameOfANameOutsideTheCodePageOpensAndSaves)
+{
+    const std::string name = "\u65e5\u672c\u0101.c";
+    if (!narrow_name(name).empty())
+        GTEST_SKIP() << "the code page holds the name";
+    ASSERT_TRUE(write_file_utf8(Work(name), "text\r\n"));
+    const std::wstring wide = std::wstring(work_.begin(), work_.end()) + L"\\\u65e5\u672c\u0101.c";
+    wchar_t shortName[MAX_PATH] = L"";
+    const DWORD n = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, static_cast<DWORD>(MAX_PATH));
+    std::string shortPath;
+    for (const wchar_t* c = shortName; *c; ++c) {
+        ASSERT_LT(*c, 0x80) << "a short name is ASCII";
+        shortPath += static_cast<char>(*c);
+    }
+    ProgramSession s;
+    Start(s, "\"" + shortPath + "\"");
+    ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1)) << Log();
+    HWND child = ActiveChild(s.MainWindow());
+    EXPECT_EQ(WindowTextOf(child), shortPath.substr(shortPath.rfind('\\') + 1));
+    Type(EditorOf(child), "X");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file_utf8(Work(name)), "Xtext\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
 // --- hand-over between two processes -------------------------------------------
 
 TEST_F(OvantaProgram, SecondStartHandsItsFilesOver)
