@@ -257,11 +257,22 @@ bool run_succeeds(const std::string& program, const std::vector<std::string>& ar
     return false;
 }
 
+// A path as the programs name it (on Windows in the ANSI code page, which
+// std::filesystem would take for UTF-8) for the file system library.
+static std::filesystem::path fs_path(const std::string& path)
+{
+#ifdef _WIN32
+    return std::filesystem::path(os_wide_name(host_path(path)));
+#else
+    return std::filesystem::path(host_path(path));
+#endif
+}
+
 std::string fresh_dir(const std::string& path)
 {
     std::error_code ec;
-    std::filesystem::remove_all(host_path(path), ec);
-    std::filesystem::create_directories(host_path(path), ec);
+    std::filesystem::remove_all(fs_path(path), ec);
+    std::filesystem::create_directories(fs_path(path), ec);
     return path;
 }
 
@@ -284,7 +295,7 @@ std::string read_file(const std::string& path)
 bool file_exists(const std::string& path)
 {
     std::error_code ec;
-    return std::filesystem::exists(host_path(path), ec);
+    return std::filesystem::exists(fs_path(path), ec);
 }
 
 bool make_dirs(const std::string& path)
@@ -292,8 +303,8 @@ bool make_dirs(const std::string& path)
     if (path.empty())
         return false;
     std::error_code ec;
-    std::filesystem::create_directories(host_path(path), ec);
-    return std::filesystem::is_directory(host_path(path), ec);
+    std::filesystem::create_directories(fs_path(path), ec);
+    return std::filesystem::is_directory(fs_path(path), ec);
 }
 
 bool copy_file_to(const std::string& from, const std::string& to)
