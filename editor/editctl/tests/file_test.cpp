@@ -227,9 +227,10 @@ TEST_F(FileTest, TabsTurnExpandTabsOffAndCanBeSavedAsBlanks)
     }
 }
 
-// With "SaveLineWrap" the soft breaks go to the file as line ends; the
-// text in memory keeps them as soft breaks, so that its undo records still
-// point at the bytes they were made for.
+// With "SaveLineWrap" the soft breaks go to the file as line ends and
+// become line ends in memory too, as one undo step of their own: the lines
+// of the text are the file's, and undo gives back the soft layout before
+// it takes back the edits that came before the save.
 TEST_F(FileTest, WordWrappedTextSavedWithOrWithoutLineBreaks)
 {
     ASSERT_EQ(Load("aaaa bbbb cccc dddd\n"), 1);
@@ -247,11 +248,16 @@ TEST_F(FileTest, WordWrappedTextSavedWithOrWithoutLineBreaks)
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/");
     ASSERT_EQ(core.SaveFile(nullptr, false, true, true), 1);
     EXPECT_EQ(read_file(path), "aaaa bbbb\n cccc\n ddddx\n");
-    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/") << "the text in memory stays as it was";
+    EXPECT_EQ(Text(), "aaaa bbbb/ cccc/ ddddx/") << "the written line ends are line ends in memory";
     EXPECT_EQ(core.GetLineCount(), 4);
-    EXPECT_EQ(core.FileLineCount(), 2);
+    EXPECT_EQ(core.FileLineCount(), 4);
     EXPECT_EQ(state.modified, 0);
-    // Undo takes back exactly the typed character.
+    // The first undo gives back the soft breaks, the second the typed
+    // character.
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/");
+    EXPECT_EQ(core.FileLineCount(), 2);
+    EXPECT_EQ(state.modified, 1);
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/");
     EXPECT_EQ(state.selStart, 20);

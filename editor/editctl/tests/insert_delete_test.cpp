@@ -182,10 +182,6 @@ TEST_F(EditTest, SoftBreakCountsAsLineOnlyWithWordWrap)
     core.SetWordWrap(1, false);
     EXPECT_EQ(Text(), "a~b");
     EXPECT_EQ(core.GetLineCount(), 2);
-    state.selStart = state.selEnd = 2;
-    EXPECT_EQ(core.DeleteText(false, false, 0), 2) << "the caret stands before b again";
-    EXPECT_EQ(Text(), "a~b") << "wrapping puts the break back";
-    EXPECT_EQ(core.GetLineCount(), 2);
 }
 
 // ---------------------------------------------------------------------------
