@@ -494,6 +494,10 @@ private:
     // before. Caret and selection keep their places in the plain text.
     void RelayoutAfterEdit(int from, int to);
     bool PlainWrapInPlace(int lineStart, int to);
+    // At the bare column, the rest of a line without tabs from the display
+    // line a0 of an edit ending at to; false when the line has tabs or the
+    // edit a CR (the general way then).
+    bool BareWrapWithoutTabs(int a0, int to);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).
