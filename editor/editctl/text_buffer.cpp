@@ -305,7 +305,12 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
             } else {
                 ins.push_back(b);
                 insAttr.push_back(a);
-                col = (b == kCarriageReturn || (b == kSoftBreak && !blanks)) ? 0 : b == kSoftBreak ? col : col + 1;
+                if (b == kCarriageReturn)
+                    col = 0;
+                else if (b == kSoftBreak)
+                    col = blanks ? col : 0; // a file column goes on over a soft break
+                else
+                    ++col;
             }
         }
         src = ins.data();
@@ -591,8 +596,8 @@ int CColorEditCore::TabStopColumn(int offset) const
         from = at;
         while (from > lineStart && s.At(from - 1) != kTab)
             --from;
-        // The tab's fill bytes are layout, not columns of the file.
     }
+    // Plain bytes: tab fill and soft breaks are layout, not columns.
     return (s.store.Plain(at) - s.store.Plain(from)) % tw;
 }
 
