@@ -1134,23 +1134,26 @@ private:
             SetCaret(want, want + static_cast<int>(pat.size()));
     }
 
-    // Every hit from the text's start replaced, the search going on behind
+    // The hits from the text's start replaced, the search going on behind
     // each replacement in plain positions (as the frame's replace all
-    // does): no hit is left that the model's string replacement removes.
+    // does): exactly the hits the model's string replacement finds, none
+    // skipped when a replacement lays its rows out anew.
     void ReplaceAll()
     {
         const std::string pat = Pattern();
         static const char* const kReplacements[] = {"", "q", "xy", " ", "r\rs", "qqq qqq"};
         const std::string rep = kReplacements[c_.Next(6)];
         Note("replace-all'" + Show(pat) + "'by'" + Show(rep) + "'");
+        // The first few hits: each is two undo records, and the session must
+        // be able to undo all of its steps.
+        const int most = 12;
         int count = 0;
-        for (PlainPos pos(0);;) {
+        for (PlainPos pos(0); count < most;) {
             int length = 0;
             const PlainPos hit = core_.FindPlain(pat.c_str(), kFindForward | kFindMatchCase, pos, PlainPos(-1), &length);
             if (hit.Value() < 0)
                 break;
-            if (++count > 400)
-                return Fail("replace all runs on", std::to_string(count), "");
+            ++count;
             core_.SetPlainSel(hit, hit + length, false, false);
             if (core_.SelectedPlainText() != pat)
                 return Fail("selected hit", core_.SelectedPlainText(), pat);
@@ -1162,7 +1165,7 @@ private:
             pos = core_.PlainAt(state_.selStart);
         }
         int want = 0;
-        for (size_t p = model_.find(pat); p != std::string::npos; p = model_.find(pat, p + rep.size())) {
+        for (size_t p = model_.find(pat); p != std::string::npos && want < most; p = model_.find(pat, p + rep.size())) {
             Replace(static_cast<int>(p), static_cast<int>(p + pat.size()), rep);
             ++want;
         }
