@@ -76,10 +76,11 @@ public:
         place = places[doc];
         return true;
     }
-    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret, bool plain) override
     {
         places[doc].topLine = topLine;
         places[doc].caret = caret;
+        plainPlaces[doc] = plain;
     }
     void MinimizeDocument(COvantaDoc* doc) override { places[doc].state = 'm'; }
     void ActivateDocument(COvantaDoc* doc, bool maximize) override
@@ -130,6 +131,7 @@ public:
     CEditorStatusBar statusBar;
     std::vector<std::string> calls;
     std::map<COvantaDoc*, DocumentWindowPlace> places;
+    std::map<COvantaDoc*, bool> plainPlaces;
     COvantaDoc* active = nullptr;
     bool activeMaximized = false;
 
