@@ -32,7 +32,8 @@ int read_settings(int argc, char** argv)
 {
     SerSettings& s = ser_settings;
     s.ini_path = ser_settings_path(ser_program_path());
-    ser_settings_read_file(s.ini_path);
+    if (!ser_settings_read_file(s.ini_path))
+        ser_settings_tell_unread("Drenna");
     s.file.clear();
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
