@@ -778,7 +778,10 @@ TEST_F(WorkspaceBarTest, VerilogSymbolsUnderTheRoot)
     EXPECT_EQ(Find("top.v"), nullptr) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[1], "  notopen.c/2");
     EXPECT_EQ(lines[2], "  top/5");
-    EXPECT_EQ(shell.unopened, (Files{".\\notopen.c"}));
+    // The bar leaves the list of files not open alone: the workspace takes
+    // a file off it once its document has loaded, and one that fails to
+    // load stays on it.
+    EXPECT_EQ(shell.unopened, (Files{".\\top.v", ".\\notopen.c"}));
 }
 
 } // namespace

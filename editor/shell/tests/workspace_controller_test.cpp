@@ -281,9 +281,11 @@ protected:
         return dynamic_cast<COvantaDoc*>(App().documents.OpenDocumentFile(path.c_str()));
     }
     // A workspace opened from a file that does not exist yet.
+    // A workspace opens from a file that is there: a new one starts as an
+    // empty file.
     std::string OpenNewWorkspace(const std::string& name)
     {
-        const std::string path = App().folder.File(name);
+        const std::string path = App().folder.Write(name, "");
         Workspace().OpenWorkspace(path.c_str());
         EXPECT_EQ(Workspace().WorkspacePath(), path);
         return path;

@@ -980,7 +980,10 @@ TEST_F(OvantaWorkspaceProgram, AWorkspaceThatCannotBeWrittenAtClosingKeepsThePro
     ASSERT_NE(editor, nullptr);
     for (int i = 0; i < 3; ++i)
         Key(editor, VK_RIGHT);
-    ASSERT_TRUE(SetFileAttributesA(wsp.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Another program keeps others from writing the file.
+    HANDLE held = CreateFileA(wsp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     SendMessageA(s.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(s.MainWindow()));
     EXPECT_TRUE(IsWindowVisible(s.MainWindow()));
@@ -992,7 +995,7 @@ TEST_F(OvantaWorkspaceProgram, AWorkspaceThatCannotBeWrittenAtClosingKeepsThePro
     EXPECT_EQ(Get(other, "ClosedFiles", "File1"), ".\\z.c");
     EXPECT_EQ(Get(other, "DefaultSettings", "TabWidth"), "5");
     ASSERT_TRUE(s.Close());
-    SetFileAttributesA(wsp.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CloseHandle(held);
     EXPECT_EQ(read_file(wsp), text);
 }
 
@@ -1005,12 +1008,15 @@ TEST_F(OvantaWorkspaceProgram, AProfileThatCannotBeWrittenWithAWorkspaceOpenIsTo
     ASSERT_TRUE(write_file(wsp, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0,P\r\n"));
     const std::string profile = "[DefaultSettings]\r\nTabWidth=6\r\n";
     ASSERT_TRUE(write_file(ini_, profile));
-    ASSERT_TRUE(SetFileAttributesA(ini_.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Another program lets others read the file but not write it.
+    HANDLE held = CreateFileA(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ProgramSession s;
     Start(s, "-w" + wsp, "box ok\nbox no\nbox ok\n");
     ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
     ASSERT_TRUE(s.Close());
-    SetFileAttributesA(ini_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CloseHandle(held);
     const std::string log = Log();
     EXPECT_NE(log.find("The settings could not be written to:"), std::string::npos) << log;
     EXPECT_EQ(read_file(ini_), profile);
