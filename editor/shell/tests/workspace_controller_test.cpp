@@ -396,6 +396,9 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_EQ(frame_->parts.places[docs[0]].state, 'm');
     EXPECT_EQ(frame_->parts.places[docs[1]].topLine, 7);
     EXPECT_EQ(frame_->parts.places[docs[1]].caret, 100);
+    // Written now, the places are read back in the plain form.
+    EXPECT_TRUE(frame_->parts.plainPlaces[docs[0]]);
+    EXPECT_TRUE(frame_->parts.plainPlaces[docs[1]]);
     EXPECT_EQ(frame_->parts.active, docs[1]);
     EXPECT_TRUE(frame_->parts.activeMaximized);
     EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\c.c"}));
