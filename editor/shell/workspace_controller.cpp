@@ -437,10 +437,8 @@ void CWorkspaceController::OpenWorkspace(const char* path)
     // A workspace that is not there, or cannot be read, would open as an
     // empty one under its name and be written over at closing: what is open
     // stays as it is.
-    if (!WorkspaceReadable(full)) {
-        winui::ShowMessageBox(frame_.m_hWnd, "Can't open this workspace!", "Open workspace", MB_OK | MB_ICONSTOP);
+    if (!WorkspaceOpens(full.c_str()))
         return;
-    }
     if (!LeaveForWorkspace(true, "Close all open documents?"))
         return;
     EnterWorkspace(full);
@@ -626,6 +624,14 @@ int CWorkspaceController::SaveBeforeLeaving()
         "No keeps it open, so that \"Save Workspace\" can save it under another name.",
         "Ovanta", MB_YESNO | MB_ICONEXCLAMATION | MB_TOPMOST);
     return answer == IDYES ? 0 : 2;
+}
+
+bool CWorkspaceController::WorkspaceOpens(const char* path)
+{
+    if (path && WorkspaceReadable(full_path(path)))
+        return true;
+    winui::ShowMessageBox(frame_.m_hWnd, "Can't open this workspace!", "Open workspace", MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 bool CWorkspaceController::WorkspaceReadable(const std::string& path)

@@ -70,6 +70,9 @@ public:
     void OpenWorkspace(const char* path) override;
     // False when the user cancelled and the workspace stays open.
     bool CloseWorkspace() override;
+    // False, with "Can't open this workspace!", for a workspace file that
+    // is not there or cannot be read.
+    bool WorkspaceOpens(const char* path) override;
     // Before the frame closes: the open workspace is saved; false when the
     // user cancelled and the frame stays.
     bool SaveBeforeClose();

@@ -687,6 +687,29 @@ TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceClosesTheOpenOneFirst)
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "5");
 }
 
+// A later start hands over a workspace that is not there: the user is told,
+// and the open workspace stays open with its documents (nothing asked).
+TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceThatIsNotThereLeavesTheOpenOne)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string a = Work("a.wsp");
+    ASSERT_TRUE(write_file(a, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0,P\r\n"));
+    ProgramSession first;
+    Start(first, "-w" + a, "box ok\nbox yes\n");
+    ASSERT_NE(Child(first.MainWindow(), "a.c"), nullptr);
+    ProgramSession second;
+    second.SetScript(script_, log_);
+    ASSERT_TRUE(second.Start(exe_, "-wnope.wsp", work_));
+    int code = -1;
+    ASSERT_TRUE(second.WaitForExit(30000, &code));
+    EXPECT_TRUE(first.WaitForLog("Can't open this workspace!", 10000)) << Log();
+    EXPECT_NE(Child(first.MainWindow(), "a.c"), nullptr);
+    EXPECT_EQ(CountOf(Log(), "Save the current Workspace?"), 0) << Log();
+    ASSERT_TRUE(first.Close());
+    EXPECT_EQ(CountOf(Log(), "Save the current Workspace?"), 1) << Log();
+    EXPECT_FALSE(fs::exists(Work("nope.wsp")));
+}
+
 // A later start with a workspace followed by a line number hands the
 // workspace over as a first start takes it: the number has nothing to say
 // about a workspace and is not part of its name.
