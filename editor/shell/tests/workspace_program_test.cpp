@@ -459,8 +459,8 @@ TEST_F(OvantaWorkspaceProgram, AWizardWorkspaceOpensAndCancelAtClosingKeepsItOpe
     const std::string second = Get(wsp, "OpenFiles", "File2");
     EXPECT_EQ(first.substr(0, 10), ".\\a.c,0,0,") << first;
     EXPECT_EQ(second.substr(0, 12), ".\\c,d.c,0,0,") << second;
-    // Minimised windows are marked so.
-    EXPECT_EQ(first.substr(first.size() - 2), ",m") << first;
+    // Minimised windows are marked so (before the mark of the plain caret).
+    EXPECT_EQ(first.substr(first.size() - 4), ",m,P") << first;
     EXPECT_EQ(Get(wsp, "ClosedFiles", "File1"), ".\\z.c");
     EXPECT_EQ(Get(wsp, "ClosedFiles", "File2"), ".\\b.c");
     EXPECT_EQ(Get(wsp, "ExecApplication", "Toolname"), "Make");
