@@ -363,6 +363,14 @@ static void read_source(object_module* obj, const std::string& line)
     obj->sources.push_back(static_cast<source_file*>(e->payload));
 }
 
+// library is null for an object named on the command line.
+static void missing_end(const library_file* library, const char* name)
+{
+    if (library)
+        fatal("%s: end of file before 'objectend' of '%s'", library->entry->name.c_str(), name);
+    fatal("%s: end of file before 'objectend'", name);
+}
+
 void read_object(object_module* obj, FILE* f, read_mode mode)
 {
     object_module* saved = current_object;
@@ -376,9 +384,12 @@ void read_object(object_module* obj, FILE* f, read_mode mode)
     }
     std::string line;
     bool debug = false;
+    bool ended = false;
     while (read_line(f, line)) {
-        if (line == "objectend")
+        if (line == "objectend") {
+            ended = true;
             break;
+        }
         if (mode == READ_INDEX) {
             if (starts_with(line, "import:"))
                 read_import(obj, line);
@@ -418,6 +429,11 @@ void read_object(object_module* obj, FILE* f, read_mode mode)
             corrupt_line(line.c_str());
         }
     }
+    // Every object ends with "objectend": one cut short has lost what
+    // followed (relocations, exports), and linking it would give a wrong
+    // image without a word.
+    if (!ended)
+        missing_end(obj->library, object_name(obj));
     current_object = saved;
     current_object_name = saved_name ? saved_name : "";
 }
@@ -435,12 +451,13 @@ void read_object_files(void)
     }
 }
 
-static void skip_member(FILE* f)
+static void skip_member(FILE* f, const library_file* lib, const std::string& member)
 {
     std::string line;
     while (read_line(f, line))
         if (line == "objectend")
             return;
+    missing_end(lib, member.c_str());
 }
 
 static FILE* open_library(const library_file* lib)
@@ -490,7 +507,7 @@ void library_pass1(void)
                 else
                     report(0, "%s: redefinition of '%s' ignored", lib->entry->name.c_str(),
                            member.c_str());
-                skip_member(f);
+                skip_member(f, lib, member);
             } else {
                 fatal("'%s' already in use", member.c_str());
             }
@@ -537,7 +554,7 @@ void library_pass2(void)
             if (obj->library == lib && obj->in_use == 2 && !obj->read_full)
                 read_object(obj, f, READ_FULL);
             else
-                skip_member(f);
+                skip_member(f, lib, member);
         }
         std::fclose(f);
     }

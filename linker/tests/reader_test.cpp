@@ -24,6 +24,7 @@ struct bad_object_case {
     const char* what;
     std::vector<std::string> body;
     const char* message;
+    bool cut = false; // the object ends without its "objectend" line
 };
 
 class BadObjectLine : public testing::TestWithParam<bad_object_case> {};
@@ -31,7 +32,10 @@ class BadObjectLine : public testing::TestWithParam<bad_object_case> {};
 TEST_P(BadObjectLine, IsReportedAndStopsTheRun)
 {
     enter_scratch_folder();
-    write_object("x.obj", GetParam().body);
+    std::vector<std::string> lines = object_lines("x.obj", GetParam().body);
+    if (GetParam().cut)
+        lines.pop_back();
+    write_lines("x.obj", lines);
     link_result r = run_link({"x.obj", "-o-"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.messages.find(GetParam().message), std::string::npos) << r.messages;
@@ -41,6 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadObjectLine,
     testing::Values(
         bad_object_case{"unknown line", with_code({"bogus"}), "Error: x.obj: corrupt line: 'bogus'\n"},
+        bad_object_case{"end missing", code, "Error: x.obj: end of file before 'objectend'\n", true},
+        bad_object_case{"end missing after the relocations",
+                        {"segment:code @0:0 u:3", "02 00 00", "src:x.a51 #0", "import:e", "ref w_hl #0:1 @0:1 e"},
+                        "Error: x.obj: end of file before 'objectend'\n", true},
+        bad_object_case{"end missing among the debug lines", with_code({"objectdebug", "dco @0:0 u:1 nop"}),
+                        "Error: x.obj: end of file before 'objectend'\n", true},
         bad_object_case{"other cpu", with_code({"cpuname:z80"}), "x.obj: corrupt line: 'cpuname:z80'"},
         bad_object_case{"segment without used bytes", {"segment:code @0:0 s:4"},
                         "x.obj: corrupt line: 'segment:code @0:0 s:4'"},
@@ -269,6 +279,36 @@ TEST(Libraries, WithAMemberHeaderMissingAreCorrupt)
     EXPECT_EQ(r.messages, "Error: bad.lib: corrupt line: 'cpuname:i8051'\n");
     r = run_link({"a", "-lmissing", "-o-"});
     EXPECT_EQ(r.messages, "Error: unable to open 'missing.lib'\n");
+}
+
+// A library is its members' objects one after the other: a last member cut
+// short is refused whether it is linked, passed over, or a redefinition.
+TEST(Libraries, WithTheLastMemberCutAreRefused)
+{
+    const std::vector<std::string> member =
+        object_lines("m.obj", {"segment:m @0:m u:1", "22", "export:f @0:0", "src:m.a51 #0"});
+    const std::vector<std::string> cut(member.begin(), member.end() - 1);
+    struct {
+        const char* what;
+        std::vector<std::string> importer;
+    } uses[] = {{"linked", {"import:f"}}, {"not linked", {}}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.what);
+        enter_scratch_folder();
+        write_object("a.obj", with_code(use.importer));
+        write_lines("cut.lib", cut);
+        link_result r = run_link({"a", "-lcut", "-o-"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.messages, "Error: cut.lib: end of file before 'objectend' of 'm.obj'\n");
+    }
+    enter_scratch_folder();
+    write_object("a.obj", with_code({"import:f"}));
+    write_lines("whole.lib", member);
+    write_lines("cut.lib", cut);
+    link_result r = run_link({"a", "-lwhole", "-lcut", "-o-"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.messages.find("Error: cut.lib: end of file before 'objectend' of 'm.obj'\n"), std::string::npos)
+        << r.messages;
 }
 
 } // namespace
