@@ -31,9 +31,8 @@ void diag_set_error_out_failure(const char* message, int code)
 
 bool diag_finish_error_out(void)
 {
-    const bool was_open = error_out != nullptr;
     diag_close_error_out();
-    if (!was_open || !error_out_failed || !failure_message)
+    if (!error_out_failed || !failure_message)
         return true;
     std::fputs(failure_message, default_or_stderr());
     std::fflush(default_or_stderr());
@@ -77,6 +76,8 @@ FILE* diag_open_error_out(bool append)
     if (!f)
         return nullptr;
     diag_close_error_out();
+    if (!append)
+        error_out_failed = false; // a new file holds none of the old failures
     error_out = f;
     return f;
 }
