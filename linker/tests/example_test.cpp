@@ -4,6 +4,7 @@
 // golden files. A second test compares linked images with Debian's as31.
 #include "common/os.h"
 #include "linker/tests/link_fixture.h"
+#include "testing/kit/outside_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,8 @@ const char* const block_edge_body =
 
 TEST(CrossCheck, LinkedImageEqualsTheIndependentAssembler)
 {
+    if (std::string(AS31_PATH).empty())
+        SUITE_SKIP_WITHOUT("as31");
     enter_scratch_folder();
     write_file("x.asm", std::string("        .org 0\n        ljmp start\n") + cross_check_body +
                             "        .org 7feh\n" + block_edge_body);
