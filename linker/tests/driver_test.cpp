@@ -52,10 +52,12 @@ TEST_P(CommandLine, ReportsAsSpecifiedForTheLinker)
     link_result r = run_link(GetParam().args);
     EXPECT_EQ(r.code, GetParam().code);
     EXPECT_EQ(r.messages, GetParam().messages);
-    if (GetParam().error_out)
+    if (GetParam().error_out) {
         EXPECT_EQ(read_file("error.out"), GetParam().error_out);
-    if (GetParam().console)
+    }
+    if (GetParam().console) {
         EXPECT_EQ(r.console, GetParam().console);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
