@@ -20,9 +20,9 @@ static int32_t last_file = -1, last_line = -1;
 static const char* line_text;
 static std::string* capture;
 
-// The run ends early: what the listing holds so far is kept.
-static void end_run(int code)
+void asm_end_run(int code)
 {
+    // What the listing holds so far is kept.
     listing_end_of_run();
     diag_exit(code);
 }
@@ -91,7 +91,7 @@ static void report(int level, const std::string& text, bool excerpt)
     if (pos_line > 0 && pos_file > 0) {
         if (pos_file == last_file && pos_line == last_line) {
             if (level < 0)
-                end_run(2);
+                asm_end_run(2);
             return;
         }
         const char* name = source_file_name(pos_file);
@@ -131,10 +131,10 @@ static void report(int level, const std::string& text, bool excerpt)
     out += '\n';
     asm_write_error_stream(out.c_str());
     if (level < 0)
-        end_run(2);
+        asm_end_run(2);
     if (asm_error_count >= 16 || asm_warning_count >= 16) {
         asm_write_error_stream("Error: too many errors or warnings\n");
-        end_run(2);
+        asm_end_run(2);
     }
 }
 
@@ -164,7 +164,7 @@ void asm_message_text(int level, const char* text)
 static void out_of_memory(void)
 {
     asm_message(MSG_FATAL, "out of memory");
-    end_run(2);
+    asm_end_run(2);
 }
 
 void asm_install_memory_reporter(void)
