@@ -438,16 +438,30 @@ void read_object(object_module* obj, FILE* f, read_mode mode)
     current_object_name = saved_name ? saved_name : "";
 }
 
+// An input file closed however its reading ends: a fatal message leaves
+// by the reporter's exit, which a program that links again (a test, a fuzz
+// target) turns into an exception.
+struct input_file {
+    FILE* f;
+    explicit input_file(FILE* file) : f(file) {}
+    input_file(const input_file&) = delete;
+    input_file& operator=(const input_file&) = delete;
+    ~input_file()
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+
 void read_object_files(void)
 {
     // Only the command-line objects are in the list at this point.
     for (size_t i = 0; i < objects.size(); ++i) {
         object_module* obj = objects[i];
-        FILE* f = open_file(obj->entry->name, "rb");
-        if (!f)
+        input_file in(open_file(obj->entry->name, "rb"));
+        if (!in.f)
             fatal("unable to open '%s'", obj->entry->name.c_str());
-        read_object(obj, f, READ_FULL);
-        std::fclose(f);
+        read_object(obj, in.f, READ_FULL);
     }
 }
 
@@ -485,7 +499,8 @@ static bool member_header(FILE* f, const library_file* lib, std::string& member)
 void library_pass1(void)
 {
     for (library_file* lib : libraries) {
-        FILE* f = open_library(lib);
+        input_file in(open_library(lib));
+        FILE* f = in.f;
         std::string member;
         while (member_header(f, lib, member)) {
             name_entry* e = name_find(member.c_str(), false);
@@ -512,7 +527,6 @@ void library_pass1(void)
                 fatal("'%s' already in use", member.c_str());
             }
         }
-        std::fclose(f);
     }
 }
 
@@ -542,7 +556,8 @@ void mark_members(void)
 void library_pass2(void)
 {
     for (library_file* lib : libraries) {
-        FILE* f = open_library(lib);
+        input_file in(open_library(lib));
+        FILE* f = in.f;
         std::string member;
         while (member_header(f, lib, member)) {
             name_entry* e = name_find(member.c_str(), true);
@@ -556,7 +571,6 @@ void library_pass2(void)
             else
                 skip_member(f, lib, member);
         }
-        std::fclose(f);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace tessel;
 
 namespace {
@@ -309,6 +311,42 @@ TEST(Libraries, WithTheLastMemberCutAreRefused)
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.messages.find("Error: cut.lib: end of file before 'objectend' of 'm.obj'\n"), std::string::npos)
         << r.messages;
+}
+
+// A link that a fatal message ends closes what it had open: a program that
+// links again and again in one process (a test, a fuzz target) would
+// otherwise run out of files.
+TEST(ObjectFiles, ARefusedObjectLeavesNoFileOpen)
+{
+    enter_scratch_folder();
+    std::vector<std::string> cut = object_lines("x.obj", code);
+    cut.pop_back();
+    write_lines("x.obj", cut);
+    write_lines("cut.lib", cut);
+    write_object("a.obj", code);
+#ifdef __linux__
+    auto open_files = [] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)e;
+            n++;
+        }
+        return n;
+    };
+    const size_t before = open_files();
+    const int runs = 20;
+#else
+    // The C library's limit of open streams is 512.
+    const int runs = 600;
+#endif
+    for (int i = 0; i < runs; i++) {
+        ASSERT_EQ(run_link({"x.obj", "-o-"}).code, 2) << "run " << i;
+        ASSERT_EQ(run_link({"a.obj", "-lcut", "-o-"}).code, 2) << "run " << i;
+    }
+#ifdef __linux__
+    EXPECT_EQ(open_files(), before);
+#endif
+    EXPECT_EQ(run_link({"a.obj", "-o-"}).code, 0);
 }
 
 } // namespace
