@@ -119,15 +119,6 @@ private:
     int from_[2] = {0, 0};
 };
 
-bool whole_word_at(const uint8_t* t, int length, int p, int len)
-{
-    if (p > 0 && is_word_byte(t[p - 1]))
-        return false;
-    if (p + len < length && is_word_byte(t[p + len]))
-        return false;
-    return true;
-}
-
 // Nearest hit whose first byte lies in [bound, start], searching downwards.
 int reverse_find(const uint8_t* t, int start, int bound, const std::string& pat, bool matchCase)
 {
@@ -164,12 +155,161 @@ const uint8_t* ReverseFindText(const uint8_t* start, const char* text, const uin
     return p < 0 ? nullptr : bound + p;
 }
 
+namespace {
+
+// The search reads the text in place, chunk by chunk, and steps over the
+// layout bytes (tab fill and soft breaks) wherever it compares: candidates
+// are found by their first byte in the stored bytes, then compared with the
+// plain bytes that follow, so a hit may cross a soft break or a tab's fill
+// like any other byte, and the layout is never part of a hit.
+bool is_layout(uint8_t b) { return b == kFillByte || b == kSoftBreak; }
+
+// The plain byte at or after offset *at (0 at the end), *at moved behind it.
+uint8_t next_plain(const CTextStore& store, int* at)
+{
+    const int n = store.Length();
+    while (*at < n) {
+        const uint8_t b = store.At((*at)++);
+        if (!is_layout(b))
+            return b;
+    }
+    return 0;
+}
+
+// The plain byte before offset at, 0 at the start.
+uint8_t plain_before(const CTextStore& store, int at)
+{
+    while (at > 0) {
+        const uint8_t b = store.At(--at);
+        if (!is_layout(b))
+            return b;
+    }
+    return 0;
+}
+
+// Whether the pattern's plain bytes stand from offset at on (a plain byte
+// there); *end gets the offset behind the last one compared. t[0, span)
+// are the stored bytes from at on, read directly while they last.
+bool plain_match(const CTextStore& store, int at, const uint8_t* t, int span, const std::string& pat, bool matchCase,
+                 int* end)
+{
+    size_t k = 0;
+    int i = 0;
+    for (; k < pat.size() && i < span; ++i) {
+        const uint8_t c = t[i];
+        if (is_layout(c))
+            continue;
+        if (!same_char(c, static_cast<uint8_t>(pat[k]), matchCase))
+            return false;
+        ++k;
+    }
+    at += i;
+    for (; k < pat.size(); ++k) {
+        const uint8_t c = next_plain(store, &at);
+        if (!c || !same_char(c, static_cast<uint8_t>(pat[k]), matchCase))
+            return false;
+    }
+    *end = at;
+    return true;
+}
+
+bool plain_whole_word(const CTextStore& store, int at, int end)
+{
+    if (is_word_byte(plain_before(store, at)))
+        return false;
+    return !is_word_byte(next_plain(store, &end));
+}
+
+} // namespace
+
+PlainPos CColorEditCore::FindPlain(const char* text, int flags, PlainPos fromPos, PlainPos toPos, int* length) const
+{
+    const PlainPos none(-1);
+    if (length)
+        *length = 0;
+    if (!text || !*text)
+        return none;
+    const CTextStore& store = m_pState->store;
+    const int n = Plain().Length();
+    int from = fromPos.Value(), to = toPos.Value();
+    const bool forward = (flags & kFindForward) != 0;
+    if (forward) {
+        if (to < 0 || to > n)
+            to = n;
+        if (from < 0)
+            from = 0;
+        if (from >= to)
+            return none;
+    }
+    if ((flags & kFindRefuseForward) && to >= from)
+        return none;
+    const std::string pat = decode_escapes(text);
+    if (pat.empty())
+        return none;
+    const bool matchCase = (flags & kFindMatchCase) != 0;
+    const bool wholeWord = (flags & kFindWholeWord) != 0;
+    if (length)
+        *length = static_cast<int>(pat.size());
+    // The layout bytes are no characters of the text: a text holding one
+    // is found nowhere.
+    if (pat.find_first_of("\x01\x02") != std::string::npos)
+        return none;
+    const uint8_t first = static_cast<uint8_t>(pat[0]);
+    const bool both = !matchCase && is_letter(first);
+    int end = 0;
+    if (forward) {
+        // Candidates start at the offsets of the plain bytes [from, to).
+        const int limit = to >= n ? store.Length() : store.FromPlain(to);
+        for (int off = store.FromPlain(from); off < limit;) {
+            const uint8_t* t = nullptr;
+            const int span = std::min(store.Span(off, &t, nullptr), limit - off);
+            if (span <= 0)
+                break;
+            FirstByteScanner scan(t, span, first, matchCase);
+            for (int p = 0; p < span;) {
+                const int c = scan.Next(p);
+                if (c < 0)
+                    break;
+                if (plain_match(store, off + c, t + c, span - c, pat, matchCase, &end) &&
+                    (!wholeWord || plain_whole_word(store, off + c, end)))
+                    return PlainPos(store.Plain(off + c));
+                p = c + 1;
+            }
+            off += span;
+        }
+        return none;
+    }
+    // Backward: the nearest candidate at or below the offset of plain byte
+    // from (the text's last byte for the end).
+    if (from < 0 || from > n)
+        from = n;
+    for (int top = from >= n ? store.Length() : store.FromPlain(from) + 1; top > 0;) {
+        const uint8_t* t = nullptr;
+        const int span = store.SpanBefore(top, &t);
+        if (span <= 0)
+            break;
+        const int base = top - span;
+        for (int p = span - 1; p >= 0; --p) {
+            const uint8_t c = t[p];
+            if (c != first && !(both && c == (first ^ 0x20)))
+                continue;
+            if (plain_match(store, base + p, t + p, span - p, pat, matchCase, &end) &&
+                (!wholeWord || plain_whole_word(store, base + p, end)))
+                return PlainPos(store.Plain(base + p));
+        }
+        top = base;
+    }
+    return none;
+}
+
 int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool select)
 {
     CTextState& s = *m_pState;
-    if (!text || !*text || !s.Text())
+    if (!text || !*text || !s.HasBuffers())
         return -1;
-    bool forward = (flags & kFindForward) != 0;
+    // The bounds are checked as offsets, then the search runs in the plain
+    // text, so that soft breaks and tab fill neither cut nor make a hit.
+    const bool forward = (flags & kFindForward) != 0;
     if (forward) {
         if (to == -1 || to > s.length)
             to = s.length;
@@ -180,46 +320,24 @@ int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool
     }
     if ((flags & kFindRefuseForward) && to >= from)
         return -1;
-    std::string pat = decode_escapes(text);
-    if (pat.empty())
-        return -1;
-    bool matchCase = (flags & kFindMatchCase) != 0;
-    bool wholeWord = (flags & kFindWholeWord) != 0;
-    const uint8_t* t = s.Text();
-    int len = static_cast<int>(pat.size());
-    int hit = -1;
+    PlainPos plainFrom(-1), plainTo(-1);
     if (forward) {
-        int pos = from;
-        FirstByteScanner scan(t, to, static_cast<uint8_t>(pat[0]), matchCase);
-        while (pos < to) {
-            int cand = scan.Next(pos);
-            if (cand < 0)
-                break;
-            if (matches_at(t, cand, pat, matchCase) && (!wholeWord || whole_word_at(t, s.length, cand, len))) {
-                hit = cand;
-                break;
-            }
-            pos = cand + 1;
-        }
-    } else {
-        int pos = (from < 0 || from > s.length) ? s.length : from;
-        while (pos >= 0) {
-            int cand = reverse_find(t, pos, 0, pat, matchCase);
-            if (cand < 0)
-                break;
-            if (!wholeWord || whole_word_at(t, s.length, cand, len)) {
-                hit = cand;
-                break;
-            }
-            pos = cand - 1;
-        }
+        plainFrom = PlainAt(from);
+        plainTo = PlainAt(to);
+    } else if (from >= 0 && from <= s.length) {
+        plainFrom = PlainAt(from);
     }
-    if (hit >= 0 && select) {
-        SetSel(hit, hit + len, true, true);
+    int len = 0;
+    const PlainPos hit = FindPlain(text, flags & ~kFindRefuseForward, plainFrom, plainTo, &len);
+    if (hit.Value() < 0)
+        return -1;
+    const int offset = OffsetAt(hit);
+    if (select) {
+        SetSel(offset, OffsetBehind(hit + len), true, true);
         if (!(flags & kFindNoFocus))
             Host().TakeFocus();
     }
-    return hit;
+    return offset;
 }
 
 // Marks a keyword of a syntax template in [from, to] (to inclusive) with the
