@@ -1,0 +1,78 @@
+// The plain text of a core and the classes of it.
+#include "editor/syntax/plain_lex.h"
+
+#include <algorithm>
+
+std::string PlainSlice(const CColorEditCore& core, int from, int to)
+{
+    const CTextState& s = core.State();
+    std::string out;
+    if (!s.HasBuffers())
+        return out;
+    from = std::max(from, 0);
+    if (to <= from)
+        return out;
+    int i = core.OffsetOfPlain(from);
+    const int length = s.length;
+    out.reserve(static_cast<size_t>(to - from));
+    int want = to - from;
+    while (i < length && want > 0) {
+        const uint8_t* bytes = nullptr;
+        const int n = s.store.Span(i, &bytes, nullptr);
+        if (n <= 0)
+            break;
+        const int stop = std::min(n, length - i);
+        for (int k = 0; k < stop && want > 0; ++k) {
+            const uint8_t b = bytes[k];
+            if (b == kFillByte || b == kSoftBreak)
+                continue;
+            out += static_cast<char>(b);
+            --want;
+        }
+        i += stop;
+    }
+    return out;
+}
+
+int PlainLength(const CColorEditCore& core)
+{
+    return core.PlainOffset(core.GetTextLength());
+}
+
+const CLexRuns& CTextLex::Runs(const CColorEditCore& core)
+{
+    const CTextState& s = core.State();
+    if (!m_runs || m_state != &s || m_version != s.version || m_length != s.length) {
+        m_runs = std::make_unique<CLexRuns>();
+        CLexRuns& runs = *m_runs;
+        ForPlainPieces(core, 0, PlainLength(core),
+                       [&](const char* piece, int n, int have, int at) { runs.Feed(piece, n, have, at); });
+        m_state = &s;
+        m_version = s.version;
+        m_length = s.length;
+    }
+    return *m_runs;
+}
+
+LexClass PlainClassAt(const CColorEditCore& core, PlainPos pos, CTextLex* lex)
+{
+    if (lex)
+        return lex->Runs(core).At(pos.Value());
+    // One pass up to the position, no further (the last piece carries the
+    // byte behind it for a two-byte delimiter).
+    LexState state;
+    LexClass cls = kLexCode;
+    const int at = pos.Value();
+    if (at < 0 || at >= PlainLength(core))
+        return kLexCode;
+    ForPlainPieces(core, 0, at + 1, [&](const char* piece, int n, int have, int) {
+        for (int i = 0; i < n; ++i)
+            cls = LexStep(state, piece + i, piece + std::max(n, have));
+    });
+    return cls;
+}
+
+bool PlainInComment(const CColorEditCore& core, PlainPos pos, CTextLex* lex)
+{
+    return IsLexComment(PlainClassAt(core, pos, lex));
+}
