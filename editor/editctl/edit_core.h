@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editctl/plain_text.h"
 #include "editor/editctl/text_lines.h"
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
@@ -151,6 +152,15 @@ public:
     int GetTextLength() const { return m_pState->length; }
     int GetLineCount() const { return static_cast<int>(m_pState->lineCount); }
     int GetTopLine() const { return m_nTopLine; }
+
+    // The text's own characters (no tab fill, no soft breaks) under plain
+    // positions: how everything that reads what the text says reads it.
+    // Valid until the next edit.
+    CPlainText Plain() const;
+    // The file line holding a plain position, and the plain position where
+    // a file line starts (clamped as FileLineStart).
+    FileLine FileLineAt(PlainPos pos) const { return Plain().LineOf(pos); }
+    PlainPos PlainLineStart(FileLine line) const { return Plain().LineStart(line); }
 
     // Positions in the plain text (the text without tab fill and soft
     // breaks), which a new layout for another tab width or wrap column does

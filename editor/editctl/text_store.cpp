@@ -184,6 +184,20 @@ int CTextStore::Span(int i, const uint8_t** text, const uint8_t** attr) const
     return c.len - in;
 }
 
+int CTextStore::SpanBefore(int i, const uint8_t** text) const
+{
+    i = std::min(i, length_);
+    if (i <= 0)
+        return 0;
+    if (flatCurrent_) {
+        *text = flat_->text;
+        return i;
+    }
+    int k = Find(i - 1);
+    *text = T(chunks_[static_cast<size_t>(k)]);
+    return i - lastStart_;
+}
+
 bool CTextStore::Reset(uint32_t capacity)
 {
     std::unique_ptr<Flat> f = NewFlat(capacity);

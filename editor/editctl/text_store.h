@@ -73,6 +73,9 @@ public:
     // The text and attributes from offset i on, contiguous as far as the
     // chunk holding i goes: their number (0 at or beyond the length).
     int Span(int i, const uint8_t** text, const uint8_t** attr) const;
+    // The text before offset i, contiguous as far back as the chunk holding
+    // i - 1 goes: their number (0 at or before 0); *text gets the first.
+    int SpanBefore(int i, const uint8_t** text) const;
 
     // The contiguous text and attributes, zero from the length on.
     uint8_t* FlatText();
