@@ -2,41 +2,18 @@
 #include "editor/syntax/plain_lex.h"
 
 #include <algorithm>
+#include <vector>
 
 std::string PlainSlice(const CColorEditCore& core, int from, int to)
 {
-    const CTextState& s = core.State();
-    std::string out;
-    if (!s.HasBuffers())
-        return out;
-    from = std::max(from, 0);
-    if (to <= from)
-        return out;
-    int i = core.OffsetOfPlain(from);
-    const int length = s.length;
-    out.reserve(static_cast<size_t>(to - from));
-    int want = to - from;
-    while (i < length && want > 0) {
-        const uint8_t* bytes = nullptr;
-        const int n = s.store.Span(i, &bytes, nullptr);
-        if (n <= 0)
-            break;
-        const int stop = std::min(n, length - i);
-        for (int k = 0; k < stop && want > 0; ++k) {
-            const uint8_t b = bytes[k];
-            if (b == kFillByte || b == kSoftBreak)
-                continue;
-            out += static_cast<char>(b);
-            --want;
-        }
-        i += stop;
-    }
-    return out;
+    if (!core.State().HasBuffers())
+        return std::string();
+    return core.Plain().Slice(PlainPos(from), PlainPos(to));
 }
 
 int PlainLength(const CColorEditCore& core)
 {
-    return core.PlainOffset(core.GetTextLength());
+    return core.State().HasBuffers() ? core.Plain().Length() : 0;
 }
 
 const CLexRuns& CTextLex::Runs(const CColorEditCore& core)
