@@ -98,6 +98,7 @@ public:
     CLexCursor(const char* begin, const char* end) { Reset(begin, end); }
     void Reset(const char* begin, const char* end);
     const char* Begin() const { return m_begin; }
+    const char* End() const { return m_end; }
     // The class of the byte at p (begin <= p < end).
     LexClass ClassAt(const char* p);
     bool InsideComment(const char* p) { return IsLexComment(ClassAt(p)); }

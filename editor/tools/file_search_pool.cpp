@@ -1,7 +1,7 @@
 #include "editor/tools/file_search_pool.h"
 
 #include "editor/syntax/file_mask.h"
-#include "editor/syntax/lexical.h"
+#include "editor/syntax/lexer.h"
 #include "editor/tools/file_finder.h"
 #include "editor/tools/file_walk.h"
 
@@ -223,10 +223,13 @@ void CFileSearchPool::Search(CFileHits& file, std::vector<char>& buffer) const
         lines.Reset(data);
         const char* lastText = nullptr;
         size_t lastLength = 0;
-        for (const char* p = pattern_.Find(data, data, end); p; p = pattern_.Find(p + text_.size(), data, end)) {
+        // One pass over the file classifies every hit, however many.
+        CLexCursor comments(data, end);
+        for (const char* p = pattern_.Find(data, data, end, &comments); p;
+             p = pattern_.Find(p + text_.size(), data, end, &comments)) {
             CFileHits::Hit hit;
             lines.Locate(p, &hit.line, &hit.column);
-            hit.inComment = commentTest_ && IsInsideComment(p, data);
+            hit.inComment = commentTest_ && comments.InsideComment(p);
             const char* text;
             HitLineText(p, data, end, &text, &hit.length);
             if (text != lastText || hit.length != lastLength) {

@@ -1,6 +1,6 @@
 #include "editor/tools/find_in_files.h"
 
-#include "editor/syntax/lexical.h"
+#include "editor/syntax/lexer.h"
 #include "editor/tools/file_finder.h"
 #include "editor/tools/file_search_pool.h"
 #include "editor/tools/file_walk.h"
@@ -123,13 +123,15 @@ int SearchOnOneThread(const SearchRequest& request, const std::string& text, CFi
     while (r == 1) {
         if (!writer.WriteOpenDocument(path)) {
             int line, column;
+            // The hits come in order: one pass classifies them all.
+            CLexCursor comments(finder.GetFileBuffer(), finder.GetDataEnd());
             while (const char* hit = finder.FindNextHit(&line, &column)) {
                 const char* data = finder.GetFileBuffer();
                 const char* text;
                 size_t length;
                 HitLineText(hit, data, finder.GetDataEnd(), &text, &length);
                 if (!writer.WriteHit(path, line, column, text, length,
-                                     writer.SuppressComments() && IsInsideComment(hit, data)))
+                                     writer.SuppressComments() && comments.InsideComment(hit)))
                     return writer.Cancelled();
             }
         }

@@ -1,7 +1,7 @@
 #include "editor/tools/search_match.h"
 
 #include "editor/editctl/break_count.h"
-#include "editor/syntax/lexical.h"
+#include "editor/syntax/lexer.h"
 #include "editor/tools/search_request.h"
 
 #include <cstring>
@@ -107,8 +107,13 @@ const char* CSearchPattern::FindCandidate(const char* p, const char* last) const
     return nullptr;
 }
 
-const char* CSearchPattern::Find(const char* from, const char* begin, const char* end) const
+const char* CSearchPattern::Find(const char* from, const char* begin, const char* end, CLexCursor* comments) const
 {
+    CLexCursor own;
+    if (!comments)
+        comments = &own;
+    if (comments->Begin() != begin || comments->End() != end)
+        comments->Reset(begin, end);
     const size_t length = folded_.size();
     if (!from || length == 0 || from < begin || end < from || static_cast<size_t>(end - from) < length)
         return nullptr;
@@ -123,7 +128,7 @@ const char* CSearchPattern::Find(const char* from, const char* begin, const char
                 continue;
             }
         }
-        if ((flags_ & kSearchSkipComments) && IsInsideComment(p, begin)) {
+        if ((flags_ & kSearchSkipComments) && comments->InsideComment(p)) {
             ++p;
             continue;
         }
