@@ -33,3 +33,33 @@ void SetPlainAttrs(CColorEditCore& core, int from, int to, int plainBase, const 
     }
     s.store.SetAttrs(from, to, out.data());
 }
+
+std::vector<uint8_t> GetPlainAttrs(const CColorEditCore& core, int plainFrom, int plainTo)
+{
+    const CTextState& s = core.State();
+    std::vector<uint8_t> out;
+    if (!s.HasBuffers())
+        return out;
+    const int length = core.PlainOffset(s.length);
+    plainFrom = std::max(plainFrom, 0);
+    plainTo = std::min(plainTo, length);
+    if (plainTo <= plainFrom)
+        return out;
+    out.reserve(static_cast<size_t>(plainTo - plainFrom));
+    int want = plainTo - plainFrom;
+    for (int i = core.OffsetOfPlain(plainFrom); i < s.length && want > 0;) {
+        const uint8_t* bytes = nullptr;
+        const uint8_t* attrs = nullptr;
+        const int n = std::min(s.store.Span(i, &bytes, &attrs), s.length - i);
+        if (n <= 0)
+            break;
+        for (int k = 0; k < n && want > 0; ++k) {
+            if (bytes[k] == kFillByte || bytes[k] == kSoftBreak)
+                continue;
+            out.push_back(attrs[k]);
+            --want;
+        }
+        i += n;
+    }
+    return out;
+}

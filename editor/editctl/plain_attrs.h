@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/editctl/edit_core.h"
 
@@ -19,3 +20,7 @@
 // the colour of layout bytes at its start). count is the number of entries
 // in attrs; a position outside them gets 0.
 void SetPlainAttrs(CColorEditCore& core, int from, int to, int plainBase, const uint8_t* attrs, int count);
+
+// The attributes of the plain characters [plainFrom, plainTo) (clamped to
+// the text): each character's own, layout bytes left out.
+std::vector<uint8_t> GetPlainAttrs(const CColorEditCore& core, int plainFrom, int plainTo);
