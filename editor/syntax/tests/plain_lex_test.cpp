@@ -299,13 +299,13 @@ TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
 TEST_F(PlainLex, GotoBraceSkipsACutComment)
 {
     // "{" on the first line; the comment's "*/" is cut by the bare wrap.
-    Put("f() {\r/* } */ x;\r}", Wrap{5, false});
+    Put("f() {\r/* }*/\r}", Wrap{5, false});
     core.SetSel(core.OffsetOfPlain(4), core.OffsetOfPlain(4), false, false);
     BraceGotoState state;
     PrepareBraceGoto(core, state, false);
     ASSERT_EQ(state.bracket.direction, 1);
     const int hit = GoToMatchingBrace(core, state, 1, true);
-    EXPECT_EQ(core.PlainOffset(hit), 17);
+    EXPECT_EQ(core.PlainOffset(hit), 13);
 }
 
 TEST_F(PlainLex, DirectiveSearchesReadTheLinesOfTheFile)
