@@ -1,7 +1,6 @@
-// The C formatter over an editor text (the input, with its first byte as
-// the tab width): it only adds line ends and blanks and takes away blanks,
-// tabs, tab fill and soft breaks, and a refused run leaves the text as it
-// was.
+// The C formatter over a text (the input, with its first byte as the tab
+// width): it only adds line ends and blanks and takes away blanks and tabs,
+// and a refused run leaves the text as it was.
 #include "editor/syntax/c_formatter.h"
 #include "fuzz/fuzz_support.h"
 
@@ -10,7 +9,7 @@ std::string Kept(const std::string& text)
 {
     std::string out;
     for (char c : text)
-        if (c != '\r' && c != ' ' && c != '\t' && c != 1 && c != 2)
+        if (c != '\r' && c != ' ' && c != '\t')
             out += c;
     return out;
 }

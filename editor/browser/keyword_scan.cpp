@@ -12,12 +12,12 @@ namespace {
 
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == 1;
+    return c == ' ' || c == '\t';
 }
 
 bool IsSpace(char c)
 {
-    return IsBlank(c) || c == '\r' || c == '\n' || c == 2;
+    return IsBlank(c) || c == '\r' || c == '\n';
 }
 
 const char* SkipBlanks(const char* p, const char* end)
@@ -69,7 +69,7 @@ void ParseDefine(const char* hit, const char* text, const char* end, KeywordSymb
 {
     const char* p = SkipBlanks(hit + 7, end);
     const char* n = p;
-    while (n < end && *n && !std::strchr("\r\n\x02\\ \t\x01", *n))
+    while (n < end && *n && !std::strchr("\r\n\\ \t", *n))
         ++n;
     std::string name(p, n);
     if (name.empty())
@@ -131,9 +131,9 @@ void ParseTypedef(const char* hit, const char* text, const char* end, KeywordSym
     size_t open = stmt.find('(');
     if (open != std::string::npos) {
         // A function or function pointer type: typedef int (*handler)(int);
-        size_t star = stmt.find_first_not_of(" \t\r\n\x01", open + 1);
+        size_t star = stmt.find_first_not_of(" \t\r\n", open + 1);
         size_t from = star != std::string::npos && stmt[star] == '*' ? star + 1 : open;
-        size_t b = stmt.find_first_not_of(" \t\r\n\x01*", from);
+        size_t b = stmt.find_first_not_of(" \t\r\n*", from);
         if (star != std::string::npos && stmt[star] == '*' && b != std::string::npos) {
             size_t e = b;
             while (e < stmt.size() && IsIdentChar(stmt[e]))

@@ -435,8 +435,9 @@ std::vector<FunctionEntry> Collect(const std::vector<ReferenceDocument>& docs, u
     CSymbolMap declarations(kKindDeclaration);
     texts.clear();
     for (size_t i = 0; i < docs.size(); ++i) {
-        std::string text = docs[i].text;
-        StripChar(text, '\x02'); // soft breaks of word wrap
+        // The documents' own characters (no layout bytes), as the browser
+        // hands them over.
+        const std::string& text = docs[i].text;
         texts.push_back(text);
         CSymbolMap functions;
         ParseCFunctions(text.c_str(), text.size(), functions, nullptr, docs[i].path, nullptr);

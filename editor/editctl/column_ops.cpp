@@ -66,6 +66,17 @@ int CColorEditCore::PlainAtCell(int offset) const
     return PlainOffset(owner >= 0 ? owner : offset);
 }
 
+PlainPos CColorEditCore::PlainOfCell(int offset) const
+{
+    const CTextState& s = *m_pState;
+    if (offset < 0 || offset >= s.length)
+        return PlainPos(-1);
+    const uint8_t b = s.At(offset);
+    if (b == kSoftBreak)
+        return PlainPos(-1);
+    return PlainPos(b == kFillByte ? PlainAtCell(offset) : PlainOffset(offset));
+}
+
 int CColorEditCore::OffsetBehindPlain(int plainEnd) const
 {
     if (plainEnd <= 0)

@@ -160,6 +160,11 @@ public:
     // The file line holding a plain position, and the plain position where
     // a file line starts (clamped as FileLineStart).
     FileLine FileLineAt(PlainPos pos) const { return Plain().LineOf(pos); }
+    // The characters of the plain range [from, from + bytes.size()) become
+    // bytes, one for one and in place (case conversion): the layout and the
+    // colours stay; a tab or line end stays what it is. One undo record.
+    // False when read-only or the range is not in the text.
+    bool OverwritePlain(PlainPos from, const std::string& bytes);
     PlainPos PlainLineStart(FileLine line) const { return Plain().LineStart(line); }
 
     // Positions in the plain text (the text without tab fill and soft
@@ -334,8 +339,16 @@ public:
     void ClearColorRange(int start, int end);
 
     // --- search ------------------------------------------------------------
-    // Offset of the hit or -1 (flags kFind...; to -1 = the text end).
+    // Offset of the hit or -1 (flags kFind...; to -1 = the text end). The
+    // search runs in the plain text (FindPlain): a hit may cross a soft
+    // break or a tab's fill; a selected hit covers its own bytes.
     int FindText(const char* text, int flags, int from, int to, bool select);
+    // The search of FindText over the plain text: forward, the first hit
+    // starting in [from, to) (to -1 or beyond: the text end); backward, the
+    // nearest starting at or before from (-1: the text end). The plain
+    // position of the hit, -1 when there is none; *length gets its length
+    // (the text after its escapes).
+    PlainPos FindPlain(const char* text, int flags, PlainPos from, PlainPos to, int* length = nullptr) const;
     void ScrollToOffset(int offset);
     // Writes the keyword value's colour over the keyword's occurrences in
     // [from, to]: to is the last offset of the range (inclusive), -1 the
@@ -355,6 +368,9 @@ public:
     int FindLineBreakSz(const uint8_t* text) const;
     void GetSel(int& start, int& end) const;
     std::string GetSelText() const;
+    // The selection's own characters (no tab fill, no soft breaks): what
+    // the user selected, as the file holds it.
+    std::string SelectedPlainText() const;
     int CopySelText(char* buffer, int size) const;
     void SetSel(int start, int end, bool scroll, bool redraw);
     void SetModify(int flag);
@@ -390,6 +406,21 @@ public:
     // Plain positions (see PlainOffset) under their own type.
     PlainPos PlainAt(int offset) const { return PlainPos(PlainOffset(offset)); }
     int OffsetAt(PlainPos pos) const { return OffsetOfPlain(pos.Value()); }
+    // The offset right behind the plain byte before end (behind a tab's
+    // fill, in front of a soft break there): where a selection of a plain
+    // range [from, end) ends.
+    int OffsetBehind(PlainPos end) const { return OffsetBehindPlain(end.Value()); }
+    // The plain position of the character painted in the cell at offset:
+    // a tab's fill cell is its tab; a soft break (the empty end of a row)
+    // and the text end show none (-1). For the mouse.
+    PlainPos PlainOfCell(int offset) const;
+    // Selects the plain range [from, to) (SetSel with the offsets the
+    // layout gives them now).
+    void SetPlainSel(PlainPos from, PlainPos to, bool scroll, bool redraw)
+    {
+        const int start = OffsetAt(from);
+        SetSel(start, to > from ? OffsetBehind(to) : start, scroll, redraw);
+    }
     // Display rows under their own type: the row of an offset, the offset
     // where a row starts (clamped to the rows there are), their number, and
     // the file line a row belongs to.

@@ -47,6 +47,14 @@ public:
     // there is none.
     PlainPos FindByteBackward(PlainPos from, PlainPos to, uint8_t b) const;
 
+    // The word around p: the run of bytes for which isWord(byte) holds that
+    // holds p, or, with touching, also one that ends right at p. Words are
+    // read in the plain text, so a soft break or a tab's fill never ends
+    // one: this is the one rule every word scan of the editor follows.
+    // [*start, *end); false (both at p) when there is none.
+    template <class IsWord>
+    bool WordAround(PlainPos p, IsWord isWord, bool touching, PlainPos* start, PlainPos* end) const;
+
     // File lines in plain positions: a file line ends at its CR (soft
     // breaks are not in the plain text at all).
     int LineCount() const;                                // at least 1
@@ -135,4 +143,35 @@ void CPlainText::RunsBackward(PlainPos from, PlainPos to, F f) const
         }
         off -= n;
     }
+}
+
+template <class IsWord>
+bool CPlainText::WordAround(PlainPos p, IsWord isWord, bool touching, PlainPos* start, PlainPos* end) const
+{
+    const int at = Clamp(p);
+    int e = at;
+    Runs(PlainPos(at), End(), [&](const uint8_t* bytes, int n, PlainPos) {
+        int i = 0;
+        while (i < n && isWord(bytes[i]))
+            ++i;
+        e += i;
+        return i == n;
+    });
+    int s = at;
+    if (e > at || touching) {
+        RunsBackward(PlainPos(0), PlainPos(at), [&](const uint8_t* bytes, int n, PlainPos) {
+            int i = n;
+            while (i > 0 && isWord(bytes[i - 1]))
+                --i;
+            s -= n - i;
+            return i == 0;
+        });
+    }
+    if (s == e) {
+        *start = *end = PlainPos(at);
+        return false;
+    }
+    *start = PlainPos(s);
+    *end = PlainPos(e);
+    return true;
 }

@@ -22,6 +22,14 @@ std::string CColorEditCore::GetSelText() const
     return out;
 }
 
+std::string CColorEditCore::SelectedPlainText() const
+{
+    const CTextState& s = *m_pState;
+    if (!s.HasBuffers() || s.selEnd <= s.selStart)
+        return std::string();
+    return Plain().Slice(PlainAt(s.selStart), PlainAt(std::min(s.selEnd, s.length)));
+}
+
 int CColorEditCore::CopySelText(char* buffer, int size) const
 {
     const CTextState& s = *m_pState;

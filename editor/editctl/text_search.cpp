@@ -119,15 +119,6 @@ private:
     int from_[2] = {0, 0};
 };
 
-bool whole_word_at(const uint8_t* t, int length, int p, int len)
-{
-    if (p > 0 && is_word_byte(t[p - 1]))
-        return false;
-    if (p + len < length && is_word_byte(t[p + len]))
-        return false;
-    return true;
-}
-
 // Nearest hit whose first byte lies in [bound, start], searching downwards.
 int reverse_find(const uint8_t* t, int start, int bound, const std::string& pat, bool matchCase)
 {
@@ -164,12 +155,128 @@ const uint8_t* ReverseFindText(const uint8_t* start, const char* text, const uin
     return p < 0 ? nullptr : bound + p;
 }
 
+namespace {
+
+// The plain text is searched in blocks copied out of the store, so that a
+// hit may cross a soft break or a tab's fill like any other byte. Blocks
+// start small (most searches hit nearby) and grow, so a long search costs a
+// copy of what it passes and no more.
+const int kFirstSearchBlock = 1 << 10;
+const int kLargestSearchBlock = 1 << 20;
+
+class PlainBlock {
+public:
+    explicit PlainBlock(const CPlainText& plain) : plain_(plain) {}
+
+    // [a, b) of the plain text, zero behind it.
+    void Load(int a, int b)
+    {
+        base_ = a;
+        buf_.clear();
+        plain_.Runs(PlainPos(a), PlainPos(b), [&](const uint8_t* bytes, int n, PlainPos) {
+            buf_.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+            return true;
+        });
+    }
+    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(buf_.c_str()); }
+    int Base() const { return base_; }
+
+private:
+    const CPlainText& plain_;
+    std::string buf_;
+    int base_ = 0;
+};
+
+} // namespace
+
+PlainPos CColorEditCore::FindPlain(const char* text, int flags, PlainPos fromPos, PlainPos toPos, int* length) const
+{
+    const PlainPos none(-1);
+    if (length)
+        *length = 0;
+    if (!text || !*text)
+        return none;
+    const CPlainText plain = Plain();
+    const int n = plain.Length();
+    int from = fromPos.Value(), to = toPos.Value();
+    const bool forward = (flags & kFindForward) != 0;
+    if (forward) {
+        if (to < 0 || to > n)
+            to = n;
+        if (from < 0)
+            from = 0;
+        if (from >= to)
+            return none;
+    }
+    if ((flags & kFindRefuseForward) && to >= from)
+        return none;
+    const std::string pat = decode_escapes(text);
+    if (pat.empty())
+        return none;
+    const bool matchCase = (flags & kFindMatchCase) != 0;
+    const bool wholeWord = (flags & kFindWholeWord) != 0;
+    const int len = static_cast<int>(pat.size());
+    if (length)
+        *length = len;
+    PlainBlock block(plain);
+    // The whole-word test at the plain position g of a hit: the block holds
+    // the byte before it and the byte behind it.
+    auto whole = [&](int g) {
+        const uint8_t* t = block.Bytes() - block.Base();
+        if (g > 0 && is_word_byte(t[g - 1]))
+            return false;
+        if (g + len < n && is_word_byte(t[g + len]))
+            return false;
+        return true;
+    };
+    int size = kFirstSearchBlock;
+    if (forward) {
+        // Candidates start in [pos, blockEnd); they may run on behind to.
+        for (int pos = from; pos < to; size = std::min(size * 2, kLargestSearchBlock)) {
+            const int blockEnd = std::min(to, pos + size);
+            block.Load(std::max(0, pos - 1), std::min(n, blockEnd + len));
+            const uint8_t* t = block.Bytes();
+            const int a = block.Base();
+            FirstByteScanner scan(t, blockEnd - a, static_cast<uint8_t>(pat[0]), matchCase);
+            for (int p = pos - a; p < blockEnd - a;) {
+                const int cand = scan.Next(p);
+                if (cand < 0)
+                    break;
+                if (matches_at(t, cand, pat, matchCase) && (!wholeWord || whole(cand + a)))
+                    return PlainPos(cand + a);
+                p = cand + 1;
+            }
+            pos = blockEnd;
+        }
+        return none;
+    }
+    // Backward: candidates start in [blockStart, pos], the nearest first.
+    for (int pos = (from < 0 || from > n) ? n : from; pos >= 0; size = std::min(size * 2, kLargestSearchBlock)) {
+        const int blockStart = std::max(0, pos - size + 1);
+        block.Load(std::max(0, blockStart - 1), std::min(n, pos + len + 1));
+        const uint8_t* t = block.Bytes();
+        const int a = block.Base();
+        for (int p = pos - a; p >= blockStart - a;) {
+            const int cand = reverse_find(t, p, blockStart - a, pat, matchCase);
+            if (cand < 0)
+                break;
+            if (!wholeWord || whole(cand + a))
+                return PlainPos(cand + a);
+            p = cand - 1;
+        }
+        pos = blockStart - 1;
+    }
+    return none;
+}
+
 int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool select)
 {
     CTextState& s = *m_pState;
-    if (!text || !*text || !s.Text())
+    if (!text || !*text || !s.HasBuffers())
         return -1;
-    bool forward = (flags & kFindForward) != 0;
+    // The bounds are checked as offsets, then the search runs in the plain
+    // text, so that soft breaks and tab fill neither cut nor make a hit.
+    const bool forward = (flags & kFindForward) != 0;
     if (forward) {
         if (to == -1 || to > s.length)
             to = s.length;
@@ -180,46 +287,24 @@ int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool
     }
     if ((flags & kFindRefuseForward) && to >= from)
         return -1;
-    std::string pat = decode_escapes(text);
-    if (pat.empty())
-        return -1;
-    bool matchCase = (flags & kFindMatchCase) != 0;
-    bool wholeWord = (flags & kFindWholeWord) != 0;
-    const uint8_t* t = s.Text();
-    int len = static_cast<int>(pat.size());
-    int hit = -1;
+    PlainPos plainFrom(-1), plainTo(-1);
     if (forward) {
-        int pos = from;
-        FirstByteScanner scan(t, to, static_cast<uint8_t>(pat[0]), matchCase);
-        while (pos < to) {
-            int cand = scan.Next(pos);
-            if (cand < 0)
-                break;
-            if (matches_at(t, cand, pat, matchCase) && (!wholeWord || whole_word_at(t, s.length, cand, len))) {
-                hit = cand;
-                break;
-            }
-            pos = cand + 1;
-        }
-    } else {
-        int pos = (from < 0 || from > s.length) ? s.length : from;
-        while (pos >= 0) {
-            int cand = reverse_find(t, pos, 0, pat, matchCase);
-            if (cand < 0)
-                break;
-            if (!wholeWord || whole_word_at(t, s.length, cand, len)) {
-                hit = cand;
-                break;
-            }
-            pos = cand - 1;
-        }
+        plainFrom = PlainAt(from);
+        plainTo = PlainAt(to);
+    } else if (from >= 0 && from <= s.length) {
+        plainFrom = PlainAt(from);
     }
-    if (hit >= 0 && select) {
-        SetSel(hit, hit + len, true, true);
+    int len = 0;
+    const PlainPos hit = FindPlain(text, flags & ~kFindRefuseForward, plainFrom, plainTo, &len);
+    if (hit.Value() < 0)
+        return -1;
+    const int offset = OffsetAt(hit);
+    if (select) {
+        SetSel(offset, OffsetBehind(hit + len), true, true);
         if (!(flags & kFindNoFocus))
             Host().TakeFocus();
     }
-    return hit;
+    return offset;
 }
 
 // Marks a keyword of a syntax template in [from, to] (to inclusive) with the

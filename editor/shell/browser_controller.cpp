@@ -73,30 +73,19 @@ public:
         COvantaView* view = first_view(doc);
         if (!view || !view->Editor().m_hWnd)
             return;
-        const auto& core = view->Editor().Core();
-        const CTextStore& store = core.State().store;
-        const int length = core.GetTextLength();
+        // The text's own characters, piece by piece as they are stored (not
+        // made contiguous for a copy): no soft breaks and no tab fill, which
+        // are the view's layout, not the text's; the scans would read them
+        // into names and texts, and lines do not count them.
+        const CPlainText plain = view->Editor().Core().Plain();
+        const size_t size = static_cast<size_t>(plain.Length());
         // Room for the text to grow a little before the next copy.
-        const size_t size = static_cast<size_t>(length > 0 ? length : 0);
         if (copy.capacity() < size)
             copy.reserve(size + size / 8);
-        // Piece by piece as the text is stored (it is not made contiguous
-        // for a copy), without the soft breaks of word wrap: they are the
-        // view's, not the text's, and the scans would read them into names
-        // and texts (the file has none, and lines do not count them).
-        const uint8_t* bytes = nullptr;
-        for (int at = 0, n = 0; at < length; at += n) {
-            n = store.Span(at, &bytes, nullptr);
-            if (n <= 0)
-                break;
-            const char* from = reinterpret_cast<const char*>(bytes);
-            const char* end = from + n;
-            while (const char* soft = static_cast<const char*>(std::memchr(from, 2, static_cast<size_t>(end - from)))) {
-                copy.append(from, soft);
-                from = soft + 1;
-            }
-            copy.append(from, end);
-        }
+        plain.Runs(PlainPos(0), plain.End(), [&](const uint8_t* bytes, int n, PlainPos) {
+            copy.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+            return true;
+        });
     }
     void ShowDocumentLine(COvantaDoc* doc, std::optional<FileLine> line) override
     {

@@ -65,7 +65,7 @@ bool SameText(const std::string& a, const std::string& b, bool matchCase)
 // and no later hit would be either.
 int ReplaceSelectedHit(CNColorEditCtrl& editor, const SearchRequest& request)
 {
-    const std::string found = editor.Core().GetSelText();
+    const std::string found = editor.Core().SelectedPlainText();
     const std::string replacement = ReplacementFor(request, found);
     const uint32_t version = editor.Core().State().version;
     editor.ReplaceSel(replacement.c_str(), true);
@@ -74,12 +74,14 @@ int ReplaceSelectedHit(CNColorEditCtrl& editor, const SearchRequest& request)
     return static_cast<int>(replacement.size());
 }
 
-void SelectionLength(CNColorEditCtrl& editor, int* start, int* length)
+// The selection as plain positions: what a replacement moves is counted in
+// the text's own characters, which a new layout after it does not shift.
+void PlainSelection(CNColorEditCtrl& editor, PlainPos* start, PlainPos* end)
 {
     int s = 0, e = 0;
     editor.GetSel(s, e);
-    *start = s;
-    *length = e - s;
+    *start = editor.Core().PlainAt(s);
+    *end = editor.Core().PlainAt(e);
 }
 
 void AfterSearch(CNColorEditCtrl& editor, const FindContext& context)
@@ -128,27 +130,33 @@ private:
 };
 
 // Every hit from pos up to (not starting at or after) limit, -1 the text
-// end; the search goes on behind each replacement. Adds to *count; returns
-// the limit moved by the replacements' length changes.
-int ReplaceForward(CNColorEditCtrl& editor, const SearchRequest& request, const FindContext& context, int pos,
-                   int limit, int* count)
+// end; the search goes on behind each replacement. Positions are plain: a
+// replacement lays its rows out again, which moves the offsets around it
+// but not the text's own characters. Adds to *count.
+void ReplaceForward(CNColorEditCtrl& editor, const SearchRequest& request, const FindContext& context, PlainPos pos,
+                    PlainPos limit, int* count)
 {
+    CColorEditCore& core = editor.Core();
     for (;;) {
-        const int hit = FindUnselected(editor, request, context, pos, true);
-        if (hit < 0 || (limit >= 0 && hit >= limit))
+        const int hit = FindUnselected(editor, request, context, core.OffsetAt(pos), true);
+        if (hit < 0)
+            break;
+        const PlainPos plainHit = core.PlainAt(hit);
+        if (limit.Value() >= 0 && plainHit >= limit)
             break;
         FindSelected(editor, request, context, hit, true);
-        int start = 0, length = 0;
-        SelectionLength(editor, &start, &length);
-        const int written = ReplaceSelectedHit(editor, request);
-        if (written < 0)
+        PlainPos start, end;
+        PlainSelection(editor, &start, &end);
+        if (ReplaceSelectedHit(editor, request) < 0)
             break;
         ++*count;
-        if (limit >= 0)
-            limit += written - length;
-        pos = hit + written;
+        // The caret stands behind the replacement.
+        PlainPos behind, unused;
+        PlainSelection(editor, &behind, &unused);
+        if (limit.Value() >= 0)
+            limit = limit + ((behind - start) - (end - start));
+        pos = behind;
     }
-    return limit;
 }
 
 } // namespace
@@ -183,7 +191,7 @@ int FindNextInEditor(CNColorEditCtrl& editor, const SearchRequest& request, cons
     }
     if (hit < 0) {
         const bool lastHitSelected =
-            SameText(editor.Core().GetSelText(), request.text, (request.flags & kSearchMatchCase) != 0);
+            SameText(editor.Core().SelectedPlainText(), request.text, (request.flags & kSearchMatchCase) != 0);
         const char* text = "Text not found";
         if (lastHitSelected && direction == kSearchForward)
             text = "End of document reached";
@@ -226,31 +234,33 @@ int ReplaceAllInEditor(CNColorEditCtrl& editor, const SearchRequest& request, co
         CBulkReplace bulk(editor, context);
         int start = 0, end = 0;
         editor.GetSel(start, end);
-        const int caret = start;
+        CColorEditCore& core = editor.Core();
+        const PlainPos caret = core.PlainAt(start);
         const uint32_t direction = request.flags & kSearchDirectionMask;
         if (direction == kSearchBackward) {
             // Hits that end at or before the caret, the nearest first; each
-            // further one ends at or before the start of the last.
-            int bound = caret;
-            int pos = caret - 1;
-            while (pos >= 0) {
-                const int hit = FindSelected(editor, request, context, pos, false);
+            // further one ends at or before the start of the last. Text
+            // before a replacement keeps its plain positions.
+            PlainPos bound = caret;
+            PlainPos pos = caret - 1;
+            while (pos.Value() >= 0) {
+                const int hit = FindSelected(editor, request, context, core.OffsetAt(pos), false);
                 if (hit < 0)
                     break;
-                int s = 0, length = 0;
-                SelectionLength(editor, &s, &length);
-                if (hit + length <= bound) {
+                PlainPos hitStart, hitEnd;
+                PlainSelection(editor, &hitStart, &hitEnd);
+                if (hitEnd <= bound) {
                     if (ReplaceSelectedHit(editor, request) < 0)
                         break;
                     ++count;
-                    bound = hit;
+                    bound = hitStart;
                 }
-                pos = hit - 1;
+                pos = hitStart - 1;
             }
         } else {
-            ReplaceForward(editor, request, context, caret, -1, &count);
+            ReplaceForward(editor, request, context, caret, PlainPos(-1), &count);
             if (direction == kSearchBothWays)
-                ReplaceForward(editor, request, context, 0, caret, &count);
+                ReplaceForward(editor, request, context, PlainPos(0), caret, &count);
         }
     }
     AfterSearch(editor, context);
@@ -264,7 +274,7 @@ int ReplaceAllFromStart(CNColorEditCtrl& editor, const SearchRequest& request, c
     int count = 0;
     {
         CBulkReplace bulk(editor, context);
-        ReplaceForward(editor, request, context, 0, -1, &count);
+        ReplaceForward(editor, request, context, PlainPos(0), PlainPos(-1), &count);
         editor.SetSel(0, 0, true, false);
     }
     if (context.caretMoved)

@@ -310,13 +310,16 @@ void CMacroController::ActualizeMacros(CNColorEditCtrl& editor)
         ExpandTextMacro(k.value, context);
         keys.push_back(k);
     }
-    const uint8_t* buffer = editor.GetTextBuffer();
-    std::string text(buffer ? reinterpret_cast<const char*>(buffer) : "",
-                     buffer ? static_cast<size_t>(editor.GetTextLength()) : 0);
+    // The keys are found in the text's own characters (a key cut by a row
+    // break is a key); the edits are plain positions of the text as the
+    // edits before them left it, and are applied in that order.
+    CColorEditCore& core = editor.Core();
+    const CPlainText plain = core.Plain();
+    std::string text = plain.Slice(PlainPos(0), plain.End());
     {
-        CSingleUndoStep step(editor.Core());
+        CSingleUndoStep step(core);
         for (const ActualizeEdit& e : PlanActualize(text, keys)) {
-            editor.SetSel(e.position, e.position + e.length, false, false);
+            core.SetPlainSel(PlainPos(e.position), PlainPos(e.position + e.length), false, false);
             editor.ReplaceSel(e.value.c_str(), true);
         }
     }

@@ -20,5 +20,6 @@ public:
         return Core().SaveFile(path, false, softBreaksToCR, lfOnly);
     }
     bool IsReadOnlyText() const { return Core().State().readOnly != 0; }
-    std::string SelectedText() const { return Core().GetSelText(); }
+    // The selection's own characters (no tab fill, no soft breaks).
+    std::string SelectedText() const { return Core().SelectedPlainText(); }
 };

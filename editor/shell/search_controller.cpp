@@ -60,7 +60,7 @@ std::string SelectedSearchText(COvantaView* view)
 {
     if (!view || !view->Editor().m_hWnd)
         return std::string();
-    std::string text = view->Editor().Core().GetSelText();
+    std::string text = view->Editor().Core().SelectedPlainText();
     const size_t cut = text.find_first_of("\r\n");
     if (cut != std::string::npos)
         text.resize(cut);

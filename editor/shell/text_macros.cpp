@@ -43,8 +43,8 @@ std::vector<TextMacro> ParseTextMacros(std::string content)
 std::vector<ActualizeEdit> PlanActualize(std::string& text, const std::vector<ActualizeKey>& keys)
 {
     std::vector<ActualizeEdit> edits;
-    // Which characters of text a replacement put there (1) and which came
-    // from the document (0). A later key is not searched in inserted text:
+    // Which characters of text a replacement put there ('i') and which
+    // came from the document (0). A later key is not searched in inserted text:
     // a value that holds a later key would otherwise multiply its hits, and
     // a few such macros grow the text without bound.
     std::string inserted(text.size(), '\0');
@@ -54,7 +54,7 @@ std::vector<ActualizeEdit> PlanActualize(std::string& text, const std::vector<Ac
         size_t pos = 0;
         while ((pos = text.find(k.key, pos)) != std::string::npos) {
             const size_t after = pos + k.key.size();
-            if (std::memchr(inserted.data() + pos, 1, after - pos)) {
+            if (std::memchr(inserted.data() + pos, 'i', after - pos)) {
                 ++pos;
                 continue;
             }
@@ -64,7 +64,7 @@ std::vector<ActualizeEdit> PlanActualize(std::string& text, const std::vector<Ac
             const size_t length = std::min(lineEnd - after, k.value.size());
             edits.push_back(ActualizeEdit{static_cast<int>(after), static_cast<int>(length), k.value});
             text.replace(after, length, k.value);
-            inserted.replace(after, length, k.value.size(), '\1');
+            inserted.replace(after, length, k.value.size(), 'i');
             pos = after + k.value.size();
         }
     }

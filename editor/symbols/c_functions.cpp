@@ -16,7 +16,7 @@ const size_t kDisplayMax = 8191;
 
 bool IsSpaceByte(char c)
 {
-    return c == ' ' || c == '\t' || c == 1 || c == 2 || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool IsRejectedName(const std::string& n)
@@ -30,7 +30,7 @@ bool IsRejectedName(const std::string& n)
 
 bool IsLineEnd(char c)
 {
-    return c == '\r' || c == '\n' || c == 2;
+    return c == '\r' || c == '\n';
 }
 
 // Start of the line that holds pos, not below floor.
@@ -56,12 +56,12 @@ bool ContinuesLineAbove(const char* lineStart, const char* floor)
 std::string DirectiveWord(const char* lineStart, const char* end)
 {
     const char* p = lineStart;
-    while (p < end && (*p == ' ' || *p == '\t' || *p == 1))
+    while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
     if (p >= end || *p != '#')
         return std::string();
     ++p;
-    while (p < end && (*p == ' ' || *p == '\t' || *p == 1))
+    while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
     const char* w = p;
     while (p < end && IsIdentChar(*p))
@@ -161,7 +161,7 @@ int FunctionWalk::Run()
         if (*p == '#') {
             const char* ls = LineStartOf(p, m_text);
             const char* first = ls;
-            while (first < p && (*first == ' ' || *first == '\t' || *first == 1))
+            while (first < p && (*first == ' ' || *first == '\t'))
                 ++first;
             if (first != p || ContinuesLineAbove(ls, m_text)) {
                 ++p;
@@ -180,8 +180,7 @@ int FunctionWalk::Run()
                 passing -= conditionals.back().passing ? 1 : 0;
                 conditionals.pop_back();
             }
-            // The directive with the lines it continues onto (a soft break
-            // ends no line): a brace in a macro's value opens no block of the
+            // The directive with the lines it continues onto: a brace in a macro's value opens no block of the
             // file.
             while (p < m_end && *p != '\r' && *p != '\n') {
                 q = SkipNonCode(p, m_end);
@@ -373,7 +372,7 @@ const char* FunctionWalk::BodyEnd(const char* brace)
         if (c == '#') {
             const char* ls = LineStartOf(p, brace);
             const char* first = ls;
-            while (first < p && (*first == ' ' || *first == '\t' || *first == 1))
+            while (first < p && (*first == ' ' || *first == '\t'))
                 ++first;
             if (first == p && ls > brace && !ContinuesLineAbove(ls, brace)) {
                 const std::string word = DirectiveWord(ls, m_end);
@@ -469,7 +468,7 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
         nb = NameStart(open, ne);
         // A name on a preprocessor line belongs to a macro body.
         const char* ls = nb;
-        while (ls > m_floor && ls[-1] != '\r' && ls[-1] != '\n' && ls[-1] != 2)
+        while (ls > m_floor && ls[-1] != '\r' && ls[-1] != '\n')
             --ls;
         if (std::memchr(ls, '#', static_cast<size_t>(nb - ls)))
             return nullptr;
@@ -663,7 +662,7 @@ void CollectCalls(const char* text, size_t from, size_t to, bool markRepeats, st
         if (text[i] != '(')
             continue;
         size_t e = i;
-        while (e > from && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == 1))
+        while (e > from && (text[e - 1] == ' ' || text[e - 1] == '\t'))
             --e;
         if (e == from || !IsIdentChar(text[e - 1]))
             continue;

@@ -3,9 +3,10 @@
 // what stands before it: a parameter list, a name, a header; it never looks
 // inside a function body.
 //
-// Texts: [text, text + length) followed by a 0 byte; CR (or LF) ends a line,
-// byte 2 is a soft break, byte 1 the fill behind a tab. Lines are zero-based
-// lines of the file (soft breaks do not count): a function's first line is
+// Texts: [text, text + length) followed by a 0 byte; CR (or LF) ends a line.
+// An editor's text comes as its own characters (the core's plain reader:
+// no tab fill, no soft breaks). Lines are zero-based lines of the file: a
+// function's first line is
 // the line of its name, its last line the line of its closing brace.
 #pragma once
 

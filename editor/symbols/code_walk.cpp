@@ -77,8 +77,7 @@ namespace {
 
 const char* BackOverSpace(const char* p, const char* floor)
 {
-    while (p > floor && (p[-1] == ' ' || p[-1] == '\t' || p[-1] == '\r' || p[-1] == '\n' || p[-1] == 1 ||
-                         p[-1] == 2))
+    while (p > floor && (p[-1] == ' ' || p[-1] == '\t' || p[-1] == '\r' || p[-1] == '\n'))
         --p;
     return p;
 }

@@ -15,7 +15,7 @@ const size_t kDisplayMax = 299;
 
 bool IsSpaceByte(char c)
 {
-    return c == ' ' || c == '\t' || c == 1 || c == 2 || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool IsRejectedName(const std::string& n)
@@ -73,7 +73,7 @@ const char* PrototypeStart(const char* open, const char* text, const CLexMap* le
     bool sameLine = true;
     while (p > text) {
         char c = p[-1];
-        if (c == '\r' || c == '\n' || c == 2) {
+        if (c == '\r' || c == '\n') {
             // A line comment on the line above ends the walk there.
             if (p - 1 > text && IsInsideComment(lex, p - 2, text))
                 return p;

@@ -11,7 +11,7 @@ namespace {
 
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == 1;
+    return c == ' ' || c == '\t';
 }
 
 const char* SkipBlanks(const char* p, const char* end)
@@ -25,7 +25,7 @@ const char* SkipBlanks(const char* p, const char* end)
 std::string NameAt(const char* p, const char* end, const char* stops)
 {
     const char* q = p;
-    while (q < end && *q && !IsBlank(*q) && *q != '\r' && *q != '\n' && *q != 2 && !std::strchr(stops, *q))
+    while (q < end && *q && !IsBlank(*q) && *q != '\r' && *q != '\n' && !std::strchr(stops, *q))
         ++q;
     return std::string(p, q);
 }
@@ -266,7 +266,7 @@ void ParseVerilogPorts(const char* text, size_t length, const CSymbolInfo& modul
             const char* c = q;
             while (c < to && !((*c == ';' || *c == ',') && InCodeAt(c, text))) {
                 char ch = *c;
-                collected += (ch == '\t' || ch == '\r' || ch == '\n' || ch == 1) ? ' ' : ch;
+                collected += (ch == '\t' || ch == '\r' || ch == '\n') ? ' ' : ch;
                 ++c;
             }
             if (c >= to)

@@ -1,8 +1,8 @@
 // Function-list parsers of Perl and Verilog texts for the functions tree.
 //
-// Texts: [text, text + length) followed by a 0 byte; CR (or LF) ends a line,
-// byte 2 is a soft break, byte 1 the fill behind a tab. Lines are zero-based
-// lines of the file; soft breaks do not count. Records are filed by the
+// Texts: [text, text + length) followed by a 0 byte; CR (or LF) ends a line.
+// An editor's text comes as its own characters (no tab fill, no soft
+// breaks). Lines are zero-based lines of the file. Records are filed by the
 // map's duplicate rule (same first line and file: skipped).
 #pragma once
 

@@ -18,7 +18,7 @@ namespace {
 
 bool IsSpaceByte(char c)
 {
-    return c == ' ' || c == '\t' || c == 1 || c == 2 || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 std::string Trim(std::string s)
@@ -159,7 +159,7 @@ int FileStatement(const ScanText& src, CTextLineCounter& lines, int lineBase, si
 
 bool IsDeclChar(char c)
 {
-    return IsIdentChar(c) || c == ' ' || c == '\t' || c == 1 || c == '=' || c == '*' || c == ',' || c == '[' ||
+    return IsIdentChar(c) || c == ' ' || c == '\t' || c == '=' || c == '*' || c == ',' || c == '[' ||
         c == ']' || c == '-' || c == '+' || c == '&';
 }
 
@@ -173,7 +173,7 @@ size_t StatementStart(const ScanText& src, size_t from, size_t semi, bool lineSt
         char c = src.text[p - 1];
         if (c == ';' || c == '{' || c == '}')
             return p;
-        if (c == '\r' || c == '\n' || c == 2) {
+        if (c == '\r' || c == '\n') {
             if (lineStartEnds)
                 return p;
             --p;

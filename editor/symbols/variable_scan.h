@@ -2,10 +2,10 @@
 // variables, class members, parameters and locals, and function prototypes,
 // found by the shapes of statements in a C text held as one buffer.
 //
-// Texts: [text, text + length) followed by a 0 byte; CR (or LF) ends a line,
-// byte 2 is a soft break and byte 1 the fill behind a tab. Lines filed are
-// zero-based lines of the file, counting CR (LF in a text without CR) and
-// never soft breaks; each record takes the line of its name.
+// Texts: [text, text + length) followed by a 0 byte; CR (or LF) ends a line.
+// An editor's text comes as its own characters (no tab fill, no soft
+// breaks). Lines filed are zero-based lines of the file, counting CR (LF in
+// a text without CR); each record takes the line of its name.
 #pragma once
 
 #include <cstddef>

@@ -142,7 +142,8 @@ private:
     CAlignProgress* m_progress;
 };
 
-// Tabs with their fill become blanks, soft breaks go.
+// Tabs become the blanks up to their stop (the text is the file's own
+// characters: no tab fill, no soft breaks).
 void ExpandTabs(Doc& d)
 {
     std::string out;
@@ -150,23 +151,13 @@ void ExpandTabs(Doc& d)
     size_t col = 0;
     const std::string& t = d.t;
     for (size_t i = 0; i < t.size(); ++i) {
-        char ch = t[i];
+        const char ch = t[i];
         if (ch == '\t') {
-            size_t n = 1;
-            while (i + 1 < t.size() && t[i + 1] == 1) {
-                ++n;
-                ++i;
-            }
-            if (n == 1)
-                n = static_cast<size_t>(d.Unit()) - col % static_cast<size_t>(d.Unit());
+            const size_t n = static_cast<size_t>(d.Unit()) - col % static_cast<size_t>(d.Unit());
             out.append(n, ' ');
             col += n;
             continue;
         }
-        if (ch == 2)
-            continue;
-        if (ch == 1)
-            ch = ' ';
         out += ch;
         col = ch == '\r' ? 0 : col + 1;
     }

@@ -68,19 +68,21 @@ int InsertIndent(CColorEditCore& core, int width)
 int AlignClosingBrace(CColorEditCore& core)
 {
     const CTextState& s = core.State();
-    const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
     const FilePlace caret = core.PlaceAt(s.selStart);
-    if (s.readOnly || !text || caret.column == 0)
+    if (s.readOnly || !s.HasBuffers() || caret.column == 0)
         return -1;
     const std::string line = core.FileLineText(caret.line);
     const int index = caret.column - 1; // of the "}" in its line
     if (line[static_cast<size_t>(index)] != '}')
         return -1;
     const int close = core.OffsetAt(FilePlace{caret.line, index});
-    const char* open = FindOpeningBracket(text + close, false, text);
+    // The partner is searched in the file's characters.
+    const std::string plain = PlainText(core);
+    const char* text = plain.c_str();
+    const char* open = FindOpeningBracket(text + core.PlainAt(close).Value(), false, text);
     if (!open)
         return -1;
-    const int openOffset = static_cast<int>(open - text);
+    const int openOffset = core.OffsetAt(PlainPos(static_cast<int>(open - text)));
     if (core.FileLineAt(openOffset) >= caret.line)
         return -1;
     const int openColumn = ColumnAt(core, openOffset);

@@ -191,10 +191,6 @@ int ConvertColumnCase(CColorEditCore& core, DisplayRow firstRow, DisplayRow last
     return changedFrom;
 }
 
-namespace {
-bool IsLayoutByte(uint8_t b) { return b == kFillByte || b == kSoftBreak; }
-} // namespace
-
 int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
 {
     CTextState& s = core.State();
@@ -204,23 +200,21 @@ int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
         return -1;
     if (mode != kCaseUpper && mode != kCaseLower && mode != kCaseCapitals)
         return -1;
-    core.RecordUndo(kUndoReplaced, start, end, core.GetTextBuffer() + start, core.GetAttrBuffer() + start);
-    int i = start;
+    // The file's characters of the range; soft breaks and tab fill are
+    // not among them, so they never end a word.
+    const CPlainText plain = core.Plain();
+    const PlainPos from = core.PlainAt(start);
+    std::string text = plain.Slice(from, core.PlainAt(end));
+    size_t i = 0;
     if (mode == kCaseCapitals) {
-        // Started inside a word: that word keeps its case. Soft breaks and
-        // tab fill stand between the characters of the file, never in it.
-        int before = start - 1;
-        while (before >= 0 && IsLayoutByte(s.At(before)))
-            --before;
-        if (before >= 0 && IsWordChar(s.At(before)))
-            while (i < end && (IsWordChar(s.At(i)) || IsLayoutByte(s.At(i))))
-                ++i;
+        // Started inside a word: that word keeps its case.
+        PlainPos wordStart, wordEnd;
+        if (plain.WordAround(from, IsWordChar, true, &wordStart, &wordEnd) && wordStart < from)
+            i = static_cast<size_t>(std::min(wordEnd - from, static_cast<int>(text.size())));
     }
     bool inWord = false;
-    for (; i < end; ++i) {
-        const uint8_t b = s.At(i);
-        if (IsLayoutByte(b))
-            continue;
+    for (; i < text.size(); ++i) {
+        const uint8_t b = static_cast<uint8_t>(text[i]);
         uint8_t c = b;
         if (mode == kCaseUpper) {
             c = static_cast<uint8_t>(std::toupper(b));
@@ -232,9 +226,10 @@ int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
         } else {
             inWord = false;
         }
-        if (c != b)
-            s.store.SetAt(i, c);
+        text[i] = static_cast<char>(c);
     }
+    if (!core.OverwritePlain(from, text))
+        return -1;
     core.SetModify(1);
     return start;
 }
@@ -309,7 +304,7 @@ int DeleteAll(CColorEditCore& core, const CPlainEdits& edits)
 
 int DeleteTrailingSpaces(CColorEditCore& core, FileLineRange lines)
 {
-    if (core.State().readOnly || !core.GetTextBuffer())
+    if (core.State().readOnly || !core.State().HasBuffers())
         return 0;
     lines = WithinText(core, lines);
     CPlainEdits edits;
@@ -326,17 +321,18 @@ int DeleteTrailingSpaces(CColorEditCore& core, FileLineRange lines)
 
 int DeleteLeadingSpaces(CColorEditCore& core, FileLineRange lines, bool keepCommentBlanks)
 {
-    if (core.State().readOnly || !core.GetTextBuffer())
+    if (core.State().readOnly || !core.State().HasBuffers())
         return 0;
     lines = WithinText(core, lines);
-    const char* raw = reinterpret_cast<const char*>(core.GetTextBuffer());
+    // The comment test reads the file's characters from the start.
+    const std::string plain = keepCommentBlanks ? PlainText(core) : std::string();
     CPlainEdits edits;
     for (FileLine line = lines.first; line <= lines.last; ++line) {
         const std::string text = core.FileLineText(line);
         const int start = core.PlainAt(core.FileLineStart(line)).Value();
         int n = 0;
         while (n < static_cast<int>(text.size()) && IsBlank(text[static_cast<size_t>(n)])) {
-            if (keepCommentBlanks && IsInsideComment(raw + core.OffsetAt(PlainPos(start + n)), raw))
+            if (keepCommentBlanks && IsInsideComment(plain.c_str() + start + n, plain.c_str()))
                 break;
             ++n;
         }
@@ -347,7 +343,7 @@ int DeleteLeadingSpaces(CColorEditCore& core, FileLineRange lines, bool keepComm
 
 int DeleteEmptyLines(CColorEditCore& core, FileLineRange lines)
 {
-    if (core.State().readOnly || !core.GetTextBuffer())
+    if (core.State().readOnly || !core.State().HasBuffers())
         return 0;
     lines = WithinText(core, lines);
     // The line break of a line goes when the next line is empty and has a

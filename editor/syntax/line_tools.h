@@ -59,8 +59,8 @@ int ConvertColumnCase(CColorEditCore& core, DisplayRow firstRow, DisplayRow last
 // capitals (a word the range starts inside of is passed over first; every
 // following word, a run of letters and digits, starts upper case and goes
 // on lower case; a soft break or tab fill inside a word does not end it).
-// One undo record of the replaced range is made first; the bytes are
-// written through the text store. The start, or -1 when nothing was done
+// The range is read in the file's characters and written back one for one
+// in place (CColorEditCore::OverwritePlain, one undo record). The start, or -1 when nothing was done
 // (read-only, empty range).
 int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode);
 

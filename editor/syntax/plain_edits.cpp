@@ -63,22 +63,18 @@ bool CPlainEdits::Apply(CColorEditCore& core) const
 
 std::string PlainRange(const CColorEditCore& core, int from, int to)
 {
-    const CTextState& s = core.State();
     from = std::max(0, from);
-    to = std::min(to, s.length);
-    std::string out;
+    to = std::min(to, core.GetTextLength());
     if (to <= from)
-        return out;
-    out.reserve(static_cast<size_t>(to - from));
-    for (int i = from; i < to; ++i) {
-        const uint8_t b = s.At(i);
-        if (b != kFillByte && b != kSoftBreak)
-            out.push_back(static_cast<char>(b));
-    }
-    return out;
+        return std::string();
+    return core.Plain().Slice(core.PlainAt(from), core.PlainAt(to));
 }
 
-std::string PlainText(const CColorEditCore& core) { return PlainRange(core, 0, core.GetTextLength()); }
+std::string PlainText(const CColorEditCore& core)
+{
+    const CPlainText plain = core.Plain();
+    return plain.Slice(PlainPos(0), plain.End());
+}
 
 void SelectPlain(CColorEditCore& core, int start, int end)
 {

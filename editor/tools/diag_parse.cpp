@@ -30,7 +30,7 @@ const NamedFormat kFormats[] = {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 // A blank as the pane shows it: blank, tab, or the fill byte behind a tab.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\x01'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';

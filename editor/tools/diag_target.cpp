@@ -55,10 +55,10 @@ FilePlace SelectTarget(CColorEditCore& editor, FilePlace place, int length)
     // The length counts plain characters: fill and soft breaks inside the
     // selection are passed over, and a soft break behind its last character
     // is not taken in.
-    int end = length < 0 ? editor.FileLineEnd(place.line)
-                         : editor.OffsetAt(PlainPos(editor.PlainAt(start).Value() + length));
-    while (end > start && editor.State().At(end - 1) == kSoftBreak)
-        --end;
+    const PlainPos from = editor.PlainAt(start);
+    const int end = length < 0  ? editor.FileLineEnd(place.line)
+                    : length > 0 ? editor.OffsetBehind(from + length)
+                                 : start;
     editor.SetSel(start, std::max(end, start), true, true);
     return editor.PlaceAt(start);
 }

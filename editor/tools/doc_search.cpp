@@ -3,6 +3,7 @@
 #include "editor/editctl/edit_core.h"
 #include "editor/syntax/lexical.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,31 +27,33 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
     const std::string text = request.text ? request.text : "";
     if (text.empty())
         return 0;
-    int selStart = 0, selEnd = 0;
-    core.GetSel(selStart, selEnd);
+    // The text's own characters, as the file on disk holds them: a hit may
+    // cross a soft break or a tab's fill, and lines and columns are the
+    // file's.
+    const CPlainText plain = core.Plain();
+    // The comment test reads the plain text from its start, as it reads a
+    // file on disk.
+    const std::string whole = suppressComments ? plain.Slice(PlainPos(0), plain.End()) : std::string();
     int hits = 0;
-    int pos = 0;
-    while (pos != -1) {
-        core.SetSel(pos, pos, false, false);
-        const int hit = core.FindText(text.c_str(), EditorFlags(request.flags) | kFindNoFocus, pos, -1, false);
-        if (hit < 0)
+    for (PlainPos pos(0);;) {
+        int length = 0;
+        const PlainPos hit =
+            core.FindPlain(text.c_str(), EditorFlags(request.flags) | kFindNoFocus, pos, PlainPos(-1), &length);
+        if (hit.Value() < 0)
             break;
-        const char* buffer = reinterpret_cast<const char*>(core.GetTextBuffer());
-        if (!(suppressComments && IsInsideComment(buffer + hit, buffer))) {
-            // The hit's line and column as the file counts them, and the
-            // whole line of the file (its own bytes, whatever the wrap).
-            const FilePlace place = core.PlaceAt(hit);
-            std::string lineText = core.FileLineText(place.line);
+        if (!(suppressComments && IsInsideComment(whole.c_str() + hit.Value(), whole.c_str()))) {
+            const FileLine line = plain.LineOf(hit);
+            const PlainPos lineStart = plain.LineStart(line);
+            std::string lineText = plain.Slice(lineStart, plain.LineEnd(line));
             if (lineText.size() > kLineTextLimit)
                 lineText.resize(kLineTextLimit);
             char numbers[40];
-            std::snprintf(numbers, sizeof numbers, "(%d,%d):", place.line.Value() + 1, place.column + 1);
+            std::snprintf(numbers, sizeof numbers, "(%d,%d):", line.Value() + 1, hit - lineStart + 1);
             output.AppendLine(view.path + numbers + lineText, false);
             ++hits;
         }
-        pos = hit + static_cast<int>(text.size());
+        pos = hit + std::max(1, length);
     }
-    core.SetSel(selStart, selEnd, false, false);
     return hits;
 }
 

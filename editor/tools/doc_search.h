@@ -17,9 +17,11 @@ struct SearchView {
     std::string path; // the document's path name; empty when never saved
 };
 
-// The hits in one view: the selection is kept, each hit's line is written
-// as "path(line,column):text" with the editor's line and column (soft breaks
-// count as lines, a tab occupies its fill positions). suppressComments:
+// The hits in one view, read in the text's own characters (a hit may cross
+// a soft break or a tab's fill): the selection is kept, each hit's line is
+// written as "path(line,column):text" with the file's line and column and
+// the file line's own bytes, as find in files gives them for the file on
+// disk. suppressComments:
 // hits inside C comments are not listed. Returns the number listed.
 int SearchEditorView(const SearchView& view, const SearchRequest& request, bool suppressComments,
                      CFindInFilesOutput& output);

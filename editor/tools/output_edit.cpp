@@ -120,8 +120,9 @@ void COutputEdit::SetPaneText(const char* text)
 
 std::string COutputEdit::GetPaneText() const
 {
-    const uint8_t* text = GetTextBuffer();
-    return text ? std::string(reinterpret_cast<const char*>(text), GetTextLength()) : std::string();
+    // The pane's own characters: a line cut for its length is one line.
+    const CPlainText plain = Core().Plain();
+    return plain.Slice(PlainPos(0), plain.End());
 }
 
 void COutputEdit::AppendLine(const std::string& text, int attr)
@@ -236,13 +237,17 @@ void COutputEdit::GoToLineSource(int offset)
     if (!m_pShell || lineEnd == lineStart)
         return;
 
-    std::string_view text(reinterpret_cast<const char*>(GetTextBuffer()), GetTextLength());
+    // The lines are read in the pane's own characters (a line cut for its
+    // length reads whole), the clicked one from its plain start.
+    const std::string plain = GetPaneText();
+    const std::string_view text(plain);
+    const int plainStart = Core().PlainAt(lineStart).Value();
     diag::Target target;
     if (m_nKind == kPaneOutput) {
         target = diag::ParseOutputLine(diag::FormatFromName(m_pShell->CurrentToolFormat()), text,
-                                       lineStart);
+                                       plainStart);
     } else if (m_nKind == kPaneSearchResults || m_nKind == kPaneTags) {
-        target = diag::ParseResultLine(diag::LineAt(text, lineStart), m_nKind == kPaneSearchResults,
+        target = diag::ParseResultLine(diag::LineAt(text, plainStart), m_nKind == kPaneSearchResults,
                                        static_cast<int>(m_strSearchText.size()));
     } else {
         return;

@@ -471,6 +471,8 @@ private:
 
     void Act()
     {
+        if (c_.Next(8) == 0)
+            return Search();
         switch (c_.Next(19)) {
         case 0:
         case 1:
@@ -937,6 +939,122 @@ private:
         }
         Push(model_, 0);
         model_ = out;
+        caretKnown_ = selEndKnown_ = false;
+    }
+
+    // --- find and replace: in the text's own characters, checked against a
+    // plain string search of the model ----------------------------------
+
+    static bool WordByte(char ch)
+    {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    }
+
+    // What FindText must find in the model: forward the first hit starting
+    // at or after from, backward the nearest starting at or before it; a
+    // hit that is no whole word is passed over (one byte on, or back).
+    int ModelFind(const std::string& pat, bool forward, bool wholeWord, int from) const
+    {
+        const int n = static_cast<int>(model_.size()), len = static_cast<int>(pat.size());
+        auto whole = [&](int p) {
+            return !(p > 0 && WordByte(model_[static_cast<size_t>(p) - 1])) &&
+                   !(p + len < n && WordByte(model_[static_cast<size_t>(p + len)]));
+        };
+        if (forward) {
+            for (size_t p = model_.find(pat, static_cast<size_t>(from)); p != std::string::npos;
+                 p = model_.find(pat, p + 1))
+                if (!wholeWord || whole(static_cast<int>(p)))
+                    return static_cast<int>(p);
+            return -1;
+        }
+        for (int p = from; p >= 0; --p) {
+            const size_t hit = model_.rfind(pat, static_cast<size_t>(p));
+            if (hit == std::string::npos)
+                return -1;
+            if (!wholeWord || whole(static_cast<int>(hit)))
+                return static_cast<int>(hit);
+            p = static_cast<int>(hit);
+        }
+        return -1;
+    }
+
+    // A text to look for: mostly a piece of the text itself (across a row
+    // break or a tab's fill as often as not), sometimes one that may not
+    // be there.
+    std::string Pattern()
+    {
+        if (model_.empty() || c_.Next(4) == 0)
+            return Words(1 + c_.Next(3));
+        const int n = static_cast<int>(model_.size());
+        const int at = c_.Next(n);
+        return model_.substr(static_cast<size_t>(at), static_cast<size_t>(1 + c_.Next(std::min(6, n - at))));
+    }
+
+    static std::string Show(const std::string& pat)
+    {
+        std::string out;
+        for (char ch : pat)
+            out += ch == '\t' ? "TAB" : ch == '\r' ? "CR" : std::string(1, ch);
+        return out;
+    }
+
+    void Search()
+    {
+        if (c_.Next(3) == 0)
+            return ReplaceAll();
+        const std::string pat = Pattern();
+        const bool forward = c_.Next(3) != 0, wholeWord = c_.Next(3) == 0;
+        const int from = Caret();
+        const int plainFrom = PlainAt(from);
+        Note("find" + std::string(forward ? ">" : "<") + (wholeWord ? "w" : "") + "'" + Show(pat) + "'@" +
+             std::to_string(plainFrom));
+        const int flags = kFindMatchCase | (forward ? kFindForward : 0) | (wholeWord ? kFindWholeWord : 0) |
+                          kFindNoFocus;
+        const int want = ModelFind(pat, forward, wholeWord, forward ? plainFrom : std::min(plainFrom, static_cast<int>(model_.size())));
+        const int got = core_.FindPlain(pat.c_str(), flags, PlainPos(plainFrom), PlainPos(-1)).Value();
+        if (got != want)
+            return Fail("plain search hit", std::to_string(got), std::to_string(want));
+        const int hit = core_.FindText(pat.c_str(), flags, from, forward ? -1 : 0, true);
+        if ((hit < 0) != (want < 0) || (hit >= 0 && PlainAt(hit) != want))
+            return Fail("search hit", hit < 0 ? "none" : std::to_string(PlainAt(hit)), std::to_string(want));
+        if (want >= 0)
+            SetCaret(want, want + static_cast<int>(pat.size()));
+    }
+
+    // Every hit from the text's start replaced, the search going on behind
+    // each replacement in plain positions (as the frame's replace all
+    // does): no hit is left that the model's string replacement removes.
+    void ReplaceAll()
+    {
+        const std::string pat = Pattern();
+        static const char* const kReplacements[] = {"", "q", "xy", " ", "r\rs", "qqq qqq"};
+        const std::string rep = kReplacements[c_.Next(6)];
+        Note("replace-all'" + Show(pat) + "'by'" + Show(rep) + "'");
+        int count = 0;
+        for (PlainPos pos(0);;) {
+            int length = 0;
+            const PlainPos hit = core_.FindPlain(pat.c_str(), kFindForward | kFindMatchCase, pos, PlainPos(-1), &length);
+            if (hit.Value() < 0)
+                break;
+            if (++count > 400)
+                return Fail("replace all runs on", std::to_string(count), "");
+            core_.SetPlainSel(hit, hit + length, false, false);
+            if (core_.SelectedPlainText() != pat)
+                return Fail("selected hit", core_.SelectedPlainText(), pat);
+            const uint32_t version = state_.version;
+            core_.ReplaceSel(rep.c_str(), true, true);
+            if (state_.version == version)
+                return Fail("replacing a hit refused", "", "");
+            state_.selEnd = state_.selStart;
+            pos = core_.PlainAt(state_.selStart);
+        }
+        int want = 0;
+        for (size_t p = model_.find(pat); p != std::string::npos; p = model_.find(pat, p + rep.size())) {
+            Replace(static_cast<int>(p), static_cast<int>(p + pat.size()), rep);
+            ++want;
+        }
+        if (count != want)
+            return Fail("replacements", std::to_string(count), std::to_string(want));
         caretKnown_ = selEndKnown_ = false;
     }
 

@@ -66,6 +66,110 @@ TEST_F(EditTest, FindTextSelectsTheHit)
     EXPECT_EQ(core.GetSelText(), "three");
 }
 
+// The search reads the text's own characters: a hit may cross a soft break
+// or a tab's fill, and the layout bytes neither end a word nor stand in a
+// hit. Each case is laid out for real (tab width, wrap), the hit given as
+// a plain position and checked as the selected characters too.
+struct LaidOutFindCase {
+    const char* name;
+    const char* text; // plain text, CR line ends
+    int tabWidth;
+    int wrap;
+    bool onWords;
+    const char* pattern;
+    int flags;
+    int plainHit; // -1: none
+};
+
+const LaidOutFindCase kLaidOutFindCases[] = {
+    {"across_word_break", "one two three four five six", 4, 10, true, "two three", F, 4},
+    {"across_word_break_2", "one two three four five six", 4, 10, true, "three four", F, 8},
+    {"across_word_break_backward", "one two three four five six", 4, 10, true, "three four", 0, 8},
+    {"across_bare_break", "abcdefghij", 4, 5, false, "defg", F | C, 3},
+    {"across_bare_break_backward", "abcdefghij", 4, 5, false, "defg", C, 3},
+    {"tab_with_fill", "a\tb", 4, 0, false, "a\tb", F, 0},
+    {"tab_with_fill_after_text", "xy a\tb", 4, 0, false, "a\tb", F, 3},
+    {"tab_with_fill_backward", "xy a\tb", 4, 0, false, "a\tb", 0, 3},
+    {"tab_fill_and_break", "abc\tdefgh", 4, 6, false, "c\td", F, 2},
+    {"soft_break_is_no_word_end", "abin", 4, 2, false, "in", F | W, -1},
+    {"soft_break_is_no_word_end_backward", "abin", 4, 2, false, "in", W, -1},
+    {"whole_word_across_break", "xx print int", 4, 9, false, "int", F | W, 9},
+    {"no_hit_in_fill", "a\tb", 8, 0, false, "a\x01", F, -1},
+};
+
+class LaidOutFindTable : public EditTest, public ::testing::WithParamInterface<LaidOutFindCase> {};
+
+TEST_P(LaidOutFindTable, FindsThePlainText)
+{
+    const LaidOutFindCase& c = GetParam();
+    // "\\t" in the table's texts stands for a tab.
+    std::string plain;
+    for (const char* p = c.text; *p; ++p) {
+        if (p[0] == '\\' && p[1] == 't') {
+            plain += '\t';
+            ++p;
+        } else {
+            plain += *p;
+        }
+    }
+    state.expandTabs = 0;
+    ASSERT_EQ(core.SetText(plain.c_str()), 1);
+    core.SetTabWidth(c.tabWidth);
+    core.SetWordWrap(c.wrap, c.onWords);
+    ASSERT_GT(state.length, static_cast<int>(plain.size())) << "the case must hold layout bytes";
+    const bool forward = (c.flags & F) != 0;
+    const int from = forward ? 0 : state.length;
+    const int hit = core.FindText(c.pattern, c.flags, from, forward ? -1 : 0, true);
+    if (c.plainHit < 0) {
+        EXPECT_EQ(hit, -1);
+        return;
+    }
+    ASSERT_GE(hit, 0);
+    EXPECT_EQ(core.PlainAt(hit).Value(), c.plainHit);
+    int length = 0;
+    EXPECT_EQ(core.FindPlain(c.pattern, c.flags, PlainPos(forward ? 0 : -1), PlainPos(-1), &length).Value(), c.plainHit);
+    EXPECT_EQ(core.SelectedPlainText(), plain.substr(static_cast<size_t>(c.plainHit), static_cast<size_t>(length)));
+    EXPECT_EQ(state.selStart, hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaidOutFindTable, ::testing::ValuesIn(kLaidOutFindCases),
+                         [](const ::testing::TestParamInfo<LaidOutFindCase>& i) { return std::string(i.param.name); });
+
+// A search through a long wrapped text, its blocks growing: every hit the
+// plain text has, in order, both ways.
+TEST_F(EditTest, FindsEveryHitOfALongWrappedText)
+{
+    std::string plain;
+    for (int i = 0; plain.size() < 200000; ++i)
+        plain += (i % 7 == 0) ? "needle\tin a haystack " : "straw\tstraw straw\r";
+    state.expandTabs = 0;
+    ASSERT_EQ(core.SetText(plain.c_str()), 1);
+    core.SetWordWrap(9, false);
+    std::vector<int> want;
+    for (size_t p = plain.find("le\tin"); p != std::string::npos; p = plain.find("le\tin", p + 1))
+        want.push_back(static_cast<int>(p));
+    std::vector<int> got;
+    for (PlainPos p(0);;) {
+        const PlainPos hit = core.FindPlain("le\\tin", F | C, p, PlainPos(-1));
+        if (hit.Value() < 0)
+            break;
+        got.push_back(hit.Value());
+        p = hit + 1;
+    }
+    EXPECT_EQ(got, want);
+    std::vector<int> back;
+    for (PlainPos p(-1);;) {
+        const PlainPos hit = core.FindPlain("le\\tin", C, p, PlainPos(0));
+        if (hit.Value() < 0)
+            break;
+        back.insert(back.begin(), hit.Value());
+        if (hit.Value() == 0)
+            break;
+        p = hit - 1;
+    }
+    EXPECT_EQ(back, want);
+}
+
 TEST(ReverseHelpers, MemChrAndFindText)
 {
     const uint8_t text[] = "abcabc";

@@ -232,23 +232,18 @@ void CColorEdit::OnLButtonDblClk(UINT flags, POINT point)
     POINT pt = point;
     int at = PointToCaretPos(pt, 6);
     SelStart() = SelEnd() = at;
-    auto wordByte = [this](unsigned char b, bool forward) {
-        if (b == kBlank || b == kCarriageReturn || b == kSoftBreak)
-            return false;
-        if (forward ? b == kTab : b == kFillByte)
-            return false;
-        return IsWordChar(b);
-    };
     // The cell under the pointer decides: a blank or tab there selects
     // nothing, even right behind a word.
     const unsigned char under = at < Len() ? Buf()[at] : 0;
     const bool onBlank = under == kBlank || under == kTab || under == kFillByte;
-    int start = at;
-    while (!onBlank && start > 0 && wordByte(Buf()[start - 1], false))
-        --start;
-    int end = at;
-    while (!onBlank && end < Len() && wordByte(Buf()[end], true))
-        ++end;
+    // The word is read in the file's characters: a soft break cuts a row,
+    // never a word. A word ending right at the pointer counts.
+    PlainPos wordStart, wordEnd;
+    const bool found = !onBlank && m_core.Plain().WordAround(
+                                       m_core.PlainAt(at), [](uint8_t b) { return IsWordChar(b); }, true,
+                                       &wordStart, &wordEnd);
+    const int start = found ? m_core.OffsetAt(wordStart) : at;
+    const int end = found ? m_core.OffsetBehind(wordEnd) : at;
     if (start == end) {
         m_bMultiClick = 0;
         ShowCaret();

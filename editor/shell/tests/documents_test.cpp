@@ -317,8 +317,8 @@ TEST_F(OvantaDocuments, AnOptionChangedReachesEveryOpenEditorAtOnce)
         COvantaEditCtrl& edit = doc->FirstView()->Editor();
         edit.SetSel(edit.GetTextLength(), edit.GetTextLength(), true, true);
         edit.SendMessage(WM_CHAR, '\r', 1);
-        return std::string(reinterpret_cast<const char*>(edit.GetTextBuffer()),
-                           static_cast<size_t>(edit.GetTextLength()));
+        const CPlainText plain = edit.Core().Plain();
+        return plain.Slice(PlainPos(0), plain.End());
     };
     options.autoIndent = 0;
     EXPECT_EQ(enter(first), "  x\r");
@@ -388,7 +388,7 @@ TEST_F(OvantaDocuments, GotoLineAndTheStatusBarCountLinesOfTheFile)
     PumpMessages();
     int start = 0, end = 0;
     edit.GetSel(start, end);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(edit.GetTextBuffer()) + start, 5), "third");
+    EXPECT_EQ(edit.Core().Plain().Slice(edit.Core().PlainAt(start), edit.Core().PlainAt(start) + 5), "third");
     EXPECT_EQ(status_.line, 3);
     EXPECT_EQ(status_.column, 1);
 

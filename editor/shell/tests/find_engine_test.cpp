@@ -57,8 +57,8 @@ protected:
     }
     std::string Text() const
     {
-        const CTextState& s = edit->Core().State();
-        return std::string(reinterpret_cast<const char*>(s.Text()), static_cast<size_t>(s.length));
+        const CPlainText plain = edit->Core().Plain();
+        return plain.Slice(PlainPos(0), plain.End());
     }
     std::pair<int, int> Sel() const
     {
@@ -205,6 +205,69 @@ TEST_F(FindEngine, ReplaceAllByDirection)
                   c.count);
         EXPECT_EQ(Text(), c.expected);
     }
+}
+
+// Find and replace read the text's own characters: a hit may cross a soft
+// break or a tab's fill, and replace all goes on from the plain place
+// behind each replacement, so that the new layout of the rows it changed
+// makes it skip no hit. Texts and carets are the file's characters.
+TEST_F(FindEngine, ReplaceAllInALaidOutText)
+{
+    const struct {
+        int tabWidth, wrap;
+        bool onWords;
+        const char* text;
+        uint32_t direction;
+        int caret; // plain position
+        const char* pattern;
+        const char* replacement;
+        const char* expected;
+        int count;
+    } cases[] = {
+        {4, 8, true, "    aabbb aababbb", kSearchForward, 0, "a", "", "    bbb bbbb", 5},
+        {4, 8, true, "    aabbb aababbb", kSearchBackward, 17, "a", "", "    bbb bbbb", 5},
+        {4, 8, true, "    aabbb aababbb", kSearchBothWays, 11, "a", "", "    bbb bbbb", 5},
+        {4, 8, true, "    aabbb aababbb", kSearchForward, 0, "a", "xyz", "    xyzxyzbbb xyzxyzbxyzbbb", 5},
+        {4, 5, false, "abcdefghij abcdefghij", kSearchForward, 0, "defg", "X", "abcXhij abcXhij", 2},
+        {4, 5, false, "abcdefghij abcdefghij", kSearchBackward, 21, "defg", "X", "abcXhij abcXhij", 2},
+        {4, 0, false, "a\tb a\tb", kSearchForward, 0, "a\\tb", "c", "c c", 2},
+        {8, 3, false, "xa\tbx xa\tbx", kSearchBothWays, 4, "a\\tb", "", "xx xx", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.pattern + " at " + std::to_string(c.caret));
+        edit->Core().m_bExpandTabs = 0;
+        edit->Core().SetTabWidth(c.tabWidth);
+        edit->Core().SetText(c.text);
+        edit->Core().SetWordWrap(c.wrap, c.onWords);
+        ASSERT_GT(edit->Core().GetTextLength(), static_cast<int>(std::string(c.text).size()));
+        const int caret = edit->Core().OffsetAt(PlainPos(c.caret));
+        edit->SetSel(caret, caret, true, true);
+        EXPECT_EQ(ReplaceAllInEditor(*edit, Request(kScopeReplaceAll, c.direction, c.pattern, c.replacement), context),
+                  c.count);
+        const CPlainText plain = edit->Core().Plain();
+        EXPECT_EQ(plain.Slice(PlainPos(0), plain.End()), c.expected);
+        edit->Core().SetWordWrap(0, false);
+    }
+}
+
+TEST_F(FindEngine, FindNextSelectsAHitAcrossTheLayout)
+{
+    edit->Core().SetTabWidth(4);
+    edit->Core().SetText("one two three four five six\rx a\tb");
+    edit->Core().SetWordWrap(10, true);
+    edit->SetSel(0, 0, true, true);
+    ASSERT_EQ(FindNextInEditor(*edit, Request(kScopeFindInDocument, kSearchForward, "two three"), context), 1);
+    EXPECT_EQ(edit->Core().SelectedPlainText(), "two three");
+    // The last hit selected: the end of the text is told, not "Text not found".
+    const size_t before = boxes.Calls().size();
+    EXPECT_EQ(FindNextInEditor(*edit, Request(kScopeFindInDocument, kSearchForward, "two three"), context), -1);
+    ASSERT_EQ(boxes.Calls().size(), before + 1);
+    EXPECT_EQ(boxes.Calls().back().text, "End of document reached");
+    ASSERT_EQ(FindNextInEditor(*edit, Request(kScopeFindInDocument, kSearchBackward, "a\\tb"), context), -1);
+    edit->SetSel(0, 0, true, true);
+    ASSERT_EQ(FindNextInEditor(*edit, Request(kScopeFindInDocument, kSearchForward, "a\\tb"), context), 1);
+    EXPECT_EQ(edit->Core().SelectedPlainText(), "a\tb");
+    edit->Core().SetWordWrap(0, false);
 }
 
 TEST_F(FindEngine, ReplaceAllColoursByTheUsersSettingAndKeepsTheCase)

@@ -58,7 +58,7 @@ TEST(KeyboardMacroWords, FileFormRoundTrips)
     EXPECT_EQ(MacroWordsOfBytes(bytes), words);
     // One event is a 4-byte file; a torn tail is dropped.
     EXPECT_EQ(MacroFileBytes({0x61}).size(), 4u);
-    EXPECT_EQ(MacroWordsOfBytes(bytes + "\x01\x02"), words);
+    EXPECT_EQ(MacroWordsOfBytes(bytes + "zz"), words);
 }
 
 TEST(KeyboardMacroWords, StepsOfARecording)

@@ -150,15 +150,11 @@ std::string LineTextAtSelection(const CColorEdit& edit)
 {
     int start = 0, end = 0;
     edit.GetSel(start, end);
-    const uint8_t* text = edit.GetTextBuffer();
-    int from = start;
-    while (from > 0 && text[from - 1] != '\r')
-        --from;
-    std::string line;
-    for (int i = from; i < edit.GetTextLength() && text[i] != '\r'; ++i)
-        if (text[i] != kFillByte && text[i] != kSoftBreak)
-            line += static_cast<char>(text[i]);
-    return line;
+    const CPlainText plain = edit.Core().Plain();
+    const std::string text = plain.Slice(PlainPos(0), plain.End());
+    const size_t at = static_cast<size_t>(edit.Core().PlainAt(start).Value());
+    const size_t from = at == 0 ? 0 : text.rfind('\r', at - 1) == std::string::npos ? 0 : text.rfind('\r', at - 1) + 1;
+    return text.substr(from, text.find('\r', at) == std::string::npos ? std::string::npos : text.find('\r', at) - from);
 }
 
 } // namespace
@@ -233,7 +229,7 @@ TEST_F(PlaceNavigator, AJumpInAWrappedTextLandsOnTheLineOfTheFile)
     // A column of the file behind soft breaks.
     ASSERT_TRUE(navigator.ShowPlace(AtPath("C:\\w.c", 2, 26, 4)));
     EXPECT_EQ(LineTextAtSelection(edit), "int value = 1; /* and one more wrapped line */");
-    EXPECT_EQ(edit.Core().GetSelText(), "more");
+    EXPECT_EQ(edit.Core().SelectedPlainText(), "more");
     EXPECT_EQ(windows.status, "2:27");
 }
 
@@ -260,7 +256,7 @@ TEST_F(PlaceNavigator, AHistoryPlaceSurvivesANewLayout)
         EXPECT_EQ(LineTextAtSelection(edit), "iota kappa lambda mu nu xi omicron pi rho");
         int start = 0, end = 0;
         edit.GetSel(start, end);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(edit.GetTextBuffer()) + start, 2), "mu");
+        EXPECT_EQ(edit.Core().Plain().Slice(edit.Core().PlainAt(start), edit.Core().PlainAt(start) + 2), "mu");
     }
 }
 

@@ -158,17 +158,6 @@ TEST(CFunctionsRules, UnclosedBodyStopsTheEditorParse)
     EXPECT_EQ(map.GetSymbolCount(), 1u); // what was filed stays
 }
 
-TEST(CFunctionsRules, SoftBreaksAreNoLines)
-{
-    // Word wrap puts byte 2 into the text: the lines filed are the file's.
-    std::string text = "int a(int x,\x02 int y)\r\n{\x02\r\n}\r\n";
-    CSymbolMap map;
-    ParseCFunctions(text.c_str(), text.size(), map, nullptr, "x.c", nullptr);
-    ASSERT_NE(map.Lookup("a"), nullptr);
-    EXPECT_EQ((*map.Lookup("a"))[0].firstLine, 0);
-    EXPECT_EQ((*map.Lookup("a"))[0].lastLine, 2);
-}
-
 TEST(CFunctionsRules, ClassRecordsMembersAndLocals)
 {
     std::string text =

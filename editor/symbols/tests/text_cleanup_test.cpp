@@ -17,7 +17,7 @@ TEST(BlankControlChars, BlanksAndCollapses)
 {
     const Clean cases[] = {
         {"static int\r\n  foo(int a,\r\tchar c)", "static int foo(int a, char c)"},
-        {"a\x01\x01\x02 b", "a b"},
+        {"a\x03\x1f\x04 b", "a b"},
         {"  lead", " lead"},
         {"\xe4\xf6 x", "\xe4\xf6 x"}, // bytes above 127 are text
         {"", ""},

@@ -27,12 +27,12 @@ std::string Lf(std::string s)
     return s;
 }
 
-// Every byte that is not a blank, tab, fill, soft break or line end, in order.
+// Every byte that is not a blank, tab or line end, in order.
 std::string Ink(const std::string& s)
 {
     std::string out;
     for (char c : s)
-        if (c != ' ' && c != '\t' && c != 1 && c != 2 && c != '\r' && c != '\n')
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
             out += c;
     return out;
 }
@@ -78,7 +78,6 @@ const Golden kGolden[] = {
     {"preprocessor_branches", "#ifdef A\nint a;\n#else\nint b;\n#endif\nint c;\n",
      "#ifdef A\n    int a;\n#else\n    int b;\n#endif\nint c;\n"},
     {"tabs_and_trailing_blanks", "int\tx;   \n\t\tint y;\n", "int x;\nint y;\n"},
-    {"editor_tab_fill", "int\t\x01\x01x;\n", "int   x;\n"},
     {"comment_keeps_its_lines", "/* a; b;\n   c */ int d; // e; f\n", "/* a; b;\n   c */ int d; // e; f\n"},
     {"brace_in_string", "char *s = \"{\"; int t;\n", "char *s = \"{\";\nint t;\n"},
 };

@@ -29,13 +29,14 @@ protected:
     }
     std::string Text() const
     {
-        return std::string(reinterpret_cast<const char*>(core.GetTextBuffer()), core.GetTextLength());
+        const CPlainText plain = core.Plain();
+        return plain.Slice(PlainPos(0), plain.End());
     }
     // The text with the caret and anchor marks put back.
     std::string Marked() const
     {
         std::string t = Text();
-        const int caret = state.selStart, anchor = state.selEnd;
+        const int caret = core.PlainAt(state.selStart).Value(), anchor = core.PlainAt(state.selEnd).Value();
         if (anchor > caret)
             t.insert(anchor, "^");
         t.insert(caret, "|");

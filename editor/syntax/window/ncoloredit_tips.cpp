@@ -113,7 +113,10 @@ LRESULT CNColorEditCtrl::OnToolTipText(NMHDR* header)
     if (GetWordAtPoint(m_ptLastTip, start, word) <= 0)
         return -1;
     std::string name = word;
-    if ((start >= 1 && ByteAt(start - 1) == '.') || (start >= 2 && ByteAt(start - 2) == '-' && ByteAt(start - 1) == '>'))
+    // A member after "." or "->", in the file's characters.
+    const CPlainText plain = Core().Plain();
+    const PlainPos at = Core().PlainAt(start);
+    if (plain.At(at - 1) == '.' || (plain.At(at - 2) == '-' && plain.At(at - 1) == '>'))
         name = "." + word;
 
     CEditorShell& shell = Shell();

@@ -17,6 +17,7 @@
 #include "winui/gdi.h"
 #include "winui/msgbox.h"
 
+#include <cctype>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -604,76 +605,95 @@ int CNColorEditCtrl::FindLastCommentClose(int position, int lowerBound) const
 
 int CNColorEditCtrl::GetWordAtPoint(POINT point, int& start, std::string& word) const
 {
+    word.clear();
     int offset = -1;
-    if (!Buf() || !OffsetFromPoint(point, offset) || offset < 0 || offset >= Len())
+    if (!OffsetFromPoint(point, offset))
         return -1;
-    return WordAtOffset(reinterpret_cast<const char*>(Buf()), Len(), offset, start, word);
+    // The character in the cell under the point, and the identifier around
+    // it read in the file's characters: a soft break cuts a row, not a word.
+    const CColorEditCore& core = Core();
+    const PlainPos at = core.PlainOfCell(offset);
+    if (at.Value() < 0)
+        return -1;
+    const CPlainText plain = core.Plain();
+    PlainPos a, b;
+    if (!plain.WordAround(at, [](uint8_t c) { return std::isalnum(c) != 0 || c == '_'; }, false, &a, &b))
+        return -1;
+    start = core.OffsetAt(a);
+    word = plain.Slice(a, b);
+    return b - a;
 }
 
 // ---------------------------------------------------------------------------
 // Parsers on the own text.
 
+// The parsers read the text's own characters (a copy without soft breaks
+// and tab fill), as they read a file: the lines they file are the file's,
+// and a name cut by a row break is one name.
+namespace {
+std::string PlainCopy(const CColorEditCore& core)
+{
+    const CPlainText plain = core.Plain();
+    return plain.Slice(PlainPos(0), plain.End());
+}
+} // namespace
+
 int CNColorEditCtrl::ParseCFunctions(CSymbolMap& map, COvantaDoc* document, CSymbolMap* variables)
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    if (!text)
-        return 0;
-    return ::ParseCFunctions(text, static_cast<size_t>(Len()), map, document, Core().GetPathName(), variables);
+    const std::string text = PlainCopy(Core());
+    return ::ParseCFunctions(text.c_str(), text.size(), map, document, Core().GetPathName(), variables);
 }
 
 bool CNColorEditCtrl::FindNextBlock(int& pos, int& blockEnd) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    if (!text || pos < 0)
+    if (pos < 0)
         return false;
-    size_t p = static_cast<size_t>(pos), end = 0;
-    if (!::FindNextBlock(text, static_cast<size_t>(Len()), p, end))
+    const std::string text = PlainCopy(Core());
+    size_t p = static_cast<size_t>(Core().PlainAt(pos).Value()), end = 0;
+    if (!::FindNextBlock(text.c_str(), text.size(), p, end))
         return false;
-    pos = static_cast<int>(p);
-    blockEnd = static_cast<int>(end);
+    pos = Core().OffsetAt(PlainPos(static_cast<int>(p)));
+    blockEnd = Core().OffsetAt(PlainPos(static_cast<int>(end)));
     return true;
 }
 
 void CNColorEditCtrl::CollectCalls(std::vector<std::string>& names, int from, int to, bool multiple) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    if (!text)
-        return;
+    const std::string text = PlainCopy(Core());
     from = std::max(0, std::min(from, Len()));
     to = std::max(from, std::min(to, Len()));
-    ::CollectCalls(text, static_cast<size_t>(from), static_cast<size_t>(to), multiple, names);
+    ::CollectCalls(text.c_str(), static_cast<size_t>(Core().PlainAt(from).Value()),
+                   static_cast<size_t>(Core().PlainAt(to).Value()), multiple, names);
 }
 
 int CNColorEditCtrl::ParsePerlSubs(CSymbolMap& map, COvantaDoc* document)
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text ? ::ParsePerlSubs(text, static_cast<size_t>(Len()), map, document, Core().GetPathName()) : 0;
+    const std::string text = PlainCopy(Core());
+    return ::ParsePerlSubs(text.c_str(), text.size(), map, document, Core().GetPathName());
 }
 
 int CNColorEditCtrl::ParseVerilogBlocks(CSymbolMap& map, COvantaDoc* document, const char* begin, const char* end)
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text ? ::ParseVerilogBlocks(text, static_cast<size_t>(Len()), map, document, Core().GetPathName(),
-                                       begin, end)
-                : 0;
+    const std::string text = PlainCopy(Core());
+    return ::ParseVerilogBlocks(text.c_str(), text.size(), map, document, Core().GetPathName(), begin, end);
 }
 
 void CNColorEditCtrl::ParseVerilogNamedBlocks(const CSymbolInfo& module, std::vector<CSymbolInfo>& list) const
 {
-    if (const char* text = reinterpret_cast<const char*>(Buf()))
-        ::ParseVerilogNamedBlocks(text, static_cast<size_t>(Len()), module, list);
+    const std::string text = PlainCopy(Core());
+    ::ParseVerilogNamedBlocks(text.c_str(), text.size(), module, list);
 }
 
 void CNColorEditCtrl::ParseVerilogAssigns(const CSymbolInfo& module, std::vector<CSymbolInfo>& list) const
 {
-    if (const char* text = reinterpret_cast<const char*>(Buf()))
-        ::ParseVerilogAssigns(text, static_cast<size_t>(Len()), module, list);
+    const std::string text = PlainCopy(Core());
+    ::ParseVerilogAssigns(text.c_str(), text.size(), module, list);
 }
 
 void CNColorEditCtrl::ParseVerilogPorts(const CSymbolInfo& module, std::vector<CSymbolInfo>& list, int kind) const
 {
-    if (const char* text = reinterpret_cast<const char*>(Buf()))
-        ::ParseVerilogPorts(text, static_cast<size_t>(Len()), module, list, kind);
+    const std::string text = PlainCopy(Core());
+    ::ParseVerilogPorts(text.c_str(), text.size(), module, list, kind);
 }
 
 // ---------------------------------------------------------------------------

@@ -216,7 +216,7 @@ TEST(DiagParse, TaskingTakesTheSourceLineAboveAndTheFileFromTheHeader)
     EXPECT_EQ(t.lookup, Lookup::kByName);
 
     // Without the header the active document is meant.
-    const std::string plain = "cc51 main.c\r\t\x01\x01" "23 a = 1;\rE 1: bad\r";
+    const std::string plain = "cc51 main.c\r\t23 a = 1;\rE 1: bad\r";
     t = diag::ParseOutputLine(Format::kTasking, plain, plain.find("E 1"));
     EXPECT_EQ(t.action, Action::kJump);
     EXPECT_EQ(t.lookup, Lookup::kActive);

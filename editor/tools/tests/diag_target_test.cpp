@@ -27,15 +27,7 @@ static FilePlace At(int line, int column) { return FilePlace{FileLine(line), col
 // The selected text as the file holds it: without tab fill and soft breaks.
 static std::string SelectedFileText(const CColorEditCore& editor)
 {
-    int s = 0, e = 0;
-    editor.GetSel(s, e);
-    std::string out;
-    for (int i = s; i < e; ++i) {
-        const uint8_t b = editor.GetTextBuffer()[i];
-        if (b != kFillByte && b != kSoftBreak)
-            out += static_cast<char>(b);
-    }
-    return out;
+    return editor.SelectedPlainText();
 }
 
 TEST_F(DiagTarget, SelectsTheWholeTargetLine)
@@ -69,8 +61,9 @@ TEST_F(DiagTarget, OutOfRangeLinesAndColumnsStayInTheText)
 TEST(DiagTargetTabs, ColumnBehindATabLandsOnTheCharacter)
 {
     CColorEditCore editor;
-    const std::string fill(3, static_cast<char>(kFillByte));
-    ASSERT_TRUE(editor.SetText(("x\r\t" + fill + "int a;\rint b;").c_str()));
+    editor.SetTabWidth(4);
+    ASSERT_TRUE(editor.SetText("x\r\tint a;\rint b;"));
+    ASSERT_GT(editor.GetTextLength(), 16) << "the tab has its fill";
     EXPECT_EQ(diag::SelectTarget(editor, At(1, 1), 3), At(1, 1));
     EXPECT_EQ(SelectedFileText(editor), "int");
 }
@@ -98,10 +91,11 @@ TEST(DiagTargetWrapped, FileLinesAndColumnsLandOnTheFileText)
         SCOPED_TRACE(c.selected);
         EXPECT_EQ(diag::SelectTarget(editor, At(c.line, c.column), c.length), At(c.line, c.column));
         EXPECT_EQ(SelectedFileText(editor), c.selected);
-        // The soft break behind a row's last word is not selected with it.
+        // The soft break behind a row's last word is not selected with it:
+        // the selection ends right behind its last character.
         int s = 0, e = 0;
         editor.GetSel(s, e);
-        EXPECT_NE(editor.GetTextBuffer()[e - 1], kSoftBreak);
+        EXPECT_EQ(e, editor.OffsetBehind(editor.PlainAt(e)));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,8 @@ TEST(DocumentSearch, UntitledDocumentsAndNoHits)
 TEST(DocumentSearch, WrappedTextGivesFileLinesAndColumns)
 {
     CColorEditCore editor;
-    const std::string fill(3, static_cast<char>(kFillByte));
-    ASSERT_EQ(editor.SetText(("first line of words\r\t" + fill + "call alpha beta target gamma\rlast").c_str()), 1);
+    ASSERT_EQ(editor.SetTabWidth(4), 1);
+    ASSERT_EQ(editor.SetText("first line of words\r\tcall alpha beta target gamma\rlast"), 1);
     editor.SetWordWrap(12, true);
     ASSERT_GT(editor.RowCount(), 5);
     Lines out;
@@ -86,3 +87,65 @@ TEST(DocumentSearch, WrappedTextGivesFileLinesAndColumns)
     ASSERT_EQ(out.lines.size(), 3u);
     EXPECT_EQ(out.lines[1], "w.c(2,18):\tcall alpha beta target gamma");
 }
+
+// The open document gives the hits the same file on disk gives: hits that
+// cross a soft break or a tab's fill, comments cut by a row break, lines and
+// columns of the file. The expected lines come from a plain search of the
+// file's characters.
+struct LaidOutDocCase {
+    const char* name;
+    const char* text;
+    int tabWidth;
+    int wrap;
+    bool onWords;
+    const char* pattern;
+    bool suppressComments;
+    int hits;
+};
+
+const LaidOutDocCase kLaidOutDocCases[] = {
+    {"across_word_breaks", "one two three four five six\rtwo three", 4, 10, true, "two three", false, 2},
+    {"across_bare_breaks", "abcdefghij\rxxdefgxx", 4, 5, false, "defg", false, 2},
+    {"tab_with_fill", "a\tb\rxa\tb", 4, 0, false, "a\tb", false, 2},
+    {"cut_comment_mark", "x = 1; /* count */\rcount = 2;", 4, 8, false, "count", true, 1},
+    {"cut_comment_end", "/* note */ count = 1;\rcount", 4, 9, false, "count", true, 2},
+};
+
+class LaidOutDocTable : public ::testing::TestWithParam<LaidOutDocCase> {};
+
+TEST_P(LaidOutDocTable, SameHitsAsTheFile)
+{
+    const LaidOutDocCase& c = GetParam();
+    CColorEditCore editor;
+    editor.m_bExpandTabs = 0;
+    ASSERT_EQ(editor.SetTabWidth(c.tabWidth), 1);
+    ASSERT_EQ(editor.SetText(c.text), 1);
+    editor.SetWordWrap(c.wrap, c.onWords);
+    ASSERT_GT(editor.GetTextLength(), static_cast<int>(std::string(c.text).size())) << "the case must hold layout";
+    // The model: the file's characters searched as a string.
+    const std::string file = c.text;
+    std::string pattern = c.pattern;
+    for (size_t t = pattern.find("\\t"); t != std::string::npos; t = pattern.find("\\t"))
+        pattern.replace(t, 2, "\t");
+    std::vector<std::string> expected = {std::string("Search for \"") + c.pattern + "\"..."};
+    int count = 0;
+    for (size_t p = file.find(pattern); p != std::string::npos; p = file.find(pattern, p + pattern.size())) {
+        const size_t lineStart = file.rfind('\r', p) == std::string::npos ? 0 : file.rfind('\r', p) + 1;
+        const size_t lineEnd = std::min(file.find('\r', p), file.size());
+        const int line = 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(p), '\r'));
+        const size_t comment = file.rfind("/*", p);
+        if (c.suppressComments && comment != std::string::npos && file.find("*/", comment) > p)
+            continue;
+        expected.push_back("f.c(" + std::to_string(line) + "," + std::to_string(p - lineStart + 1) +
+                           "):" + file.substr(lineStart, lineEnd - lineStart));
+        ++count;
+    }
+    ASSERT_EQ(count, c.hits) << "the model";
+    expected.push_back("Found " + std::to_string(count) + " matches.");
+    Lines out;
+    EXPECT_EQ(SearchCurrentDocument({&editor, "f.c"}, Request(c.pattern), c.suppressComments, out), c.hits);
+    EXPECT_EQ(out.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaidOutDocTable, ::testing::ValuesIn(kLaidOutDocCases),
+                         [](const ::testing::TestParamInfo<LaidOutDocCase>& i) { return std::string(i.param.name); });

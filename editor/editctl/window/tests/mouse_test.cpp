@@ -164,6 +164,37 @@ TEST(WordSelection, DoubleClickSelectsTheWordUnderThePointer)
     }
 }
 
+// A soft break cuts a row, not a word: a double click on either part of a
+// word cut by a bare wrap selects the whole word; a tab's fill between
+// words is still no word.
+TEST(WordSelection, DoubleClickSelectsAWordAcrossASoftBreak)
+{
+    const struct {
+        const char* text;
+        int wrap;
+        int column, row;
+        const char* word; // the selected characters
+    } cases[] = {
+        {"abcdefgh xy", 5, 2, 0, "abcdefgh"},
+        {"abcdefgh xy", 5, 1, 1, "abcdefgh"},
+        {"abcdefgh xy", 5, 5, 0, "abcdefgh"}, // right of the row's end: the word cut there
+        {"ab cdefghijkl", 4, 1, 2, "cdefghijkl"},
+        {"ab\tcdefgh", 6, 1, 1, "cdefgh"},
+    };
+    for (const auto& c : cases) {
+        CTestHost host;
+        host.edit.Core().SetTabWidth(4);
+        host.SetText(c.text, 0);
+        host.edit.SetWordWrap(c.wrap, false);
+        POINT pt = host.Cell(c.column, c.row);
+        host.Mouse(WM_LBUTTONDOWN, pt.x, pt.y);
+        host.Mouse(WM_LBUTTONUP, pt.x, pt.y);
+        host.Mouse(WM_LBUTTONDBLCLK, pt.x, pt.y);
+        EXPECT_EQ(host.edit.Core().SelectedPlainText(), c.word) << c.text << " at " << c.column << "," << c.row;
+        host.Mouse(WM_LBUTTONUP, pt.x, pt.y);
+    }
+}
+
 TEST(WordSelection, DraggingOutOfTheWordExtendsIt)
 {
     CTestHost host;

@@ -115,7 +115,9 @@ TEST(Drag, AMoveAcrossLinesKeepsTabsLaidOut)
     host.edit->SetSel(0, 6, false, true);
     host.Paint();
     host.Drag(host.Screen(1, 0), host.Screen(1, 2));
-    EXPECT_EQ(host.Text(), "zz\rx\t\x01\x01y\r");
+    EXPECT_EQ(host.Text(), "zz\rx\ty\r");
+    // The moved tab is laid out for its new column: the selection over the
+    // moved line covers the tab's two fill cells.
     EXPECT_EQ(host.SelStart(), 3);
     EXPECT_EQ(host.SelEnd(), 9);
 }
@@ -177,7 +179,7 @@ TEST(Drag, ADropOnAnotherControlPastesACopyAndKeepsTheClipboard)
     POINT target{10, 10};
     ClientToScreen(other.m_hWnd, &target);
     host.Drag(host.Screen(5, 0), target);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(other.GetTextBuffer()), other.GetTextLength()), "[def ]");
+    EXPECT_EQ(other.Core().Plain().Slice(PlainPos(0), other.Core().Plain().End()), "[def ]");
     EXPECT_EQ(host.Text(), "abc def ghi") << "the source keeps its text";
     EXPECT_EQ(Clipboard(host.edit->m_hWnd), "keep me");
     other.DestroyWindow();

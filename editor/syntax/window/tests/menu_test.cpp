@@ -104,6 +104,25 @@ TEST(ContextMenu, GoToDefinitionForTheWordOrTheSelection)
     EXPECT_EQ(p.Find(ID_EDIT_GOTODEFINITION), nullptr);
 }
 
+// The word under the mouse is read in the file's characters: an
+// identifier cut by a bare wrap is offered whole from either of its rows.
+TEST(ContextMenu, TheWordUnderTheMouseCrossesASoftBreak)
+{
+    MenuHost host;
+    CMenuProbe& p = host.Probe();
+    host.shell.Add(host.shell.maps.functions, "alphabeta", kKindFunction, 4, 9, "int alphabeta(int)", "a.c");
+    host.SetText("alphabeta(x);", 0);
+    host.edit->SetWordWrap(5, false);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        host.RightClick(2, row);
+        const auto* entry = p.Find(ID_EDIT_GOTODEFINITION);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text, "Go to Definition Of alphabeta");
+    }
+    host.edit->SetWordWrap(0, false);
+}
+
 TEST(ContextMenu, BracketEntriesBookmarkAndAutoCopy)
 {
     MenuHost host;

@@ -127,26 +127,11 @@ void CSyntaxHost::Wrap(int column)
 
 std::string CSyntaxHost::Plain() const
 {
-    std::string out;
-    const CTextState& s = edit->Core().State();
-    for (int i = 0; i < s.length; ++i)
-        if (s.At(i) != kFillByte && s.At(i) != kSoftBreak)
-            out += static_cast<char>(s.At(i));
-    return out;
+    const CPlainText plain = edit->Core().Plain();
+    return plain.Slice(PlainPos(0), plain.End());
 }
 
-int CSyntaxHost::OffsetOfPlain(int plain) const
-{
-    const CTextState& s = edit->Core().State();
-    int seen = 0;
-    for (int i = 0; i < s.length; ++i) {
-        if (s.At(i) == kFillByte || s.At(i) == kSoftBreak)
-            continue;
-        if (seen++ == plain)
-            return i;
-    }
-    return s.length;
-}
+int CSyntaxHost::OffsetOfPlain(int plain) const { return edit->Core().OffsetAt(PlainPos(plain)); }
 
 void Click(CSyntaxHost& host, UINT message, int column, int row)
 {
@@ -154,12 +139,7 @@ void Click(CSyntaxHost& host, UINT message, int column, int row)
     host.edit->SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
 }
 
-std::string CSyntaxHost::Text() const
-{
-    const CTextState& s = edit->Core().State();
-    return s.Text() ? std::string(reinterpret_cast<const char*>(s.Text()), static_cast<size_t>(s.length))
-                    : std::string();
-}
+std::string CSyntaxHost::Text() const { return Plain(); }
 
 void CSyntaxHost::Paint()
 {

@@ -128,8 +128,9 @@ public:
     void SetText(const char* text, int selStart = 0, int selEnd = -2);
     // Word wrap at the column (on words) and a repaint.
     void Wrap(int column);
+    // The file's text: the text without tab fill and soft breaks (what a
+    // test of the syntax editor checks; the layout is the core's).
     std::string Text() const;
-    // The file's text: the text without tab fill and soft breaks.
     std::string Plain() const;
     // The offset of a position in the file's text.
     int OffsetOfPlain(int plain) const;

@@ -1,0 +1,1 @@
+int Core::Soft(int i) { return GetTextBuffer()[i] == kSoftBreak; }
