@@ -36,19 +36,13 @@ struct CPlainWindow {
     {
         from = plainFrom;
         text = PlainSlice(source, plainFrom, plainTo);
-        const int n = static_cast<int>(text.size());
-        const uint32_t capacity = (static_cast<uint32_t>(n) / kCapacityStep + 1) * kCapacityStep;
-        if (!state.store.Reset(capacity))
-            return false;
-        state.capacity = capacity;
-        std::copy(text.begin(), text.end(), state.store.FlatText());
-        state.store.FlatWritten(n);
-        state.length = n;
-        state.lineCount = 1;
+        // Tab width 1 and no wrap: the window's text is the plain text,
+        // byte for byte, without any layout.
         core.AttachState(&state);
-        return true;
+        core.SetTabWidth(1);
+        return core.SetText(text.c_str()) == 1 && core.GetTextLength() == static_cast<int>(text.size());
     }
-    uint8_t* Attr() const { return const_cast<CTextStore&>(state.store).FlatAttr(); }
+    uint8_t* Attr() const { return core.GetAttrBuffer(); }
     // The attributes the laid-out [start, end) has (old) onto the window.
     void SetPlainAttrsFrom(const CColorEditCore& source, int start, int end, const std::vector<uint8_t>& old)
     {
