@@ -53,12 +53,8 @@ void ColourPages(CColorEditCore& core, const CSyntaxTemplate* tmpl)
     const int lines = core.GetLineCount();
     // Page starts found once, outside the timing.
     std::vector<int> pages;
-    const uint8_t* text = core.GetTextBuffer();
-    int line = 0;
-    pages.push_back(0);
-    for (int i = 0; i < core.GetTextLength(); ++i)
-        if (text[i] == '\r' && ++line % 50 == 0)
-            pages.push_back(i + 1);
+    for (int line = 0; line < core.FileLineCount(); line += 50)
+        pages.push_back(core.FileLineStart(FileLine(line)));
     pages.push_back(core.GetTextLength());
     const auto t0 = std::chrono::steady_clock::now();
     for (size_t p = 0; p + 1 < pages.size(); ++p)

@@ -43,18 +43,6 @@ struct CPlainWindow {
         return core.SetText(text.c_str()) == 1 && core.GetTextLength() == static_cast<int>(text.size());
     }
     uint8_t* Attr() const { return core.GetAttrBuffer(); }
-    // The attributes the laid-out [start, end) has (old) onto the window.
-    void SetPlainAttrsFrom(const CColorEditCore& source, int start, int end, const std::vector<uint8_t>& old)
-    {
-        uint8_t* attr = Attr();
-        int plain = source.PlainOffset(start);
-        for (int i = start; i < end; ++i) {
-            const int next = source.PlainOffset(i + 1);
-            if (next > plain && plain - from >= 0 && plain - from < static_cast<int>(text.size()))
-                attr[plain - from] = old[static_cast<size_t>(i - start)];
-            plain = next;
-        }
-    }
     // The window's colours onto the laid-out [start, end).
     void PutBack(CColorEditCore& target, int start, int end) const
     {
@@ -187,9 +175,8 @@ void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int sta
     if (!w.Make(core, LineStartBefore(core, plainStart, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
         return;
     // The attributes there stay as they are, apart from the keywords.
-    std::vector<uint8_t> old(static_cast<size_t>(end - start));
-    core.State().store.CopyOut(start, end, nullptr, old.data());
-    w.SetPlainAttrsFrom(core, start, end, old);
+    const std::vector<uint8_t> old = GetPlainAttrs(core, plainStart, plainEnd);
+    std::copy(old.begin(), old.end(), w.Attr() + (plainStart - w.from));
     KeywordPass(w, *tmpl, plainStart - w.from, plainEnd - w.from);
     w.PutBack(core, start, end);
 }
@@ -272,9 +259,10 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
         return -1;
     if (!core.State().HasBuffers())
         return 0;
-    core.State().store.FillAttrs(start, end, 0);
-    if (!tmpl)
+    if (!tmpl) {
+        SetPlainAttrs(core, start, end, 0, nullptr, 0); // colour 0 throughout
         return 0;
+    }
     // The start of the display row: painting goes by rows.
     const int rowStart = core.RowStart(core.RowAt(start));
     const int plainStart = core.PlainOffset(start), plainEnd = core.PlainOffset(end);
