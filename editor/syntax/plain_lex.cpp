@@ -28,25 +28,48 @@ std::string SelectedPlain(const CColorEditCore& core)
     return PlainSlice(core, core.PlainOffset(a), core.PlainOffset(b));
 }
 
-const CLexRuns& CTextLex::Runs(const CColorEditCore& core)
+void CTextLex::Follow(const CColorEditCore& core)
 {
     const CTextState& s = core.State();
-    if (!m_runs || m_state != &s || m_version != s.version || m_length != s.length) {
-        m_runs = std::make_unique<CLexRuns>();
-        CLexRuns& runs = *m_runs;
-        ForPlainPieces(core, 0, PlainLength(core),
-                       [&](const char* piece, int n, int have, int at) { runs.Feed(piece, n, have, at); });
-        m_state = &s;
-        m_version = s.version;
-        m_length = s.length;
-    }
+    if (m_runs && m_state == &s && m_version == s.version && m_length == s.length)
+        return;
+    m_runs = std::make_unique<CLexRuns>();
+    m_state = &s;
+    m_version = s.version;
+    m_length = s.length;
+}
+
+void CTextLex::Extend(const CColorEditCore& core, int to)
+{
+    CLexRuns& runs = *m_runs;
+    if (to <= runs.Length())
+        return;
+    ForPlainPieces(core, runs.Length(), to,
+                   [&](const char* piece, int n, int have, int at) { runs.Feed(piece, n, have, at); });
+}
+
+const CLexRuns& CTextLex::Runs(const CColorEditCore& core)
+{
+    Follow(core);
+    Extend(core, PlainLength(core));
     return *m_runs;
+}
+
+LexClass CTextLex::ClassAt(const CColorEditCore& core, int pos)
+{
+    Follow(core);
+    if (pos < 0)
+        return kLexCode;
+    // A step ahead at a time, so that rising questions cost one pass.
+    if (pos >= m_runs->Length())
+        Extend(core, std::min(PlainLength(core), std::max(pos + 1, m_runs->Length() + (1 << 16))));
+    return m_runs->At(pos);
 }
 
 LexClass PlainClassAt(const CColorEditCore& core, PlainPos pos, CTextLex* lex)
 {
     if (lex)
-        return lex->Runs(core).At(pos.Value());
+        return lex->ClassAt(core, pos.Value());
     // One pass up to the position, no further (the last piece carries the
     // byte behind it for a two-byte delimiter).
     LexState state;

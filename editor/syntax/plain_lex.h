@@ -42,8 +42,16 @@ class CTextLex {
 public:
     // The classes of the core's text as it is now.
     const CLexRuns& Runs(const CColorEditCore& core);
+    // The class of one plain position: the pass goes only as far as the
+    // questions about this version of the text have needed (a search from
+    // the top that stops early reads no further).
+    LexClass ClassAt(const CColorEditCore& core, int pos);
 
 private:
+    // Starts again when the text is another than the one classified.
+    void Follow(const CColorEditCore& core);
+    // Classifies the plain text up to (not including) to.
+    void Extend(const CColorEditCore& core, int to);
     std::unique_ptr<CLexRuns> m_runs;
     const CTextState* m_state = nullptr;
     uint32_t m_version = 0;
