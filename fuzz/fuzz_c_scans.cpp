@@ -10,12 +10,12 @@
 #include "editor/symbols/symbol_info.h"
 #include "editor/symbols/c_functions.h"
 #include "editor/symbols/variable_scan.h"
-#include <string>
-#include <vector>
-
 #include "editor/syntax/lexer.h"
 #include "editor/syntax/plain_lex.h"
 #include "fuzz/fuzz_support.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
