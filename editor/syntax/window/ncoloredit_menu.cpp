@@ -170,7 +170,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
         char b = 0;
         const int at = NearestOnLine(core, caret, "()[]{}", false, &b);
         if (at >= 0) {
-            char open, close;
+            char open = 0, close = 0;
             BracketPair(b, open, close);
             char buffer[40];
             if (b == open) {
