@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -98,7 +99,12 @@ struct Wrap {
 
 class PlainLex : public ::testing::Test {
 protected:
-    PlainLex() { core.SetTabWidth(4); }
+    PlainLex()
+    {
+        core.SetTabWidth(4);
+        std::error_code ignored;
+        std::filesystem::create_directories(SYNTAX_TMP_DIR, ignored);
+    }
 
     void Put(const std::string& text, Wrap wrap)
     {
