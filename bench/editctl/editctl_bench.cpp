@@ -169,6 +169,19 @@ int main(int argc, char** argv)
     find = seconds_since(t0);
     std::printf("find back %8.3f s  backward from the end, match case: hit at %d\n", find, hit);
 
+    // What the text says, read whole through the plain reader (as find in
+    // open documents and the parsers do), from the chunks the edits left.
+    t0 = std::chrono::steady_clock::now();
+    long lineEnds = 0;
+    const CPlainText plain = core.Plain();
+    plain.Runs(PlainPos(0), plain.End(), [&](const uint8_t* bytes, int n, PlainPos) {
+        lineEnds += std::count(bytes, bytes + n, static_cast<uint8_t>('\r'));
+        return true;
+    });
+    const double read = seconds_since(t0);
+    std::printf("plain     %8.3f s  the text's own characters read whole: %d bytes, %ld line ends (%.0f MB/s)\n",
+                read, plain.Length(), lineEnds, read > 0 ? plain.Length() / read / 1e6 : 0.0);
+
     double dd = command_seconds("dd if=" + path + " of=" + saved + " bs=1M conv=fsync status=none");
     // The best of three, as for dd.
     double save = -1;

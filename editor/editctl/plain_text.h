@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "editor/editctl/text_lines.h"
@@ -72,6 +73,22 @@ public:
 
     // Layout bytes: never part of what the text says.
     static bool IsLayout(uint8_t b) { return b == 1 || b == 2; }
+    // The first index in [i, most) of t that holds a layout byte, most when
+    // none does: eight bytes at a step, as long runs of text are the rule.
+    static int NextLayout(const uint8_t* t, int i, int most)
+    {
+        const uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        for (; i + 8 <= most; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, t + i, 8);
+            const uint64_t a = v ^ ones, b = v ^ (ones * 2);
+            if (((a - ones) & ~a & highs) | ((b - ones) & ~b & highs))
+                break;
+        }
+        while (i < most && !IsLayout(t[i]))
+            ++i;
+        return i;
+    }
 
 private:
     int Clamp(PlainPos p) const { return std::max(0, std::min(p.Value(), length_)); }
@@ -97,10 +114,8 @@ void CPlainText::Runs(PlainPos from, PlainPos to, F f) const
         while (i < n && p < end) {
             while (i < n && IsLayout(t[i]))
                 ++i;
-            int j = i;
             const int most = std::min(n, i + (end - p));
-            while (j < most && !IsLayout(t[j]))
-                ++j;
+            const int j = NextLayout(t, i, most);
             if (j > i) {
                 if (!f(t + i, j - i, PlainPos(p)))
                     return;

@@ -157,35 +157,68 @@ const uint8_t* ReverseFindText(const uint8_t* start, const char* text, const uin
 
 namespace {
 
-// The plain text is searched in blocks copied out of the store, so that a
-// hit may cross a soft break or a tab's fill like any other byte. Blocks
-// start small (most searches hit nearby) and grow, so a long search costs a
-// copy of what it passes and no more.
-const int kFirstSearchBlock = 1 << 10;
-const int kLargestSearchBlock = 1 << 20;
+// The search reads the text in place, chunk by chunk, and steps over the
+// layout bytes (tab fill and soft breaks) wherever it compares: candidates
+// are found by their first byte in the stored bytes, then compared with the
+// plain bytes that follow, so a hit may cross a soft break or a tab's fill
+// like any other byte, and the layout is never part of a hit.
+bool is_layout(uint8_t b) { return b == kFillByte || b == kSoftBreak; }
 
-class PlainBlock {
-public:
-    explicit PlainBlock(const CPlainText& plain) : plain_(plain) {}
-
-    // [a, b) of the plain text, zero behind it.
-    void Load(int a, int b)
-    {
-        base_ = a;
-        buf_.clear();
-        plain_.Runs(PlainPos(a), PlainPos(b), [&](const uint8_t* bytes, int n, PlainPos) {
-            buf_.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-            return true;
-        });
+// The plain byte at or after offset *at (0 at the end), *at moved behind it.
+uint8_t next_plain(const CTextStore& store, int* at)
+{
+    const int n = store.Length();
+    while (*at < n) {
+        const uint8_t b = store.At((*at)++);
+        if (!is_layout(b))
+            return b;
     }
-    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(buf_.c_str()); }
-    int Base() const { return base_; }
+    return 0;
+}
 
-private:
-    const CPlainText& plain_;
-    std::string buf_;
-    int base_ = 0;
-};
+// The plain byte before offset at, 0 at the start.
+uint8_t plain_before(const CTextStore& store, int at)
+{
+    while (at > 0) {
+        const uint8_t b = store.At(--at);
+        if (!is_layout(b))
+            return b;
+    }
+    return 0;
+}
+
+// Whether the pattern's plain bytes stand from offset at on (a plain byte
+// there); *end gets the offset behind the last one compared. t[0, span)
+// are the stored bytes from at on, read directly while they last.
+bool plain_match(const CTextStore& store, int at, const uint8_t* t, int span, const std::string& pat, bool matchCase,
+                 int* end)
+{
+    size_t k = 0;
+    int i = 0;
+    for (; k < pat.size() && i < span; ++i) {
+        const uint8_t c = t[i];
+        if (is_layout(c))
+            continue;
+        if (!same_char(c, static_cast<uint8_t>(pat[k]), matchCase))
+            return false;
+        ++k;
+    }
+    at += i;
+    for (; k < pat.size(); ++k) {
+        const uint8_t c = next_plain(store, &at);
+        if (!c || !same_char(c, static_cast<uint8_t>(pat[k]), matchCase))
+            return false;
+    }
+    *end = at;
+    return true;
+}
+
+bool plain_whole_word(const CTextStore& store, int at, int end)
+{
+    if (is_word_byte(plain_before(store, at)))
+        return false;
+    return !is_word_byte(next_plain(store, &end));
+}
 
 } // namespace
 
@@ -196,8 +229,8 @@ PlainPos CColorEditCore::FindPlain(const char* text, int flags, PlainPos fromPos
         *length = 0;
     if (!text || !*text)
         return none;
-    const CPlainText plain = Plain();
-    const int n = plain.Length();
+    const CTextStore& store = m_pState->store;
+    const int n = Plain().Length();
     int from = fromPos.Value(), to = toPos.Value();
     const bool forward = (flags & kFindForward) != 0;
     if (forward) {
@@ -215,56 +248,56 @@ PlainPos CColorEditCore::FindPlain(const char* text, int flags, PlainPos fromPos
         return none;
     const bool matchCase = (flags & kFindMatchCase) != 0;
     const bool wholeWord = (flags & kFindWholeWord) != 0;
-    const int len = static_cast<int>(pat.size());
     if (length)
-        *length = len;
-    PlainBlock block(plain);
-    // The whole-word test at the plain position g of a hit: the block holds
-    // the byte before it and the byte behind it.
-    auto whole = [&](int g) {
-        const uint8_t* t = block.Bytes() - block.Base();
-        if (g > 0 && is_word_byte(t[g - 1]))
-            return false;
-        if (g + len < n && is_word_byte(t[g + len]))
-            return false;
-        return true;
-    };
-    int size = kFirstSearchBlock;
+        *length = static_cast<int>(pat.size());
+    // The layout bytes are no characters of the text: a text holding one
+    // is found nowhere.
+    if (pat.find_first_of("\x01\x02") != std::string::npos)
+        return none;
+    const uint8_t first = static_cast<uint8_t>(pat[0]);
+    const bool both = !matchCase && is_letter(first);
+    int end = 0;
     if (forward) {
-        // Candidates start in [pos, blockEnd); they may run on behind to.
-        for (int pos = from; pos < to; size = std::min(size * 2, kLargestSearchBlock)) {
-            const int blockEnd = std::min(to, pos + size);
-            block.Load(std::max(0, pos - 1), std::min(n, blockEnd + len));
-            const uint8_t* t = block.Bytes();
-            const int a = block.Base();
-            FirstByteScanner scan(t, blockEnd - a, static_cast<uint8_t>(pat[0]), matchCase);
-            for (int p = pos - a; p < blockEnd - a;) {
-                const int cand = scan.Next(p);
-                if (cand < 0)
+        // Candidates start at the offsets of the plain bytes [from, to).
+        const int limit = to >= n ? store.Length() : store.FromPlain(to);
+        for (int off = store.FromPlain(from); off < limit;) {
+            const uint8_t* t = nullptr;
+            const int span = std::min(store.Span(off, &t, nullptr), limit - off);
+            if (span <= 0)
+                break;
+            FirstByteScanner scan(t, span, first, matchCase);
+            for (int p = 0; p < span;) {
+                const int c = scan.Next(p);
+                if (c < 0)
                     break;
-                if (matches_at(t, cand, pat, matchCase) && (!wholeWord || whole(cand + a)))
-                    return PlainPos(cand + a);
-                p = cand + 1;
+                if (plain_match(store, off + c, t + c, span - c, pat, matchCase, &end) &&
+                    (!wholeWord || plain_whole_word(store, off + c, end)))
+                    return PlainPos(store.Plain(off + c));
+                p = c + 1;
             }
-            pos = blockEnd;
+            off += span;
         }
         return none;
     }
-    // Backward: candidates start in [blockStart, pos], the nearest first.
-    for (int pos = (from < 0 || from > n) ? n : from; pos >= 0; size = std::min(size * 2, kLargestSearchBlock)) {
-        const int blockStart = std::max(0, pos - size + 1);
-        block.Load(std::max(0, blockStart - 1), std::min(n, pos + len + 1));
-        const uint8_t* t = block.Bytes();
-        const int a = block.Base();
-        for (int p = pos - a; p >= blockStart - a;) {
-            const int cand = reverse_find(t, p, blockStart - a, pat, matchCase);
-            if (cand < 0)
-                break;
-            if (!wholeWord || whole(cand + a))
-                return PlainPos(cand + a);
-            p = cand - 1;
+    // Backward: the nearest candidate at or below the offset of plain byte
+    // from (the text's last byte for the end).
+    if (from < 0 || from > n)
+        from = n;
+    for (int top = from >= n ? store.Length() : store.FromPlain(from) + 1; top > 0;) {
+        const uint8_t* t = nullptr;
+        const int span = store.SpanBefore(top, &t);
+        if (span <= 0)
+            break;
+        const int base = top - span;
+        for (int p = span - 1; p >= 0; --p) {
+            const uint8_t c = t[p];
+            if (c != first && !(both && c == (first ^ 0x20)))
+                continue;
+            if (plain_match(store, base + p, t + p, span - p, pat, matchCase, &end) &&
+                (!wholeWord || plain_whole_word(store, base + p, end)))
+                return PlainPos(store.Plain(base + p));
         }
-        pos = blockStart - 1;
+        top = base;
     }
     return none;
 }

@@ -602,6 +602,46 @@ TEST_F(OvantaSearchProgram, ReplaceAllIsUndoneInOneStep)
     ASSERT_TRUE(s.Close());
 }
 
+// Replace all reads the file's characters: in a word-wrapped text each
+// replacement lays its rows out anew, and the search goes on from the
+// character behind it, so no hit is left; the file keeps its lines, and a
+// hit that crosses a row break is replaced too.
+TEST_F(OvantaSearchProgram, ReplaceAllInAWrappedTextLeavesNoHit)
+{
+    Setting("DefaultSettings", "LineWrap", "8");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    ProgramSession s;
+    HWND editor = StartOn(s, "r.c", "    aabbb aababbb\r\none two three four\r\n");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(ReplaceAll(s, "a", ""));
+    ASSERT_TRUE(ReplaceAll(s, "two three", "2 3"));
+    Click(ReplaceDialog(s), IDC_CLOSE);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("r.c")), "    bbb bbbb\r\none 2 3 four\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// The Find box takes the selected characters as the file holds them: a
+// selected tab is a tab, its fill is no part of it.
+TEST_F(OvantaSearchProgram, TheFindBoxTakesTheSelectedCharacters)
+{
+    ProgramSession s;
+    // The tab stands at column 1: three cells, two of them fill.
+    HWND editor = StartOn(s, "t.c", "a\tb y\r\n");
+    ASSERT_NE(editor, nullptr);
+    s.Command(ID_EDIT_FIND);
+    HWND find = SearchDialog(s);
+    ASSERT_NE(find, nullptr);
+    Set(find, IDC_SEARCH_TEXT, "a\\tb");
+    Click(find, IDC_FIND_NEXT);
+    Click(find, IDC_CLOSE);
+    s.Command(ID_EDIT_FIND);
+    EXPECT_EQ(WindowTextOf(GetDlgItem(find, IDC_SEARCH_TEXT)), "a\tb");
+    Click(find, IDC_CLOSE);
+    ASSERT_TRUE(s.Close());
+}
+
 // Bookmarks mark lines of the file. In a word-wrapped text, Replace all
 // (every hit lays its line out anew) and its Undo leave each bookmark on its
 // line; Save Workspace stores those lines, and a bookmark's button still
