@@ -1,13 +1,21 @@
 // The C scans of the functions tree and the source browser over a source
 // text (the input): function definitions, variables, prototypes and the
 // keyword scans, on the text as a file gives it and as the editor holds it
-// (CR line ends).
+// (CR line ends). And the lexer's one-pass forms: the runs index and the
+// forward cursor give the scanner's class at every byte, and the editor's
+// lexical view of the text under a wrap (bare or on words, at a column the
+// input's first byte picks) gives the classes of the text unwrapped.
 #include "editor/browser/function_scan.h"
 #include "editor/browser/keyword_scan.h"
 #include "editor/symbols/symbol_info.h"
 #include "editor/symbols/c_functions.h"
 #include "editor/symbols/variable_scan.h"
+#include "editor/syntax/lexer.h"
+#include "editor/syntax/plain_lex.h"
 #include "fuzz/fuzz_support.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +48,44 @@ void ScanAll(const std::string& text)
     }
 }
 
+// The classes of the plain text as the scanner gives them byte by byte.
+std::vector<LexClass> Classes(const std::string& text)
+{
+    std::vector<LexClass> out;
+    LexState state;
+    const char* end = text.c_str() + text.size();
+    for (const char* p = text.c_str(); p < end; ++p)
+        out.push_back(LexStep(state, p, end));
+    return out;
+}
+
+void CheckLexer(const std::string& text, int wrap)
+{
+    const std::vector<LexClass> classes = Classes(text);
+    const CLexRuns runs(text.c_str(), static_cast<int>(text.size()));
+    CLexCursor cursor(text.c_str(), text.c_str() + text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        FUZZ_CHECK(runs.At(static_cast<int>(i)) == classes[i]);
+        if (i % 3 == 0)
+            FUZZ_CHECK(cursor.ClassAt(text.c_str() + i) == classes[i]);
+    }
+    // The editor's text: no bytes it keeps for itself, CR line ends.
+    std::string plain;
+    for (char c : text)
+        if (c != 0 && c != 1 && c != 2 && c != '\n')
+            plain += c;
+    CColorEditCore core;
+    if (core.SetText(plain.c_str()) != 1)
+        return;
+    if (wrap > 2)
+        core.SetWordWrap(wrap / 2, wrap % 2 == 1);
+    const std::vector<LexClass> expected = Classes(plain);
+    CTextLex lex;
+    FUZZ_CHECK(PlainLength(core) == static_cast<int>(plain.size()));
+    for (size_t i = 0; i < plain.size(); ++i)
+        FUZZ_CHECK(lex.ClassAt(core, static_cast<int>(i)) == expected[i]);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string editor = input;
     NormalizeLineEnds(editor);
     ScanAll(editor);
+    CheckLexer(input.size() > 1 ? input.substr(1) : std::string(), size > 0 ? data[0] % 64 : 0);
     return 0;
 }

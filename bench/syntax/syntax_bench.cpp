@@ -53,16 +53,14 @@ void ColourPages(CColorEditCore& core, const CSyntaxTemplate* tmpl)
     const int lines = core.GetLineCount();
     // Page starts found once, outside the timing.
     std::vector<int> pages;
-    const uint8_t* text = core.GetTextBuffer();
-    int line = 0;
-    pages.push_back(0);
-    for (int i = 0; i < core.GetTextLength(); ++i)
-        if (text[i] == '\r' && ++line % 50 == 0)
-            pages.push_back(i + 1);
+    for (int line = 0; line < core.FileLineCount(); line += 50)
+        pages.push_back(core.FileLineStart(FileLine(line)));
     pages.push_back(core.GetTextLength());
+    // With the comment index the control keeps, as painting colours.
+    CCommentIndex index;
     const auto t0 = std::chrono::steady_clock::now();
     for (size_t p = 0; p + 1 < pages.size(); ++p)
-        ColorizeRange(core, tmpl, pages[p], pages[p + 1]);
+        ColorizeRange(core, tmpl, pages[p], pages[p + 1], &index);
     const double s = Seconds(t0);
     std::printf("colour page by page: %d lines, %.1f MB in %.3f s: %.0f lines/s, %.1f MB/s\n", lines,
                 core.GetTextLength() / 1e6, s, lines / s, core.GetTextLength() / 1e6 / s);

@@ -1,47 +1,52 @@
 // Brace targets on the caret's line, their partners, searches past comments.
 #include "editor/syntax/brace_goto.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "editor/syntax/lexical.h"
+#include "editor/syntax/lex_map.h"
+#include "editor/syntax/plain_lex.h"
 
 void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool suppressComments)
 {
     const CTextState& s = core.State();
-    if (s.selStart != s.selEnd || !s.text)
+    if (s.selStart != s.selEnd || !s.HasBuffers())
         return;
     const int caret = s.selStart;
-    // The caret's line of the file: a bracket on an earlier row of a
-    // wrapped line stands on it too.
-    const int line = core.FileLineStart(core.FileLineAt(caret));
-    const uint8_t* t = s.text;
+    // The caret's line of the file in its own characters: a bracket on an
+    // earlier row of a wrapped line stands on it too, and a row break or a
+    // tab's fill is no character.
+    const FilePlace place = core.PlaceAt(caret);
+    const std::string line = core.FileLineText(place.line);
+    const int column = std::min(place.column, static_cast<int>(line.size()) - 1);
+    auto offsetOf = [&](int col) { return core.OffsetAt(FilePlace{place.line, col}); };
     state.brace.direction = 0;
     state.brace.offset = caret;
     if (!suppressComments) {
-        for (int i = caret; i > line && i >= 0; --i) {
-            if (t[i] == '{') {
+        for (int i = column; i > 0; --i) {
+            if (line[i] == '{') {
                 state.brace.direction = 1;
-                state.brace.offset = i + 1;
+                state.brace.offset = offsetOf(i + 1);
                 break;
             }
-            if (t[i] == '}') {
+            if (line[i] == '}') {
                 state.brace.direction = -1;
-                state.brace.offset = i;
+                state.brace.offset = offsetOf(i);
                 break;
             }
         }
     }
-    for (int i = caret; i >= line; --i) {
-        const uint8_t c = t[i];
+    for (int i = column; i >= 0; --i) {
+        const char c = line[i];
         if (c == '(' || c == '[' || c == '{') {
             state.bracket.direction = 1;
-            state.bracket.offset = i + 1;
+            state.bracket.offset = offsetOf(i + 1);
             break;
         }
         if (c == ')' || c == ']' || c == '}') {
             state.bracket.direction = -1;
-            state.bracket.offset = i;
+            state.bracket.offset = offsetOf(i);
             break;
         }
     }
@@ -49,19 +54,22 @@ void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool su
 
 int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments)
 {
-    const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
-    const int length = core.GetTextLength();
-    if (!text)
+    if (!core.State().HasBuffers())
         return -1;
+    // The partner is searched in the plain text, classified by one pass.
+    const std::string plain = PlainSlice(core, 0, PlainLength(core));
+    const char* text = plain.c_str();
+    const int length = static_cast<int>(plain.size());
+    const CLexMap map(text, plain.size());
     const char* hit = nullptr;
-    const int at = state.bracket.offset;
+    const int at = core.PlainAt(state.bracket.offset).Value();
     if (direction > 0 && at >= 1 && at <= length)
-        hit = FindClosingBracket(text + at - 1, suppressComments, text, text + length);
+        hit = FindClosingBracket(&map, text + at - 1, suppressComments, text, text + length);
     else if (direction < 0 && at >= 0 && at < length)
-        hit = FindOpeningBracket(text + at, suppressComments, text);
+        hit = FindOpeningBracket(&map, text + at, suppressComments, text);
     if (!hit)
         return -1;
-    const int offset = static_cast<int>(hit - text);
+    const int offset = core.OffsetAt(PlainPos(static_cast<int>(hit - text)));
     core.SetSel(offset, offset, true, true);
     return offset;
 }
@@ -89,19 +97,22 @@ static int SearchedLength(const char* pattern)
 }
 
 int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, int start, int end, bool select,
-                         bool skipComments)
+                         bool skipComments, CTextLex* lex)
 {
     if (!skipComments)
         return core.FindText(pattern, flags, start, end, select);
     if (!pattern || !*pattern)
         return -1;
-    const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
     const int length = SearchedLength(pattern);
+    // Without a kept index the classes are found once for this search.
+    CTextLex own;
+    if (!lex)
+        lex = &own;
     for (;;) {
         const int hit = core.FindText(pattern, flags, start, end, false);
         if (hit < 0)
             return -1;
-        if (!IsInsideComment(text + hit, text)) {
+        if (!PlainInComment(core, core.PlainAt(hit), lex)) {
             if (select)
                 core.SetSel(hit, hit + length, true, true);
             return hit;

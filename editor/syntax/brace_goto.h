@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/editctl/edit_core.h"
+#include "editor/syntax/plain_lex.h"
 
 struct BraceGotoTarget {
     int direction = 0; // +1 an opening bracket, -1 a closing one, 0 none
@@ -21,7 +22,7 @@ struct BraceGotoState {
 // line holds no bracket before the caret.
 void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool suppressComments);
 
-// The partner of the bracket target: direction +1 the closing partner of the
+// The partner of the bracket target, found in the plain text: direction +1 the closing partner of the
 // bracket before the target offset, -1 the opening partner of the bracket at
 // it (comments skipped with suppressComments). When found, caret and
 // selection go to it (an empty selection, scrolled into view) and its offset
@@ -32,6 +33,9 @@ int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int dir
 // The core's text search; with skipComments, hits inside comments are passed
 // over (forward searches go on one byte after them, backward ones the
 // pattern's length before them) and the first other hit is selected when
-// select is set. The offset of the hit or -1.
+// select is set. The offset of the hit or -1. Whether a hit lies in a
+// comment is read from the plain text (a comment mark cut by a row break is
+// one); lex keeps the classes of a text version for later searches (null:
+// found once for this search).
 int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, int start, int end, bool select,
-                         bool skipComments);
+                         bool skipComments, CTextLex* lex = nullptr);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/editctl/text_store.h"
+#include "editor/syntax/plain_lex.h"
 
 bool CCommentIndex::InsideBlockComment(const char* text, int length, uint32_t version, int pos)
 {
@@ -19,20 +19,12 @@ LexState CCommentIndex::StateBefore(const char* text, int length, uint32_t versi
     });
 }
 
-LexState CCommentIndex::StateBefore(const CTextStore& store, uint32_t version, int pos)
+LexState CCommentIndex::StateBefore(const CColorEditCore& core, int pos)
 {
-    const int length = store.Length();
-    // Pieces of 8 KB with the byte behind each, as far as two-byte
-    // delimiters look.
-    const int kPiece = 8192;
-    char piece[kPiece + 1];
-    return Walk(length, version, pos, [&](int from, int to, LexState state) {
-        for (int at = from; at < to; at += kPiece) {
-            const int n = std::min(kPiece, to - at);
-            const int have = std::min(n + 1, length - at);
-            store.CopyOut(at, at + have, reinterpret_cast<uint8_t*>(piece), nullptr);
+    return Walk(PlainLength(core), core.State().version, pos, [&](int from, int to, LexState state) {
+        ForPlainPieces(core, from, to, [&](const char* piece, int n, int have, int) {
             state = LexScan(piece, piece + n, piece + have, state, [](const char*, LexClass) {});
-        }
+        });
         return state;
     });
 }

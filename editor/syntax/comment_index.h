@@ -1,11 +1,12 @@
 // Remembers where block comments stand in a large text, so that colouring
 // a screen does not search back through the whole text for a "/*".
 //
-// The index keeps the scanner state at every 64 KB of the text, found by one
-// forward scan and extended only as far as a query needs. An edit makes the
-// checkpoints behind its first changed offset stale; the owner reports that
-// offset (the paint start of the control), and a change of the text that was
-// not reported (another view edited it) drops every checkpoint.
+// The index keeps the scanner state at every 64 KB of the plain text (the
+// text's own characters, no tab fill, no soft breaks), found by one forward
+// scan and extended only as far as a query needs. Positions are plain
+// positions. An edit makes the checkpoints behind its first changed
+// position stale; the owner reports that position, and a change of the text
+// that was not reported (another view edited it) drops every checkpoint.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 #include "editor/syntax/lexer.h"
 
-class CTextStore;
+class CColorEditCore;
 
 class CCommentIndex {
 public:
@@ -24,12 +25,13 @@ public:
 
     // The scanner state just before pos (the same walk).
     LexState StateBefore(const char* text, int length, uint32_t version, int pos);
-    // The same on a text in the chunks of a store: each step is read in
-    // pieces, so the text need not be contiguous.
-    LexState StateBefore(const CTextStore& store, uint32_t version, int pos);
+    // The same on the plain text of an editor's text, read in pieces: the
+    // state before the plain position pos.
+    LexState StateBefore(const CColorEditCore& core, int pos);
 
-    // The text before fromOffset is unchanged; what follows may have changed.
-    void TextChanged(int fromOffset);
+    // The text before the plain position from is unchanged; what follows
+    // may have changed.
+    void TextChanged(int from);
 
 private:
     static const int kStep = 1 << 16;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/safe_file.h"
+#include "editor/editctl/plain_attrs.h"
 #include "editor/syntax/syntax_colorizer.h"
 
 static std::string HexColour(uint32_t colour)
@@ -30,19 +31,30 @@ std::string HtmlColorTags(const CColorEditCore& core, uint8_t attr, uint32_t& la
     return out;
 }
 
-void AppendHtmlText(std::string& out, const uint8_t* text, int length)
+void AppendHtmlText(std::string& out, const char* text, int length, int tabWidth, int& column)
 {
+    if (tabWidth < 1)
+        tabWidth = 1;
     for (int i = 0; i < length; ++i) {
-        switch (text[i]) {
+        const char c = text[i];
+        switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
-        case '\r': out += '\n'; break;
-        case kTab:
-        case kFillByte: out += ' '; break;
-        case kSoftBreak: break;
-        default: out += static_cast<char>(text[i]); break;
+        case '\r':
+            out += '\n';
+            column = 0;
+            continue;
+        case '\t': {
+            // Blanks up to the tab stop, counted in the file's columns.
+            const int blanks = tabWidth - column % tabWidth;
+            out.append(static_cast<size_t>(blanks), ' ');
+            column += blanks;
+            continue;
         }
+        default: out += c; break;
+        }
+        ++column;
     }
 }
 
@@ -65,29 +77,36 @@ struct PageWriter {
     }
 };
 
-// Runs of equal attributes of [from, to), each with its tags (colours on)
-// or the whole stretch with the tags of one attribute.
+// Runs of equal attributes of the plain characters [from, to), each with
+// its tags (colours on), or the whole stretch with the tags of one
+// attribute. column is the file column of the character at from.
 void WriteRuns(PageWriter& w, const CColorEditCore& core, int from, int to, bool coloured, uint8_t plainAttr,
-               uint32_t& lastText, uint32_t& lastBack)
+               uint32_t& lastText, uint32_t& lastBack, int& column)
 {
-    const uint8_t* text = core.GetTextBuffer();
-    const uint8_t* attr = core.GetAttrBuffer();
-    if (!coloured) {
+    const CPlainText plain = core.Plain();
+    const int tabWidth = core.GetTabWidth();
+    if (!coloured)
         w.buffer += HtmlColorTags(core, plainAttr, lastText, lastBack);
-        for (int i = from; i < to; i += 0x10000) {
-            AppendHtmlText(w.buffer, text + i, std::min(to, i + 0x10000) - i);
+    for (int at = from; at < to; at += 0x10000) {
+        const int stop = std::min(to, at + 0x10000);
+        const std::string text = plain.Slice(PlainPos(at), PlainPos(stop));
+        const int n = static_cast<int>(text.size());
+        if (!coloured) {
+            AppendHtmlText(w.buffer, text.data(), n, tabWidth, column);
             w.MaybeFlush();
+            continue;
         }
-        return;
-    }
-    for (int i = from; i < to;) {
-        int j = i + 1;
-        while (j < to && attr[j] == attr[i])
-            ++j;
-        w.buffer += HtmlColorTags(core, attr[i], lastText, lastBack);
-        AppendHtmlText(w.buffer, text + i, j - i);
-        w.MaybeFlush();
-        i = j;
+        const std::vector<uint8_t> attr = GetPlainAttrs(core, at, stop);
+        const int have = std::min(n, static_cast<int>(attr.size()));
+        for (int i = 0; i < have;) {
+            int j = i + 1;
+            while (j < have && attr[static_cast<size_t>(j)] == attr[static_cast<size_t>(i)])
+                ++j;
+            w.buffer += HtmlColorTags(core, attr[static_cast<size_t>(i)], lastText, lastBack);
+            AppendHtmlText(w.buffer, text.data() + i, j - i, tabWidth, column);
+            w.MaybeFlush();
+            i = j;
+        }
     }
 }
 } // namespace
@@ -110,7 +129,8 @@ bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool coloured
         slash = path.find_last_of('/');
     const std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string titleText;
-    AppendHtmlText(titleText, reinterpret_cast<const uint8_t*>(title.data()), static_cast<int>(title.size()));
+    int titleColumn = 0;
+    AppendHtmlText(titleText, title.data(), static_cast<int>(title.size()), core.GetTabWidth(), titleColumn);
 
     w.buffer += "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<html><head>"
                 "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
@@ -121,10 +141,13 @@ bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool coloured
                 "\" leftmargin=\"0\" topmargin=\"0\"><pre><font face=\"" + fontFace + "\" size=\"2\">";
 
     uint32_t lastText = kHtmlPageStart, lastBack = kHtmlPageStart;
-    const uint8_t* attr = core.GetAttrBuffer();
+    // The file's own characters: no tab fill, no soft breaks.
+    const int plainLength = length > 0 ? core.Plain().Length() : 0;
     if (!withLineNumbers) {
-        if (length > 0)
-            WriteRuns(w, core, 0, length, coloured, attr[0], lastText, lastBack);
+        int column = 0;
+        if (plainLength > 0)
+            WriteRuns(w, core, 0, plainLength, coloured, GetPlainAttrs(core, 0, 1).at(0), lastText, lastBack,
+                      column);
     } else {
         // The lines of the file are numbered, however they are wrapped.
         const int lines = core.FileLineCount();
@@ -135,7 +158,9 @@ bool ExportHtml(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool coloured
             std::snprintf(number, sizeof number, format, line.Value() + 1);
             w.buffer += HtmlColorTags(core, 0xEE, lastText, lastBack);
             w.buffer += number;
-            WriteRuns(w, core, core.FileLineStart(line), core.FileLineEnd(line), coloured, 0, lastText, lastBack);
+            int column = 0;
+            WriteRuns(w, core, core.PlainAt(core.FileLineStart(line)).Value(),
+                      core.PlainAt(core.FileLineEnd(line)).Value(), coloured, 0, lastText, lastBack, column);
             w.buffer += '\r';
             w.MaybeFlush();
         }

@@ -21,10 +21,12 @@ const uint32_t kHtmlLineStart = 0xFFFFFFFFu;
 // changed.
 std::string HtmlColorTags(const CColorEditCore& core, uint8_t attr, uint32_t& lastText, uint32_t& lastBack);
 
-// "&" to "&amp;", then "<" and ">"; a CR becomes LF, a tab and its fill
-// bytes become blanks (so the columns stay those of the editor) and soft
-// breaks are left out.
-void AppendHtmlText(std::string& out, const uint8_t* text, int length);
+// "&" to "&amp;", then "<" and ">" of plain text (the file's own
+// characters); a CR becomes LF and a tab the blanks up to its tab stop,
+// counted in the file's columns (however the editor wraps the line), so the
+// columns stay those of the file. column is the file column of text[0] and
+// is moved along.
+void AppendHtmlText(std::string& out, const char* text, int length, int tabWidth, int& column);
 
 // Writes the page for the core's text to path through a temporary and a
 // rename. Coloured (the owner's "Syntax" on), the whole text is coloured

@@ -1,6 +1,7 @@
 // The byte classifier and the line-start state that the helpers build on.
 #include "editor/syntax/lexer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "editor/syntax/lexical.h"
@@ -128,4 +129,75 @@ LexClass LexClassOnLine(const char* pos, const char* floor, const char* end)
 {
     LexState s = LexScan(LexLineStart(pos, floor), pos, pos + 1, LexState(), [](const char*, LexClass) {});
     return LexStep(s, pos, end);
+}
+
+void CLexCursor::Reset(const char* begin, const char* end)
+{
+    m_begin = begin;
+    m_end = end;
+    m_next = begin;
+    m_state = LexState();
+    m_last = kLexCode;
+}
+
+LexClass CLexCursor::ClassAt(const char* p)
+{
+    if (!m_begin || p < m_begin || p >= m_end)
+        return kLexCode;
+    if (p < m_next - 1) {
+        m_next = m_begin;
+        m_state = LexState();
+    }
+    while (m_next <= p)
+        m_last = LexStep(m_state, m_next++, m_end);
+    return m_last;
+}
+
+CLexRuns::CLexRuns(const char* text, int length)
+{
+    if (text && length > 0)
+        Feed(text, length, length, 0);
+}
+
+void CLexRuns::Add(int pos, LexClass c)
+{
+    if (c == kLexCode)
+        return;
+    if (!m_runs.empty() && m_runs.back().end == pos && m_runs.back().cls == c)
+        m_runs.back().end = pos + 1;
+    else
+        m_runs.push_back(Run{pos, pos + 1, c});
+}
+
+void CLexRuns::Feed(const char* piece, int n, int have, int at)
+{
+    const char* limit = piece + std::max(n, have);
+    for (int i = 0; i < n; ++i)
+        Add(at + i, LexStep(m_state, piece + i, limit));
+    m_length = std::max(m_length, at + n);
+}
+
+LexClass CLexRuns::At(int pos) const
+{
+    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), pos,
+                               [](int p, const Run& r) { return p < r.start; });
+    if (it == m_runs.begin())
+        return kLexCode;
+    --it;
+    return pos < it->end ? it->cls : kLexCode;
+}
+
+int CLexRuns::NextCode(int pos) const
+{
+    while (pos < m_length) {
+        auto it = std::upper_bound(m_runs.begin(), m_runs.end(), pos,
+                                   [](int p, const Run& r) { return p < r.start; });
+        if (it == m_runs.begin())
+            return pos;
+        --it;
+        if (pos >= it->end)
+            return pos;
+        pos = it->end;
+    }
+    return m_length;
 }

@@ -4,11 +4,14 @@
 // The lexical helpers never tokenise a whole text: they scan a line, or the
 // stretch between a bracket and its partner, with this scanner. It knows "//"
 // and "/* */" comments, string and character literals with backslash escapes,
-// and literals cut off by a line end. CR and LF end a line; a soft break
-// (byte 2) and the tab fill (byte 1) are ordinary characters here.
+// and literals cut off by a line end. CR and LF end a line. The scanner reads
+// plain text, the file's own characters: the editor hands it its text without
+// the layout (tab fill and soft breaks), so a row break never splits a
+// comment mark.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 enum LexClass : uint8_t {
     kLexCode = 0,
@@ -82,4 +85,65 @@ private:
     int m_open = -1;
     bool m_haveClose = false;
     int m_close = -1;
+};
+
+// The classes of one buffer asked in rising order (the hits of a search):
+// the scanner runs on from the last byte asked, so the whole buffer costs
+// one pass however many bytes are asked about. Asking about a byte before
+// the last one starts the pass again from the buffer's start.
+class CLexCursor {
+public:
+    CLexCursor() = default;
+    // [begin, end) is the buffer; end bounds the look-ahead.
+    CLexCursor(const char* begin, const char* end) { Reset(begin, end); }
+    void Reset(const char* begin, const char* end);
+    const char* Begin() const { return m_begin; }
+    const char* End() const { return m_end; }
+    // The class of the byte at p (begin <= p < end).
+    LexClass ClassAt(const char* p);
+    bool InsideComment(const char* p) { return IsLexComment(ClassAt(p)); }
+
+private:
+    const char* m_begin = nullptr;
+    const char* m_end = nullptr;
+    const char* m_next = nullptr; // the next byte to classify
+    LexState m_state;
+    LexClass m_last = kLexCode; // the class of the byte before m_next
+};
+
+// The classes of a whole text, kept as the runs that are not code: found by
+// one pass, then asked about any position in logarithmic time. The text is
+// fed in pieces from its start (Feed), so it need not be contiguous.
+class CLexRuns {
+public:
+    CLexRuns() = default;
+    // One pass over a contiguous text.
+    CLexRuns(const char* text, int length);
+
+    // Feeding: bytes [at, at + n) of piece, with the bytes up to
+    // piece + have (have >= n) visible for two-byte delimiters; pieces come
+    // in order and join without gaps.
+    void Feed(const char* piece, int n, int have, int at);
+    // The state after everything fed.
+    const LexState& State() const { return m_state; }
+
+    int Length() const { return m_length; }
+    // The class of the byte at pos (code outside the text).
+    LexClass At(int pos) const;
+    bool InsideComment(int pos) const { return IsLexComment(At(pos)); }
+    bool InsideLiteral(int pos) const { return IsLexLiteral(At(pos)); }
+    // The first position at or after pos whose class is code; the length
+    // when none.
+    int NextCode(int pos) const;
+
+private:
+    struct Run {
+        int start;
+        int end; // exclusive
+        LexClass cls;
+    };
+    void Add(int pos, LexClass c);
+    std::vector<Run> m_runs;
+    LexState m_state;
+    int m_length = 0;
 };

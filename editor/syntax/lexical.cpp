@@ -26,11 +26,10 @@ bool IsPreprocessorLine(const char* pos, const char* floor)
 {
     if (!pos || !floor || pos < floor)
         return false;
-    // The start of the file line: a soft break only lays the line out.
     const char* p = pos;
     while (p > floor && !IsLineEndByte(p[-1]))
         --p;
-    while (p < pos && (*p == ' ' || *p == '\t' || *p == 1 || *p == 2))
+    while (p < pos && (*p == ' ' || *p == '\t'))
         ++p;
     return *p == '#';
 }

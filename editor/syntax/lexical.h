@@ -3,8 +3,9 @@
 // comment opener or closer; bracket partners and brace balance; the class
 // that encloses a position; small clean-ups of declaration texts.
 //
-// Texts are byte buffers as the editor keeps them: CR (or LF) ends a line,
-// byte 2 is a soft break, byte 1 the fill behind a tab. A "floor" is the
+// Texts are plain byte buffers: a file's own characters, the editor's text
+// read through its plain reader (no tab fill, no soft breaks); CR (or LF)
+// ends a line. A "floor" is the
 // lowest byte a test may look at, normally the text start; the tests assume
 // that the text at the floor is code, not inside a comment or literal.
 // Buffers handed to the pointer forms must be NUL-terminated (the editor's
@@ -23,8 +24,7 @@ bool IsInsideString(const char* pos, const char* floor);
 // (the "/" of a closing "*/" is still inside, the byte after it is not).
 bool IsInsideComment(const char* pos, const char* floor);
 
-// True when the line that holds pos starts, after spaces and tabs (and the
-// tab fill), with "#". A soft break starts a line here.
+// True when the line that holds pos starts, after spaces and tabs, with "#".
 bool IsPreprocessorLine(const char* pos, const char* floor);
 
 // Offset of the "/" of the last "/*" at or before offset (the position counts
@@ -76,8 +76,8 @@ const char* FindLastClassName(const char* limit, std::string& name, const char* 
 // "!", its letters, digits and "_".
 std::string ClassNameAfter(const char* keyword);
 
-// Turns bytes 1, 2 and tabs into blanks and LF into CR, then reduces every
-// run of blanks to one. The char form works on a NUL-terminated text and
+// Turns tabs into blanks and LF into CR, then reduces every run of blanks
+// to one. The char form works on a NUL-terminated text and
 // returns its new length.
 void NormalizeBlanks(std::string& text);
 int NormalizeBlanks(char* text);

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/editctl/plain_attrs.h"
 #include "editor/syntax/lexer.h"
 #include "editor/syntax/lexical.h"
+#include "editor/syntax/plain_lex.h"
 
 int CommentAttribute(const CSyntaxTemplate* tmpl)
 {
@@ -20,6 +22,67 @@ static void Paint(uint8_t* attr, int from, int to, int colour)
         std::fill(attr + from, attr + to, static_cast<uint8_t>(colour));
 }
 
+// The plain text of a stretch of lines in a text core of its own, where the
+// keyword pass (the core's HighlightKeyword) and the comment passes colour
+// it; the colours then go back onto the laid-out text. A row break or a
+// tab's fill is never seen by any pass.
+struct CPlainWindow {
+    int from = 0;     // the plain position of text[0]
+    std::string text; // the plain characters
+    CTextState state;
+    CColorEditCore core;
+
+    bool Make(const CColorEditCore& source, int plainFrom, int plainTo)
+    {
+        from = plainFrom;
+        text = PlainSlice(source, plainFrom, plainTo);
+        // Tab width 1 and no wrap: the window's text is the plain text,
+        // byte for byte, without any layout.
+        core.AttachState(&state);
+        core.SetTabWidth(1);
+        return core.SetText(text.c_str()) == 1 && core.GetTextLength() == static_cast<int>(text.size());
+    }
+    uint8_t* Attr() const { return core.GetAttrBuffer(); }
+    // The window's colours onto the laid-out [start, end).
+    void PutBack(CColorEditCore& target, int start, int end) const
+    {
+        SetPlainAttrs(target, start, end, from, Attr(), static_cast<int>(text.size()));
+    }
+};
+
+// A keyword that colours between two strings looks back through the whole
+// text for an opener (a quote pair looks at its own line only).
+static bool IsQuotePair(const SyntaxKeyword& k);
+static bool LooksFarBack(const CSyntaxTemplate& tmpl)
+{
+    for (const SyntaxKeyword& k : tmpl.keywords)
+        if ((k.value & SYNTAX_BETWEEN_STRINGS) && !IsQuotePair(k))
+            return true;
+    return false;
+}
+
+// The window's first plain position for colouring from plain position at:
+// the line end before the line that holds it (the passes look at the byte
+// before a line), or the text start when keywords look back that far.
+static int LineStartBefore(const CColorEditCore& core, int at, bool wholeText)
+{
+    if (wholeText || at <= 0)
+        return 0;
+    const int line = core.PlainOffset(core.FileLineStart(core.FileLineAt(core.OffsetOfPlain(at))));
+    return std::max(0, line - 1);
+}
+
+// The window's end: through the line end behind the line that holds the
+// plain position before at.
+static int LineEndAfter(const CColorEditCore& core, int at)
+{
+    const int length = PlainLength(core);
+    if (at >= length)
+        return length;
+    const FileLine line = core.FileLineAt(core.OffsetOfPlain(at));
+    return std::min(length, core.PlainOffset(core.FileLineEnd(line)) + 1);
+}
+
 // A between-strings keyword made of one quote character twice ("\";\"" or
 // "';'") marks C literals: the closing quote is the first one not escaped by a
 // backslash, and a literal ends with its line. Quotes in comment colour open
@@ -32,13 +95,13 @@ static bool IsQuotePair(const SyntaxKeyword& k)
            k.text[0] == k.text[2] && (k.text[0] == '"' || k.text[0] == '\'');
 }
 
-static void ColourQuotedLiterals(CColorEditCore& core, char quote, int start, int end, int colour, int comment)
+static void ColourQuotedLiterals(const CPlainWindow& w, char quote, int start, int end, int colour, int comment)
 {
-    const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
-    uint8_t* attr = core.GetAttrBuffer();
-    const int length = core.GetTextLength();
-    // From the start of the line of the file: a literal runs on over soft
-    // breaks, so one may begin on an earlier display row.
+    const char* text = w.text.c_str();
+    uint8_t* attr = w.Attr();
+    const int length = static_cast<int>(w.text.size());
+    // From the start of the line: a literal may begin on an earlier display
+    // row of it.
     int i = start;
     while (i > 0 && text[i - 1] != '\r' && text[i - 1] != '\n')
         --i;
@@ -65,11 +128,11 @@ static void ColourQuotedLiterals(CColorEditCore& core, char quote, int start, in
 
 // The keywords in list order; afterwards every byte that was comment before
 // is comment again, so that no keyword, string included, colours over it.
-static void KeywordPass(CColorEditCore& core, const CSyntaxTemplate& tmpl, int start, int end)
+static void KeywordPass(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end)
 {
     if (start >= end)
         return;
-    uint8_t* attr = core.GetAttrBuffer();
+    uint8_t* attr = w.Attr();
     const int comment = CommentAttribute(&tmpl);
     std::vector<int> commentRuns; // [from, to) pairs
     if (comment >= 0) {
@@ -90,10 +153,10 @@ static void KeywordPass(CColorEditCore& core, const CSyntaxTemplate& tmpl, int s
         if (k.text.empty())
             continue;
         if (IsQuotePair(k))
-            ColourQuotedLiterals(core, k.text[0], start, end, k.value & SYNTAX_COLOR_MASK, comment);
+            ColourQuotedLiterals(w, k.text[0], start, end, k.value & SYNTAX_COLOR_MASK, comment);
         else
             // The core takes the last offset of the range, not the one behind it.
-            core.HighlightKeyword(k.text.c_str(), start, end - 1, static_cast<uint32_t>(k.value), comment);
+            w.core.HighlightKeyword(k.text.c_str(), start, end - 1, static_cast<uint32_t>(k.value), comment);
     }
     for (size_t r = 0; r < commentRuns.size(); r += 2)
         Paint(attr, commentRuns[r], commentRuns[r + 1], comment);
@@ -101,11 +164,21 @@ static void KeywordPass(CColorEditCore& core, const CSyntaxTemplate& tmpl, int s
 
 void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end)
 {
-    if (!tmpl || !core.GetTextBuffer())
+    if (!tmpl || !core.State().HasBuffers())
         return;
     start = std::max(0, start);
     end = std::min(end, core.GetTextLength());
-    KeywordPass(core, *tmpl, start, end);
+    if (start >= end)
+        return;
+    const int plainStart = core.PlainOffset(start), plainEnd = core.PlainOffset(end);
+    CPlainWindow w;
+    if (!w.Make(core, LineStartBefore(core, plainStart, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
+        return;
+    // The attributes there stay as they are, apart from the keywords.
+    const std::vector<uint8_t> old = GetPlainAttrs(core, plainStart, plainEnd);
+    std::copy(old.begin(), old.end(), w.Attr() + (plainStart - w.from));
+    KeywordPass(w, *tmpl, plainStart - w.from, plainEnd - w.from);
+    w.PutBack(core, start, end);
 }
 
 // Line comments of the lines from lineStart up to end: the first "//" in
@@ -133,12 +206,12 @@ static void ColourLineComments(const char* text, uint8_t* attr, int length, int 
 // The colouring of [start, end) once it is known whether start lies in a
 // block comment (and from where its closer may be searched) or in a line
 // comment begun before it (on an earlier display row of its line).
-static void ColourKnownStart(CColorEditCore& core, const CSyntaxTemplate& tmpl, int start, int end, bool inside,
+static void ColourKnownStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end, bool inside,
                              int closeFrom, bool inLineComment)
 {
-    const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
-    uint8_t* attr = core.GetAttrBuffer();
-    const int length = core.GetTextLength();
+    const char* text = w.text.c_str();
+    uint8_t* attr = w.Attr();
+    const int length = static_cast<int>(w.text.size());
     const int comment = CommentAttribute(&tmpl);
     if (inLineComment && !inside) {
         int lineEnd = start;
@@ -170,58 +243,7 @@ static void ColourKnownStart(CColorEditCore& core, const CSyntaxTemplate& tmpl, 
         pos = e + 2;
     }
     ColourLineComments(text, attr, length, start, end, comment);
-    KeywordPass(core, tmpl, start, end);
-}
-
-// A keyword that colours between two strings looks back through the whole
-// text for an opener (a quote pair looks at its own line only).
-static bool LooksFarBack(const CSyntaxTemplate& tmpl)
-{
-    for (const SyntaxKeyword& k : tmpl.keywords)
-        if ((k.value & SYNTAX_BETWEEN_STRINGS) && !IsQuotePair(k))
-            return true;
-    return false;
-}
-
-// Colouring a text that lies in chunks (after an edit) without making it
-// contiguous: the lines of the range are copied into a small text of their
-// own (from the CR before the first through the CR behind the last, as far
-// as any search of the colouring looks), coloured there with the comment
-// state from the index, and their attributes copied back.
-static void ColourFromChunks(CColorEditCore& core, const CSyntaxTemplate& tmpl, int start, int end, int lineStart,
-                             CCommentIndex* index)
-{
-    const CTextState& s = core.State();
-    int from = lineStart;
-    while (from > 0 && s.At(from - 1) != kCarriageReturn)
-        --from;
-    if (from > 0)
-        --from;
-    int to = end;
-    while (to < s.length && s.At(to) != kCarriageReturn)
-        ++to;
-    to = std::min(s.length, to + 1);
-
-    CTextState window;
-    const uint32_t capacity = (static_cast<uint32_t>(to - from) / kCapacityStep + 1) * kCapacityStep;
-    if (!window.store.Reset(capacity))
-        return;
-    window.capacity = capacity;
-    s.store.CopyOut(from, to, window.store.FlatText(), window.store.FlatAttr());
-    window.store.FlatWritten(to - from);
-    window.length = to - from;
-    window.lineCount = 1;
-    window.wrapWidth = s.wrapWidth;
-    CColorEditCore part;
-    part.AttachState(&window);
-    if (CommentAttribute(&tmpl) < 0 || tmpl.keywords.empty() || !index) {
-        KeywordPass(part, tmpl, lineStart - from, end - from);
-    } else {
-        const LexState state = index->StateBefore(s.store, s.version, start);
-        ColourKnownStart(part, tmpl, start - from, end - from, state.cls == kLexBlockComment,
-                         start - from + (state.opening ? 1 : 0), state.cls == kLexLineComment);
-    }
-    core.State().store.SetAttrs(from, to, window.store.FlatAttr());
+    KeywordPass(w, tmpl, start, end);
 }
 
 int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end, CCommentIndex* index)
@@ -235,49 +257,34 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     end = std::min(end, length);
     if (start >= end)
         return -1;
-    const CTextState& s = core.State();
-    if (!s.HasBuffers())
+    if (!core.State().HasBuffers())
         return 0;
-    // The start of the display row: painting goes by rows.
-    const int lineStart = core.RowStart(core.RowAt(start));
-    const int comment = CommentAttribute(tmpl);
-    // Without comments no state is needed; with them, the index has it.
-    const bool stateKnown = comment < 0 || (tmpl && tmpl->keywords.empty()) || index;
-    if (!s.store.FlatCurrent() && (!tmpl || (stateKnown && !LooksFarBack(*tmpl)))) {
-        core.State().store.FillAttrs(start, end, 0);
-        if (tmpl)
-            ColourFromChunks(core, *tmpl, start, end, lineStart, index);
+    if (!tmpl) {
+        SetPlainAttrs(core, start, end, 0, nullptr, 0); // colour 0 throughout
         return 0;
     }
-    const char* text = reinterpret_cast<const char*>(core.GetTextBuffer());
-    uint8_t* attr = core.GetAttrBuffer();
-    Paint(attr, start, end, 0);
-    if (!tmpl)
+    // The start of the display row: painting goes by rows.
+    const int rowStart = core.RowStart(core.RowAt(start));
+    const int plainStart = core.PlainOffset(start), plainEnd = core.PlainOffset(end);
+    const int plainRow = core.PlainOffset(rowStart);
+    const int comment = CommentAttribute(tmpl);
+    CPlainWindow w;
+    if (!w.Make(core, LineStartBefore(core, plainRow, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
         return 0;
     if (comment < 0 || tmpl->keywords.empty()) {
-        KeywordPass(core, *tmpl, lineStart, end);
+        KeywordPass(w, *tmpl, plainRow - w.from, plainEnd - w.from);
+        w.PutBack(core, std::min(rowStart, start), end);
         return 0;
     }
-
-    bool inside, inLineComment;
-    int closeFrom = start;
-    if (index) {
-        const LexState st = index->StateBefore(text, length, core.State().version, start);
-        inside = st.cls == kLexBlockComment;
-        inLineComment = st.cls == kLexLineComment;
-        // The "*" of the opener never begins its closer.
-        if (st.opening)
-            closeFrom = start + 1;
-    } else {
-        const int open = FindLastCommentOpen(start, 0, text);
-        inside = open >= 0 && FindLastCommentClose(start, open + 2, text) < 0;
-        if (inside)
-            closeFrom = std::max(start, open + 2);
-        // A "//" on an earlier display row of the line.
-        inLineComment = !inside && start > 0 && !IsLineEndByte(text[start - 1]) &&
-                        LexStateBefore(text + start, text).cls == kLexLineComment;
-    }
-    ColourKnownStart(core, *tmpl, start, end, inside, closeFrom, inLineComment);
+    // Whether the start lies in a comment: from the index, or from one pass
+    // over the plain text before it.
+    CCommentIndex own;
+    const LexState st = (index ? index : &own)->StateBefore(core, plainStart);
+    const int at = plainStart - w.from;
+    // The "*" of the opener never begins its closer.
+    ColourKnownStart(w, *tmpl, at, plainEnd - w.from, st.cls == kLexBlockComment, at + (st.opening ? 1 : 0),
+                     st.cls == kLexLineComment);
+    w.PutBack(core, start, end);
     return 0;
 }
 
@@ -285,8 +292,9 @@ int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool col
                      CCommentIndex* index)
 {
     if (paintStart != -1) {
+        // Plain positions before the first changed byte did not move.
         if (index)
-            index->TextChanged(paintStart);
+            index->TextChanged(core.PlainOffset(paintStart));
         paintStart = core.RowStart(core.RowAt(paintStart));
     }
     if (colouring)

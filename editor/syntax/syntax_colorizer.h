@@ -13,9 +13,12 @@
 // Colours [start, end) of the core's text; start -1 means the first visible
 // line (m_nTopOffset), end -1 the end of the visible page. Result -1 when
 // the resolved start is not below the end, else 0. Without a template the
-// range is only cleared to colour 0. With an index, whether the range starts
-// inside a block comment is answered from it instead of a search back
-// through the text.
+// range is only cleared to colour 0. The text is read as plain text (its own
+// characters), so a row break never cuts a comment mark; the colours go
+// back onto the laid-out bytes (a tab's fill and a soft break take the
+// colour of the character before them). With an index, whether the range
+// starts inside a comment is answered from it; without one, from one pass
+// over the plain text before the range: whoever colours often keeps one.
 int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end,
                   CCommentIndex* index = nullptr);
 

@@ -9,9 +9,7 @@ static int NormalizeBytes(char* text, int length)
     int out = 0;
     for (int i = 0; i < length; ++i) {
         char c = text[i];
-        if (c == 2)
-            continue; // a soft break only lays the text out
-        if (c == 1 || c == '\t')
+        if (c == '\t')
             c = ' ';
         else if (c == '\n')
             c = '\r';

@@ -40,7 +40,7 @@ bool IsAllLower(const std::string& text)
 int ClassifyNumber(const std::string& text)
 {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == 1 || text[i] == '-'))
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '-'))
         ++i;
     size_t end = text.find(' ', i);
     if (end == std::string::npos)
@@ -71,7 +71,7 @@ int ClassifyNumber(const std::string& text)
 
 // Blanks, tabs and the bytes that only lay the text out (tab fill, soft
 // breaks): a directive line starts with nothing else before its "#".
-static bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == 1 || c == 2; }
+static bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
 
 // The offset of the word behind the "#" when the "#" at pos starts a
 // conditional directive line, else -1.

@@ -31,6 +31,8 @@ struct CRecursiveFileFind::Loaded {
     const char* firstHit = nullptr;
     std::string path;
     CLineCounter lines;
+    // The classes of the file's bytes as far as the comment test read them.
+    CLexCursor comments;
 };
 
 namespace {
@@ -157,7 +159,7 @@ int CRecursiveFileFind::Walk()
         if (text_.empty())
             return 1;
         const char* data = loaded_->buffer.data();
-        loaded_->firstHit = pattern_.Find(data, data, data + loaded_->size);
+        loaded_->firstHit = pattern_.Find(data, data, data + loaded_->size, &loaded_->comments);
         if (loaded_->firstHit)
             return 1;
     }
@@ -174,6 +176,7 @@ bool CRecursiveFileFind::LoadFile(const std::string& path)
     s.firstHit = nullptr;
     s.path = path;
     s.lines.Reset(s.buffer.data());
+    s.comments.Reset(s.buffer.data(), s.buffer.data() + s.size);
     return true;
 }
 
@@ -185,7 +188,7 @@ const char* CRecursiveFileFind::FindNextHit(int* line, int* column)
     if (s.firstHit && s.readPos == 0)
         hit = s.firstHit;
     else if (!text_.empty())
-        hit = pattern_.Find(data + s.readPos, data, data + s.size);
+        hit = pattern_.Find(data + s.readPos, data, data + s.size, &s.comments);
     s.firstHit = nullptr;
     if (!hit) {
         *line = *column = -1;

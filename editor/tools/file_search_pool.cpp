@@ -1,7 +1,7 @@
 #include "editor/tools/file_search_pool.h"
 
 #include "editor/syntax/file_mask.h"
-#include "editor/syntax/lexical.h"
+#include "editor/syntax/lexer.h"
 #include "editor/tools/file_finder.h"
 #include "editor/tools/file_walk.h"
 
@@ -250,15 +250,16 @@ bool SearchFileData(const CSearchPattern& pattern, size_t textLength, bool comme
     const char* lastText = nullptr;
     size_t lastLength = 0;
     const char* from = data;
-    // A piece at a time, or a hit at a time (the comment test of a hit
-    // reads the file from its start), with a look at the stop test before
-    // each: a cancel is seen within a large file.
+    // The comment test classifies the file in one pass, however many hits.
+    CLexCursor comments(data, end);
+    // A piece at a time, or a hit at a time, with a look at the stop test
+    // before each: a cancel is seen within a large file.
     for (;;) {
         if (stopped())
             return false;
         const char* limit = static_cast<size_t>(end - from) > kStopCheckBytes ? from + kStopCheckBytes : end;
         const char* next = limit;
-        const char* p = pattern.Find(from, data, end, limit, &next);
+        const char* p = pattern.Find(from, data, end, limit, &next, &comments);
         if (!p) {
             if (limit == end)
                 return true;
@@ -267,7 +268,7 @@ bool SearchFileData(const CSearchPattern& pattern, size_t textLength, bool comme
         }
         CFileHits::Hit hit;
         lines.Locate(p, &hit.line, &hit.column);
-        hit.inComment = commentTest && IsInsideComment(p, data);
+        hit.inComment = commentTest && comments.InsideComment(p);
         const char* text;
         HitLineText(p, data, end, &text, &hit.length);
         if (text != lastText || hit.length != lastLength) {

@@ -2,7 +2,7 @@
 
 #include "editor/editctl/break_count.h"
 #include "editor/editctl/line_end.h"
-#include "editor/syntax/lexical.h"
+#include "editor/syntax/lexer.h"
 #include "editor/tools/search_request.h"
 
 #include <cstring>
@@ -108,16 +108,21 @@ const char* CSearchPattern::FindCandidate(const char* p, const char* last) const
     return nullptr;
 }
 
-const char* CSearchPattern::Find(const char* from, const char* begin, const char* end) const
+const char* CSearchPattern::Find(const char* from, const char* begin, const char* end, CLexCursor* comments) const
 {
-    return Find(from, begin, end, end);
+    return Find(from, begin, end, end, nullptr, comments);
 }
 
 const char* CSearchPattern::Find(const char* from, const char* begin, const char* end, const char* limit,
-                                 const char** next) const
+                                 const char** next, CLexCursor* comments) const
 {
     if (next)
         *next = limit > from ? limit : from;
+    CLexCursor own;
+    if (!comments)
+        comments = &own;
+    if (comments->Begin() != begin || comments->End() != end)
+        comments->Reset(begin, end);
     const size_t length = folded_.size();
     if (!from || length == 0 || from < begin || end < from || static_cast<size_t>(end - from) < length)
         return nullptr;
@@ -143,7 +148,7 @@ const char* CSearchPattern::Find(const char* from, const char* begin, const char
                 continue;
             }
         }
-        if ((flags_ & kSearchSkipComments) && IsInsideComment(p, begin)) {
+        if ((flags_ & kSearchSkipComments) && comments->InsideComment(p)) {
             ++p;
             continue;
         }

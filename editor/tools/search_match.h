@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/syntax/lexer.h"
+
 // A search text prepared once for many buffers. Case-blind folds the ASCII
 // letters only; every other byte, those above 127 included, matches itself
 // alone. Candidates are found eight windows at a time, by the text's first
@@ -16,15 +18,20 @@ public:
     CSearchPattern() = default;
     CSearchPattern(const char* text, size_t length, uint32_t flags);
 
-    // The first hit in [from, end), or null; as FindSearchText below.
-    const char* Find(const char* from, const char* begin, const char* end) const;
+    // The first hit in [from, end), or null; as FindSearchText below. With
+    // the comment test, comments holds the classes of the buffer as far as
+    // earlier searches read it, so that stepping through the hits of one
+    // buffer costs one pass over it (null: read from begin for this search);
+    // it starts again by itself for another buffer, and must be Reset when
+    // the same buffer is filled anew.
+    const char* Find(const char* from, const char* begin, const char* end, CLexCursor* comments = nullptr) const;
     // The same, for hits that start before limit (from <= limit <= end):
     // a long buffer searched piece by piece, the bytes behind a piece still
     // deciding whether a hit at its end is a whole word. Without a hit,
     // *next (when given) is where the search goes on: limit, or behind a
     // candidate that failed the whole-word test across it.
     const char* Find(const char* from, const char* begin, const char* end, const char* limit,
-                     const char** next = nullptr) const;
+                     const char** next = nullptr, CLexCursor* comments = nullptr) const;
 
 private:
     const char* FindCandidate(const char* p, const char* last) const;

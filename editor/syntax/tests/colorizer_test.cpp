@@ -197,7 +197,7 @@ TEST_F(ColourTest, CommentIndexAgreesWithSearch)
     CCommentIndex index;
     CColorEditCore plain;
     auto compare = [&](int line) {
-        ASSERT_EQ(plain.SetText(reinterpret_cast<const char*>(core.GetTextBuffer())), 1);
+        ASSERT_EQ(plain.SetText(core.Plain().Slice(PlainPos(0), core.Plain().End()).c_str()), 1);
         const int from = core.RowStart(DisplayRow(line));
         const int to = core.RowStart(DisplayRow(line + 40));
         ColorizeRange(core, c.get(), from, to, &index);

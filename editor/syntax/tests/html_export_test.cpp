@@ -245,7 +245,8 @@ TEST_F(HtmlTest, ColourTagsAndEscaping)
 
     std::string out;
     const std::string text = "a & b < c > d \"q\"";
-    AppendHtmlText(out, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size()));
+    int column = 0;
+    AppendHtmlText(out, text.data(), static_cast<int>(text.size()), 4, column);
     EXPECT_EQ(out, "a &amp; b &lt; c &gt; d \"q\"");
 }
 

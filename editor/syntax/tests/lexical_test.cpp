@@ -9,8 +9,8 @@
 namespace {
 
 // A text with one "`" that marks the position under test; the mark is
-// removed. "\r" ends lines as in the editor, "\x02" is a soft break and
-// "\x01" tab fill.
+// removed. "\r" ends lines as in the editor; the texts are plain (the
+// file's own characters), as the editor's plain reader hands them.
 struct Marked {
     std::string text;
     int pos = -1;
@@ -52,7 +52,6 @@ const PosCase kStringCases[] = {
     {"string_of_previous_line", "s = \"a\";\rx`y", false},
     {"unterminated_ends_with_line", "s = \"a\r`x", false},
     {"lf_ends_line", "s = \"a\n`b", false},
-    {"across_soft_break", "s = \"a\x02`b\";", true},
 };
 
 class StringTest : public ::testing::TestWithParam<PosCase> {};
@@ -79,7 +78,6 @@ const PosCase kCommentCases[] = {
     {"multi_line_with_apostrophes", "/* don't\r  it's `x\r*/", true},
     {"after_multi_line_with_apostrophes", "/* it's\r it's */ `x", false},
     {"after_multi_line_closer_with_quote", "/* say \"hi\r it's */ `x", false},
-    {"soft_break_does_not_end_line_comment", "// a\x02" "b`c", true},
     {"slash_star_slash_does_not_close", "/*/ `x", true},
     {"block_ends_before_line", "/* a */\r`x", false},
     {"opener_on_earlier_line_behind_comment", "/* a\r// /* b\r`c", true},
@@ -99,11 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommentTest, ::testing::ValuesIn(kCommentCases),
 
 const PosCase kPreprocessorCases[] = {
     {"directive", "  #define `X 1", true},
-    {"tab_and_fill_before_hash", "\t\x01#if `X", true},
+    {"tab_before_hash", "\t#if `X", true},
     {"hash_inside_line", "x # `y", false},
-    // A soft break only lays the line out: the line still starts with "abc".
-    {"hash_after_soft_break_inside_a_line", "abc\x02#`x", false},
-    {"soft_break_in_the_indent", "  \x02#`x", true},
     {"next_line_is_not", "#if X\r`y", false},
 };
 
@@ -180,7 +175,6 @@ const BracketCase kClosingCases[] = {
     {"line_comment_skipped", "`{ // }\r^}", true},
     {"other_kinds_ignored", "`( [ ^) ]", true},
     {"missing", "`( a ( b )", true},
-    {"soft_break_and_fill", "`{\x01\x01\x02^}", true},
     {"apostrophe_in_multi_line_comment", "`{\r/* it's\r } */\r^}", true},
     {"escaped_quote_in_string", "`{ s = \"\\\"}\"; ^}", true},
     {"not_a_bracket", "`x ( )", true},
@@ -208,7 +202,6 @@ const BracketCase kOpeningCases[] = {
     {"block_comment_over_lines_skipped", "^{\r/* {\r it's { */\r`}", true},
     {"missing", "a ) `)", true},
     {"crlf_lines", "^{\r\n a;\r\n`}", true},
-    {"soft_break_and_fill", "^[\x01\x02`]", true},
 };
 
 class OpeningBracketTest : public ::testing::TestWithParam<BracketCase> {};
@@ -272,8 +265,7 @@ TEST(ClassNameTest, LastClassInCode)
 
 TEST(CleanupTest, NormalizeBlanks)
 {
-    // A soft break stands between characters of the file: it goes.
-    std::string s = "unsigned\t\x01\x01  int *\x02p\x02tr\nq";
+    std::string s = "unsigned\t  int *ptr\nq";
     NormalizeBlanks(s);
     EXPECT_EQ(s, "unsigned int *ptr\rq");
     char buf[] = "a \t b\n";

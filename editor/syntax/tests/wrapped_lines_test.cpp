@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "editor/editctl/plain_attrs.h"
 #include "editor/editctl/undo_record.h"
 #include "editor/syntax/brace_goto.h"
 #include "editor/syntax/c_comment.h"
@@ -52,36 +53,27 @@ protected:
         before = Plain();
     }
 
-    // The offset of a position in the file's text, counted here.
-    int OffsetOf(int plain) const
-    {
-        int seen = 0;
-        for (int i = 0; i < core.GetTextLength(); ++i) {
-            const uint8_t b = core.GetTextBuffer()[i];
-            if (b == kFillByte || b == kSoftBreak)
-                continue;
-            if (seen++ == plain)
-                return i;
-        }
-        return core.GetTextLength();
-    }
+    // The offset of a position in the file's text.
+    int OffsetOf(int plain) const { return core.OffsetAt(PlainPos(plain)); }
     // The file's text as it stands: the buffer without fill and soft breaks.
     std::string Plain() const { return Marked(-1, -1); }
     // ... with the caret and the anchor marked.
     std::string Marked() const { return Marked(state.selStart, state.selEnd); }
     std::string Marked(int caret, int anchor) const
     {
-        std::string out;
-        for (int i = 0; i <= core.GetTextLength(); ++i) {
-            if (i == caret)
-                out += '|';
-            if (i == anchor && anchor != caret)
-                out += '^';
-            if (i == core.GetTextLength())
-                break;
-            const uint8_t b = core.GetTextBuffer()[i];
-            if (b != kFillByte && b != kSoftBreak)
-                out += static_cast<char>(b);
+        // The marks at their plain places (the caret before the plain
+        // character it stands before).
+        std::string out = core.Plain().Slice(PlainPos(0), core.Plain().End());
+        const int c = caret < 0 ? -1 : core.PlainAt(caret).Value();
+        const int a = anchor < 0 || anchor == caret ? -1 : core.PlainAt(anchor).Value();
+        if (c >= 0 && a >= 0 && a > c) {
+            out.insert(static_cast<size_t>(a), 1, '^');
+            out.insert(static_cast<size_t>(c), 1, '|');
+        } else {
+            if (c >= 0)
+                out.insert(static_cast<size_t>(c), 1, '|');
+            if (a >= 0)
+                out.insert(static_cast<size_t>(a), 1, '^');
         }
         return out;
     }
@@ -263,11 +255,8 @@ protected:
     std::string PlainAttrs(int from)
     {
         std::string out;
-        for (int i = OffsetOf(from); i < core.GetTextLength(); ++i) {
-            const uint8_t b = core.GetTextBuffer()[i];
-            if (b != kFillByte && b != kSoftBreak)
-                out += "0123456789ABCDEF"[core.GetAttrBuffer()[i] & 0x0F];
-        }
+        for (uint8_t a : GetPlainAttrs(core, from, core.Plain().Length()))
+            out += "0123456789ABCDEF"[a & 0x0F];
         return out;
     }
     SyntaxTemplatePtr tmpl;
@@ -294,7 +283,7 @@ TEST_F(WrappedColours, ARowRepaintedAloneKeepsTheCommentAndStringOfItsLine)
             // Only the last row is painted again: its bytes keep their colour.
             const int lastRow = core.RowStart(DisplayRow(core.RowCount() - 1));
             ASSERT_GT(lastRow, 0);
-            core.State().store.FillAttrs(lastRow, core.GetTextLength(), 0);
+            core.ClearColorRange(lastRow, core.GetTextLength());
             RecolourForPaint(core, tmpl.get(), true, lastRow, withIndex ? &index : nullptr);
             EXPECT_EQ(PlainAttrs(0), c.attrs) << Layout();
         }

@@ -7,6 +7,7 @@
 #include "editor/syntax/line_columns.h"
 #include "editor/syntax/line_tools.h"
 #include "editor/syntax/plain_edits.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/text_macro.h"
 #include "editor/syntax/text_tools.h"
 #include "editor/syntax/undo_step.h"
@@ -26,7 +27,7 @@ namespace {
 
 bool IsBlankByte(unsigned char b)
 {
-    return b == ' ' || b == kTab || b == kFillByte;
+    return b == ' ' || b == kTab;
 }
 
 const char* const kDirectiveIf = "if";
@@ -119,7 +120,7 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
     m_strWord.clear();
     m_nWordOffset = -1;
     if (selection) {
-        m_strWord = core.GetSelText();
+        m_strWord = SelectedPlain(core);
         m_nWordOffset = SelStart();
     } else {
         GetWordAtPoint(point, m_nWordOffset, m_strWord);
@@ -156,40 +157,32 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
     bool gotoEnabled = true;
     char gotoBracket = 0;
     if (!selection) {
+        // The caret's line of the file in its own characters.
         const int caret = SelStart();
-        const int lineStart = core.FileLineStart(core.FileLineAt(caret));
         m_braceState.brace = BraceGotoTarget{0, caret};
         if (!settings.supressComments) {
-            for (int i = std::min(caret, Len() - 1); i >= lineStart; --i) {
-                const unsigned char b = ByteAt(i);
-                if (b == '{') {
-                    m_braceState.brace = BraceGotoTarget{1, i + 1};
-                    break;
-                }
-                if (b == '}') {
-                    m_braceState.brace = BraceGotoTarget{-1, i};
-                    break;
-                }
-            }
+            char b = 0;
+            const int at = NearestOnLine(core, caret, "{}", false, &b);
+            if (at >= 0)
+                m_braceState.brace = b == '{' ? BraceGotoTarget{1, at + 1} : BraceGotoTarget{-1, at};
         }
         gotoEnabled = false;
-        for (int i = std::min(caret, Len() - 1); i >= lineStart; --i) {
-            const char b = static_cast<char>(ByteAt(i));
-            char open, close;
-            if (!BracketPair(b, open, close))
-                continue;
+        char b = 0;
+        const int at = NearestOnLine(core, caret, "()[]{}", false, &b);
+        if (at >= 0) {
+            char open = 0, close = 0;
+            BracketPair(b, open, close);
             char buffer[40];
             if (b == open) {
-                m_braceState.bracket = BraceGotoTarget{1, i + 1};
+                m_braceState.bracket = BraceGotoTarget{1, at + 1};
                 std::snprintf(buffer, sizeof buffer, "Goto to closing %c-Brace", b);
             } else {
-                m_braceState.bracket = BraceGotoTarget{-1, i};
+                m_braceState.bracket = BraceGotoTarget{-1, at};
                 std::snprintf(buffer, sizeof buffer, "Goto to opening %c-Brace", b);
             }
             gotoText = buffer;
             gotoEnabled = true;
             gotoBracket = b;
-            break;
         }
     }
     add(ID_EDIT_SELECTBRACE, "Select Brace Range ");
@@ -224,7 +217,12 @@ HMENU CNColorEditCtrl::BuildContextMenu(POINT point)
     if (!m_strWord.empty() && m_nWordOffset >= 0) {
         std::string name = m_strWord;
         const int s = m_nWordOffset;
-        if ((s >= 1 && ByteAt(s - 1) == '.') || (s >= 2 && ByteAt(s - 2) == '-' && ByteAt(s - 1) == '>'))
+        // The characters before the word in the plain text.
+        const CPlainText plain = core.Plain();
+        const PlainPos at = core.PlainAt(s);
+        const char c1 = at.Value() >= 1 ? static_cast<char>(plain.At(at - 1)) : 0;
+        const char c2 = at.Value() >= 2 ? static_cast<char>(plain.At(at - 2)) : 0;
+        if (c1 == '.' || (c2 == '-' && c1 == '>'))
             name = "." + m_strWord;
         CSymbolHitLists hits;
         if (Shell().LookupSymbols(name, hits) > 0) {
@@ -268,26 +266,20 @@ void CNColorEditCtrl::AddExtendedEntries(HMENU menu, POINT point)
         m_strFillText = clip.substr(0, clip.find_first_of("\r\n"));
     AppendMenuA(menu, MF_STRING, ID_EDIT_FILLCOLUMN, "Fill selected Column");
     AppendMenuA(menu, MF_STRING, ID_EDIT_NUMBERCOLUMN, "Number selected Column (Strg=HEX)");
-    if (selection && !readOnly && !IsInComment(reinterpret_cast<const char*>(Buf()) + SelStart()))
+    if (selection && !readOnly && !IsInComment(SelStart()))
         AppendMenuA(menu, MF_STRING, ID_EDIT_SETCCOMMENT, "Set C-comment");
     AppendMenuA(menu, MF_STRING, ID_EDIT_PROPERTIES, "Properties");
 
-    // Right of the end of an existing display row.
+    // Right of the end of an existing line of the file: its last row.
     const DisplayRow row(core.m_nTopLine + point.y / std::max(1, m_nCharHeight));
-    if (row.Value() < core.RowCount() && point.x / std::max(1, m_nCharWidth) + HPos() > RowLength(row))
+    if (EndsFileLine(row) && point.x / std::max(1, m_nCharWidth) + HPos() > RowLength(row))
         AppendMenuA(menu, MF_STRING, ID_EDIT_LINEENDTOMOUSE, "Set line end to mouse position");
 
     // A conditional directive on the caret's line.
-    const int lineStart = core.FileLineStart(core.FileLineAt(SelStart()));
-    int i = lineStart;
-    while (i < Len() && IsBlankByte(ByteAt(i)))
-        ++i;
-    if (ByteAt(i) == '#') {
-        int w = i + 1;
-        while (w < Len() && IsBlankByte(ByteAt(w)))
-            ++w;
-        const char a = static_cast<char>(ByteAt(w)), b = static_cast<char>(ByteAt(w + 1));
-        m_nDirectiveOffset = i;
+    char a = 0, b = 0;
+    const int hash = TextDirectiveOnLine(core, SelStart(), a, b);
+    if (hash >= 0) {
+        m_nDirectiveOffset = hash;
         if (a == 'i') {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
             AppendMenuA(menu, MF_STRING, ID_DIRECTIVE_ENDIF, "Search matching #endif");
@@ -305,7 +297,7 @@ void CNColorEditCtrl::AddExtendedEntries(HMENU menu, POINT point)
         }
     }
     if (selection) {
-        const int kind = ClassifyNumber(core.GetSelText());
+        const int kind = ClassifyNumber(SelectedPlain(core));
         if (kind == 1) {
             AppendMenuA(menu, MF_STRING, ID_NUMBER_TOHEX, "Convert to Hex-number");
             AppendMenuA(menu, MF_STRING, ID_NUMBER_TODEC, "Convert to Dec-number");
@@ -423,7 +415,7 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
         record();
         GoToMatchingBrace(m_braceState.bracket.direction);
         if (keys & KEYMOD_SHIFT)
-            HighlightBracePair(static_cast<char>(ByteAt(SelStart())));
+            HighlightBracePair(TextCharAt(Core(), SelStart()));
         NotifyParent();
         break;
     case ID_MACRO_EDIT: {
@@ -568,7 +560,8 @@ void CNColorEditCtrl::ConvertNumber(bool toHex)
 {
     if (SelEnd() <= SelStart() || State().readOnly || ColumnMode())
         return;
-    const std::string selected = Core().GetSelText();
+    // The selection's own characters.
+    const std::string selected = SelectedPlain(Core());
     size_t i = 0;
     while (i < selected.size() && IsBlankByte(static_cast<unsigned char>(selected[i])))
         ++i;
@@ -601,13 +594,13 @@ void CNColorEditCtrl::ConvertNumber(bool toHex)
 
 void CNColorEditCtrl::SelectDirective(UINT id)
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    if (!text)
+    if (!State().HasBuffers())
         return;
     CColorEditCore& core = Core();
     const bool forward = id == ID_DIRECTIVE_ENDIF || id == ID_DIRECTIVE_NEXTELSE;
     const char* target = id == ID_DIRECTIVE_IF ? kDirectiveIf : id == ID_DIRECTIVE_ENDIF ? kDirectiveEndif : kDirectiveElse;
-    const int found = FindMatchingDirective(m_nDirectiveOffset, text, Len(), target, forward ? 1 : -1);
+    // Searched in the plain text: a row break never hides a directive.
+    const int found = TextFindMatchingDirective(core, m_nDirectiveOffset, target, forward ? 1 : -1);
     if (found < 0)
         return;
     // From the start of the first line to the end of the last, as lines of
@@ -630,18 +623,30 @@ int CNColorEditCtrl::RowLength(DisplayRow row)
     return std::max(0, end - start);
 }
 
-// On the clicked display row: blanks up to the clicked column.
+// Whether the display row is the last row of its file line (a line of the
+// file ends on it).
+bool CNColorEditCtrl::EndsFileLine(DisplayRow row)
+{
+    CColorEditCore& core = Core();
+    if (row.Value() < 0 || row.Value() >= core.RowCount())
+        return false;
+    return row.Value() + 1 >= core.RowCount() || core.FileLineOfRow(row + 1) != core.FileLineOfRow(row);
+}
+
+// On the clicked display row, when a line of the file ends there: blanks
+// up to the clicked column at the line's end. A row that a wrap breaks
+// inside a line is left alone: blanks there would stand inside the line.
 void CNColorEditCtrl::SetLineEndToMouse()
 {
     CColorEditCore& core = Core();
     const DisplayRow row(core.m_nTopLine + m_ptClicked.y / std::max(1, m_nCharHeight));
-    if (row.Value() >= core.RowCount() || State().readOnly)
+    if (!EndsFileLine(row) || State().readOnly)
         return;
     const int length = RowLength(row);
     const int column = m_ptClicked.x / std::max(1, m_nCharWidth) + HPos();
     if (column <= length)
         return;
-    const int at = core.RowStart(row) + length;
+    const int at = core.FileLineEnd(core.FileLineOfRow(row));
     core.SetSel(at, at, false, false);
     if (!InsertAtCaret(core, std::string(static_cast<size_t>(column - length), ' '), kInsertRecordUndo))
         return;
@@ -726,7 +731,7 @@ void CNColorEditCtrl::NumberSelectedColumn(int keysAtStart)
 // After a fill or numbers at a column of the lines: recolour and repaint.
 void CNColorEditCtrl::AfterColumnCommand()
 {
-    m_commentIndex.TextChanged(Core().FileLineStart(Core().SelectedFileLines().first));
+    m_commentIndex.TextChanged(Core().PlainOffset(Core().FileLineStart(Core().SelectedFileLines().first)));
     SendMessage(EDN_RECOLOUR, 0, 0);
     AfterEdit(-1);
 }
@@ -736,41 +741,29 @@ void CNColorEditCtrl::AfterColumnCommand()
 
 int CNColorEditCtrl::HighlightBracePair(char bracket)
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
     char open, close;
-    if (!text || !BracketPair(bracket, open, close))
+    if (!State().HasBuffers() || !BracketPair(bracket, open, close))
         return -1;
+    CColorEditCore& core = Core();
     const bool skip = EditorSettings().supressComments != 0;
     const BraceGotoTarget& state = m_braceState.brace;
     int first = -1, last = -1;
-    auto closing = [&](int at) {
-        const char* p = FindClosingBracket(text + at, skip, text);
-        return p ? static_cast<int>(p - text) : -1;
-    };
-    if (state.direction > 0 && state.offset > 0 && state.offset <= Len() && text[state.offset - 1] == open) {
-        first = state.offset - 1;
-        last = closing(first);
-    } else if (state.direction < 0 && state.offset >= 0 && state.offset < Len() && text[state.offset] == close) {
+    // The brackets are read in the plain text: the one before an offset
+    // behind an opening bracket is the bracket itself, whatever layout
+    // stands between.
+    const int before = state.offset > 0 ? core.OffsetAt(core.PlainAt(state.offset) - 1) : -1;
+    if (state.direction > 0 && before >= 0 && TextCharAt(core, before) == open) {
+        first = before;
+        last = TextBracketPartner(core, first, skip);
+    } else if (state.direction < 0 && state.offset >= 0 && state.offset < Len() &&
+               TextCharAt(core, state.offset) == close) {
         last = state.offset;
-        const char* p = FindOpeningBracket(text + last, skip, text);
-        first = p ? static_cast<int>(p - text) : -1;
+        first = TextBracketPartner(core, last, skip);
     } else {
-        // The innermost pair around the position: the brackets still open
-        // there, found in one pass from the text start.
-        std::vector<int> opened;
-        const int to = std::max(0, std::min(state.offset, Len()));
-        LexScan(text, text + to, text + Len(), LexState{}, [&](const char* p, LexClass c) {
-            if (IsLexLiteral(c) || (skip && IsLexComment(c)))
-                return;
-            if (*p == open)
-                opened.push_back(static_cast<int>(p - text));
-            else if (*p == close && !opened.empty())
-                opened.pop_back();
-        });
-        if (!opened.empty()) {
-            first = opened.back();
-            last = closing(first);
-        }
+        // The innermost pair around the position.
+        first = TextEnclosingBracket(core, std::max(0, std::min(state.offset, Len())), open, skip);
+        if (first >= 0)
+            last = TextBracketPartner(core, first, skip);
     }
     if (first < 0 || last < 0)
         return -1;
@@ -794,7 +787,7 @@ void CNColorEditCtrl::SetCCommentWithKeys(int keys)
     const int from = ::SetCComment(Core(), (keys & KEYMOD_CTRL) != 0, (keys & KEYMOD_ALT) != 0);
     if (from < 0)
         return;
-    m_commentIndex.TextChanged(from);
+    m_commentIndex.TextChanged(Core().PlainOffset(from));
     SendMessage(EDN_RECOLOUR, 0, 0);
     SetModify(1);
     AfterEdit(from);

@@ -5,6 +5,7 @@
 
 #include "editor/symbols/c_functions.h"
 #include "editor/syntax/lexical.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/line_columns.h"
 #include "editor/syntax/line_indent.h"
 #include "editor/syntax/line_tools.h"
@@ -450,7 +451,7 @@ void CNColorEditCtrl::EndIndentMove()
     shift = std::max(shift, -column);
     if (shift != 0 && !ShiftLinesAtColumn(core, shift > 0 ? column : column + shift, m_indentLines, shift, ' '))
         shift = 0;
-    m_commentIndex.TextChanged(core.FileLineStart(m_indentLines.first));
+    m_commentIndex.TextChanged(core.PlainOffset(core.FileLineStart(m_indentLines.first)));
     const int end = core.FileLineEnd(m_indentLines.last);
     const int start = std::max(0, std::min(core.OffsetAt(PlainPos(m_nPressSelStart + shift)), end));
     HideSelection(0);
@@ -556,59 +557,50 @@ int CNColorEditCtrl::GoToMatchingBrace(int direction)
 int CNColorEditCtrl::FindTextSkipComments(const char* text, int flags, int from, int to, bool select,
                                           bool skipComments)
 {
-    return ::FindTextSkipComments(Core(), text, flags, from, to, select, skipComments);
+    return ::FindTextSkipComments(Core(), text, flags, from, to, select, skipComments, &m_lex);
 }
 
-bool CNColorEditCtrl::IsInComment(const char* position) const
+bool CNColorEditCtrl::IsInComment(int offset)
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text && position && IsInsideComment(position, text);
+    return State().HasBuffers() && offset >= 0 && offset < Len() && TextInComment(Core(), offset, &m_lex);
 }
 
-bool CNColorEditCtrl::IsInString(const char* position) const
+bool CNColorEditCtrl::IsInString(int offset) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text && position && IsInsideString(position, text);
+    return State().HasBuffers() && offset >= 0 && offset < Len() && TextInString(Core(), offset);
 }
 
 bool CNColorEditCtrl::IsPreprocessorLine(int offset) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text && offset >= 0 && offset <= Len() && ::IsPreprocessorLine(text + offset, text);
+    return State().HasBuffers() && offset >= 0 && offset <= Len() && TextIsPreprocessorLine(Core(), offset);
 }
 
 int CNColorEditCtrl::CountBracketBalance(int from, int to, char bracket) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    if (!text)
+    if (!State().HasBuffers())
         return 0;
     from = std::max(0, std::min(from, Len()));
-    const char* end = to < 0 ? nullptr : text + std::min(std::max(to, from), Len());
-    return ::CountBracketBalance(text + from, end, bracket, text);
+    return TextBracketBalance(Core(), from, to < 0 ? -1 : std::min(std::max(to, from), Len()), bracket);
 }
 
 int CNColorEditCtrl::FindCommentOpen(int from, int to) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text ? ::FindCommentOpen(from, to < 0 ? Len() : to, text) : -1;
+    return State().HasBuffers() ? TextFindCommentOpen(Core(), from, to < 0 ? Len() : to) : -1;
 }
 
 int CNColorEditCtrl::FindCommentClose(int from, int to) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text ? ::FindCommentClose(from, to < 0 ? Len() : to, text) : -1;
+    return State().HasBuffers() ? TextFindCommentClose(Core(), from, to < 0 ? Len() : to) : -1;
 }
 
 int CNColorEditCtrl::FindLastCommentOpen(int position, int lowerBound) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text ? ::FindLastCommentOpen(position, lowerBound, text) : -1;
+    return State().HasBuffers() ? TextFindLastCommentOpen(Core(), position, lowerBound) : -1;
 }
 
 int CNColorEditCtrl::FindLastCommentClose(int position, int lowerBound) const
 {
-    const char* text = reinterpret_cast<const char*>(Buf());
-    return text ? ::FindLastCommentClose(position, lowerBound, text) : -1;
+    return State().HasBuffers() ? TextFindLastCommentClose(Core(), position, lowerBound) : -1;
 }
 
 int CNColorEditCtrl::GetWordAtPoint(POINT point, int& start, std::string& word) const

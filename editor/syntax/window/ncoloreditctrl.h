@@ -113,8 +113,10 @@ public:
 
     // --- searches and lexical tests on the own text ------------------------
     int FindTextSkipComments(const char* text, int flags, int from, int to, bool select, bool skipComments);
-    bool IsInComment(const char* position) const;
-    bool IsInString(const char* position) const;
+    // The lexical tests take offsets of the laid-out text and answer for
+    // its plain text (the file's own characters).
+    bool IsInComment(int offset);
+    bool IsInString(int offset) const;
     bool IsPreprocessorLine(int offset) const;
     int CountBracketBalance(int from, int to, char bracket) const;
     int FindCommentOpen(int from, int to) const;
@@ -236,6 +238,7 @@ private:
     void SelectDirective(UINT id);
     void SetLineEndToMouse();
     int RowLength(DisplayRow row);
+    bool EndsFileLine(DisplayRow row);
     void AfterColumnCommand();
     void AddExtendedEntries(HMENU menu, POINT point);
     void SetCCommentWithKeys(int keys);
@@ -268,6 +271,8 @@ private:
     SyntaxTemplateRef m_ownTemplate;
     SyntaxTemplateRef* m_pTemplate = &m_ownTemplate;
     CCommentIndex m_commentIndex;
+    // The classes of the text's current version, for the comment tests.
+    CTextLex m_lex;
     BraceGotoState m_braceState;
     CInfoTipWnd m_infoTip;
 

@@ -173,7 +173,7 @@ TEST(Services, SearchReadInsertFileAndLoad)
     EXPECT_EQ(host.SelStart(), 10);
     EXPECT_EQ(host.SelEnd(), 11);
     EXPECT_EQ(host.edit->FindTextSkipComments("b", kFindForward, 11, -1, false, true), 17);
-    EXPECT_TRUE(host.edit->IsInComment(reinterpret_cast<const char*>(host.edit->GetTextBuffer()) + 5));
+    EXPECT_TRUE(host.edit->IsInComment(5));
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string path = (dir / "syntaxctl_insert.c").string();

@@ -449,3 +449,53 @@ TEST(ContextMenu, ManyLineCommandsGoBackWithOneUndo)
 }
 
 } // namespace
+
+namespace {
+
+// "Set line end to mouse position" is offered right of the last row of a
+// line of the file only; on another row of a wrapped line it is neither
+// offered nor does anything, so no blank ever goes inside a line.
+TEST(ContextMenu, LineEndToMouseOnlyAtTheEndOfALineOfTheFile)
+{
+    MenuHost host;
+    host.shell.settings.extContextMenu = 1;
+    host.SetText("puts(\"alpha beta gamma\");\rx;", 0, 0);
+    host.edit->Core().SetWordWrap(12, true);
+    host.Paint();
+    ASSERT_GE(host.edit->Core().RowCount(), 3);
+    host.RightClick(30, 0);
+    EXPECT_EQ(host.Probe().Find(ID_EDIT_LINEENDTOMOUSE), nullptr) << "inside the line";
+    host.edit->SendMessage(WM_COMMAND, ID_EDIT_LINEENDTOMOUSE, 0);
+    EXPECT_EQ(host.Plain(), "puts(\"alpha beta gamma\");\rx;");
+    // The line's last row: offered, blanks at the line's end.
+    const int last = host.edit->Core().FirstRowOf(FileLine(1)).Value() - 1;
+    host.RightClick(30, last, ID_EDIT_LINEENDTOMOUSE);
+    EXPECT_TRUE(host.Probe().chosen);
+    const std::string plain = host.Plain();
+    const size_t cr = plain.find('\r');
+    EXPECT_EQ(plain.substr(0, 25), "puts(\"alpha beta gamma\");");
+    EXPECT_GT(cr, 25u);
+    EXPECT_EQ(plain.find_first_not_of(' ', 25), cr);
+    EXPECT_EQ(plain.substr(cr), "\rx;");
+}
+
+// "Set C-comment" is offered for a selection that starts outside comments,
+// judged in the file's text: a comment opener cut by a bare wrap still
+// opens a comment.
+TEST(ContextMenu, SetCCommentIsNotOfferedInsideACutComment)
+{
+    MenuHost host;
+    host.shell.settings.extContextMenu = 1;
+    host.SetText("x = 1; /* a b c */ y;", 0, 0);
+    host.edit->Core().SetWordWrap(8, false);
+    host.Paint();
+    CColorEditCore& core = host.edit->Core();
+    core.SetSel(core.OffsetOfPlain(10), core.OffsetOfPlain(12), false, false);
+    host.RightClick(0, 0);
+    EXPECT_EQ(host.Probe().Find(ID_EDIT_SETCCOMMENT), nullptr);
+    core.SetSel(core.OffsetOfPlain(0), core.OffsetOfPlain(3), false, false);
+    host.RightClick(0, 0);
+    EXPECT_NE(host.Probe().Find(ID_EDIT_SETCCOMMENT), nullptr);
+}
+
+} // namespace

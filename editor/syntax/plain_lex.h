@@ -1,0 +1,108 @@
+// The lexical view of an editor's text: the scanner of lexer.h run over the
+// text's own characters (no tab fill, no soft breaks), with plain positions.
+// What the text says never depends on where a row breaks: a "/*" cut by a
+// soft break is still a comment mark, and the classes at each plain
+// position are those of the same text unwrapped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/editctl/edit_core.h"
+#include "editor/syntax/lexer.h"
+
+// The plain text [from, to) (clamped to the text).
+std::string PlainSlice(const CColorEditCore& core, int from, int to);
+// The number of plain characters.
+int PlainLength(const CColorEditCore& core);
+// The selected text's own characters (a stream selection).
+std::string SelectedPlain(const CColorEditCore& core);
+
+// Calls f(piece, n, have, at) for the plain text [from, to) in pieces of at
+// most 8 KB, each followed by the plain byte behind it where there is one
+// (have is n or n + 1), as the scanner's two-byte delimiters need.
+template <class F>
+void ForPlainPieces(const CColorEditCore& core, int from, int to, F f)
+{
+    const int length = PlainLength(core);
+    to = to < length ? to : length;
+    const int kPiece = 8192;
+    for (int at = from < 0 ? 0 : from; at < to; at += kPiece) {
+        const int n = to - at < kPiece ? to - at : kPiece;
+        const std::string piece = PlainSlice(core, at, at + n + 1);
+        f(piece.c_str(), n, static_cast<int>(piece.size()), at);
+    }
+}
+
+// The classes of a whole text in one pass, kept for as long as the text is
+// unchanged: any number of questions about one version of the text cost
+// one pass over it. Not shared between threads.
+class CTextLex {
+public:
+    // The classes of the core's text as it is now.
+    const CLexRuns& Runs(const CColorEditCore& core);
+    // The class of one plain position: the pass goes only as far as the
+    // questions about this version of the text have needed (a search from
+    // the top that stops early reads no further).
+    LexClass ClassAt(const CColorEditCore& core, int pos);
+
+private:
+    // Starts again when the text is another than the one classified.
+    void Follow(const CColorEditCore& core);
+    // Classifies the plain text up to (not including) to.
+    void Extend(const CColorEditCore& core, int to);
+    std::unique_ptr<CLexRuns> m_runs;
+    const CTextState* m_state = nullptr;
+    uint32_t m_version = 0;
+    int m_length = -1;
+};
+
+// The class of the plain position; lex (may be null: one pass for this
+// question alone) keeps the classes for the next question.
+LexClass PlainClassAt(const CColorEditCore& core, PlainPos pos, CTextLex* lex = nullptr);
+bool PlainInComment(const CColorEditCore& core, PlainPos pos, CTextLex* lex = nullptr);
+
+// --- the lexical helpers on an editor's text -------------------------------
+// The tests of lexical.h on the core's text: offsets are those of the
+// laid-out text (the caret's, the selection's), the answers those of the
+// plain text, so a mark cut by a row break is still a mark and a tab's fill
+// or a soft break is never a character.
+
+// Inside a comment (one pass over the text, kept in lex when given).
+bool TextInComment(const CColorEditCore& core, int offset, CTextLex* lex = nullptr);
+// Inside a string or character literal (the offset's own line decides).
+bool TextInString(const CColorEditCore& core, int offset);
+// The file line of the offset starts, after blanks and tabs, with "#".
+bool TextIsPreprocessorLine(const CColorEditCore& core, int offset);
+// CountBracketBalance over the laid-out range [from, to) (to -1: the end).
+int TextBracketBalance(const CColorEditCore& core, int from, int to, char bracket);
+// The comment delimiter searches of lexical.h; offsets in and out are
+// laid-out offsets, -1 when none.
+int TextFindCommentOpen(const CColorEditCore& core, int from, int to);
+int TextFindCommentClose(const CColorEditCore& core, int from, int to);
+int TextFindLastCommentOpen(const CColorEditCore& core, int position, int lowerBound);
+int TextFindLastCommentClose(const CColorEditCore& core, int position, int lowerBound);
+// The partner of the bracket at the offset: forwards for an opening one,
+// backwards for a closing one; comments passed over with skipComments.
+// -1 when none.
+int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments);
+// The innermost pair of open/close around the offset: the offset of the
+// opening bracket still open there, -1 when none.
+int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments);
+// The character at an offset as the plain text has it (a tab's fill reads
+// as the character behind it); 0 at the end.
+char TextCharAt(const CColorEditCore& core, int offset);
+
+// The nearest of the characters in set before the caret on its file line:
+// from the character at the caret back to the line's first character
+// (its second with skipFirst). Its offset (laid out), or -1; *found gets it.
+int NearestOnLine(const CColorEditCore& core, int caret, const char* set, bool skipFirst, char* found = nullptr);
+
+// The #if/#else/#endif walk of text_tools.h on the core's text: the offset
+// of the directive name matching the one on the line of pos, or -1.
+int TextFindMatchingDirective(const CColorEditCore& core, int pos, const char* target, int direction);
+// The directive on the file line of the offset: the offset of its "#" and
+// the two characters of its name behind it (after blanks); -1 when the line
+// is none.
+int TextDirectiveOnLine(const CColorEditCore& core, int offset, char& a, char& b);

@@ -1,0 +1,350 @@
+// What the text says never depends on where a row breaks. A small lexer of
+// its own (the oracle) classifies the file's text unwrapped; the editor's
+// lexical view of the same text under random wraps (a bare column, on
+// words, and the loader's cut of lines over 32,766 bytes) must give the
+// same class at every plain position, and the comment-skipping search and
+// Set C-comment must do on the wrapped text what they do unwrapped. Then a
+// table of the faults a cut comment mark, a cut directive or a tab in a
+// continuation row caused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/syntax/brace_goto.h"
+#include "editor/syntax/c_comment.h"
+#include "editor/syntax/html_export.h"
+#include "editor/syntax/plain_lex.h"
+#include "editor/syntax/syntax_colorizer.h"
+#include "editor/syntax/syntax_template.h"
+#include "memory_profile.h"
+
+namespace {
+
+// The oracle: C comments and literals as a compiler's first pass sees them.
+// A line comment runs to its line end (not included); a block comment from
+// "/*" through "*/", the "*" of the opener never starting the closer; a
+// string or character literal from its quote up to, not including, its
+// closing quote, a backslash taking the next character along, and a line
+// end ending it unclosed.
+std::vector<LexClass> OracleClasses(const std::string& t)
+{
+    const size_t n = t.size();
+    std::vector<LexClass> out(n, kLexCode);
+    auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    size_t i = 0;
+    while (i < n) {
+        if (t[i] == '/' && i + 1 < n && t[i + 1] == '/') {
+            while (i < n && !lineEnd(t[i]))
+                out[i++] = kLexLineComment;
+            continue;
+        }
+        if (t[i] == '/' && i + 1 < n && t[i + 1] == '*') {
+            const size_t close = t.find("*/", i + 2);
+            const size_t end = close == std::string::npos ? n : close + 2;
+            for (; i < end; ++i)
+                out[i] = kLexBlockComment;
+            continue;
+        }
+        if (t[i] == '"' || t[i] == '\'') {
+            const char quote = t[i];
+            const LexClass cls = quote == '"' ? kLexString : kLexChar;
+            out[i++] = cls;
+            while (i < n && !lineEnd(t[i])) {
+                if (t[i] == quote) {
+                    ++i; // the closing quote is code
+                    break;
+                }
+                out[i] = cls;
+                if (t[i] == '\\' && i + 1 < n && !lineEnd(t[i + 1]))
+                    out[++i] = cls;
+                ++i;
+            }
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+const char* const kPieces[] = {"/*", "*/", "//", "/", "*", "\"", "'", "\\", "cnt", "a", "bc", " ", " ", "\t",
+                               "\r", "{", "}", "x = 1;", "#if", "/* cnt */", "// cnt\r", "\"cnt\""};
+
+std::string RandomText(std::mt19937& rng, int pieces)
+{
+    std::string text;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kPieces / sizeof kPieces[0] - 1);
+    for (int i = 0; i < pieces; ++i)
+        text += kPieces[pick(rng)];
+    return text;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Wrap {
+    int column; // 0: none
+    bool onWords;
+};
+
+class PlainLex : public ::testing::Test {
+protected:
+    PlainLex()
+    {
+        core.SetTabWidth(4);
+        std::error_code ignored;
+        std::filesystem::create_directories(SYNTAX_TMP_DIR, ignored);
+    }
+
+    void Put(const std::string& text, Wrap wrap)
+    {
+        ASSERT_EQ(core.SetText(text.c_str()), 1);
+        if (wrap.column > 0)
+            core.SetWordWrap(wrap.column, wrap.onWords);
+    }
+
+    // The file's text back from the core's plain reader.
+    std::string Plain() const { return PlainSlice(core, 0, PlainLength(core)); }
+
+    // Loads the text as a file, so that the loader cuts its long lines.
+    void Load(const std::string& text)
+    {
+        const std::string path = std::string(SYNTAX_TMP_DIR) + "/plain_lex_long.c";
+        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_EQ(core.LoadFile(path.c_str()), 1);
+        std::remove(path.c_str());
+    }
+
+    void ExpectClassesOfUnwrapped(const std::string& text, const char* what)
+    {
+        ASSERT_EQ(Plain(), text) << what;
+        const std::vector<LexClass> expected = OracleClasses(text);
+        CTextLex lex;
+        const CLexRuns& runs = lex.Runs(core);
+        for (size_t p = 0; p < text.size(); ++p) {
+            ASSERT_EQ(runs.At(static_cast<int>(p)), expected[p])
+                << what << ": plain position " << p << " of \"" << text << "\"";
+        }
+    }
+
+    CColorEditCore core;
+};
+
+TEST_F(PlainLex, ClassesUnderAnyWrapAreThoseOfTheTextUnwrapped)
+{
+    std::mt19937 rng(20261213);
+    std::uniform_int_distribution<int> column(3, 24);
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = RandomText(rng, 12 + round % 50);
+        const Wrap wrap{column(rng), round % 2 == 0};
+        Put(text, wrap);
+        ExpectClassesOfUnwrapped(text, wrap.onWords ? "on words" : "bare");
+    }
+}
+
+TEST_F(PlainLex, ClassesAcrossTheLoadersCutOfALongLine)
+{
+    // Comment marks and quotes at and around the cut at 32,766 bytes.
+    std::mt19937 rng(7);
+    for (int shift = -3; shift <= 2; ++shift) {
+        std::string text(static_cast<size_t>(kLongLineWrap + shift), 'a');
+        text += "/* cnt */ x = \"a*/\"; // cnt\r/";
+        text += RandomText(rng, 30);
+        Load(text);
+        ASSERT_GT(core.GetTextLength(), PlainLength(core)) << "the loader must cut the line";
+        ExpectClassesOfUnwrapped(text, "loader cut");
+    }
+}
+
+// The hits of "cnt" outside comments, as plain positions, that a search
+// from the text start over the core finds.
+std::vector<int> CodeHits(CColorEditCore& core)
+{
+    std::vector<int> hits;
+    CTextLex lex;
+    for (int from = 0;;) {
+        const int hit = FindTextSkipComments(core, "cnt", kFindForward | kFindMatchCase, from, -1, false, true, &lex);
+        if (hit < 0)
+            break;
+        hits.push_back(core.PlainOffset(hit));
+        from = hit + 1;
+    }
+    return hits;
+}
+
+TEST_F(PlainLex, CommentSkippingSearchFindsWhatItFindsUnwrapped)
+{
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> column(3, 24);
+    for (int round = 0; round < 200; ++round) {
+        const std::string text = RandomText(rng, 10 + round % 40);
+        // What the oracle calls code, never what it calls comment.
+        const std::vector<LexClass> classes = OracleClasses(text);
+        std::vector<int> expected;
+        for (size_t p = text.find("cnt"); p != std::string::npos; p = text.find("cnt", p + 1))
+            if (!IsLexComment(classes[p]))
+                expected.push_back(static_cast<int>(p));
+        Put(text, Wrap{column(rng), round % 2 == 1});
+        std::vector<int> found = CodeHits(core);
+        // A hit cut by a row break is the text search's own business (it
+        // finds it or not); the comment test judges the hits it gets.
+        std::vector<int> judged;
+        for (int p : expected) {
+            const int a = core.OffsetOfPlain(p), b = core.OffsetOfPlain(p + 2);
+            if (b - a == 2 || std::find(found.begin(), found.end(), p) != found.end())
+                judged.push_back(p);
+        }
+        EXPECT_EQ(found, judged) << "\"" << text << "\"";
+    }
+}
+
+TEST_F(PlainLex, SetCCommentDoesUnderAnyWrapWhatItDoesUnwrapped)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> column(3, 20);
+    for (int round = 0; round < 200; ++round) {
+        const std::string text = RandomText(rng, 8 + round % 30);
+        std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
+        int a = pos(rng), b = pos(rng);
+        if (a > b)
+            std::swap(a, b);
+        CColorEditCore plain;
+        ASSERT_EQ(plain.SetText(text.c_str()), 1);
+        plain.SetSel(plain.OffsetOfPlain(a), plain.OffsetOfPlain(b), false, false);
+        SetCComment(plain, false, false);
+        const std::string expected = PlainSlice(plain, 0, PlainLength(plain));
+
+        Put(text, Wrap{column(rng), round % 2 == 0});
+        core.SetSel(core.OffsetOfPlain(a), core.OffsetOfPlain(b), false, false);
+        SetCComment(core, false, false);
+        EXPECT_EQ(Plain(), expected) << "\"" << text << "\" [" << a << ", " << b << ")";
+    }
+}
+
+// --- the faults, one case each ------------------------------------------------
+
+TEST_F(PlainLex, SetCCommentSeesACutComment)
+{
+    // LineWrap 8 bare: "/* old */" is cut between "/" and "*".
+    Put("a = 1; /* old */\rb = 2;", Wrap{8, false});
+    core.SetSel(0, core.GetTextLength(), false, false);
+    SetCComment(core, false, false);
+    EXPECT_EQ(Plain(), "\r#ifdef __DONT_USE_THIS__\ra = 1; /* old */\rb = 2;\r#endif /*__DONT_USE_THIS__*/\r");
+}
+
+struct SkipCase {
+    const char* name;
+    const char* text;
+    int wrap;
+    std::vector<int> hits; // plain positions of "count" in code
+};
+
+TEST_F(PlainLex, ReplaceInCodeOnlyFindsTheCodeHitsUnderABareWrap)
+{
+    const SkipCase cases[] = {
+        {"opener_cut", "x = 1; /* count */\rcount = 2;", 8, {19}},
+        {"closer_cut", "/* note */ count = 1;", 9, {11}},
+        {"both_in_one_row", "/* count */ count", 0, {12}},
+    };
+    for (const SkipCase& c : cases) {
+        Put(c.text, Wrap{c.wrap, false});
+        std::vector<int> hits;
+        for (int from = 0;;) {
+            const int hit = FindTextSkipComments(core, "count", kFindForward | kFindMatchCase, from, -1, false, true);
+            if (hit < 0)
+                break;
+            hits.push_back(core.PlainOffset(hit));
+            from = hit + 1;
+        }
+        EXPECT_EQ(hits, c.hits) << c.name;
+    }
+}
+
+TEST_F(PlainLex, ReplaceInCodeOnlyInALineTheLoaderCut)
+{
+    // A 32,779-byte line whose comment opener the loader's cut splits.
+    std::string text(static_cast<size_t>(kLongLineWrap - 1), 'a');
+    text += "/* count */ count = 1;";
+    ASSERT_EQ(text.size(), 32787u);
+    Load(text);
+    ASSERT_GT(core.GetTextLength(), static_cast<int>(text.size()));
+    const int hit = FindTextSkipComments(core, "count", kFindForward | kFindMatchCase, 0, -1, false, true);
+    EXPECT_EQ(core.PlainOffset(hit), kLongLineWrap - 1 + 12);
+}
+
+TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
+{
+    FreeSyntaxTemplates();
+    MemoryProfile profile;
+    CreateDefaultSyntaxTemplate(profile);
+    const SyntaxTemplatePtr c = g_SyntaxTemplates[0];
+    // "*/" cut by the bare wrap at 9; the line below is code.
+    Put("/* note */ x;\rint y;", Wrap{9, false});
+    CCommentIndex index;
+    ColorizeRange(core, c.get(), 0, core.GetTextLength(), &index);
+    const int intAt = core.OffsetOfPlain(14);
+    EXPECT_EQ(core.GetCharColor(intAt), 1) << "\"int\" is a keyword, not comment";
+    EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(9)), 4) << "the closer's \"/\" is comment";
+    EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(11)), 0);
+    // Without an index the same.
+    ColorizeRange(core, c.get(), 0, core.GetTextLength());
+    EXPECT_EQ(core.GetCharColor(intAt), 1);
+    FreeSyntaxTemplates();
+}
+
+TEST_F(PlainLex, GotoBraceSkipsACutComment)
+{
+    // "{" on the first line; the comment's "*/" is cut by the bare wrap.
+    Put("f() {\r/* }*/\r}", Wrap{5, false});
+    core.SetSel(core.OffsetOfPlain(4), core.OffsetOfPlain(4), false, false);
+    BraceGotoState state;
+    PrepareBraceGoto(core, state, false);
+    ASSERT_EQ(state.bracket.direction, 1);
+    const int hit = GoToMatchingBrace(core, state, 1, true);
+    EXPECT_EQ(core.PlainOffset(hit), 13);
+}
+
+TEST_F(PlainLex, DirectiveSearchesReadTheLinesOfTheFile)
+{
+    // "#if" inside the second line stands at a row start under the bare
+    // wrap: no directive for all that.
+    Put("#if A\rabcdefgh#if\r#endif\r#endif", Wrap{8, false});
+    const int found = TextFindMatchingDirective(core, 0, "endif", 1);
+    EXPECT_EQ(core.PlainOffset(found), 19);
+    char a, b;
+    EXPECT_LT(TextDirectiveOnLine(core, core.OffsetOfPlain(14), a, b), 0);
+    EXPECT_TRUE(TextIsPreprocessorLine(core, core.OffsetOfPlain(20)));
+    EXPECT_FALSE(TextIsPreprocessorLine(core, core.OffsetOfPlain(15)));
+}
+
+TEST_F(PlainLex, CommentTestOfTheMenuSeesACutOpener)
+{
+    Put("x = 1; /* a b c */", Wrap{8, false});
+    EXPECT_TRUE(TextInComment(core, core.OffsetOfPlain(10)));
+    EXPECT_FALSE(TextInComment(core, core.OffsetOfPlain(2)));
+    EXPECT_GE(TextFindCommentOpen(core, 0, core.GetTextLength()), 0);
+    EXPECT_EQ(core.PlainOffset(TextFindCommentOpen(core, 0, core.GetTextLength())), 7);
+}
+
+TEST_F(PlainLex, HtmlExportExpandsATabByTheFilesColumns)
+{
+    // Tab 4, bare wrap 5: the tab stands at file column 6 on the second row.
+    Put("abcdef\tg", Wrap{5, false});
+    const std::string path = std::string(SYNTAX_TMP_DIR) + "/tab_columns.htm";
+    ASSERT_TRUE(ExportHtml(core, nullptr, false, path, false, "Courier New"));
+    const std::string page = ReadAll(path);
+    std::remove(path.c_str());
+    EXPECT_NE(page.find(">abcdef  g</font>"), std::string::npos) << page;
+}
+
+} // namespace
