@@ -474,6 +474,8 @@ private:
     // The rest of a plan whose region is made: the new length, the buffers
     // grown for it, the line breaks that go and come.
     bool PlanGrowth(Edit& e);
+    // The document's marks follow the splice, before it is made.
+    void MoveMarks(const Edit& e);
     void CommitEdit(const Edit& e);
     int CountBreaks(int from, int to) const;
     // Lays the whole text out again: tab fill for the tab width and, when

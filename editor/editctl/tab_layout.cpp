@@ -253,11 +253,18 @@ void CColorEditCore::UntabifyText()
         return;
     }
     s.store.CopyOut(0, s.length, old.data(), oldAttr.data());
+    // The document's marks keep their offsets, which the blanks do not
+    // move; their plain positions grow with every tab before them.
+    std::vector<std::pair<int, int>> marks = s.anchors.All();
+    for (auto& m : marks)
+        m.second = s.store.FromPlain(m.second);
     if (!TabsToSpaces(s.Text(), s.length))
         return;
     // Each tab and its fill are as many blanks: nothing moves, and the
     // whole text is one replaced range for undo.
     s.store.FlatWritten(s.length);
+    for (const auto& m : marks)
+        s.anchors.Set(m.first, s.store.Plain(m.second));
     ++s.version;
     RecordUndo(kUndoReplaced, 0, s.length, old.data(), oldAttr.data());
     SetModify(1);

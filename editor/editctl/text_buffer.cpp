@@ -187,9 +187,32 @@ bool CColorEditCore::PlanGrowth(Edit& e)
     return true;
 }
 
+// The plain bytes of laid-out text: without tab fill and soft breaks.
+static std::string plain_of(const uint8_t* text, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != kFillByte && text[i] != kSoftBreak)
+            out += static_cast<char>(text[i]);
+    return out;
+}
+
+void CColorEditCore::MoveMarks(const Edit& e)
+{
+    CTextState& s = *m_pState;
+    const int from = s.store.Plain(e.start);
+    const std::string added = plain_of(e.text.data(), e.text.size());
+    std::vector<uint8_t> old(static_cast<size_t>(e.regionEnd - e.start));
+    s.store.CopyOut(e.start, e.regionEnd, old.data(), nullptr);
+    s.anchors.Replaced(from, plain_of(old.data(), old.size()), added);
+}
+
 void CColorEditCore::CommitEdit(const Edit& e)
 {
     CTextState& s = *m_pState;
+    if (!s.anchors.Empty())
+        MoveMarks(e);
     try {
         s.store.Replace(e.start, e.regionEnd, e.text.data(), e.attr.data(), static_cast<int>(e.text.size()));
     } catch (const std::bad_alloc&) {
