@@ -281,6 +281,9 @@ public:
     void RecordUndo(int type, int start, int end, int byte, int attr);
     void RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr);
     int Undo();
+    // The text as it is now is the one on disk (loaded or saved): an undo
+    // that comes back to it clears the modified flag.
+    void MarkTextSaved();
     bool CanUndo() const;
     void EmptyUndoBuffer();
     // The edits recorded between BeginUndoStep and EndUndoStep make one

@@ -44,16 +44,31 @@ private:
     // Marks that a replacement moved off their text: where they stood in
     // what it removed.
     struct Displaced {
+        int id = 0;
         int start = 0;
         std::string removed;
         std::string inserted;
         std::vector<std::pair<int, int>> marks; // id, offset in removed
+        // Entries whose text the replacement removed whole, their starts
+        // counted from start: back with the removed text.
+        std::vector<Displaced> nested;
     };
     // The most recent replacements kept this way.
     static const size_t kDisplacedKept = 1000;
 
     std::vector<std::pair<int, int>> marks_; // id, plain position
     std::vector<Displaced> displaced_;
+    int nextDisplaced_ = 1;
+    // The edit before, when it only took text away: text inserted at its
+    // place right after it replaces what it took (a selection typed over,
+    // a range replaced, is the two).
+    struct Deletion {
+        bool valid = false;
+        int start = 0;
+        std::string removed;
+        int displaced = 0; // the entry it made (0: none)
+        int ledOn = 0;     // the entry whose text it took (0: none)
+    } last_;
     int next_ = 1;
 };
 

@@ -200,12 +200,13 @@ static std::string plain_of(const uint8_t* text, size_t n)
 
 void CColorEditCore::MoveMarks(const Edit& e)
 {
+    // The splice proper: [start, end) became the first insLen bytes of the
+    // region; the rest of the region is the old text laid out again.
     CTextState& s = *m_pState;
-    const int from = s.store.Plain(e.start);
-    const std::string added = plain_of(e.text.data(), e.text.size());
-    std::vector<uint8_t> old(static_cast<size_t>(e.regionEnd - e.start));
-    s.store.CopyOut(e.start, e.regionEnd, old.data(), nullptr);
-    s.anchors.Replaced(from, plain_of(old.data(), old.size()), added);
+    std::vector<uint8_t> old(static_cast<size_t>(e.end - e.start));
+    s.store.CopyOut(e.start, e.end, old.data(), nullptr);
+    const size_t inserted = static_cast<size_t>(std::max(0, std::min(e.insLen, static_cast<int>(e.text.size()))));
+    s.anchors.Replaced(s.store.Plain(e.start), plain_of(old.data(), old.size()), plain_of(e.text.data(), inserted));
 }
 
 void CColorEditCore::CommitEdit(const Edit& e)

@@ -783,6 +783,7 @@ int CColorEditCore::LoadFile(const char* name)
         s.readOnly = 1;
     if (loader.tabs_)
         m_bExpandTabs = 0; // tabs typed into this file stay tabs
+    MarkTextSaved();
     Host().ViewScrolled();
     Host().TextChanged(-1);
     return 1;
@@ -837,6 +838,7 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     if (s.wrapWidth)
         SetWordWrap(s.wrapWidth, s.wrapOnWords != 0);
     SetModify(0);
+    MarkTextSaved();
     m_pState->changedOnDisk = 0;
     return 1;
 }

@@ -107,6 +107,10 @@ struct CTextState {
     CUndoList* undo = nullptr; // null = no undo
     // Marks of the document (bookmarks) that every edit moves.
     CTextAnchors anchors;
+    // The undo history's mark (CUndoList::TopMark) when the text was last
+    // loaded or saved: an undo back to it gives the saved text again, which
+    // is not modified. -1: none.
+    int64_t savedUndoMark = -1;
 
     // Facts about the file, the same for every view of the text: its path
     // (loading and saving without a name and the changed-on-disk check use

@@ -110,6 +110,11 @@ void CColorEditCore::EmptyUndoBuffer()
         m_pState->undo->EmptyAll();
 }
 
+void CColorEditCore::MarkTextSaved()
+{
+    m_pState->savedUndoMark = m_pState->undo ? static_cast<int64_t>(m_pState->undo->TopMark()) : -1;
+}
+
 int CColorEditCore::Undo()
 {
     CTextState& s = *m_pState;
@@ -199,5 +204,8 @@ int CColorEditCore::Undo()
     // The older records of the same step go back too.
     if (withOlder && list->Head().type != kUndoEmpty)
         Undo();
+    // Back at the text as it was loaded or saved: not modified any more.
+    if (s.savedUndoMark == static_cast<int64_t>(list->TopMark()))
+        SetModify(0);
     return 1;
 }

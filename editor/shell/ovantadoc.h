@@ -59,4 +59,7 @@ private:
     std::string m_strBackupPath;
 
     void DocumentOpened();
+    // Before a save to path: another document of that file is closed if
+    // the user agrees; false when the save is not to happen.
+    bool TakeOverFileOf(const char* path);
 };

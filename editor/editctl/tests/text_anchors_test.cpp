@@ -126,7 +126,7 @@ TEST_F(EditTest, MarksFollowTheirTextThroughRandomEditsUndoAndWraps)
     auto pick = [&rng](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const char* pieces[] = {"x", "\r", "ab\rcd", "\t", "word ", "\r\r", "longer text here ", "q\tr\r"};
     int checked = 0;
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 300; ++round) {
         std::string start;
         for (int l = 0; l < 20; ++l)
             start += "line " + std::to_string(l) + (l % 3 ? " some words\t to wrap" : "") + "\r";
@@ -172,8 +172,7 @@ TEST_F(EditTest, MarksFollowTheirTextThroughRandomEditsUndoAndWraps)
             } else {
                 core.SetWordWrap(pick(3) == 0 ? 0 : 4 + pick(15), pick(2) == 1);
             }
-            ASSERT_EQ(PlainText(state), model.Text()) << "round " << round << " step " << step << " op " << what
-                                                      << " wrap " << state.wrapWidth << "/" << state.wrapOnWords;
+            ASSERT_EQ(PlainText(state), model.Text()) << "round " << round << " step " << step;
             for (const auto& m : marks) {
                 const int want = model.LineOf(m.second);
                 if (want < 0)

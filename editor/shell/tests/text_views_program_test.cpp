@@ -255,4 +255,107 @@ TEST_F(OvantaTextViews, BookmarkFollowsEditsAndTheirUndo)
     EXPECT_EQ(std::string(value), Work("b.c") + " Line:9Name:b.c Line: 10");
 }
 
+// A bookmark is the document's: set in one window of a document, it
+// follows lines inserted through its other window, its button jumps to its
+// text, and the workspace stores the line it stands on now.
+TEST_F(OvantaTextViews, ABookmarkFollowsLinesInsertedThroughAnotherWindowOfItsDocument)
+{
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(write_file(Work("b.c"), text));
+    const std::string wsp = Work("b.wsp");
+    ProgramSession s;
+    Start(s, "b.c", "save \"" + wsp + "\"\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "b.c");
+    ASSERT_NE(child, nullptr);
+    Activate(frame, child);
+    GotoLine(child, 10);
+    s.Command(ID_ADD_BOOKMARK);
+    s.Command(ID_WINDOW_NEW_CMD);
+    HWND second = nullptr;
+    WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+    ASSERT_TRUE(second && second != child);
+    HWND editor = Activate(frame, second);
+    GotoLine(second, 1);
+    Type(editor, "a\rb\rc\r");
+    // The first window's bookmark moved with its text, before and after
+    // its window gets the focus again.
+    s.Command(ID_WORKSPACE_SAVE);
+    char value[1024] = "";
+    GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, wsp.c_str());
+    EXPECT_EQ(std::string(value), Work("b.c") + " Line:12Name:b.c Line: 10");
+    Activate(frame, child);
+    Activate(frame, second);
+    s.Command(kFirstBookmarkCommand);
+    Type(EditorOf(ActiveChild(frame)), "@");
+    s.Command(ID_FILE_SAVE_CMD);
+    const std::string saved = read_file(Work("b.c"));
+    EXPECT_NE(saved.find("\r\n@line 10\r\n"), std::string::npos) << saved;
+    s.Command(ID_WORKSPACE_SAVE);
+    GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, wsp.c_str());
+    EXPECT_EQ(std::string(value), Work("b.c") + " Line:12Name:b.c Line: 10");
+    ASSERT_TRUE(s.Close());
+}
+
+// The changed mark of the title follows the text: an undo back to the
+// saved text takes the " *" away, and "Save in UNIX-format" sets it, also
+// for the typing that follows.
+TEST_F(OvantaTextViews, TheTitlesChangedMarkFollowsUndoAndTheUnixToggle)
+{
+    ASSERT_TRUE(write_file(Work("m.c"), "one\r\ntwo\r\n"));
+    ProgramSession s;
+    Start(s, "m.c", "box no\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "m.c");
+    ASSERT_NE(child, nullptr);
+    HWND editor = Activate(frame, child);
+    Type(editor, "xy");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_EDIT_UNDO);
+    s.Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_SAVE_UNIX);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("m.c")), "one\ntwo\n");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_SAVE_UNIX);
+    s.Command(ID_FILE_SAVE_CMD);
+    Type(editor, "z");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    ASSERT_TRUE(s.Close());
+}
+
+// Save As onto a file that is open with changes in another window: the
+// user is told; No saves nothing; Yes writes this text there and closes
+// the other window, so that one file is one document.
+TEST_F(OvantaTextViews, SaveAsOntoAFileOpenInAnotherWindowReplacesThatDocumentOrIsCancelled)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "from a\r\n"));
+    ASSERT_TRUE(write_file(Work("b.c"), "from b\r\n"));
+    ProgramSession s;
+    Start(s, "a.c b.c",
+          "save \"" + Work("b.c") + "\"\nbox no\nsave \"" + Work("b.c") + "\"\nbox yes\n");
+    HWND frame = s.MainWindow();
+    HWND a = Child(frame, "a.c"), b = Child(frame, "b.c");
+    ASSERT_TRUE(a && b);
+    Type(Activate(frame, b), "changed ");
+    Activate(frame, a);
+    s.Command(ID_FILE_SAVE_AS_CMD);
+    EXPECT_EQ(CountOf(Log(), "open in another window"), 1) << Log();
+    EXPECT_EQ(read_file(Work("b.c")), "from b\r\n");
+    EXPECT_TRUE(IsWindow(b));
+    s.Command(ID_FILE_SAVE_AS_CMD);
+    EXPECT_EQ(CountOf(Log(), "open in another window"), 2) << Log();
+    EXPECT_EQ(read_file(Work("b.c")), "from a\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(b); }, 5000));
+    // Save all writes the one document there is.
+    s.Command(ID_FILE_SAVE_ALL);
+    EXPECT_EQ(read_file(Work("b.c")), "from a\r\n");
+    EXPECT_EQ(read_file(Work("a.c")), "from a\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
 } // namespace
