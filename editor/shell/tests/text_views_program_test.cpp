@@ -20,7 +20,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -355,6 +357,58 @@ TEST_F(OvantaTextViews, SaveAsOntoAFileOpenInAnotherWindowReplacesThatDocumentOr
     s.Command(ID_FILE_SAVE_ALL);
     EXPECT_EQ(read_file(Work("b.c")), "from a\r\n");
     EXPECT_EQ(read_file(Work("a.c")), "from a\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// A workspace keeps the bookmarks of its files that are not open: one
+// closed in the workspace's file, one closed during the work; the latter
+// gets its bookmark back when it opens again.
+TEST_F(OvantaTextViews, AWorkspaceKeepsTheBookmarksOfItsFilesThatAreNotOpen)
+{
+    for (const char* name : {"a.c", "b.c", "c.c"})
+        ASSERT_TRUE(write_file(Work(name), "one\r\ntwo\r\nthree\r\nfour\r\n"));
+    const std::string wsp = Work("p.wsp");
+    const std::string a = Work("a.c") + " Line:1Name:in a";
+    const std::string b = Work("b.c") + " Line:2Name:in b";
+    const std::string c = Work("c.c") + " Line:3Name:in c";
+    ASSERT_TRUE(write_file(wsp, "[ClosedFiles]\r\nFile1=.\\c.c\r\n[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"
+                                "File2=.\\b.c,0,0,0,0\r\n[Bookmarks]\r\nBMK0=" +
+                                    a + "\r\nBMK1=" + b + "\r\nBMK2=" + c + "\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp, "open \"" + Work("b.c") + "\"\nbox yes\n");
+    HWND frame = s.MainWindow();
+    HWND bChild = Child(frame, "b.c");
+    ASSERT_TRUE(Child(frame, "a.c") && bChild);
+    auto stored = [&wsp] {
+        std::vector<std::string> values;
+        for (int i = 0;; ++i) {
+            char value[1024] = "";
+            GetPrivateProfileStringA("Bookmarks", ("BMK" + std::to_string(i)).c_str(), "", value, sizeof value,
+                                     wsp.c_str());
+            if (!*value)
+                break;
+            values.push_back(value);
+        }
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    Activate(frame, bChild);
+    s.Command(ID_FILE_CLOSE_CMD);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(bChild); }, 5000));
+    s.Command(ID_WORKSPACE_SAVE);
+    EXPECT_EQ(stored(), (std::vector<std::string>{a, b, c}));
+    s.Command(ID_FILE_OPEN_CMD);
+    HWND again = Child(frame, "b.c");
+    ASSERT_NE(again, nullptr);
+    s.Command(ID_WORKSPACE_SAVE);
+    EXPECT_EQ(stored(), (std::vector<std::string>{a, b, c}));
+    // The bookmark of b.c is on its line again: its button jumps there.
+    Activate(frame, again);
+    GotoLine(again, 4);
+    s.Command(kFirstBookmarkCommand + 1);
+    Type(EditorOf(ActiveChild(frame)), "@");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("b.c")), "one\r\ntwo\r\n@three\r\nfour\r\n");
     ASSERT_TRUE(s.Close());
 }
 
