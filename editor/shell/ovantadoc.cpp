@@ -35,6 +35,16 @@ COvantaView* COvantaDoc::FirstView() const
     return dynamic_cast<COvantaView*>(GetFirstView());
 }
 
+void COvantaDoc::SetTitle(const char* title)
+{
+    std::string shown = title ? title : "";
+    if (shown.size() >= 2 && shown.compare(shown.size() - 2, 2, " *") == 0)
+        shown.resize(shown.size() - 2);
+    if (m_state.modified)
+        shown += " *";
+    winui::CDocument::SetTitle(shown.c_str());
+}
+
 BOOL COvantaDoc::IsModified()
 {
     return m_bModified;

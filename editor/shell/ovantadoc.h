@@ -22,6 +22,8 @@ public:
     ~COvantaDoc() override;
 
     BOOL IsModified() override;
+    // The title, with " *" while the text is changed, whoever sets it.
+    void SetTitle(const char* title) override;
     void SetModifiedFlag(BOOL modified = TRUE) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(const char* path) override;

@@ -153,7 +153,8 @@ TEST_F(OvantaTextViews, WrapOnWordsHoldsAfterTyping)
     Setting("DefaultSettings", "SaveLineWrap", "1");
     ProgramSession s;
     Start(s, "w.txt", "save \"" + Work("new.txt") + "\"\n");
-    HWND child = Child(s.MainWindow(), "w.txt");
+    // Changed from the start: the save writes the soft breaks as line ends.
+    HWND child = Child(s.MainWindow(), "w.txt *");
     ASSERT_NE(child, nullptr);
     HWND editor = Activate(s.MainWindow(), child);
     GotoLine(child, 1);
@@ -199,7 +200,7 @@ TEST_F(OvantaTextViews, SizeIsTheFilesAndWrapSettingsMarkOnlyWhatASaveChanges)
     ProgramSession again;
     Start(again, "t.c u.c", "dialog ok set 1097 30\nbox no\n");
     frame = again.MainWindow();
-    child = Child(frame, "t.c");
+    child = Child(frame, "t.c *");
     HWND shortLines = Child(frame, "u.c");
     ASSERT_TRUE(child && shortLines);
     Activate(frame, child);
@@ -328,6 +329,17 @@ TEST_F(OvantaTextViews, TheTitlesChangedMarkFollowsUndoAndTheUnixToggle)
     Type(editor, "z");
     EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
     ASSERT_TRUE(s.Close());
+
+    // A wrapped text whose save would write its soft breaks as line ends
+    // is changed from the start, and says so in its title too.
+    ASSERT_TRUE(write_file(Work("w.txt"), "aaaa bbbb cccc dddd eeee ffff\r\n"));
+    Setting("DefaultSettings", "LineWrap", "12");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "1");
+    ProgramSession again;
+    Start(again, "w.txt", "box no\n");
+    EXPECT_NE(Child(again.MainWindow(), "w.txt *"), nullptr);
+    ASSERT_TRUE(again.Close());
 }
 
 // Save As onto a file that is open with changes in another window: the
