@@ -20,6 +20,7 @@
 #include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/window_commands.h"
+#include "editor/syntax/syntax_template.h"
 
 #include "controller_frame.h"
 
@@ -471,6 +472,53 @@ TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughT
     EXPECT_EQ(doc->GetPathName(), saved);
     EXPECT_EQ(registry_.titled, (std::vector<winui::CDocument*>{doc}));
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A save clears the modified flag and nothing more: the text is not
+// coloured again (a large text would hold the window for seconds). A
+// colour byte far below the page, changed by hand, stays as it was through
+// the save, where colouring the whole text would have put it back.
+TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "int value" + std::to_string(i) + "; /* note */\r\n";
+    options_.syntax = 1;
+    auto tmpl = std::make_shared<CSyntaxTemplate>();
+    tmpl->name = "C";
+    tmpl->FileAssoc = "*.c";
+    tmpl->commentValue = 3;
+    AddSyntaxKeyword(*tmpl, "int", 5);
+    g_SyntaxTemplates.push_back(tmpl);
+    struct Drop {
+        SyntaxTemplatePtr t;
+        ~Drop() { DeleteSyntaxTemplate(t); }
+    } drop{tmpl};
+    COvantaDoc* doc = Open("colours.c", text);
+    ASSERT_NE(doc, nullptr);
+    COvantaEditCtrl& edit = doc->FirstView()->Editor();
+    edit.SetSel(0, 0, true, true);
+    edit.ReplaceSel("x", true);
+    PumpMessages();
+    EXPECT_TRUE(doc->IsModified());
+    const int below = edit.GetTextLength() - 40;
+    ASSERT_NE(edit.GetSyntaxTemplate(), nullptr);
+    const uint8_t coloured = doc->State().AttrAt(below);
+    const uint8_t marked = static_cast<uint8_t>(coloured ^ 0x0F);
+    doc->State().store.SetAttrAt(below, marked);
+    ASSERT_EQ(doc->State().AttrAt(below), marked);
+    PumpMessages();
+    ASSERT_EQ(doc->State().AttrAt(below), marked);
+
+    const std::string path = dir_ + "\\colours.c";
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    PumpMessages();
+    EXPECT_EQ(read_file(path), "x" + text);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle().find('*'), std::string::npos);
+    EXPECT_EQ(doc->State().AttrAt(below), marked);
+    // The colours the page shows are still there.
+    EXPECT_EQ(doc->State().AttrAt(1), edit.Core().State().AttrAt(1));
 }
 
 // A first line longer than the block that the line-end style is read from:

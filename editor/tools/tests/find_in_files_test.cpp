@@ -94,8 +94,8 @@ TEST_F(FindInFiles, EveryHitLineAndTheTotals)
         P("a.c") + "(1,1):int main()",
         P("a.c") + "(3,3):  int x; // int",
         P("a.c") + "(3,13):  int x; // int",
-        P("cr.c") + "(1,1):int a;", // a CR ends no line for the count, only for the column
-        P("cr.c") + "(1,1):int b;",
+        P("cr.c") + "(1,1):int a;", // a CR alone ends a line, as in the editor
+        P("cr.c") + "(2,1):int b;",
         P("crlf.h") + "(2,1):int",
         P("bin.c") + "(1,4):int",
         P("sub/long.c") + "(1,20002):" + std::string(40, 'a'),
