@@ -210,6 +210,20 @@ int AddLineMark(CTextState& state, FileLine line)
     return state.anchors.Add(state.HasBuffers() ? state.store.Plain(offset) : 0);
 }
 
+std::vector<std::pair<int, int>> MarkOffsets(const CTextState& state)
+{
+    std::vector<std::pair<int, int>> offsets = state.anchors.All();
+    for (auto& m : offsets)
+        m.second = state.store.FromPlain(m.second);
+    return offsets;
+}
+
+void SetMarksAtOffsets(CTextState& state, const std::vector<std::pair<int, int>>& offsets)
+{
+    for (const auto& m : offsets)
+        state.anchors.Set(m.first, state.store.Plain(m.second));
+}
+
 FileLine LineOfMark(const CTextState& state, int id)
 {
     const int plain = state.anchors.At(id);

@@ -78,3 +78,8 @@ private:
 int AddLineMark(CTextState& state, FileLine line);
 // The file line a mark stands on (0 for a mark that is not there).
 FileLine LineOfMark(const CTextState& state, int id);
+// A change that writes bytes in place (a soft break made a line end, or
+// back) moves no byte but changes plain positions: the marks are taken as
+// offsets before it and set from them after it.
+std::vector<std::pair<int, int>> MarkOffsets(const CTextState& state);
+void SetMarksAtOffsets(CTextState& state, const std::vector<std::pair<int, int>>& offsets);

@@ -7,6 +7,7 @@
 
 #include "text_anchors.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -63,6 +64,25 @@ TEST_F(EditTest, MarksStayOnTheirLinesUnderNewLayoutsAndTabsToBlanks)
     EXPECT_EQ(LineOfMark(state, onE), FileLine(4));
     core.SetWordWrap(0, false);
     EXPECT_EQ(LineOfMark(state, onE), FileLine(4));
+}
+
+// A save that writes the soft breaks as line ends makes them line ends in
+// memory: a mark stays on its text, on the line that text now has, and the
+// undo of that takes it back.
+TEST_F(EditTest, MarksStayOnTheirTextWhenSavedSoftBreaksBecomeLineEnds)
+{
+    Put("aaaa bbbb cccc/dddd/eeee/");
+    core.SetWordWrap(5, true);
+    const int mark = AddLineMark(state, FileLine(2));
+    const std::string path = TempDir() + "/marks.txt";
+    ASSERT_EQ(core.SaveFile(path.c_str(), false, true, false), 1);
+    const std::string plain = PlainText(state);
+    const size_t at = plain.find("eeee");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(LineOfMark(state, mark).Value(), static_cast<int>(std::count(plain.begin(), plain.begin() + at, '\r')));
+    EXPECT_GT(LineOfMark(state, mark).Value(), 2);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(LineOfMark(state, mark), FileLine(2));
 }
 
 // The oracle's text: characters with identities.

@@ -676,6 +676,49 @@ TEST_F(FrameCommands, DroppedFilesOpenThroughTheRegistryInTheirOrder)
     EXPECT_EQ(registry_.opened, files);
 }
 
+// Files dropped from a program that gives their names in UTF-16: names the
+// code page holds open under its spelling; one it cannot hold (日本, or ā,
+// whose narrow spelling would be the look-alike "a.c") is told, and no other
+// file is opened in its place.
+TEST_F(FrameCommands, DroppedNamesOutsideAsciiOpenAsTheCodePageSpellsThemOrAreTold)
+{
+    const std::vector<std::string> names = {"C:\\src\\\u00e9.c", "C:\\src\\\u0101.c", "C:\\src\\\u65e5\u672c.c",
+                                            "C:\\src\\\u00fc.h", "C:\\src\\b.c"};
+    std::wstring list;
+    for (const std::string& name : names) {
+        const int n = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, &wide[0], n);
+        list += wide; // with its NUL
+    }
+    list += L'\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    winui::ScriptedMessageBoxes boxes;
+    SendMessageA(hwnd_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    std::vector<std::string> expected;
+    size_t unheld = 0;
+    for (const std::string& name : names) {
+        const std::string narrow = narrow_name(name);
+        if (narrow.empty())
+            ++unheld;
+        else
+            expected.push_back(narrow);
+    }
+    EXPECT_EQ(registry_.opened, expected);
+    ASSERT_EQ(boxes.Calls().size(), unheld);
+    for (const winui::MessageBoxCall& call : boxes.Calls())
+        EXPECT_NE(call.text.find("code page cannot hold"), std::string::npos) << call.text;
+    if (GetACP() == 1252) {
+        EXPECT_EQ(unheld, 2u);
+    }
+}
+
 TEST(PositionRecentFiles, TheListComesBackWholeThroughThePlaceAndNeverGoesIntoAThirdFile)
 {
     const std::string dir = host_path(test_folder("recent_files"));
