@@ -257,7 +257,7 @@ void CBookmarkController::DocumentClosing(COvantaDoc* doc)
     if (!bar_.m_hWnd || !doc)
         return;
     if (settings_.WorkspacePath().empty()) {
-        bar_.SaveBookmarksOf(winui::CProfile(settings_.ProfilePath()), doc);
+        bar_.SaveBookmarksOf(winui::CProfile(WritablePath(settings_, settings_.ProfilePath())), doc);
         return;
     }
     if (doc->GetPathName().empty())
