@@ -296,6 +296,9 @@ public:
     void RecordUndo(int type, int start, int end, int byte, int attr);
     void RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr);
     int Undo();
+    // The text as it is now is the one on disk (loaded or saved): an undo
+    // that comes back to it clears the modified flag.
+    void MarkTextSaved();
     bool CanUndo() const;
     void EmptyUndoBuffer();
     // The edits recorded between BeginUndoStep and EndUndoStep make one
@@ -521,6 +524,8 @@ private:
     // The rest of a plan whose region is made: the new length, the buffers
     // grown for it, the line breaks that go and come.
     bool PlanGrowth(Edit& e);
+    // The document's marks follow the splice, before it is made.
+    void MoveMarks(const Edit& e);
     void CommitEdit(const Edit& e);
     int CountBreaks(int from, int to) const;
     // Lays the whole text out again: tab fill for the tab width and, when

@@ -106,9 +106,12 @@ void CColorEditCore::SetModify(int flag)
     if (!s.hasModified)
         return;
     flag = flag ? 1 : 0;
-    if (s.modified != flag)
-        Host().ModifiedChanged(flag);
+    // The flag is set before the window hears of it: what it shows reads
+    // the flag.
+    const bool changed = s.modified != flag;
     s.modified = flag;
+    if (changed)
+        Host().ModifiedChanged(flag);
 }
 
 int CColorEditCore::SetReadOnly(int flag)

@@ -187,9 +187,33 @@ bool CColorEditCore::PlanGrowth(Edit& e)
     return true;
 }
 
+// The plain bytes of laid-out text: without tab fill and soft breaks.
+static std::string plain_of(const uint8_t* text, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != kFillByte && text[i] != kSoftBreak)
+            out += static_cast<char>(text[i]);
+    return out;
+}
+
+void CColorEditCore::MoveMarks(const Edit& e)
+{
+    // The splice proper: [start, end) became the first insLen bytes of the
+    // region; the rest of the region is the old text laid out again.
+    CTextState& s = *m_pState;
+    std::vector<uint8_t> old(static_cast<size_t>(e.end - e.start));
+    s.store.CopyOut(e.start, e.end, old.data(), nullptr);
+    const size_t inserted = static_cast<size_t>(std::max(0, std::min(e.insLen, static_cast<int>(e.text.size()))));
+    s.anchors.Replaced(s.store.Plain(e.start), plain_of(old.data(), old.size()), plain_of(e.text.data(), inserted));
+}
+
 void CColorEditCore::CommitEdit(const Edit& e)
 {
     CTextState& s = *m_pState;
+    if (!s.anchors.Empty())
+        MoveMarks(e);
     try {
         s.store.Replace(e.start, e.regionEnd, e.text.data(), e.attr.data(), static_cast<int>(e.text.size()));
     } catch (const std::bad_alloc&) {

@@ -792,6 +792,7 @@ int CColorEditCore::LoadFile(const char* name)
         s.readOnly = 1;
     if (loader.tabs_)
         m_bExpandTabs = 0; // tabs typed into this file stay tabs
+    MarkTextSaved();
     Host().ViewScrolled();
     Host().TextChanged(-1);
     return 1;
@@ -848,6 +849,7 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     if (s.wrapWidth)
         SetWordWrap(s.wrapWidth, s.wrapOnWords != 0);
     SetModify(0);
+    MarkTextSaved();
     m_pState->changedOnDisk = 0;
     return 1;
 }
@@ -880,8 +882,10 @@ void CColorEditCore::SoftBreaksToLineEnds()
     // The k-th CR made stands behind the k made before it.
     for (size_t k = 0; k < at.size(); ++k)
         plain.push_back(s.store.Plain(at[k]) + static_cast<int32_t>(k));
+    const auto marks = MarkOffsets(s);
     for (int i : at)
         s.store.SetAt(i, kCarriageReturn);
+    SetMarksAtOffsets(s, marks);
     ++s.version;
     if (CUndoList* list = s.undo) {
         CUndoRecord& r = list->TakeForRecording();

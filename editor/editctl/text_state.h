@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/editctl/text_anchors.h"
 #include "editor/editctl/text_store.h"
 
 class CUndoList;
@@ -104,6 +105,12 @@ struct CTextState {
     int32_t unixFormat = 0; // save with LF line ends only
     int32_t crOnly = 0;     // the file came with CR line ends: saved with them
     CUndoList* undo = nullptr; // null = no undo
+    // Marks of the document (bookmarks) that every edit moves.
+    CTextAnchors anchors;
+    // The undo history's mark (CUndoList::TopMark) when the text was last
+    // loaded or saved: an undo back to it gives the saved text again, which
+    // is not modified. -1: none.
+    int64_t savedUndoMark = -1;
 
     // Facts about the file, the same for every view of the text: its path
     // (loading and saving without a name and the changed-on-disk check use

@@ -146,6 +146,11 @@ void CColorEditCore::EmptyUndoBuffer()
         m_pState->undo->EmptyAll();
 }
 
+void CColorEditCore::MarkTextSaved()
+{
+    m_pState->savedUndoMark = m_pState->undo ? static_cast<int64_t>(m_pState->undo->TopMark()) : -1;
+}
+
 int CColorEditCore::Undo()
 {
     CTextState& s = *m_pState;
@@ -230,12 +235,14 @@ int CColorEditCore::Undo()
         // character and the wrap makes its breaks anew.
         const bool sameLayout = r.wrapWidth == s.wrapWidth && r.wrapOnWords == s.wrapOnWords &&
                                 r.tabWidth == s.tabWidth && !s.wrapForLength;
+        const auto marks = MarkOffsets(s);
         for (size_t k = r.lineEnds.size(); k-- > 0;) {
             const int at = OffsetOfPlain(r.lineEnds[k]);
             if (at >= s.length || s.At(at) != kCarriageReturn)
                 continue;
             if (sameLayout) {
                 s.store.SetAt(at, kSoftBreak);
+                SetMarksAtOffsets(s, marks);
             } else {
                 s.selStart = s.selEnd = at;
                 DeleteText(true, false, 0);
@@ -261,5 +268,8 @@ int CColorEditCore::Undo()
     // The older records of the same step go back too.
     if (withOlder && list->Head().type != kUndoEmpty)
         Undo();
+    // Back at the text as it was loaded or saved: not modified any more.
+    if (s.savedUndoMark == static_cast<int64_t>(list->TopMark()))
+        SetModify(0);
     return 1;
 }

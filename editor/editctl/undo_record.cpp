@@ -64,8 +64,18 @@ CUndoRecord& CUndoList::TakeForRecording()
 {
     records_.splice(records_.begin(), records_, std::prev(records_.end()));
     CUndoRecord& r = *records_.front();
+    // The oldest step is given up: the history begins after it now.
+    if (r.type != kUndoEmpty)
+        base_ = r.seq;
     r.Reset();
+    r.seq = ++next_;
     return r;
+}
+
+uint32_t CUndoList::TopMark() const
+{
+    const CUndoRecord& head = *records_.front();
+    return head.type != kUndoEmpty ? head.seq : base_;
 }
 
 void CUndoList::DropHead()
@@ -76,6 +86,7 @@ void CUndoList::DropHead()
 
 void CUndoList::EmptyAll()
 {
+    base_ = ++next_;
     for (CUndoRecord* r : records_)
         r->Reset();
 }

@@ -51,6 +51,8 @@ public:
     // one user action made of several edits (a text dragged to another
     // place is deleted there and inserted here).
     bool withOlder = false;
+    // The record's number in the order of recording (kept by the list).
+    uint32_t seq = 0;
     // Type 8: the CRs made, in order, and the layout they were made in
     // (wrap column, wrap on words, tab width).
     std::vector<int32_t> lineEnds;
@@ -73,7 +75,13 @@ public:
     void DropHead();
     void EmptyAll();
     int Size() const { return static_cast<int>(records_.size()); }
+    // Names the text's place in its history: the newest record's number,
+    // or with no record left, the number of the last one the pool gave up
+    // (a fresh number after EmptyAll). The same mark means the same text.
+    uint32_t TopMark() const;
 
 private:
     std::list<CUndoRecord*> records_;
+    uint32_t next_ = 0;
+    uint32_t base_ = 0;
 };

@@ -41,17 +41,40 @@ std::string CBookmarkBar::TitleOfPath(const std::string& path)
     return shown + " Line ";
 }
 
+const void* CBookmarkBar::OwnerOfEditor(const CNColorEditCtrl* edit) const
+{
+    if (!edit)
+        return nullptr;
+    if (const CTextState* doc = host_.DocumentOfEditor(*edit))
+        return doc;
+    return edit;
+}
+
+void CBookmarkBar::Follow(BookmarkRecord& r) const
+{
+    if (!r.doc || !r.mark)
+        return;
+    r.line = LineOfMark(*r.doc, r.mark);
+    r.top = r.line > FileLine(0) ? r.line - 1 : FileLine(0);
+}
+
 int CBookmarkBar::FindBookmark(const BookmarkRecord& record) const
 {
-    return HasBookmark(record.pEdit, record.line);
+    const void* owner = record.doc ? static_cast<const void*>(record.doc) : OwnerOfEditor(record.pEdit);
+    for (const auto& r : records_) {
+        Follow(*r);
+        if (OwnerOf(*r) == owner && r->line == record.line)
+            return 1;
+    }
+    return 0;
 }
 
 int CBookmarkBar::HasBookmark(const CNColorEditCtrl* edit, FileLine line) const
 {
-    for (const auto& r : records_)
-        if (r->pEdit == edit && r->line == line)
-            return 1;
-    return 0;
+    BookmarkRecord probe;
+    probe.pEdit = const_cast<CNColorEditCtrl*>(edit);
+    probe.line = line;
+    return FindBookmark(probe);
 }
 
 int CBookmarkBar::AddBookmark(const BookmarkRecord& record)
@@ -77,6 +100,8 @@ int CBookmarkBar::AddBookmark(const BookmarkRecord& record)
     copy->nCommandId = static_cast<int>(kFirstBookmarkCommand) + m_nCount;
     if (copy->top < FileLine(0))
         copy->top = FileLine(0);
+    if (!copy->doc && copy->pEdit)
+        copy->doc = host_.DocumentOfEditor(*copy->pEdit);
 
     TBBUTTON b{};
     b.iBitmap = m_nImage;
@@ -86,6 +111,8 @@ int CBookmarkBar::AddBookmark(const BookmarkRecord& record)
     b.dwData = reinterpret_cast<DWORD_PTR>(copy.get());
     if (!SendMessage(TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b)))
         return -1;
+    if (copy->doc)
+        copy->mark = AddLineMark(*copy->doc, copy->line);
     records_.push_back(std::move(copy));
     ++m_nCount;
 
@@ -100,6 +127,9 @@ int CBookmarkBar::AddBookmark(const BookmarkRecord& record)
 void CBookmarkBar::RemoveAt(int index)
 {
     SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index));
+    const BookmarkRecord& r = *records_[static_cast<size_t>(index)];
+    if (r.doc && r.mark)
+        r.doc->anchors.Remove(r.mark);
     records_.erase(records_.begin() + index);
     --m_nCount;
 }
@@ -118,9 +148,11 @@ void CBookmarkBar::Renumber()
 void CBookmarkBar::RemoveBookmark(const BookmarkRecord& record)
 {
     bool removed = false;
+    const void* owner = record.doc ? static_cast<const void*>(record.doc) : OwnerOfEditor(record.pEdit);
     for (int i = m_nCount - 1; i >= 0; --i) {
-        const BookmarkRecord& r = *records_[static_cast<size_t>(i)];
-        if (r.pEdit == record.pEdit && r.line == record.line) {
+        BookmarkRecord& r = *records_[static_cast<size_t>(i)];
+        Follow(r);
+        if (OwnerOf(r) == owner && r.line == record.line) {
             RemoveAt(i);
             removed = true;
         }
@@ -143,50 +175,32 @@ void CBookmarkBar::BookmarksRemoved()
     Invalidate();
 }
 
-void CBookmarkBar::RemoveBookmarksOf(const CNColorEditCtrl* edit)
+void CBookmarkBar::RemoveBookmarksOf(const CNColorEditCtrl* edit, CNColorEditCtrl* successor)
 {
     bool removed = false;
-    for (int i = m_nCount - 1; i >= 0; --i)
-        if (records_[static_cast<size_t>(i)]->pEdit == edit) {
+    for (int i = m_nCount - 1; i >= 0; --i) {
+        BookmarkRecord& r = *records_[static_cast<size_t>(i)];
+        if (r.pEdit != edit)
+            continue;
+        if (successor) {
+            r.pEdit = successor;
+        } else {
             RemoveAt(i);
             removed = true;
         }
+    }
     if (!removed || !m_hWnd)
         return;
     BookmarksRemoved();
-}
-
-void CBookmarkBar::AdjustBookmarkLines(const CNColorEditCtrl* edit, FileLine fromLine, int diff, FileLine minLine)
-{
-    const FileLine floor = std::max(minLine, FileLine(0));
-    for (auto& r : records_) {
-        if (r->pEdit != edit)
-            continue;
-        const int joined = r->joined;
-        r->joined = 0;
-        FileLine line = r->line;
-        if (joined > 0 && diff > 0 && line == floor && fromLine == floor + 1) {
-            line = floor + std::min(joined, diff);
-        } else if (line >= fromLine && line + diff < floor) {
-            r->joined = line - floor;
-            line = floor;
-        } else if (line >= fromLine) {
-            line = line + diff;
-        }
-        r->top = std::max(r->top + (line - r->line), FileLine(0));
-        r->line = line;
-        if (r->top > r->line)
-            r->top = r->line > FileLine(0) ? r->line - 1 : FileLine(0);
-    }
 }
 
 void CBookmarkBar::UpdateButtonStates()
 {
     if (!m_hWnd)
         return;
-    const CNColorEditCtrl* active = host_.ActiveEditor();
+    const void* active = OwnerOfEditor(host_.ActiveEditor());
     for (const auto& r : records_)
-        CheckButton(static_cast<UINT>(r->nCommandId), active && r->pEdit == active);
+        CheckButton(static_cast<UINT>(r->nCommandId), active && OwnerOf(*r) == active);
 }
 
 int CBookmarkBar::GotoNextBookmark()
@@ -195,7 +209,8 @@ int CBookmarkBar::GotoNextBookmark()
         return 0;
     if (m_nNext >= m_nCount)
         m_nNext = 0;
-    const BookmarkRecord* r = records_[static_cast<size_t>(m_nNext)].get();
+    BookmarkRecord* r = records_[static_cast<size_t>(m_nNext)].get();
+    Follow(*r);
     host_.JumpToBookmark(r);
     ++m_nNext;
     return 1;
@@ -206,7 +221,8 @@ void CBookmarkBar::OnBookmarkCommand(UINT id)
     const int index = static_cast<int>(id) - static_cast<int>(kFirstBookmarkCommand);
     if (index < 0 || index >= m_nCount)
         return;
-    const BookmarkRecord* r = records_[static_cast<size_t>(index)].get();
+    BookmarkRecord* r = records_[static_cast<size_t>(index)].get();
+    Follow(*r);
     if (host_.JumpToBookmark(r) == -1) {
         // The record may be gone by now if the jump closed its document;
         // remove by value.
@@ -220,6 +236,7 @@ std::string CBookmarkBar::TipText(int index) const
     const BookmarkRecord* r = Record(index);
     if (!r)
         return "";
+    Follow(*records_[static_cast<size_t>(index)]);
     std::string tip = r->szName.empty() ? r->szTitle + std::to_string(r->line.Value() + 1) : r->szName;
     if (tip.size() > tip_chars - 1)
         tip.resize(tip_chars - 1);
@@ -328,6 +345,7 @@ std::string CBookmarkBar::PathOf(const BookmarkRecord& r) const
 
 std::string CBookmarkBar::ValueOf(const BookmarkRecord& r) const
 {
+    Follow(const_cast<BookmarkRecord&>(r));
     return PathOf(r) + " Line:" + std::to_string(r.line.Value()) + "Name:" + r.szName;
 }
 
@@ -341,11 +359,12 @@ static void write_values(const winui::CProfile& target, const std::vector<std::s
     }
 }
 
-void CBookmarkBar::SaveBookmarks(const winui::CProfile& target) const
+void CBookmarkBar::SaveBookmarks(const winui::CProfile& target, const std::vector<std::string>& others) const
 {
     std::vector<std::string> values;
     for (const auto& r : records_)
         values.push_back(ValueOf(*r));
+    values.insert(values.end(), others.begin(), others.end());
     write_values(target, values);
 }
 
@@ -384,54 +403,76 @@ void CBookmarkBar::ParseValue(const std::string& value, std::string& path, int& 
         name = value.substr(named + 5);
 }
 
-void CBookmarkBar::SaveBookmarksOf(const winui::CProfile& target, COvantaDoc* doc) const
+bool CBookmarkBar::ValueOfPath(const std::string& value, const std::string& path)
 {
-    if (!doc || doc->GetPathName().empty())
-        return;
-    const std::string docPath = lower(doc->GetPathName());
-    std::vector<std::string> values;
-    for (int i = 0;; ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "BMK%d", i);
-        std::string value = target.GetString(bookmark_section, key, "");
-        if (value.empty())
-            break;
-        std::string path, name;
-        int line = 0;
-        ParseValue(value, path, line, name);
-        if (lower(path) != docPath)
-            values.push_back(value);
-    }
-    COvantaView* view = doc->FirstView();
-    for (const auto& r : records_)
-        if (view && r->pEdit == &view->Editor())
-            values.push_back(ValueOf(*r));
-    write_values(target, values);
+    std::string stored, name;
+    int line = 0;
+    ParseValue(value, stored, line, name);
+    return !stored.empty() && lower(stored) == lower(path);
 }
 
-void CBookmarkBar::LoadBookmarks(const winui::CProfile& source, COvantaDoc* doc)
+std::vector<std::string> CBookmarkBar::ReadValues(const winui::CProfile& source)
 {
-    if (!doc || !m_hWnd)
-        return;
-    COvantaView* view = doc->FirstView();
-    if (!view)
-        return;
-    const std::string docPath = lower(doc->GetPathName());
-    if (docPath.empty())
-        return;
+    std::vector<std::string> values;
     for (int i = 0;; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "BMK%d", i);
         std::string value = source.GetString(bookmark_section, key, "");
         if (value.empty())
             break;
+        values.push_back(value);
+    }
+    return values;
+}
+
+bool CBookmarkBar::OfDocument(const BookmarkRecord& r, COvantaDoc* doc) const
+{
+    if (r.doc)
+        return r.doc == &doc->State();
+    COvantaView* view = doc->FirstView();
+    return view && r.pEdit == &view->Editor();
+}
+
+std::vector<std::string> CBookmarkBar::ValuesOf(COvantaDoc* doc) const
+{
+    std::vector<std::string> values;
+    if (!doc)
+        return values;
+    for (const auto& r : records_)
+        if (OfDocument(*r, doc))
+            values.push_back(ValueOf(*r));
+    return values;
+}
+
+void CBookmarkBar::SaveBookmarksOf(const winui::CProfile& target, COvantaDoc* doc) const
+{
+    if (!doc || doc->GetPathName().empty())
+        return;
+    std::vector<std::string> values;
+    for (const std::string& value : ReadValues(target))
+        if (!ValueOfPath(value, doc->GetPathName()))
+            values.push_back(value);
+    for (const std::string& value : ValuesOf(doc))
+        values.push_back(value);
+    write_values(target, values);
+}
+
+void CBookmarkBar::AddBookmarksOf(const std::vector<std::string>& values, COvantaDoc* doc)
+{
+    if (!doc || !m_hWnd)
+        return;
+    COvantaView* view = doc->FirstView();
+    if (!view || doc->GetPathName().empty())
+        return;
+    for (const std::string& value : values) {
         std::string path, name;
         int line = 0;
         ParseValue(value, path, line, name);
-        if (path.empty() || lower(path) != docPath)
+        if (!ValueOfPath(value, doc->GetPathName()))
             continue;
         BookmarkRecord r;
         r.pEdit = &view->Editor();
+        r.doc = &doc->State();
         r.line = FileLine(line);
         r.top = FileLine(line > 0 ? line - 1 : 0);
         r.szTitle = TitleOfPath(doc->GetPathName());
@@ -439,6 +480,11 @@ void CBookmarkBar::LoadBookmarks(const winui::CProfile& source, COvantaDoc* doc)
         if (AddBookmark(r) < 0)
             break;
     }
+}
+
+void CBookmarkBar::LoadBookmarks(const winui::CProfile& source, COvantaDoc* doc)
+{
+    AddBookmarksOf(ReadValues(source), doc);
 }
 
 void CBookmarkBar::LoadBookmarks(const char* workspaceFile, COvantaDoc* doc)

@@ -1,9 +1,10 @@
 // CBookmarkBar: the tool bar of bookmarks. Each bookmark marks a line of a
-// document window and is one button: a click jumps to the line (through
+// document and is one button: a click jumps to the line (through
 // the bar's host), its tool tip shows the bookmark's
 // name, a right click renames it. The buttons of the active document are
-// shown pressed; the bar keeps the bookmarks' lines right while lines are
-// inserted or deleted above them, hides itself when the last bookmark goes,
+// shown pressed. A bookmark is a mark in its document's text, which every
+// edit through any window of the document moves and undo moves back, so
+// its line is always that of the text it was set on. The bar hides itself when the last bookmark goes,
 // and saves and loads the bookmarks in the "Bookmarks" section of a profile
 // (the program's profile or a workspace file).
 //
@@ -13,6 +14,7 @@
 #pragma once
 
 #include "editor/editctl/text_lines.h"
+#include "editor/editctl/text_state.h"
 #include "winui/profile.h"
 #include "winui/toolbar.h"
 
@@ -31,16 +33,19 @@ const UINT kBookmarkBitmap = 166;
 const UINT kBookmarkBitmap2 = 167;
 
 struct BookmarkRecord {
-    // The edit control of the document window; identifies the document.
+    // An edit control of a window that shows the document (the one a jump
+    // goes to); another window of the document takes over when it closes.
     CNColorEditCtrl* pEdit = nullptr;
+    // The document: its text, shared by all its windows. Null for an
+    // editor that shows no document's text; pEdit stands for it then.
+    CTextState* doc = nullptr;
+    // The bookmark's mark in the document's text (0: none).
+    int mark = 0;
     // The line of the file the bookmark marks, and the one shown at the top
-    // after a jump: lines of the file, which word wrap does not move.
+    // after a jump: lines of the file, which word wrap does not move. The
+    // bar reads them from the mark whenever it uses them.
     FileLine line;
     FileLine top;
-    // How many lines below line the bookmark stood when a deletion of the
-    // lines it was on left it on line (0: it did not); the next change of
-    // the lines undoes that when it puts lines back in the same place.
-    int joined = 0;
     int nCommandId = 0; // command id of the button
     std::string szTitle; // path (shortened) and " Line "
     std::string szName;  // tool tip; the title when none was given
@@ -58,6 +63,8 @@ public:
     virtual int JumpToBookmark(const BookmarkRecord* record) = 0;
     // Empty for an editor of no document with a file.
     virtual std::string PathOfEditor(const CNColorEditCtrl& editor) = 0;
+    // The text of the document an editor shows (null: none).
+    virtual CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) = 0;
 
 protected:
     ~IBookmarkBarHost() = default;
@@ -74,27 +81,33 @@ public:
     // bar's width of one button shows them all.
     SIZE CalcFixedLayout(BOOL stretch, BOOL horz) override;
 
-    // Adds a button for a copy of the record unless one with the same edit
-    // control and line exists. The number of bookmarks; -1 when the bar is
+    // Adds a button for a copy of the record unless one with the same
+    // document and line exists; the copy gets its mark in the document. The number of bookmarks; -1 when the bar is
     // full (a message says so) or has no window.
     int AddBookmark(const BookmarkRecord& record);
     int FindBookmark(const BookmarkRecord& record) const;
     int HasBookmark(const CNColorEditCtrl* edit, FileLine line) const;
     void RemoveBookmark(const BookmarkRecord& record);
-    // Every bookmark of the edit control goes (its window closes).
-    void RemoveBookmarksOf(const CNColorEditCtrl* edit);
-    // Bookmarks of the edit control at or below fromLine move by diff lines;
-    // none moves above minLine (lines deleted around a bookmark). Lines put
-    // back right after such a deletion, where it was (the undo of a
-    // replacement: the old lines go, the new come), take those bookmarks
-    // back to their lines.
-    void AdjustBookmarkLines(const CNColorEditCtrl* edit, FileLine fromLine, int diff, FileLine minLine = FileLine(0));
+    // The window of the edit control closes: its bookmarks go to another
+    // window of the document, or go with it when it was the last.
+    void RemoveBookmarksOf(const CNColorEditCtrl* edit, CNColorEditCtrl* successor = nullptr);
     // Buttons of the active view's editor pressed, the others released.
     void UpdateButtonStates();
     // Jumps to the bookmarks in turn; 0 when there is none.
     int GotoNextBookmark();
-    // Writes the section "Bookmarks" of the profile anew.
-    void SaveBookmarks(const winui::CProfile& target) const;
+    // Writes the section "Bookmarks" of the profile anew: the bar's
+    // bookmarks, then the stored values of files that are not open.
+    void SaveBookmarks(const winui::CProfile& target, const std::vector<std::string>& others = {}) const;
+    // The stored values of the document's bookmarks.
+    std::vector<std::string> ValuesOf(COvantaDoc* doc) const;
+    // Every stored value of the section, in key order.
+    static std::vector<std::string> ReadValues(const winui::CProfile& source);
+    // Adds the bookmarks among the stored values that belong to the
+    // document.
+    void AddBookmarksOf(const std::vector<std::string>& values, COvantaDoc* doc);
+    // Whether a stored value belongs to the file (names compared as the
+    // system does, without case).
+    static bool ValueOfPath(const std::string& value, const std::string& path);
     // Replaces the document's entries in the section by its bookmarks now,
     // keeping the entries of other files (the program's profile keeps the
     // bookmarks of every file between runs).
@@ -110,9 +123,13 @@ public:
     // How many bookmarks the bar holds.
     int Count() const { return m_nCount; }
 
+    // A bookmark, its lines read from its mark.
     const BookmarkRecord* Record(int index) const
     {
-        return index >= 0 && index < m_nCount ? records_[static_cast<size_t>(index)].get() : nullptr;
+        if (index < 0 || index >= m_nCount)
+            return nullptr;
+        Follow(*records_[static_cast<size_t>(index)]);
+        return records_[static_cast<size_t>(index)].get();
     }
     // The tool tip of a button: its name, or its title and 1-based line,
     // cut to 80 characters.
@@ -145,6 +162,12 @@ private:
     int ButtonAt(POINT point) const;
     void FreeAll();
     std::string PathOf(const BookmarkRecord& r) const;
+    // The document a record or an editor stands for.
+    const void* OwnerOf(const BookmarkRecord& r) const { return r.doc ? static_cast<const void*>(r.doc) : r.pEdit; }
+    const void* OwnerOfEditor(const CNColorEditCtrl* edit) const;
+    // A record's lines read from its mark.
+    void Follow(BookmarkRecord& r) const;
+    bool OfDocument(const BookmarkRecord& r, COvantaDoc* doc) const;
     std::string ValueOf(const BookmarkRecord& r) const;
 
     std::vector<std::unique_ptr<BookmarkRecord>> records_;

@@ -96,8 +96,7 @@ bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, 
     r.szTitle = bookmark_title(ViewOfEditor(documents_, editor));
     r.szName = name;
     bool added = bar_.AddBookmark(r) >= 0;
-    if (COvantaView* view = ViewOfEditor(documents_, editor))
-        view->DrawLineNumbers(nullptr);
+    RedrawMargins(editor);
     return added;
 }
 
@@ -107,18 +106,23 @@ void CBookmarkController::RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine lin
     r.pEdit = &editor;
     r.line = line;
     bar_.RemoveBookmark(r);
-    if (COvantaView* view = ViewOfEditor(documents_, editor))
-        view->DrawLineNumbers(nullptr);
+    RedrawMargins(editor);
 }
 
-void CBookmarkController::RemoveBookmarksOf(const CNColorEditCtrl& editor)
+void CBookmarkController::RedrawMargins(const CNColorEditCtrl& editor)
 {
-    bar_.RemoveBookmarksOf(&editor);
+    COvantaView* view = ViewOfEditor(documents_, editor);
+    COvantaDoc* doc = view ? view->GetOvantaDoc() : nullptr;
+    if (!doc)
+        return;
+    for (winui::CView* v : doc->GetViews())
+        if (auto* each = dynamic_cast<COvantaView*>(v))
+            each->DrawLineNumbers(nullptr);
 }
 
-void CBookmarkController::MoveBookmarkLines(const CNColorEditCtrl& editor, FileLine fromLine, int diff, FileLine minLine)
+void CBookmarkController::RemoveBookmarksOf(const CNColorEditCtrl& editor, CNColorEditCtrl* successor)
 {
-    bar_.AdjustBookmarkLines(&editor, fromLine, diff, minLine);
+    bar_.RemoveBookmarksOf(&editor, successor);
 }
 
 void CBookmarkController::RefreshBookmarkButtons()
@@ -196,6 +200,13 @@ const CNColorEditCtrl* CBookmarkController::ActiveEditor()
     return view ? &view->Editor() : nullptr;
 }
 
+CTextState* CBookmarkController::DocumentOfEditor(const CNColorEditCtrl& editor)
+{
+    COvantaView* view = ViewOfEditor(documents_, editor);
+    COvantaDoc* doc = view ? view->GetOvantaDoc() : nullptr;
+    return doc ? &doc->State() : nullptr;
+}
+
 std::string CBookmarkController::PathOfEditor(const CNColorEditCtrl& editor)
 {
     COvantaView* view = ViewOfEditor(documents_, editor);
@@ -231,23 +242,60 @@ int CBookmarkController::JumpToBookmark(const BookmarkRecord* r)
 
 void CBookmarkController::DocumentOpened(COvantaDoc* doc)
 {
-    // A workspace brings its own bookmarks with its files.
-    if (!settings_.WorkspacePath().empty() || !doc || doc->GetPathName().empty())
+    if (!doc || doc->GetPathName().empty())
         return;
-    bar_.LoadBookmarks(winui::CProfile(settings_.ProfilePath()), doc);
+    if (settings_.WorkspacePath().empty()) {
+        bar_.LoadBookmarks(winui::CProfile(settings_.ProfilePath()), doc);
+        return;
+    }
+    // A file of the workspace opened again during the work.
+    bar_.AddBookmarksOf(kept_, doc);
 }
 
 void CBookmarkController::DocumentClosing(COvantaDoc* doc)
 {
-    if (!settings_.WorkspacePath().empty() || !bar_.m_hWnd)
+    if (!bar_.m_hWnd || !doc)
         return;
-    bar_.SaveBookmarksOf(winui::CProfile(WritablePath(settings_, settings_.ProfilePath())), doc);
+    if (settings_.WorkspacePath().empty()) {
+        bar_.SaveBookmarksOf(winui::CProfile(WritablePath(settings_, settings_.ProfilePath())), doc);
+        return;
+    }
+    if (doc->GetPathName().empty())
+        return;
+    std::vector<std::string> kept;
+    for (const std::string& value : kept_)
+        if (!CBookmarkBar::ValueOfPath(value, doc->GetPathName()))
+            kept.push_back(value);
+    for (const std::string& value : bar_.ValuesOf(doc))
+        kept.push_back(value);
+    kept_ = std::move(kept);
+}
+
+std::vector<std::string> CBookmarkController::KeptOfClosedFiles() const
+{
+    std::vector<std::string> kept;
+    const std::vector<COvantaDoc*> open = documents_.Documents();
+    for (const std::string& value : kept_) {
+        const bool isOpen = std::any_of(open.begin(), open.end(), [&value](COvantaDoc* doc) {
+            return !doc->GetPathName().empty() && CBookmarkBar::ValueOfPath(value, doc->GetPathName());
+        });
+        if (!isOpen)
+            kept.push_back(value);
+    }
+    return kept;
+}
+
+void CBookmarkController::LoadState(StateStore store)
+{
+    kept_.clear();
+    if (store == StateStore::Workspace)
+        kept_ = CBookmarkBar::ReadValues(winui::CProfile(settings_.Target()));
 }
 
 void CBookmarkController::SaveState(StateStore store)
 {
     if (store == StateStore::Workspace && bar_.m_hWnd)
-        bar_.SaveBookmarks(winui::CProfile(settings_.Target()));
+        bar_.SaveBookmarks(winui::CProfile(settings_.Target()), KeptOfClosedFiles());
 }
 
 void CBookmarkController::SaveSettings()

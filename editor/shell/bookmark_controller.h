@@ -55,11 +55,12 @@ public:
     bool HasBookmark(const CNColorEditCtrl& editor, FileLine line) const override;
     bool AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name) override;
     void RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine line) override;
-    void RemoveBookmarksOf(const CNColorEditCtrl& editor) override;
-    void MoveBookmarkLines(const CNColorEditCtrl& editor, FileLine fromLine, int diff, FileLine minLine) override;
+    void RemoveBookmarksOf(const CNColorEditCtrl& editor, CNColorEditCtrl* successor) override;
     void RefreshBookmarkButtons() override;
     // A document that opens without a workspace takes its bookmarks from
-    // the program's profile; one that closes writes them back there.
+    // the program's profile; one that closes writes them back there. In a
+    // workspace, a file that closes leaves its bookmarks with the
+    // workspace's, and takes them back when it opens again.
     void DocumentOpened(COvantaDoc* doc);
     void DocumentClosing(COvantaDoc* doc);
     // At closing, while the documents are still open.
@@ -67,14 +68,20 @@ public:
     // A workspace gets [Bookmarks] of all its documents; the settings keep
     // each document's bookmarks as it closes.
     void SaveState(StateStore store) override;
-    // A document's bookmarks are read as it opens.
-    void LoadState(StateStore) override {}
+    // A document's bookmarks are read as it opens; a workspace's bookmarks
+    // of files that are not open are kept for its next save.
+    void LoadState(StateStore store) override;
 
 private:
     // The bar's host: the active editor, the jump and an editor's file.
     const CNColorEditCtrl* ActiveEditor() override;
     int JumpToBookmark(const BookmarkRecord* record) override;
     std::string PathOfEditor(const CNColorEditCtrl& editor) override;
+    CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) override;
+    // The kept values of files that are not open now.
+    std::vector<std::string> KeptOfClosedFiles() const;
+    // The views of the editor's document repaint their margins.
+    void RedrawMargins(const CNColorEditCtrl& editor);
 
     void OnAddBookmark();
     void OnUpdateAddBookmark(winui::CCmdUI* ui);
@@ -91,6 +98,9 @@ private:
     IDocumentRegistry& documents_;
     ISettingsPlace& settings_;
     CBookmarkBar bar_{*this};
+    // While a workspace is open: the stored bookmarks of its files that
+    // are not open, as the workspace file writes them.
+    std::vector<std::string> kept_;
     // The bookmark button's pictures: add, delete, and the one it shows.
     int addImage_ = -1;
     int deleteImage_ = -1;

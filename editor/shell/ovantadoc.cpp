@@ -35,6 +35,16 @@ COvantaView* COvantaDoc::FirstView() const
     return dynamic_cast<COvantaView*>(GetFirstView());
 }
 
+void COvantaDoc::SetTitle(const char* title)
+{
+    std::string shown = title ? title : "";
+    if (shown.size() >= 2 && shown.compare(shown.size() - 2, 2, " *") == 0)
+        shown.resize(shown.size() - 2);
+    if (m_state.modified)
+        shown += " *";
+    winui::CDocument::SetTitle(shown.c_str());
+}
+
 BOOL COvantaDoc::IsModified()
 {
     return m_bModified;
@@ -42,6 +52,10 @@ BOOL COvantaDoc::IsModified()
 
 void COvantaDoc::SetModifiedFlag(BOOL modified)
 {
+    // Through the control, so that every view hears of it: the title's
+    // " *", the tab, the status pane and the Save button follow.
+    if (COvantaView* view = FirstView(); view && view->Editor().m_hWnd)
+        view->Editor().SetModify(modified ? 1 : 0);
     m_bModified = modified;
     m_state.modified = modified ? 1 : 0;
     if (!modified) {
@@ -97,8 +111,8 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     status.ShowProgress(true);
     HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        winui::ShowMessageBox(Owner(), "Failed to open document.", "Ovanta",
-                              MB_OK | MB_ICONEXCLAMATION);
+        const std::string message = std::string("Failed to open document.\n\n") + path;
+        winui::ShowMessageBox(Owner(), message.c_str(), "Ovanta", MB_OK | MB_ICONEXCLAMATION);
         status.ShowProgress(false);
         return FALSE;
     }
@@ -130,7 +144,6 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     if (services_.options.lineWrap != 0 && services_.options.lineWrap < kLongLineWrap)
         edit.SetWordWrap(services_.options.lineWrap, services_.options.wrapOnWords != 0);
 
-    view->CountFileLines();
     DocumentOpened();
     status.UpdateStatusBar(1, 1, view->DiskSize());
     status.SetReadOnlyPane(edit.IsReadOnlyText());
@@ -191,10 +204,30 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
     return TRUE;
 }
 
+bool COvantaDoc::TakeOverFileOf(const char* path)
+{
+    COvantaDoc* other = m_pDocTemplate ? dynamic_cast<COvantaDoc*>(m_pDocTemplate->FindOpenDocument(path)) : nullptr;
+    if (!other || other == this)
+        return true;
+    // One file is one document: the other window's document goes, or the
+    // save does not happen.
+    std::string message = other->GetPathName();
+    message += "\n\nThis file is open in another window.";
+    if (other->IsModified())
+        message += " Its changes will be lost.";
+    message += "\nSave this text under its name and close the other window?";
+    if (winui::ShowMessageBox(Owner(), message.c_str(), "Ovanta", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return false;
+    other->OnCloseDocument();
+    return true;
+}
+
 BOOL COvantaDoc::OnSaveDocument(const char* path)
 {
     COvantaView* view = FirstView();
     if (!view)
+        return FALSE;
+    if (!TakeOverFileOf(path))
         return FALSE;
     const std::string previousPath = GetPathName();
     const std::string oldExtension = ExtensionOf(previousPath);

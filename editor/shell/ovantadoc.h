@@ -22,6 +22,8 @@ public:
     ~COvantaDoc() override;
 
     BOOL IsModified() override;
+    // The title, with " *" while the text is changed, whoever sets it.
+    void SetTitle(const char* title) override;
     void SetModifiedFlag(BOOL modified = TRUE) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(const char* path) override;
@@ -59,4 +61,7 @@ private:
     std::string m_strBackupPath;
 
     void DocumentOpened();
+    // Before a save to path: another document of that file is closed if
+    // the user agrees; false when the save is not to happen.
+    bool TakeOverFileOf(const char* path);
 };

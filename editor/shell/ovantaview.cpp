@@ -110,8 +110,14 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
 
 void COvantaView::OnDestroy()
 {
-    services_.frame.bookmarks.RemoveBookmarksOf(m_wndEdit);
     COvantaDoc* doc = GetOvantaDoc();
+    // The document's bookmarks stay with another of its windows.
+    CNColorEditCtrl* successor = nullptr;
+    if (doc)
+        for (winui::CView* v : doc->GetViews())
+            if (auto* other = dynamic_cast<COvantaView*>(v); other && other != this && !successor)
+                successor = &other->Editor();
+    services_.frame.bookmarks.RemoveBookmarksOf(m_wndEdit, successor);
     // The last view of a document leaves its place for the recent list.
     if (doc && doc->GetViews().size() == 1)
         doc->StoreRecentPosition(this);
@@ -156,7 +162,6 @@ void COvantaView::OnInitialUpdate()
     LayoutEditor();
     m_wndEdit.UpdateVScrollBar(1);
     m_wndEdit.InvalidateText(1);
-    CountFileLines();
 }
 
 void COvantaView::Recolour()
@@ -206,7 +211,6 @@ void COvantaView::OnSetFocus(HWND)
     // No keeps the user's text as it stands; only the user's own save then
     // writes it over the file.
     if (m_wndEdit.CheckFileChanged() == kAnswerYes && m_wndEdit.ReloadFromDisk()) {
-        CountFileLines();
         if (COvantaDoc* doc = GetOvantaDoc())
             doc->UpdateAllViews(nullptr, kHintTextReplaced);
     }
@@ -306,11 +310,6 @@ void COvantaView::OnActivateView(BOOL activate, winui::CView*, winui::CView*)
 
 void COvantaView::NotifyCaret()
 {
-    // The control tells of a changed line count only when its rows change
-    // in number: lines of the file joined or split within the same rows
-    // are caught here, after the edit.
-    if (m_wndEdit.m_hWnd)
-        FollowFileLines(std::nullopt);
     COvantaDoc* doc = GetOvantaDoc();
     if (!doc || !m_wndEdit.m_hWnd)
         return;
@@ -364,38 +363,10 @@ LRESULT COvantaView::OnCaretMoved(WPARAM, LPARAM)
     return 0;
 }
 
-void COvantaView::CountFileLines()
+LRESULT COvantaView::OnLineCountChanged(WPARAM, LPARAM)
 {
-    m_nFileLines = m_wndEdit.Core().FileLineCount();
-}
-
-// Bookmarks mark lines of the file: they move only when lines of the file
-// come or go (a new layout of the rows moves none). Those below the edited
-// line move with the text; those in deleted lines stay on the edited line.
-void COvantaView::FollowFileLines(std::optional<FileLine> edited)
-{
-    CColorEditCore& core = m_wndEdit.Core();
-    const int lines = core.FileLineCount();
-    const int diff = lines - m_nFileLines;
-    m_nFileLines = lines;
-    if (diff == 0)
-        return;
-    int selStart = 0, selEnd = 0;
-    m_wndEdit.GetSel(selStart, selEnd);
-    const FileLine caret = core.FileLineAt(std::min(selStart, selEnd));
-    // Without the edit's line, the caret tells it: it stands behind text
-    // that came, where text went.
-    const FileLine line = edited ? std::min(*edited, caret) : std::max(caret - std::max(diff, 0), FileLine(0));
-    services_.frame.bookmarks.MoveBookmarkLines(m_wndEdit, line + 1, diff, line);
-}
-
-LRESULT COvantaView::OnLineCountChanged(WPARAM, LPARAM editRow)
-{
-    // The edit began on the row the control names, read before the change;
-    // a row that now belongs to a later line (a shorter line has fewer
-    // rows) is caught by the caret, which stands in the edit. A line count
-    // that crosses 99, 999 or 9999 widens or narrows the margin.
-    FollowFileLines(m_wndEdit.Core().FileLineOfRow(DisplayRow(static_cast<int>(editRow))));
+    // A line count that crosses 99, 999 or 9999 widens or narrows the
+    // margin. Bookmarks need nothing: the edit moved them.
     DrawLineNumbers(nullptr);
     return 0;
 }

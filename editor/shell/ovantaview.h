@@ -43,10 +43,6 @@ public:
     int ExpandToolMacros(const char* params, std::string& result);
     // Tells the frame where the caret stands now.
     void NotifyCaret();
-    // Takes the count of file lines that the next change of the line count
-    // is measured from (the bookmarks follow lines of the file), after the
-    // text was loaded anew.
-    void CountFileLines();
     // The size the file would have on disk, saved now (tab fill and soft
     // breaks not counted unless saved as line breaks).
     int DiskSize();
@@ -119,9 +115,6 @@ private:
     // Colours the whole text, or clears its colours with colouring off.
     void Recolour();
     FileLineRange OperationLines();
-    // Moves the bookmarks by the lines of the file that came or went since
-    // the count was last taken, at the edited line (none: the caret's).
-    void FollowFileLines(std::optional<FileLine> edited);
     void AfterOperation(bool redraw);
     void ShiftSelectedLines(int count);
     // Margin: on when "ShowLineNo" is set; its width by the line count.
@@ -149,9 +142,6 @@ private:
     // horizontal scroll bar; its clicks reach the view.
     HWND m_wndMarginBox = nullptr;
     int m_nMarginTopLine = 0;
-    // The number of file lines when the line count last changed (see
-    // OnLineCountChanged).
-    int m_nFileLines = 1;
     CViewTextCommands m_textCommands{*this};
 
     DECLARE_MESSAGE_MAP()

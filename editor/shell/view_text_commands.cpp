@@ -300,6 +300,9 @@ void CViewTextCommands::OnSaveUnix()
     if (!doc)
         return;
     doc->State().unixFormat = doc->State().unixFormat ? 0 : 1;
+    // The file differs from the text's saved form now, also after an undo
+    // back to the saved text.
+    doc->State().savedUndoMark = -1;
     doc->SetModifiedFlag(TRUE);
     view_.NotifyCaret();
 }

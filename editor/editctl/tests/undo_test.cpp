@@ -291,6 +291,55 @@ TEST_F(EditTest, LineChangesAreToldAtTheLineOfTheEdit)
     EXPECT_EQ(mark, 10);
 }
 
+// Undo back to the text as it was saved or loaded clears the modified
+// flag (and tells the window); any other text, or a history the pool has
+// given up, keeps it.
+TEST_F(EditTest, UndoBackToTheSavedTextIsNotModified)
+{
+    const std::string path = TempDir() + "/saved.txt";
+    Put("abc", 3);
+    core.m_bExpandTabs = 0;
+    ASSERT_EQ(core.InsertChar('x', 0, true), 1);
+    ASSERT_EQ(core.SaveFile(path.c_str(), false, false, true), 1);
+    EXPECT_EQ(state.modified, 0);
+    ASSERT_EQ(core.InsertChar('y', 0, true), 1);
+    ASSERT_EQ(core.InsertChar('z', 0, true), 1);
+    EXPECT_EQ(state.modified, 1);
+    host.modified.clear();
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(state.modified, 1);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "abcx");
+    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(host.modified, (std::vector<int>{0}));
+    // Past the saved text the text differs again; undo marks it modified.
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "abc");
+    core.SetModify(1);
+    // A new edit after undo: coming back by undo to "abc" is not the
+    // saved text.
+    ASSERT_EQ(core.InsertChar('q', 0, true), 1);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(state.modified, 1);
+
+    // Loaded text (the document clears the flag), then an edit and its undo.
+    ASSERT_EQ(core.LoadFile(path.c_str()), 1);
+    core.SetModify(0);
+    ASSERT_EQ(core.InsertChar('w', 0, true), 1);
+    EXPECT_EQ(state.modified, 1);
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(state.modified, 0);
+
+    // A history the pool gave up never comes back to the saved mark.
+    Put("", 0);
+    ASSERT_EQ(core.SaveFile(path.c_str(), false, false, true), 1);
+    for (int i = 0; i < kUndoPoolSize + 5; ++i)
+        ASSERT_EQ(core.InsertChar('a', 0, true), 1);
+    while (core.Undo() == 1) {
+    }
+    EXPECT_EQ(state.modified, 1);
+}
+
 } // namespace
 
 // One step of more records than the pool holds is never undone in part:

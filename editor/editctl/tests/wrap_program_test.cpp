@@ -29,6 +29,20 @@ protected:
         SendMessageA(editor, WM_SYSKEYDOWN, vk, 0x20000001);
         SendMessageA(editor, WM_SYSKEYUP, vk, 0xE0000001);
     }
+    // Whether a line of the text is longer than the column.
+    static bool wraps(const std::string& text, int column)
+    {
+        size_t from = 0;
+        while (from < text.size()) {
+            size_t end = text.find_first_of("\r\n", from);
+            if (end == std::string::npos)
+                end = text.size();
+            if (static_cast<int>(end - from) > column)
+                return true;
+            from = end + 1;
+        }
+        return false;
+    }
     // Starts the program on a file of the working folder with that text,
     // tab width 4 and the wrap column; the file's editor.
     HWND Open(ProgramSession& s, const std::string& name, const std::string& text, int column,
@@ -40,7 +54,9 @@ protected:
         Setting("DefaultSettings", "WrapOnWords", "0");
         Setting("DefaultSettings", "SaveLineWrap", saveLineWrap ? "1" : "0");
         Start(s, name, "");
-        return EditorOf(Child(s.MainWindow(), name));
+        // A text whose saved breaks would change the file is changed from
+        // the start: its title says so.
+        return EditorOf(Child(s.MainWindow(), saveLineWrap && wraps(text, column) ? name + " *" : name));
     }
 };
 

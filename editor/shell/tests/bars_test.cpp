@@ -3,6 +3,7 @@
 // stored value's parts, the position history's ring, the document tab
 // bar's rows and the stay-on-top button's place in the caption.
 #include "editor/shell/bookmark_bar.h"
+#include "editor/editctl/edit_core.h"
 #include "editor/shell/doc_tab_bar.h"
 #include "editor/shell/position_history.h"
 #include "editor/shell/small_toggle_button.h"
@@ -14,6 +15,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,13 @@ protected:
             return answer;
         }
         std::string PathOfEditor(const CNColorEditCtrl&) override { return "C:\\work\\a.c"; }
+        // Editors with a document's text; the others stand for themselves.
+        std::map<const CNColorEditCtrl*, CTextState*> docs;
+        CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) override
+        {
+            auto it = docs.find(&editor);
+            return it == docs.end() ? nullptr : it->second;
+        }
     };
 
     winui::CFrameWnd frame_;
@@ -122,52 +131,60 @@ TEST_F(BookmarkBarTest, AddsOncePerLineShowsTheBarAndRenumbersAfterARemoval)
     EXPECT_TRUE(bar_.IsVisible());
 }
 
-TEST_F(BookmarkBarTest, LinesInsertedOrDeletedAboveABookmarkMoveIt)
+// A bookmark is a mark in its document's text: edits through any editor
+// of the document move it, undo puts it back on its text, and a closing
+// window hands its bookmarks to another window of the document.
+TEST_F(BookmarkBarTest, BookmarksFollowTheirDocumentsTextWhicheverEditorEditsIt)
 {
+    CTextState a, b;
+    CUndoList undoA(400);
+    a.undo = &undoA;
+    CColorEditCore first, second, other;
+    first.AttachState(&a);
+    second.AttachState(&a);
+    other.AttachState(&b);
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\r";
+    ASSERT_EQ(first.SetText(text.c_str()), 1);
+    ASSERT_EQ(other.SetText(text.c_str()), 1);
+    first.EmptyUndoBuffer();
+    host_.docs[FakeEditor(1)] = &a;
+    host_.docs[FakeEditor(2)] = &a;
+    host_.docs[FakeEditor(3)] = &b;
     bar_.AddBookmark(Mark(1, 10));
-    bar_.AddBookmark(Mark(2, 10));
-    // Three lines inserted at line 5 of editor 1 (below the caret line 4).
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(5), 3, FileLine(4));
-    EXPECT_EQ(bar_.Record(0)->line, FileLine(13));
-    EXPECT_EQ(bar_.Record(0)->top, FileLine(12));
-    EXPECT_EQ(bar_.Record(1)->line, FileLine(10));
-    // Inserting below the bookmark changes nothing.
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(20), 3, FileLine(19));
-    EXPECT_EQ(bar_.Record(0)->line, FileLine(13));
-    // Deleting lines around it leaves it on the caret line, not above it.
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(9), -10, FileLine(8));
-    EXPECT_EQ(bar_.Record(0)->line, FileLine(8));
-    EXPECT_GE(bar_.Record(0)->top, FileLine(0));
-}
-
-// An undo of a replacement takes the old lines away and puts the new ones
-// in their place: the bookmarks the deletion left on its line go back to
-// their lines. Any other change forgets where they stood.
-TEST_F(BookmarkBarTest, LinesPutBackWhereTheyWereDeletedTakeTheirBookmarksBack)
-{
-    for (int line : {10, 12, 15, 30})
-        bar_.AddBookmark(Mark(1, line));
+    bar_.AddBookmark(Mark(3, 10));
+    // The same document's line through its other window: nothing added.
+    EXPECT_EQ(bar_.AddBookmark(Mark(2, 10)), 2);
+    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), FileLine(10)), 1);
     auto lines = [this] {
         std::vector<int> v;
         for (int i = 0; i < bar_.Count(); ++i)
             v.push_back(bar_.Record(i)->line.Value());
         return v;
     };
-    // Lines 11 to 16 deleted into line 10, then six lines put back there.
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), -6, FileLine(10));
-    EXPECT_EQ(lines(), (std::vector<int>{10, 10, 10, 24}));
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), 6, FileLine(10));
-    EXPECT_EQ(lines(), (std::vector<int>{10, 12, 15, 30}));
-    // Fewer lines put back: the bookmarks beyond them stay on the last one.
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), -6, FileLine(10));
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), 3, FileLine(10));
-    EXPECT_EQ(lines(), (std::vector<int>{10, 12, 13, 27}));
-    // Lines put back elsewhere, or after another change, move nothing back.
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(11), -3, FileLine(10));
-    EXPECT_EQ(lines(), (std::vector<int>{10, 10, 10, 24}));
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(3), 1, FileLine(2));
-    bar_.AdjustBookmarkLines(FakeEditor(1), FileLine(12), 3, FileLine(11));
-    EXPECT_EQ(lines(), (std::vector<int>{11, 11, 11, 28}));
+    // Three lines inserted at line 5 through the second window.
+    const int at = second.FileLineStart(FileLine(5));
+    second.SetSel(at, at, false, false);
+    second.ReplaceSel("a\rb\rc\r", true, true);
+    EXPECT_EQ(lines(), (std::vector<int>{13, 10}));
+    EXPECT_EQ(bar_.Record(0)->top, FileLine(12));
+    // Lines deleted around it leave it on the line of the deletion; the
+    // undo puts it back.
+    second.SetSel(second.FileLineStart(FileLine(11)), second.FileLineStart(FileLine(20)), false, false);
+    second.ReplaceSel("", true, true);
+    EXPECT_EQ(lines(), (std::vector<int>{11, 10}));
+    ASSERT_EQ(first.Undo(), 1);
+    EXPECT_EQ(lines(), (std::vector<int>{13, 10}));
+    // The first window closes: the second keeps the bookmark; when the last
+    // one closes, the bookmark goes with its mark.
+    bar_.RemoveBookmarksOf(FakeEditor(1), FakeEditor(2));
+    ASSERT_EQ(bar_.Count(), 2);
+    EXPECT_EQ(bar_.Record(0)->pEdit, FakeEditor(2));
+    EXPECT_FALSE(a.anchors.Empty());
+    bar_.RemoveBookmarksOf(FakeEditor(2));
+    EXPECT_EQ(bar_.Count(), 1);
+    EXPECT_TRUE(a.anchors.Empty());
 }
 
 TEST_F(BookmarkBarTest, NamesTitlesAndTipsAreKeptWholeOrCutWithTheirEnd)

@@ -130,16 +130,19 @@ public:
         return bar.AddBookmark(r) >= 0;
     }
     void RemoveBookmarkAt(CNColorEditCtrl&, FileLine) override {}
-    void RemoveBookmarksOf(const CNColorEditCtrl& editor) override { bar.RemoveBookmarksOf(&editor); }
-    void MoveBookmarkLines(const CNColorEditCtrl& editor, FileLine from, int diff, FileLine min) override
+    void RemoveBookmarksOf(const CNColorEditCtrl& editor, CNColorEditCtrl* successor) override
     {
-        bar.AdjustBookmarkLines(&editor, from, diff, min);
+        bar.RemoveBookmarksOf(&editor, successor);
     }
     void RefreshBookmarkButtons() override {}
 
     const CNColorEditCtrl* ActiveEditor() override { return nullptr; }
     int JumpToBookmark(const BookmarkRecord*) override { return 0; }
     std::string PathOfEditor(const CNColorEditCtrl&) override { return ""; }
+    CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) override
+    {
+        return &const_cast<CNColorEditCtrl&>(editor).Core().State();
+    }
 };
 
 std::string read_file(const std::string& path)
@@ -249,13 +252,19 @@ TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
     EXPECT_NE(&views[0]->Editor().Shell(), &views[1]->Editor().Shell());
 
     // What a shell does, it does for its own view's editor: a bookmark set
-    // through the second view's shell marks the second view only.
+    // through the second view's shell is the second view's to jump to, and
+    // marks the document, which both views show.
     CEditorShell& second = views[1]->Editor().Shell();
     second.AddBookmark(FileLine(1), "b");
     ASSERT_EQ(bookmarks_.bar.Count(), 1);
     EXPECT_EQ(bookmarks_.bar.Record(0)->pEdit, &views[1]->Editor());
     EXPECT_TRUE(second.HasBookmark(FileLine(1)));
-    EXPECT_FALSE(views[0]->Editor().Shell().HasBookmark(FileLine(1)));
+    EXPECT_TRUE(views[0]->Editor().Shell().HasBookmark(FileLine(1)));
+    // Lines inserted through the first view move it.
+    views[0]->Editor().SetSel(0, 0, false, false);
+    views[0]->Editor().ReplaceSel("x\ry\r", true);
+    EXPECT_EQ(bookmarks_.Lines(), (std::vector<int>{3}));
+    EXPECT_TRUE(second.HasBookmark(FileLine(3)));
 }
 
 TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsViews)

@@ -20,7 +20,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,7 +153,8 @@ TEST_F(OvantaTextViews, WrapOnWordsHoldsAfterTyping)
     Setting("DefaultSettings", "SaveLineWrap", "1");
     ProgramSession s;
     Start(s, "w.txt", "save \"" + Work("new.txt") + "\"\n");
-    HWND child = Child(s.MainWindow(), "w.txt");
+    // Changed from the start: the save writes the soft breaks as line ends.
+    HWND child = Child(s.MainWindow(), "w.txt *");
     ASSERT_NE(child, nullptr);
     HWND editor = Activate(s.MainWindow(), child);
     GotoLine(child, 1);
@@ -197,7 +200,7 @@ TEST_F(OvantaTextViews, SizeIsTheFilesAndWrapSettingsMarkOnlyWhatASaveChanges)
     ProgramSession again;
     Start(again, "t.c u.c", "dialog ok set 1097 30\nbox no\n");
     frame = again.MainWindow();
-    child = Child(frame, "t.c");
+    child = Child(frame, "t.c *");
     HWND shortLines = Child(frame, "u.c");
     ASSERT_TRUE(child && shortLines);
     Activate(frame, child);
@@ -253,6 +256,172 @@ TEST_F(OvantaTextViews, BookmarkFollowsEditsAndTheirUndo)
     char value[1024] = "";
     GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, ini_.c_str());
     EXPECT_EQ(std::string(value), Work("b.c") + " Line:9Name:b.c Line: 10");
+}
+
+// A bookmark is the document's: set in one window of a document, it
+// follows lines inserted through its other window, its button jumps to its
+// text, and the workspace stores the line it stands on now.
+TEST_F(OvantaTextViews, ABookmarkFollowsLinesInsertedThroughAnotherWindowOfItsDocument)
+{
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(write_file(Work("b.c"), text));
+    const std::string wsp = Work("b.wsp");
+    ProgramSession s;
+    Start(s, "b.c", "save \"" + wsp + "\"\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "b.c");
+    ASSERT_NE(child, nullptr);
+    Activate(frame, child);
+    GotoLine(child, 10);
+    s.Command(ID_ADD_BOOKMARK);
+    s.Command(ID_WINDOW_NEW_CMD);
+    HWND second = nullptr;
+    WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+    ASSERT_TRUE(second && second != child);
+    HWND editor = Activate(frame, second);
+    GotoLine(second, 1);
+    Type(editor, "a\rb\rc\r");
+    // The first window's bookmark moved with its text, before and after
+    // its window gets the focus again.
+    s.Command(ID_WORKSPACE_SAVE);
+    char value[1024] = "";
+    GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, wsp.c_str());
+    EXPECT_EQ(std::string(value), Work("b.c") + " Line:12Name:b.c Line: 10");
+    Activate(frame, child);
+    Activate(frame, second);
+    s.Command(kFirstBookmarkCommand);
+    Type(EditorOf(ActiveChild(frame)), "@");
+    s.Command(ID_FILE_SAVE_CMD);
+    const std::string saved = read_file(Work("b.c"));
+    EXPECT_NE(saved.find("\r\n@line 10\r\n"), std::string::npos) << saved;
+    s.Command(ID_WORKSPACE_SAVE);
+    GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, wsp.c_str());
+    EXPECT_EQ(std::string(value), Work("b.c") + " Line:12Name:b.c Line: 10");
+    ASSERT_TRUE(s.Close());
+}
+
+// The changed mark of the title follows the text: an undo back to the
+// saved text takes the " *" away, and "Save in UNIX-format" sets it, also
+// for the typing that follows.
+TEST_F(OvantaTextViews, TheTitlesChangedMarkFollowsUndoAndTheUnixToggle)
+{
+    ASSERT_TRUE(write_file(Work("m.c"), "one\r\ntwo\r\n"));
+    ProgramSession s;
+    Start(s, "m.c", "box no\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "m.c");
+    ASSERT_NE(child, nullptr);
+    HWND editor = Activate(frame, child);
+    Type(editor, "xy");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_EDIT_UNDO);
+    s.Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_SAVE_UNIX);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("m.c")), "one\ntwo\n");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c"; }, 5000)) << WindowTextOf(child);
+    s.Command(ID_SAVE_UNIX);
+    s.Command(ID_FILE_SAVE_CMD);
+    Type(editor, "z");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    ASSERT_TRUE(s.Close());
+
+    // A wrapped text whose save would write its soft breaks as line ends
+    // is changed from the start, and says so in its title too.
+    ASSERT_TRUE(write_file(Work("w.txt"), "aaaa bbbb cccc dddd eeee ffff\r\n"));
+    Setting("DefaultSettings", "LineWrap", "12");
+    Setting("DefaultSettings", "WrapOnWords", "1");
+    Setting("DefaultSettings", "SaveLineWrap", "1");
+    ProgramSession again;
+    Start(again, "w.txt", "box no\n");
+    EXPECT_NE(Child(again.MainWindow(), "w.txt *"), nullptr);
+    ASSERT_TRUE(again.Close());
+}
+
+// Save As onto a file that is open with changes in another window: the
+// user is told; No saves nothing; Yes writes this text there and closes
+// the other window, so that one file is one document.
+TEST_F(OvantaTextViews, SaveAsOntoAFileOpenInAnotherWindowReplacesThatDocumentOrIsCancelled)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "from a\r\n"));
+    ASSERT_TRUE(write_file(Work("b.c"), "from b\r\n"));
+    ProgramSession s;
+    Start(s, "a.c b.c",
+          "save \"" + Work("b.c") + "\"\nbox no\nsave \"" + Work("b.c") + "\"\nbox yes\n");
+    HWND frame = s.MainWindow();
+    HWND a = Child(frame, "a.c"), b = Child(frame, "b.c");
+    ASSERT_TRUE(a && b);
+    Type(Activate(frame, b), "changed ");
+    Activate(frame, a);
+    s.Command(ID_FILE_SAVE_AS_CMD);
+    EXPECT_EQ(CountOf(Log(), "open in another window"), 1) << Log();
+    EXPECT_EQ(read_file(Work("b.c")), "from b\r\n");
+    EXPECT_TRUE(IsWindow(b));
+    s.Command(ID_FILE_SAVE_AS_CMD);
+    EXPECT_EQ(CountOf(Log(), "open in another window"), 2) << Log();
+    EXPECT_EQ(read_file(Work("b.c")), "from a\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(b); }, 5000));
+    // Save all writes the one document there is.
+    s.Command(ID_FILE_SAVE_ALL);
+    EXPECT_EQ(read_file(Work("b.c")), "from a\r\n");
+    EXPECT_EQ(read_file(Work("a.c")), "from a\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// A workspace keeps the bookmarks of its files that are not open: one
+// closed in the workspace's file, one closed during the work; the latter
+// gets its bookmark back when it opens again.
+TEST_F(OvantaTextViews, AWorkspaceKeepsTheBookmarksOfItsFilesThatAreNotOpen)
+{
+    for (const char* name : {"a.c", "b.c", "c.c"})
+        ASSERT_TRUE(write_file(Work(name), "one\r\ntwo\r\nthree\r\nfour\r\n"));
+    const std::string wsp = Work("p.wsp");
+    const std::string a = Work("a.c") + " Line:1Name:in a";
+    const std::string b = Work("b.c") + " Line:2Name:in b";
+    const std::string c = Work("c.c") + " Line:3Name:in c";
+    ASSERT_TRUE(write_file(wsp, "[ClosedFiles]\r\nFile1=.\\c.c\r\n[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"
+                                "File2=.\\b.c,0,0,0,0\r\n[Bookmarks]\r\nBMK0=" +
+                                    a + "\r\nBMK1=" + b + "\r\nBMK2=" + c + "\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + wsp, "open \"" + Work("b.c") + "\"\nbox yes\n");
+    HWND frame = s.MainWindow();
+    HWND bChild = Child(frame, "b.c");
+    ASSERT_TRUE(Child(frame, "a.c") && bChild);
+    auto stored = [&wsp] {
+        std::vector<std::string> values;
+        for (int i = 0;; ++i) {
+            char value[1024] = "";
+            GetPrivateProfileStringA("Bookmarks", ("BMK" + std::to_string(i)).c_str(), "", value, sizeof value,
+                                     wsp.c_str());
+            if (!*value)
+                break;
+            values.push_back(value);
+        }
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    Activate(frame, bChild);
+    s.Command(ID_FILE_CLOSE_CMD);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(bChild); }, 5000));
+    s.Command(ID_WORKSPACE_SAVE);
+    EXPECT_EQ(stored(), (std::vector<std::string>{a, b, c}));
+    s.Command(ID_FILE_OPEN_CMD);
+    HWND again = Child(frame, "b.c");
+    ASSERT_NE(again, nullptr);
+    s.Command(ID_WORKSPACE_SAVE);
+    EXPECT_EQ(stored(), (std::vector<std::string>{a, b, c}));
+    // The bookmark of b.c is on its line again: its button jumps there.
+    Activate(frame, again);
+    GotoLine(again, 4);
+    s.Command(kFirstBookmarkCommand + 1);
+    Type(EditorOf(ActiveChild(frame)), "@");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("b.c")), "one\r\ntwo\r\n@three\r\nfour\r\n");
+    ASSERT_TRUE(s.Close());
 }
 
 } // namespace
