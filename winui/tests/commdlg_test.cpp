@@ -74,6 +74,43 @@ TEST(FileDialog, MultiSelectionGivesEveryPath)
     EXPECT_EQ(dlg.GetPathName(), "C:\\p\\a.c");
 }
 
+// The dialog writes the chosen path and one NUL over the start of its
+// buffer; the rest of a longer initial name stays behind it and is never
+// read, with or without a multiple selection.
+TEST(FileDialog, AChosenPathShorterThanTheInitialNameIsReadWhole)
+{
+    const struct Case {
+        DWORD flags;
+        const char* initial;
+        std::vector<std::string> answer;
+    } cases[] = {
+        {OFN_HIDEREADONLY, "C:\\work\\longname_document.c", {"C:\\work\\q.c"}},
+        {OFN_HIDEREADONLY, "C:\\work\\ws\\longname.wsp", {"C:\\q.wsp"}},
+        {OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "C:\\work\\longname_document.c", {"C:\\work\\q.c"}},
+        {OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "C:\\work\\longname_document.c",
+         {"C:\\w\\a.c", "C:\\w\\b.c"}},
+        {OFN_HIDEREADONLY, "C:\\a.c", {"C:\\work\\a_much_longer_name.c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial);
+        winui::ScriptedCommonDialogs script;
+        script.Answer(CommonDialogAnswer::Paths(c.answer));
+        winui::CFileDialog dlg(false, nullptr, c.initial, c.flags);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.GetPathNames(), c.answer);
+        EXPECT_EQ(dlg.GetPathName(), c.answer.front());
+        // What the system leaves: one NUL behind a single path (two in a
+        // dialog that allows several), the old name's tail after it.
+        if (c.answer.size() == 1 && !(c.flags & OFN_ALLOWMULTISELECT)) {
+            const size_t end = c.answer.front().size();
+            const std::string initial = c.initial;
+            EXPECT_EQ(dlg.m_ofn.lpstrFile[end], '\0');
+            if (initial.size() > end + 1)
+                EXPECT_EQ(dlg.m_ofn.lpstrFile[end + 1], initial[end + 1]);
+        }
+    }
+}
+
 TEST(FileDialog, CancelAndAnUnansweredDialogLeaveTheNameAsItWas)
 {
     winui::ScriptedCommonDialogs script;
