@@ -1002,7 +1002,7 @@ TEST_F(ZavitProgram, SaveAsThroughTheSystemDialogWritesUnderTheNameChosen)
         text = "+" + text;
         session.PostCommand(CM_FILESAVEAS);
         std::string why;
-        ASSERT_TRUE(ChooseInFileDialog(session.ProcessId(), nullptr, work_ + "\\" + name, &why)) << why;
+        ASSERT_TRUE(ChooseInFileDialog(session.ProcessId(), "Save As", work_ + "\\" + name, &why)) << why;
         expected[name] = text;
         EXPECT_TRUE(WaitUntil([&] { return FolderContents(work_) == expected; }, 10000));
         EXPECT_EQ(FolderContents(work_), expected);

@@ -96,19 +96,37 @@ bool ChooseInFileDialog(DWORD processId, const char* caption, const std::string&
 }
 
 bool ChooseSeveralInFileDialog(HWND dialog, const std::string& folder,
-                               const std::vector<std::string>& names)
+                               const std::vector<std::string>& names, std::string* why)
 {
+    auto fail = [&](const std::string& reason) {
+        std::string question;
+        if (HWND box = WaitForDialogQuestion(dialog, &question, 1000)) {
+            PressButton(box, IDOK);
+            WaitUntil([&] { return !IsWindow(box); }, 5000);
+        }
+        if (IsWindow(dialog))
+            PressButton(dialog, IDCANCEL);
+        if (why)
+            *why = reason + (question.empty() ? std::string() : ", asking: " + question);
+        return false;
+    };
     if (!EnterFileName(dialog, folder))
-        return false;
-    // The folder is shown when the field is empty again.
+        return fail("the dialog has no file name field");
+    // The folder is shown when the "Look in" box names it.
     HWND field = file_name_field(dialog);
-    WaitUntil([&] { return !IsWindow(dialog) || WindowTextOf(field) != folder; }, 10000);
+    const std::string shown = folder.substr(folder.find_last_of("\\/") + 1);
+    WaitUntil([&] { return !IsWindow(dialog) || WindowTextOf(GetDlgItem(dialog, cmb2)) == shown; }, 10000);
     if (!IsWindow(dialog))
-        return false;
+        return fail("the dialog closed on the folder");
     std::string typed;
     for (const std::string& name : names)
         typed += (typed.empty() ? "\"" : " \"") + name + "\"";
-    return EnterFileName(dialog, typed) && WaitUntil([&] { return !IsWindow(dialog); }, 10000);
+    if (!EnterFileName(dialog, typed))
+        return fail("the dialog has no file name field");
+    if (!WaitUntil([&] { return !IsWindow(dialog); }, 10000))
+        return fail("the dialog stayed with " + typed + " typed, the field reading " +
+                    WindowTextOf(field));
+    return true;
 }
 
 std::map<std::string, std::string> FolderContents(const std::string& dir)

@@ -32,10 +32,10 @@ bool ChooseInFileDialog(DWORD processId, const char* caption, const std::string&
                         std::string* why = nullptr, int answer = 0);
 // In a dialog that has come: the folder typed and OK pressed, which shows
 // that folder in the dialog (it stays); then the names, as a user types
-// several, each in double quotes, and OK. False when the dialog did not
-// close.
+// several, each in double quotes, and OK. False, with the reason in *why,
+// when the dialog did not close (it is cancelled then).
 bool ChooseSeveralInFileDialog(HWND dialog, const std::string& folder,
-                               const std::vector<std::string>& names);
+                               const std::vector<std::string>& names, std::string* why = nullptr);
 // Every file below the folder (its path from the folder on) with its
 // bytes: what a save left, to compare with what was expected.
 std::map<std::string, std::string> FolderContents(const std::string& dir);

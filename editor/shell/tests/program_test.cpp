@@ -495,12 +495,14 @@ TEST_F(OvantaProgram, SaveAsAndExportThroughTheSystemDialogWriteUnderTheNameChos
     const std::string original = "int longname;\r\n";
     ASSERT_TRUE(write_file(Work("longname_document.c"), original));
     ASSERT_TRUE(write_file(Work("other.c"), "int other;\r\n"));
-    std::map<std::string, std::string> expected = FolderContents(work_);
     Script("save system\nsave system\nsave system\n");
     ProgramSession s;
     Start(s, "longname_document.c");
     ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1));
     HWND child = ActiveChild(s.MainWindow());
+    // What stands in the folder once the document is open (with the copy
+    // of the file as it was opened, when the settings keep one).
+    std::map<std::string, std::string> expected = FolderContents(work_);
 
     // Export first, while the document has its long name.
     s.PostCommand(ID_EXPORT_HTML);

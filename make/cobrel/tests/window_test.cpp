@@ -269,14 +269,15 @@ TEST(CobrelWindow, SystemFileDialogsNameTheMakefileAndAddEverySourceChosenAtOnce
         << w.text(IDC_PROJECTNAMEBOX);
 
     w.post_click(IDC_ADDSRC);
-    HWND dialog = WaitForFileDialog(w.pid(), nullptr);
+    HWND dialog = WaitForFileDialog(w.pid(), "Open");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(ChooseSeveralInFileDialog(dialog, project, {"start.s51", "main.s51", "delay.s51"}));
+    ASSERT_TRUE(ChooseSeveralInFileDialog(dialog, project, {"start.s51", "main.s51", "delay.s51"}, &why))
+        << why;
     EXPECT_TRUE(WaitUntil([&] { return w.list_items(IDC_SOURCELIST).size() == 3; }, 10000));
     EXPECT_EQ(w.list_items(IDC_SOURCELIST),
               (std::vector<std::string>{"start.s51", "main.s51", "delay.s51"}));
     w.post_click(IDC_ADDSRC);
-    ASSERT_TRUE(ChooseInFileDialog(w.pid(), nullptr, project + "\\extra.h", &why)) << why;
+    ASSERT_TRUE(ChooseInFileDialog(w.pid(), "Open", project + "\\extra.h", &why)) << why;
     EXPECT_TRUE(WaitUntil([&] { return w.list_items(IDC_SOURCELIST).size() == 4; }, 10000));
     EXPECT_EQ(w.list_items(IDC_SOURCELIST),
               (std::vector<std::string>{"start.s51", "main.s51", "delay.s51", "extra.h"}));

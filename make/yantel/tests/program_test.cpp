@@ -367,7 +367,7 @@ TEST_F(YantelProgram, SaveAsThroughTheSystemDialogWritesUnderTheNameChosen)
         SCOPED_TRACE(name);
         session.PostCommand(CM_FILESAVEAS);
         std::string why;
-        ASSERT_TRUE(ChooseInFileDialog(session.ProcessId(), nullptr, project_ + "\\" + name, &why))
+        ASSERT_TRUE(ChooseInFileDialog(session.ProcessId(), "Save As", project_ + "\\" + name, &why))
             << why;
         expected[name] = view_text_crlf(original);
         EXPECT_TRUE(WaitUntil([&] { return files() == expected; }, 10000));

@@ -72,7 +72,7 @@ TEST(DrennaProgram, TheSystemOpenDialogDownloadsTheImageOfTheNameChosen)
         bytes[0] = bytes[499] = i.mark;
         run.Command(CM_FILEOPEN);
         std::string why;
-        ASSERT_TRUE(ChooseInFileDialog(pid, nullptr, run.Path(i.name), &why)) << why;
+        ASSERT_TRUE(ChooseInFileDialog(pid, "Open", run.Path(i.name), &why)) << why;
         EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x8000, 500) == bytes; })) << run.Log();
         EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $8000")) << run.StatusText();
         EXPECT_EQ(run.Log().find("does not exist"), std::string::npos) << run.Log();

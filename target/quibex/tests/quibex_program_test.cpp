@@ -108,7 +108,7 @@ TEST(QuibexProgram, TheSystemOpenDialogLoadsThePairOfTheNameChosen)
         SCOPED_TRACE(name);
         run.Command(CM_FILEOPEN);
         std::string why;
-        ASSERT_TRUE(ChooseInFileDialog(pid, nullptr, run.Path(std::string(name) + ".bin"), &why)) << why;
+        ASSERT_TRUE(ChooseInFileDialog(pid, "Open", run.Path(std::string(name) + ".bin"), &why)) << why;
         const std::string listing = run.Path(std::string(name) + ".lst");
         EXPECT_TRUE(WaitUntil([&] {
             return run.SourceView() && WindowTextOf(GetParent(run.SourceView())) == listing;
