@@ -199,7 +199,8 @@ static std::string base_name(const std::string& path)
 
 // The extension the system adds to a typed name that has none, when the
 // dialog has a default extension: the one of the filter shown (its first
-// pattern, when that is "*.ext"), otherwise the default one.
+// pattern, when that is "*.ext"), otherwise the default one. A save dialog
+// adds it; an open dialog takes the name as typed.
 static std::string added_extension(const OPENFILENAMEA& ofn)
 {
     if (!ofn.lpstrDefExt)
@@ -233,14 +234,14 @@ static std::string added_extension(const OPENFILENAMEA& ofn)
 // the folder followed by each name, each with its NUL, and one NUL more at
 // the end. A buffer too small for it keeps the length it would need in its
 // first two bytes.
-static bool fill_file_answer(OPENFILENAMEA& ofn, const std::vector<std::string>& answer)
+static bool fill_file_answer(OPENFILENAMEA& ofn, bool open, const std::vector<std::string>& answer)
 {
     const bool multi = (ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
     const bool list = answer.size() > 1 && multi;
     std::vector<std::string> paths = answer;
     const std::string extension = added_extension(ofn);
     for (std::string& p : paths)
-        if (!extension.empty() && base_name(p).find('.') == std::string::npos)
+        if (!open && !extension.empty() && base_name(p).find('.') == std::string::npos)
             p += "." + extension;
     std::string block;
     if (!list) {
@@ -289,7 +290,13 @@ INT_PTR CFileDialog::DoModal()
     if (ask_hook(call, answer) && !answer.system) {
         if (!answer.ok || answer.paths.empty())
             return IDCANCEL;
-        if (!fill_file_answer(m_ofn, answer.paths)) {
+        // The system's dialog does not let a name of no file through when
+        // the file must exist: it says so and stays until it is cancelled.
+        if (open_ && (m_ofn.Flags & OFN_FILEMUSTEXIST))
+            for (const std::string& p : answer.paths)
+                if (GetFileAttributesA(p.c_str()) == INVALID_FILE_ATTRIBUTES)
+                    return IDCANCEL;
+        if (!fill_file_answer(m_ofn, open_, answer.paths)) {
             tooSmall_ = true;
             return IDCANCEL;
         }

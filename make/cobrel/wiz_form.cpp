@@ -509,8 +509,12 @@ void TWizForm::AddSrcClick()
         "C-Files|*.c|H-Files|*.h|S51-Files|*.s51|HTML-Files|*.htm; *.html|GIF-Files|*.gif|"
         "JPEG-Files|*.jpg; *.jpeg||",
         m_hWnd);
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        // Names that did not fit would otherwise be lost without a word.
+        if (dialog.BufferTooSmall())
+            messages_.warning_box("Too many files were chosen at once; no file was added.");
         return;
+    }
     // The existence check and the stored name are relative to the
     // makefile's folder.
     std::string dir = directory_of(model_.makefile_path);

@@ -15,7 +15,7 @@ TEST(FileDialog, OpenAnsweredWithOnePathFillsTheStructureAsTheSystemDoes)
 {
     winui::ScriptedCommonDialogs script;
     script.Answer(CommonDialogAnswer::Path("C:\\work\\src\\main.c51"));
-    winui::CFileDialog dlg(true, "c", "start.c", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+    winui::CFileDialog dlg(true, "c", "start.c", OFN_HIDEREADONLY,
                            "C files (*.c)|*.c|All Files (*.*)|*.*||");
     dlg.SetTitle("Open");
     // The filter pairs are separated by NULs and end with two.
@@ -65,8 +65,7 @@ TEST(FileDialog, MultiSelectionGivesEveryPath)
 {
     winui::ScriptedCommonDialogs script;
     script.Answer(CommonDialogAnswer::Paths({"C:\\p\\a.c", "C:\\p\\b.h", "C:\\p\\c"}));
-    winui::CFileDialog dlg(true, nullptr, nullptr,
-                           OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST);
+    winui::CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT);
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetPathNames(),
               (std::vector<std::string>{"C:\\p\\a.c", "C:\\p\\b.h", "C:\\p\\c"}));

@@ -72,6 +72,7 @@ struct FileCase {
     std::vector<std::string> answer;
     std::vector<std::string> chosen; // the paths the caller must read
     DWORD filterIndex = 0;           // the filter shown (0: the first)
+    bool refused = false;            // the dialog says the name will not do
 };
 
 class SystemFakes : public testing::Test {
@@ -107,9 +108,12 @@ protected:
             if (!WaitUntil([&] { return !IsWindow(d); }, 5000)) {
                 std::string text;
                 if (HWND box = WaitForDialogQuestion(d, &text, 1000)) {
-                    ADD_FAILURE() << c.what << ": the dialog asked " << text;
+                    if (!c.refused)
+                        ADD_FAILURE() << c.what << ": the dialog asked " << text;
                     PressButton(box, IDOK);
+                    WaitUntil([&] { return !IsWindow(box); }, 5000);
                 }
+                // The user gives up.
                 PressButton(d, IDCANCEL);
             }
         };
@@ -128,7 +132,7 @@ protected:
 
 TEST_F(SystemFakes, FileDialogAnswerLeavesWhatTheSystemDialogLeaves)
 {
-    for (const char* name : {"q.c", "a.c", "b.h", "longname_document.c", "longer_name.c"})
+    for (const char* name : {"q.c", "a.c", "b.h", "longname_document.c", "longer_name.c", "makefile"})
         ASSERT_TRUE(write_file(Path(name), name));
     const std::string longInitial = Path("longname_document.c");
     const DWORD openFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
@@ -153,6 +157,10 @@ TEST_F(SystemFakes, FileDialogAnswerLeavesWhatTheSystemDialogLeaves)
          Path("r"), {Path("r")}, {Path("r.wsp")}, 2},
         {"save a name with an extension of its own", false, "wsp", longInitial, saveFlags,
          Path("s.txt"), {Path("s.txt")}, {Path("s.txt")}},
+        {"open a name without extension that a file has", true, "c", longInitial, openFlags,
+         Path("makefile"), {Path("makefile")}, {Path("makefile")}},
+        {"open a name of no file", true, "c", longInitial, openFlags, Path("q"), {Path("q")},
+         {longInitial}, 0, true},
         {"open one file in a multiple selection", true, nullptr, longInitial, multiFlags,
          Path("a.c"), {Path("a.c")}, {Path("a.c")}},
         {"open two files in a multiple selection", true, nullptr, "", multiFlags,
@@ -165,7 +173,7 @@ TEST_F(SystemFakes, FileDialogAnswerLeavesWhatTheSystemDialogLeaves)
         SCOPED_TRACE(c.what);
         FileDialogOutcome real = RunFileDialog(c, true);
         FileDialogOutcome fake = RunFileDialog(c, false);
-        EXPECT_EQ(real.result, IDOK);
+        EXPECT_EQ(real.result, c.refused ? IDCANCEL : IDOK);
         EXPECT_EQ(fake.result, real.result);
         EXPECT_EQ(printable(fake.buffer), printable(real.buffer));
         EXPECT_EQ(fake.nameAt, real.nameAt);
@@ -250,9 +258,8 @@ TEST_F(SystemFakes, FolderDialogAnswerGivesWhatTheSystemBrowserGives)
             HWND d = WaitForProcessDialog(GetCurrentProcessId(), nullptr, 10000);
             if (!d)
                 return;
-            // The browser selects the initial folder when it has come up.
-            WaitUntil([&] { return IsWindowEnabled(GetDlgItem(d, IDOK)) != FALSE; }, 5000);
-            Sleep(300);
+            // The user's choice: the folder selected in the tree, then OK.
+            SendMessageA(d, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
             PressButton(d, IDOK);
         };
         std::string realPath, fakePath;

@@ -295,6 +295,31 @@ TEST(CobrelWindow, SystemFileDialogsNameTheMakefileAndAddEverySourceChosenAtOnce
     EXPECT_EQ(now, expected);
 }
 
+// Several sources chosen at once: each is taken as if chosen alone, so a
+// name of no allowed type or one already listed is reported and the others
+// are still added.
+TEST(CobrelWindow, EverySourceChosenAtOnceIsAddedOrReported)
+{
+    const std::string dir = program_dir("several");
+    const std::string project = dir + "\\project";
+    std::filesystem::create_directories(project);
+    copy_example(project, ".s51");
+    write_file(project + "\\notes.txt", "not a source\n");
+    auto q = [&](const char* name) { return "\"" + project + "\\" + name + "\""; };
+    wizard w(dir, {"save " + q("demo.mak"), "open " + q("start.s51") + " " + q("notes.txt") + " " + q("main.s51"),
+                   "open " + q("main.s51") + " " + q("delay.s51"), "box ok", "box ok"});
+    ASSERT_NE(w.form(), nullptr);
+    w.click(IDC_MAKNEWBUTTON);
+    w.click(IDC_ADDSRC);
+    EXPECT_EQ(w.list_items(IDC_SOURCELIST), (std::vector<std::string>{"start.s51", "main.s51"}));
+    w.click(IDC_ADDSRC);
+    EXPECT_EQ(w.list_items(IDC_SOURCELIST), (std::vector<std::string>{"start.s51", "main.s51", "delay.s51"}));
+    const std::string log = w.log();
+    EXPECT_NE(log.find("notes.txt' is not an allowed type"), std::string::npos) << log;
+    EXPECT_NE(log.find("main.s51' already added to the list"), std::string::npos) << log;
+    EXPECT_EQ(w.close(), 0);
+}
+
 // The example's makefile builds a library the wizard cannot keep: saving
 // names the rule that would be lost and asks; Cancel leaves the file as it
 // was, OK writes the wizard's makefile.
