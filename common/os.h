@@ -1,5 +1,6 @@
-// os: the two operating-system services that portable code needs: starting a
-// program and waiting for its exit code, and a file's modification time.
+// os: the operating-system services that portable code needs: starting a
+// program and waiting for its exit code, a file's modification time and
+// facts, and the names of files in the encoding the programs use.
 // One POSIX and one Win32 implementation.
 #pragma once
 
@@ -74,3 +75,30 @@ struct os_file_facts {
 
 os_file_facts os_path_facts(const std::string& path);
 os_file_facts os_stream_facts(FILE* stream);
+
+// Names of files. The programs show, keep and open names through the narrow
+// functions: bytes as the system gives them natively, the ANSI code page on
+// Windows. Windows holds names in UTF-16, and its narrow functions put "?"
+// or a look-alike ("a" for "\u0101") for a character the code page lacks,
+// so that such a name opens no file, or another one.
+
+// True when every argument of the process's command line reaches argv as
+// the user gave it; else false with *unheld the first that does not, as
+// argv spells it. Always true natively.
+bool os_arguments_held(std::string* unheld);
+
+// For each argv[i] of a program's argc arguments: whether it is held (the
+// first, the program's own name, always counts as held). Natively all are.
+std::vector<bool> os_arguments_held_each(int argc);
+
+// The message for such an argument, one line without its end.
+std::string os_unheld_name_text(const std::string& name);
+
+#ifdef _WIN32
+// A name given in UTF-16 in the ANSI code page; false when the code page
+// cannot hold it exactly (*narrow then has "?" for what it lacks, never a
+// look-alike).
+bool os_narrow_name(const wchar_t* name, std::string* narrow);
+// A name in the ANSI code page in UTF-16.
+std::wstring os_wide_name(const std::string& narrow);
+#endif

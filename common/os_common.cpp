@@ -83,3 +83,9 @@ os_run_status os_run(const std::vector<std::string>& argv, int* exit_code)
         return OS_RUN_NOT_STARTED;
     return os_run_command_line(os_join_command_line(argv), exit_code);
 }
+
+std::string os_unheld_name_text(const std::string& name)
+{
+    return "'" + name + "': the name holds characters that the system's code page cannot hold"
+           " (rename it, or give its short name)";
+}

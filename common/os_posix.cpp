@@ -99,3 +99,14 @@ os_file_facts os_stream_facts(FILE* stream)
         return os_file_facts();
     return facts_of(st);
 }
+
+bool os_arguments_held(std::string*)
+{
+    // The bytes of the names reach argv as they are.
+    return true;
+}
+
+std::vector<bool> os_arguments_held_each(int argc)
+{
+    return std::vector<bool>(static_cast<size_t>(argc > 0 ? argc : 0), true);
+}

@@ -108,3 +108,99 @@ os_file_facts os_stream_facts(FILE* stream)
         return os_file_facts();
     return facts_of_handle(reinterpret_cast<HANDLE>(handle));
 }
+
+std::wstring os_wide_name(const std::string& narrow)
+{
+    const int n = MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, nullptr, 0);
+    if (n <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, &wide[0], n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
+bool os_narrow_name(const wchar_t* name, std::string* narrow)
+{
+    const UINT page = GetACP();
+    // UTF-8 as the code page holds every name and takes no flags.
+    const DWORD flags = page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL defaulted = FALSE;
+    BOOL* used_default = page == CP_UTF8 ? nullptr : &defaulted;
+    const int n = WideCharToMultiByte(page, flags, name, -1, nullptr, 0, nullptr, used_default);
+    if (n <= 0) {
+        narrow->assign("?");
+        return false;
+    }
+    std::string text(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(page, flags, name, -1, &text[0], n, nullptr, used_default);
+    text.resize(static_cast<size_t>(n - 1));
+    // What comes back must be the same name, or the code page did not hold it.
+    const bool held = !defaulted && os_wide_name(text) == name;
+    *narrow = std::move(text);
+    return held;
+}
+
+static std::string utf8_of(const std::wstring& wide)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], n, nullptr, nullptr);
+    text.resize(static_cast<size_t>(n - 1));
+    return text;
+}
+
+static std::wstring wide_of_utf8(const std::string& text)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
+// The UTF-16 command line split as the start-up code splits the narrow
+// one (the splitter works on bytes; UTF-8 keeps every blank and quote).
+static std::vector<std::string> wide_arguments()
+{
+    return os_split_command_line(utf8_of(GetCommandLineW()));
+}
+
+bool os_arguments_held(std::string* unheld)
+{
+    const std::vector<std::string> words = wide_arguments();
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string narrow;
+        if (!os_narrow_name(wide_of_utf8(words[i]).c_str(), &narrow)) {
+            *unheld = narrow;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<bool> os_arguments_held_each(int argc)
+{
+    const size_t count = static_cast<size_t>(argc > 0 ? argc : 0);
+    const std::vector<std::string> words = wide_arguments();
+    std::vector<bool> held(count, true);
+    if (words.size() != count) {
+        // Split otherwise than argv (a quirk of the start-up code): every
+        // argument stands or falls with the whole line.
+        std::string unheld;
+        if (!os_arguments_held(&unheld))
+            held.assign(count, false);
+        if (!held.empty())
+            held[0] = true;
+        return held;
+    }
+    for (size_t i = 1; i < count; ++i) {
+        std::string narrow;
+        held[i] = os_narrow_name(wide_of_utf8(words[i]).c_str(), &narrow);
+    }
+    return held;
+}

@@ -9,7 +9,10 @@
 // the worker threads are checked to be those of one thread in the same
 // order, in every round; on the generated tree (no links in it) the tools'
 // line counts are checked against the hits too. ripgrep is left out when
-// "rg" is not installed.
+// "rg" is not installed. Then a tree whose lines end with a CR alone
+// (the hits' places checked against a plain count of line ends), and
+// Escape pressed while the search is inside one file of 2 MB: the time
+// from the key to the search's end.
 //
 //   bench_findfiles [--work FOLDER] [--tree FOLDER] [--mask MASKS] [--word WORD] [--rounds N]
 //
@@ -26,6 +29,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -266,6 +272,93 @@ Result Measure(const Tree& tree, const Pairing& p, const std::string& word, unsi
     return r;
 }
 
+// A tree whose files end their lines with a CR alone, now and then with
+// CR LF or LF: the places of the hits (line and column) are checked
+// against a plain count of the line ends before each (a CR, or an LF that
+// does not close a CR LF, ends a line, as the editor reads the file).
+const int kCrFiles = 200;
+const size_t kCrFileSize = 100 * 1024;
+
+bool MakeCrTree(const std::string& root, std::vector<std::string>* texts, size_t* bytes)
+{
+    unsigned seed = 777;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const char* words[] = {"int", "char", "return", "buffer", "count", "value", "needles", "xneedle"};
+    *bytes = 0;
+    if (mkdir(root.c_str(), 0777) != 0)
+        return false;
+    for (int f = 0; f < kCrFiles; ++f) {
+        std::string text;
+        text.reserve(kCrFileSize + 100);
+        while (text.size() < kCrFileSize) {
+            std::string line = "  ";
+            for (int w = 0; w < 7; ++w) {
+                line += words[(next() >> 8) % 8];
+                line += ' ';
+            }
+            if ((next() >> 8) % 13 == 0)
+                line += "needle ";
+            const unsigned end = (next() >> 8) % 20;
+            text += line + (end == 0 ? "\r\n" : end == 1 ? "\n" : "\r");
+        }
+        const std::string path = root + "/cr" + std::to_string(f) + ".c";
+        FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out)
+            return false;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (std::fclose(out) != 0 || !ok)
+            return false;
+        *bytes += text.size();
+        texts->push_back(text);
+    }
+    return true;
+}
+
+// The places of every whole-word "needle" (by case) in a text, worked out
+// byte by byte: "line,column" each.
+std::vector<std::string> ModelPlaces(const std::string& text)
+{
+    std::vector<std::string> places;
+    const std::string word = "needle";
+    auto wordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    int line = 1;
+    size_t lineStart = 0, counted = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        if ((at > 0 && wordByte(text[at - 1])) ||
+            (at + word.size() < text.size() && wordByte(text[at + word.size()])))
+            continue;
+        for (; counted < at; ++counted) {
+            const char c = text[counted];
+            if (c == '\r' || (c == '\n' && (counted == 0 || text[counted - 1] != '\r')))
+                ++line;
+            if (c == '\r' || c == '\n')
+                lineStart = counted + 1;
+        }
+        places.push_back(std::to_string(line) + "," + std::to_string(at - lineStart + 1));
+    }
+    return places;
+}
+
+// The hit lines of a search, each file's places: "path" -> "line,column"s.
+struct PlacesOutput : CNeutralFindInFilesOutput {
+    std::vector<std::pair<std::string, std::string>> hits;
+    void AppendLine(const std::string& line, bool) override
+    {
+        const size_t open = line.rfind(".c(");
+        const size_t close = open == std::string::npos ? std::string::npos : line.find(')', open);
+        if (close != std::string::npos)
+            hits.emplace_back(line.substr(0, open + 2), line.substr(open + 3, close - open - 3));
+    }
+};
+
+// Escape while the search is inside one large file: an output whose key
+// reads as down from a moment on, set by another thread.
+struct EscapeOutput : CNeutralFindInFilesOutput {
+    std::atomic<bool> escape{false};
+    void AppendLine(const std::string&, bool) override {}
+    bool CancelRequested() override { return escape.load(); }
+};
+
 // Makes a folder of the bench's own below parent; empty on failure.
 std::string OwnFolder(const std::string& parent)
 {
@@ -428,6 +521,129 @@ int main(int argc, char** argv)
             return cell;
         });
     }
+    // The CR tree: the hits' places against the plain model.
+    {
+        const std::string crRoot = own.path + "/crtree";
+        std::vector<std::string> texts;
+        size_t crBytes = 0;
+        if (!MakeCrTree(crRoot, &texts, &crBytes)) {
+            std::fprintf(stderr, "cannot write the CR tree in %s\n", crRoot.c_str());
+            return 1;
+        }
+        Tree crTree;
+        crTree.root = crRoot;
+        crTree.masks = "*.c";
+        const Pairing words = {"case, whole words", kSearchMatchCase | kSearchWholeWords, "", ""};
+        const std::string needle = "needle";
+        const SearchRequest request = Request(crTree, words, needle);
+        std::vector<double> many, one;
+        size_t wrong = 0, checked = 0;
+        for (int round = 0; round <= rounds; ++round) {
+            for (unsigned t : {threads, 1u}) {
+                PlacesOutput out;
+                auto t0 = std::chrono::steady_clock::now();
+                SearchDiskFiles(request, false, out, t);
+                const double seconds = Seconds(t0);
+                if (round > 0)
+                    (t == 1 ? one : many).push_back(seconds);
+                if (round > 0)
+                    continue;
+                // Every file's places in the order of the file.
+                std::vector<std::string> expected, found;
+                for (int f = 0; f < kCrFiles; ++f) {
+                    const std::string path = JoinPath(crRoot, "cr" + std::to_string(f) + ".c");
+                    for (const std::string& place : ModelPlaces(texts[static_cast<size_t>(f)]))
+                        expected.push_back(path + " " + place);
+                }
+                for (const auto& h : out.hits)
+                    found.push_back(h.first + " " + h.second);
+                std::sort(expected.begin(), expected.end());
+                std::sort(found.begin(), found.end());
+                checked = expected.size();
+                if (found != expected) {
+                    std::vector<std::string> diff;
+                    std::set_symmetric_difference(expected.begin(), expected.end(), found.begin(), found.end(),
+                                                  std::back_inserter(diff));
+                    wrong += std::max<size_t>(diff.size(), 1);
+                }
+            }
+        }
+        std::printf("CR tree (lines end with a CR alone, now and then CR LF or LF), %.1f MB in %d files, "
+                    "\"needle\" by case and whole words:\n",
+                    crBytes / 1048576.0, kCrFiles);
+        std::printf("  find in files, %u threads %.4f s, on one thread %.4f s; %zu places %s\n", threads,
+                    Median(many), Median(one), checked,
+                    wrong == 0 ? "agree with the plain count of line ends" : "DIFFER FROM THE PLAIN COUNT");
+        if (wrong)
+            ++failures;
+    }
+
+    // Escape while the search is inside one file of 2 MB, with the comment
+    // option (each hit is tested for lying in a comment): the time from the
+    // key to the search's end.
+    {
+        const std::string escRoot = own.path + "/escape";
+        std::string text;
+        text.reserve(2 * 1048576 + 100);
+        while (text.size() < 2 * 1048576)
+            text += "    x = needle + needle; /* needle */ y = 1;\n";
+        bool made = mkdir(escRoot.c_str(), 0777) == 0;
+        if (made) {
+            FILE* out = std::fopen((escRoot + "/big.c").c_str(), "wb");
+            made = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+            if (out && std::fclose(out) != 0)
+                made = false;
+        }
+        if (!made) {
+            std::fprintf(stderr, "cannot write %s/big.c\n", escRoot.c_str());
+            return 1;
+        }
+        Tree escTree;
+        escTree.root = escRoot;
+        escTree.masks = "*.c";
+        const Pairing any = {"case-blind", 0, "", ""};
+        const std::string needle = "needle";
+        const SearchRequest request = Request(escTree, any, needle);
+        std::printf("Escape half way through a search of one 2 MB file with the comment option (%zu hits of "
+                    "\"needle\"):\n",
+                    text.size() / 46 * 3);
+        for (unsigned t : {threads, 1u}) {
+            // The whole search first, to know where half way is.
+            EscapeOutput whole;
+            auto t0 = std::chrono::steady_clock::now();
+            SearchDiskFiles(request, true, whole, t);
+            const double full = Seconds(t0);
+            std::vector<double> after;
+            int endedFirst = 0;
+            for (int round = 0; round < std::max(3, rounds / 2); ++round) {
+                EscapeOutput out;
+                std::chrono::steady_clock::time_point pressed;
+                std::atomic<bool> done{false};
+                std::thread key([&] {
+                    const auto until = std::chrono::steady_clock::now() +
+                                       std::chrono::microseconds(static_cast<long long>(full * 0.5e6));
+                    while (!done && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    pressed = std::chrono::steady_clock::now();
+                    out.escape = true;
+                });
+                SearchDiskFiles(request, true, out, t);
+                const auto end = std::chrono::steady_clock::now();
+                done = true;
+                key.join();
+                if (end < pressed)
+                    ++endedFirst;
+                else
+                    after.push_back(std::chrono::duration<double>(end - pressed).count());
+            }
+            std::printf("  %u thread%s: the whole search %8.1f ms; Escape to the search's end %7.2f ms median, %7.2f ms "
+                        "at most (goal 100 ms)%s\n",
+                        t, t == 1 ? " " : "s", full * 1e3, Median(after) * 1e3,
+                        after.empty() ? 0.0 : *std::max_element(after.begin(), after.end()) * 1e3,
+                        endedFirst ? " (some searches ended before the key)" : "");
+        }
+    }
+
     std::printf("load average: ");
     if (FILE* load = std::fopen("/proc/loadavg", "r")) {
         char text[128] = "";

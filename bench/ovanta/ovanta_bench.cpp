@@ -3,7 +3,9 @@
 // the time the text core alone takes to load the same file in this process
 // and the program's start with a file of one line; then saves a large C
 // file with the functions bar shown and prints how soon a key typed right
-// after the save is shown and how soon the bar shows the new list. Run
+// after the save is shown and how soon the bar shows the new list; and
+// saves the large source (Ctrl+S after a key), timing the backup copy and
+// the write apart and how soon after the write the window answers. Run
 // under Wine:
 //     wine build/windows/bin/ovanta_bench.exe [megabytes=50]
 // The source has lines of 50 bytes (a million lines for 50 MB); the C file
@@ -15,12 +17,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "c_document.h"
@@ -139,6 +143,7 @@ double OpenUntilEditable(const std::string& exe, const std::string& dir, const s
 }
 
 const UINT kFileSave = 57603, kFunctionTreeId = 203;
+const int kSaveRounds = 3;
 
 bool Modified(HWND child)
 {
@@ -174,6 +179,108 @@ double SecondsUntil(std::chrono::steady_clock::time_point start, Condition condi
     return SecondsSince(start);
 }
 
+// A file's size and last write time as the system tells them; zero when
+// it is not there.
+struct FileStamp {
+    ULONGLONG size = 0;
+    ULONGLONG written = 0;
+    bool operator!=(const FileStamp& o) const { return size != o.size || written != o.written; }
+};
+FileStamp StampOf(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    FileStamp s;
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        s.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        s.written = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                    data.ftLastWriteTime.dwLowDateTime;
+    }
+    return s;
+}
+
+struct LargeSaveFigures {
+    double backup = -1;  // Ctrl+S until the backup copy stood whole
+    double write = -1;   // the backup's end until the file held the new text
+    double command = -1; // the write's end until the save command returned
+    double key = -1;     // the write's end until a key typed after the save was shown
+};
+
+// Starts the program on the large file, types a key and saves (as Ctrl+S
+// does) while a watcher thread polls the backup copy and the file every
+// millisecond: the backup and the write timed apart, and how soon after
+// the write the window answers again.
+LargeSaveFigures SaveLargeFile(const std::string& exe, const std::string& dir, const std::string& name)
+{
+    LargeSaveFigures figures;
+    std::string script = dir + "\\answers.txt";
+    write_file(script, "box no\nbox no\n");
+    ProgramSession session;
+    session.SetScript(script, "");
+    auto start = std::chrono::steady_clock::now();
+    if (!session.Start(exe, "\"" + name + "\"", dir, SW_SHOWNORMAL) ||
+        !session.WaitForMainWindow("winui.Frame", 600000))
+        return figures;
+    HWND frame = session.MainWindow();
+    HWND child = nullptr, editor = nullptr;
+    while (SecondsSince(start) < 600) {
+        child = ChildTitled(frame, name);
+        editor = child ? EditorOf(child) : nullptr;
+        if (editor) {
+            SendMessageA(editor, WM_CHAR, 'x', 1);
+            if (Modified(child))
+                break;
+        }
+        Sleep(5);
+    }
+    if (!editor || !Modified(child)) {
+        session.Close();
+        return figures;
+    }
+    const std::string path = dir + "\\" + name;
+    const FileStamp before = StampOf(path);
+    // The backup's name by the default settings ("ReplaceFileExt" on or off).
+    const std::string base = path.substr(0, path.rfind('.'));
+    const std::string backups[] = {base + ".bak", path + ".bak"};
+    for (const std::string& b : backups)
+        DeleteFileA(b.c_str());
+    std::atomic<bool> watching{true};
+    std::atomic<double> backedUp{-1}, written{-1};
+    auto saveStart = std::chrono::steady_clock::now();
+    std::thread watcher([&] {
+        while (watching) {
+            if (backedUp < 0)
+                for (const std::string& b : backups)
+                    if (StampOf(b).size >= before.size)
+                        backedUp = SecondsSince(saveStart);
+            if (written < 0 && StampOf(path) != before)
+                written = SecondsSince(saveStart);
+            if (backedUp >= 0 && written >= 0)
+                break;
+            Sleep(1);
+        }
+    });
+    SendMessageA(frame, WM_COMMAND, kFileSave, 0);
+    const double returned = SecondsSince(saveStart);
+    // Typed right after: shown once the title has its mark again and the
+    // editor has nothing left to paint.
+    PostMessageA(editor, WM_CHAR, 'k', 1);
+    const double shown =
+        SecondsUntil(saveStart, [&] { return Modified(child) && !GetUpdateRect(editor, nullptr, FALSE); }, 60);
+    // The watcher sees the file's new stamp within a poll of the write's end.
+    SecondsUntil(saveStart, [&] { return written >= 0; }, 10);
+    watching = false;
+    watcher.join();
+    const double backupEnd = backedUp, writeEnd = written;
+    if (writeEnd >= 0) {
+        figures.backup = backupEnd;
+        figures.write = backupEnd >= 0 ? writeEnd - backupEnd : writeEnd;
+        figures.command = returned - writeEnd;
+        figures.key = shown >= 0 ? shown - writeEnd : -1;
+    }
+    session.Close();
+    return figures;
+}
+
 struct SaveFigures {
     double save = -1; // Ctrl+S until the program saved
     double key = -1;  // a key typed then until it was shown
@@ -207,7 +314,6 @@ SaveFigures SaveWithFunctionList(HWND frame, HWND child, HWND editor, HWND tree,
     return f;
 }
 
-const int kSaveRounds = 3;
 
 struct ListFigures {
     int items = 0;
@@ -349,6 +455,10 @@ int main(int argc, char** argv)
     double startOnly = OpenUntilEditable(exe, dir, small, &smallTop);
     double top = -1;
     double program = OpenUntilEditable(exe, dir, large, &top);
+    // Ctrl+S of the large file: the backup, the write, and the window after it.
+    std::vector<LargeSaveFigures> largeSaves;
+    for (int i = 0; i < kSaveRounds; ++i)
+        largeSaves.push_back(SaveLargeFile(exe, dir, large));
     DeleteFileA((dir + "\\" + large).c_str());
 
     // A C source of 16 MB in two panes: a key in one, both repainted. The
@@ -395,6 +505,12 @@ int main(int argc, char** argv)
                 "window's own work)\n",
                 top, smallTop);
     std::printf("  a key in one pane of a split 16 MB C file, both panes repainted  %6.2f ms\n", splitKey);
+    std::printf("  Ctrl+S of the large file after a key (%d saves): the backup copy, the write, then the window\n",
+                kSaveRounds);
+    for (const LargeSaveFigures& f : largeSaves)
+        std::printf("    backup %7.3f s, write %7.3f s; after the write's end the command returned in %7.1f ms, a key "
+                    "typed was shown in %7.1f ms (goal 200 ms)\n",
+                    f.backup, f.write, f.command * 1e3, f.key * 1e3);
     if (cBytes == 0) {
         std::printf("  functions bar: no real sources found for the C file (run scripts/setup)\n");
     } else {

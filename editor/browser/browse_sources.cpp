@@ -1,13 +1,10 @@
 #include "editor/browser/browse_sources.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "editor/syntax/file_mask.h"
-
-namespace fs = std::filesystem;
+#include "editor/tools/file_walk.h"
 
 SearchPathEntry ParseSearchPath(const std::string& entry)
 {
@@ -55,43 +52,49 @@ bool Stopped(const std::atomic<bool>* stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
-void ListDirectory(const fs::path& dir, const SearchPathEntry& entry, const std::atomic<bool>* stop,
-                   std::vector<std::string>& out)
+void ListDirectory(const std::string& dir, const SearchPathEntry& entry, const std::atomic<bool>* stop,
+                   std::vector<std::string>& out, std::vector<std::string>* unread)
 {
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec)
+    std::vector<CDirEntry> entries;
+    if (!ReadDirectory(dir, &entries))
         return;
-    std::vector<fs::path> files, dirs;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec || Stopped(stop))
+    std::vector<std::string> files, dirs;
+    for (const CDirEntry& e : entries) {
+        if (Stopped(stop))
             break;
-        std::error_code ec2;
-        if (it->is_directory(ec2)) {
-            if (entry.subdirectories && !it->is_symlink(ec2))
-                dirs.push_back(it->path());
-        } else if (MatchFileMask(it->path().filename().string().c_str(), entry.masks.c_str())) {
-            files.push_back(it->path());
+        if (e.directory) {
+            if (!entry.subdirectories)
+                continue;
+            if (e.held)
+                dirs.push_back(e.name);
+            else if (unread)
+                unread->push_back(JoinPath(dir, e.name));
+        } else if (MatchFileMask(e.name.c_str(), entry.masks.c_str())) {
+            if (e.held)
+                files.push_back(e.name);
+            else if (unread)
+                unread->push_back(JoinPath(dir, e.name));
         }
     }
     std::sort(files.begin(), files.end());
     std::sort(dirs.begin(), dirs.end());
-    for (const fs::path& f : files)
-        out.push_back(f.string());
-    for (const fs::path& d : dirs) {
+    for (const std::string& f : files)
+        out.push_back(JoinPath(dir, f));
+    for (const std::string& d : dirs) {
         if (Stopped(stop))
             return;
-        ListDirectory(d, entry, stop, out);
+        ListDirectory(JoinPath(dir, d), entry, stop, out, unread);
     }
 }
 
 } // namespace
 
-std::vector<std::string> ListSearchFiles(const SearchPathEntry& entry, const std::atomic<bool>* stop)
+std::vector<std::string> ListSearchFiles(const SearchPathEntry& entry, const std::atomic<bool>* stop,
+                                         std::vector<std::string>* unread)
 {
     std::vector<std::string> out;
     if (!entry.directory.empty())
-        ListDirectory(fs::path(entry.directory), entry, stop, out);
+        ListDirectory(entry.directory, entry, stop, out, unread);
     return out;
 }
 

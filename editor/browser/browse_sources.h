@@ -25,8 +25,13 @@ std::string FormatSearchPath(const std::string& path, const std::string& masks, 
 // The files of one entry whose names match its masks, in name order, those
 // of a directory before those of its subdirectories (with subdirectories).
 // A directory that does not exist or cannot be read yields nothing. A set
-// stop flag ends the walk early.
-std::vector<std::string> ListSearchFiles(const SearchPathEntry& entry, const std::atomic<bool>* stop = nullptr);
+// stop flag ends the walk early. Paths are in the encoding of the narrow
+// file functions (on Windows the ANSI code page, as the configuration
+// holds them). A file or subdirectory whose name that encoding cannot hold
+// is not listed but added to unread (when given), spelt with "?" for what
+// it lacks, so that the user can be told.
+std::vector<std::string> ListSearchFiles(const SearchPathEntry& entry, const std::atomic<bool>* stop = nullptr,
+                                         std::vector<std::string>* unread = nullptr);
 
 // A file's whole content; false when it cannot be read.
 bool LoadSourceFile(const std::string& path, std::string& text);

@@ -5,6 +5,7 @@
 #endif
 
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -36,19 +37,23 @@ public:
 
     bool ScansDocuments() const { return m_documents; }
 
-    // Every file of every search path entry, loaded, while no stop is asked.
-    template <class Fn> void ForEachFile(Fn fn)
+    // Every file of every search path entry, loaded, while no stop is asked;
+    // what cannot be listed by a name that opens it, or cannot be read, goes
+    // to unread.
+    template <class Fn> void ForEachFile(std::vector<std::string>& unread, Fn fn)
     {
         for (const std::string& raw : m_request.searchPaths) {
             if (Stopped())
                 return;
             SearchPathEntry entry = ParseSearchPath(raw);
-            for (const std::string& path : ListSearchFiles(entry, &m_stop)) {
+            for (const std::string& path : ListSearchFiles(entry, &m_stop, &unread)) {
                 if (Stopped())
                     return;
                 std::string text;
                 if (LoadSourceFile(path, text))
                     fn(path, text);
+                else
+                    unread.push_back(path);
             }
         }
     }
@@ -98,7 +103,7 @@ public:
     void Files(unsigned flags, CBrowserMaps& maps)
     {
         CSourceFileScan scan(flags, maps, &m_stop, &m_status);
-        ForEachFile([&](const std::string& path, std::string& text) { scan.ScanFile(path, text); });
+        ForEachFile(maps.unreadFiles, [&](const std::string& path, std::string& text) { scan.ScanFile(path, text); });
         scan.Finish();
     }
 
@@ -121,6 +126,17 @@ private:
 };
 
 } // namespace
+
+std::string UnreadFilesText(const std::vector<std::string>& files)
+{
+    const size_t shown = 3;
+    std::string text = "Not read by the source browser: ";
+    for (size_t i = 0; i < files.size() && i < shown; ++i)
+        text += (i ? ", " : "") + files[i];
+    if (files.size() > shown)
+        text += " and " + std::to_string(files.size() - shown) + " more";
+    return text;
+}
 
 void RunBrowseScan(const BrowseRequest& request, CBrowserMaps& maps, const std::atomic<bool>& stop,
                    const std::function<void(const char*)>& status)

@@ -64,6 +64,10 @@ struct BrowseRequest {
     std::vector<BrowseDocument> documents;
 };
 
+// The status text that tells the files a scan could not read
+// (CBrowserMaps::unreadFiles): the first few by name and how many more.
+std::string UnreadFilesText(const std::vector<std::string>& files);
+
 // Runs one scan on the calling thread into the given maps (emptied first,
 // kind by kind as each step comes). Status texts go to status when given.
 // Public so that tests and a synchronous export can run it without a thread.

@@ -135,7 +135,9 @@ END_MESSAGE_MAP()
 
 CFunctionBar::CFunctionBar(CBrowserShell* shell, HWND notify)
     : CVelloSizeDialogBar(SIZEBAR_CONTEXT_MENU), m_shell(shell), m_hNotify(notify),
-      m_worker([notify](const char* text) { ::PostMessageA(notify, WM_BROWSER_STATUS, reinterpret_cast<WPARAM>(text), 0); }),
+      m_worker([notify](const char* text) { ::PostMessageA(notify, WM_BROWSER_STATUS, reinterpret_cast<WPARAM>(text), 0); },
+               // After the last status text: the new maps are in place.
+               [notify] { ::PostMessageA(notify, WM_BROWSER_STATUS, 0, kBrowserScanDone); }),
       m_listWorker([this] {
           if (HWND bar = m_hListReady.load())
               ::PostMessageA(bar, WM_FUNCTION_LIST_READY, 0, 0);

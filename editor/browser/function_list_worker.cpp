@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
-CFunctionListWorker::CFunctionListWorker(std::function<void()> ready) : m_ready(std::move(ready)) {}
+CFunctionListWorker::CFunctionListWorker(std::function<void()> ready, Parser parse)
+    : m_ready(std::move(ready)), m_parse(std::move(parse))
+{
+    if (!m_parse)
+        m_parse = [](const FunctionListRequest& r) {
+            return BuildFunctionBranch(r.mode, r.text.c_str(), r.text.size(), r.document, r.path);
+        };
+}
 
 CFunctionListWorker::~CFunctionListWorker()
 {
@@ -131,8 +138,7 @@ void CFunctionListWorker::Run()
         result.document = request.document;
         result.generation = generation;
         result.mode = request.mode;
-        result.branch =
-            BuildFunctionBranch(request.mode, request.text.c_str(), request.text.size(), request.document, request.path);
+        result.branch = m_parse(request);
         hold.lock();
         m_busy = false;
         // The copy's room serves the next copy.

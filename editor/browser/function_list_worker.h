@@ -41,7 +41,10 @@ struct FunctionListResult {
 
 class CFunctionListWorker {
 public:
-    explicit CFunctionListWorker(std::function<void()> ready);
+    // What makes a request's branch: BuildFunctionBranch when not given.
+    using Parser = std::function<FunctionBranch(const FunctionListRequest&)>;
+
+    explicit CFunctionListWorker(std::function<void()> ready, Parser parse = Parser());
     ~CFunctionListWorker();
     CFunctionListWorker(const CFunctionListWorker&) = delete;
     CFunctionListWorker& operator=(const CFunctionListWorker&) = delete;
@@ -68,6 +71,7 @@ private:
     void DropSpare(); // with the lock held
 
     std::function<void()> m_ready;
+    Parser m_parse;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<std::pair<unsigned, FunctionListRequest>> m_queue;

@@ -303,6 +303,25 @@ void FillList(std::string& block, const std::string& marker, const std::vector<s
     block.replace(b, e - b, copies);
 }
 
+// A file's path as the target of a link: the bytes a link reads apart
+// (the "#" of a place in the page, the "?" of a query, the "%" of an
+// escape, the quote that ends the attribute) are escaped, so that a path
+// holding them ("C:\\proj #2\\a.c") still names its file.
+std::string FileLinkTarget(const std::string& path)
+{
+    std::string target;
+    for (char c : path) {
+        switch (c) {
+        case '#': target += "%23"; break;
+        case '%': target += "%25"; break;
+        case '?': target += "%3F"; break;
+        case '"': target += "%22"; break;
+        default: target += c;
+        }
+    }
+    return target;
+}
+
 std::string Link(const std::string& name)
 {
     return "<a href=\"#" + name + "\">" + name + "</a>";
@@ -328,13 +347,14 @@ std::string FillBlock(const std::string& blockTemplate, const FunctionEntry& f,
     }
     ReplaceAll(block, "$f", f.name);
     ReplaceAll(block, "$p", HtmlLines(f.prototype));
-    std::string s = "<a href=\" file://" + f.path + "\">" + f.fileName + "</a>";
+    std::string s = "<a href=\" file://" + FileLinkTarget(f.path) + "\">" + f.fileName + "</a>";
     if (options & kReferenceLineNumbers)
         s += "  (" + std::to_string(f.firstLine + 1) + ")";
     ReplaceAll(block, "$s", s);
     ReplaceAll(block, "$h",
                f.declFile.empty() ? std::string("<font color=\"#800000\">implicit</font>")
-                                  : "<a href=\" file://" + f.declFile + "\">" + AfterLastSlash(f.declFile) + "</a>");
+                                  : "<a href=\" file://" + FileLinkTarget(f.declFile) + "\">" +
+                                        AfterLastSlash(f.declFile) + "</a>");
     std::vector<std::string> calls;
     for (const std::string& c : f.calls) {
         if (!c.empty() && c[0] == '+')

@@ -1,5 +1,6 @@
 // Loading and saving the text, and noticing a file changed behind its back.
-// Files have CR LF or LF line ends; in the text every line ends with CR.
+// Files end their lines with LF, CR LF or a CR alone (line_end.h); in the
+// text every line ends with CR.
 #include "editor/editctl/edit_core.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "editor/editctl/break_count.h"
 #include "editor/editctl/byte_scan.h"
 #include "editor/editctl/file_store.h"
+#include "editor/editctl/line_end.h"
 
 const char* const kChangedOnDiskText = "This file has been changed externaly!\n      Load again?";
 const char* const kMovedOrDeletedText = "This file has been moved or deleted!\n     Save again under the known name?";
@@ -383,7 +385,7 @@ size_t CTextLoader::ShortLines(const uint8_t* p, size_t pos, size_t n)
             case kDropped:
                 if (q + 1 >= n)
                     goto leave; // whether a line feed follows is not known yet
-                if (p[q + 1] != kLineFeed) {
+                if (line_end::length_at(p, q, n) == 1) {
                     // A CR alone ends a line, and stands for its break.
                     if (firstEnd_ == kNoEnd)
                         firstEnd_ = kLoneCR;
@@ -471,15 +473,15 @@ bool CTextLoader::Feed(const uint8_t* p, size_t n, bool end, size_t& used)
         // The line ends at a line feed (with or without a CR before it) or
         // at a CR alone; a CR last in the block waits for the next byte.
         size_t stop = pos;
-        while (stop < n && p[stop] != kLineFeed && p[stop] != kCarriageReturn)
+        while (stop < n && !line_end::is_end_byte(p[stop]))
             ++stop;
         size_t next = stop + 1;
-        if (stop < n && p[stop] == kCarriageReturn) {
-            if (stop + 1 < n && p[stop + 1] == kLineFeed) {
-                next = stop + 2;
-            } else if (stop + 1 >= n && !end) {
+        if (stop < n) {
+            const size_t endLength = line_end::length_at(p, stop, n, !end);
+            if (endLength == 0)
                 stop = n; // not known yet
-            }
+            else
+                next = stop + endLength;
         }
         const bool found = stop < n;
         if (!found && !end)

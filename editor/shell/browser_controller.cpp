@@ -432,8 +432,18 @@ LRESULT CBrowserController::OnBrowserRequest(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CBrowserController::OnBrowserStatus(WPARAM text, LPARAM)
+LRESULT CBrowserController::OnBrowserStatus(WPARAM text, LPARAM done)
 {
+    if (done == kBrowserScanDone) {
+        // Files of the search paths that the scan could not read are told,
+        // not passed over: their symbols are missing.
+        if (!m_pFunctionBar)
+            return 0;
+        const std::shared_ptr<CBrowserMaps> maps = m_pFunctionBar->Browser().Maps();
+        if (!maps->unreadFiles.empty())
+            status_.SetMessageText(UnreadFilesText(maps->unreadFiles).c_str());
+        return 0;
+    }
     // The texts are the browser's constants; they live as long as the program.
     status_.SetMessageText(text ? reinterpret_cast<const char*>(text) : "");
     return 0;

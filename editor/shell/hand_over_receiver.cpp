@@ -8,6 +8,9 @@
 
 #include <shellapi.h>
 
+#include "common/os.h"
+#include "winui/msgbox.h"
+
 BEGIN_MESSAGE_MAP(CHandOverReceiver, winui::CCmdTarget)
     ON_MESSAGE(WM_HANDOVER, &CHandOverReceiver::OnHandOver)
     ON_MESSAGE(WM_OPEN_HANDED_OVER, &CHandOverReceiver::OnOpenHandedOver)
@@ -109,11 +112,20 @@ LRESULT CHandOverReceiver::OnEnable(WPARAM enabled, LPARAM)
 LRESULT CHandOverReceiver::OnDropFiles(WPARAM wParam, LPARAM)
 {
     HDROP drop = reinterpret_cast<HDROP>(wParam);
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        char path[MAX_PATH];
-        if (DragQueryFileA(drop, i, path, sizeof path))
-            registry_.OpenDocumentFile(path);
+        // The names come in UTF-16: the narrow query would put "?" or a
+        // look-alike ("a" for "\u0101") for what the code page lacks, which
+        // opens nothing or another file. Such a name is told and left out.
+        wchar_t path[MAX_PATH];
+        if (!DragQueryFileW(drop, i, path, MAX_PATH))
+            continue;
+        std::string narrow;
+        if (os_narrow_name(path, &narrow))
+            registry_.OpenDocumentFile(narrow.c_str());
+        else
+            winui::ShowMessageBox(frame_.m_hWnd, os_unheld_name_text(narrow).c_str(), "Ovanta",
+                                  MB_OK | MB_ICONEXCLAMATION);
     }
     DragFinish(drop);
     return 0;

@@ -24,6 +24,7 @@
 #include "winui/commdlg.h"
 #include "winui/dialog.h"
 #include "winui/mdi.h"
+#include "common/os.h"
 #include "winui/msgbox.h"
 
 #include <shellapi.h>
@@ -273,9 +274,18 @@ bool COvantaApp::IsOtherInstanceRunning()
 
 static std::vector<std::string> program_arguments()
 {
+    // A name the code page cannot hold reaches argv with "?" or a look-alike
+    // in its place, which would open no file or another one: it is told and
+    // left out.
+    const std::vector<bool> held = os_arguments_held_each(__argc);
     std::vector<std::string> args;
-    for (int i = 1; i < __argc; ++i)
-        args.push_back(__argv[i]);
+    for (int i = 1; i < __argc; ++i) {
+        if (held[static_cast<size_t>(i)])
+            args.push_back(__argv[i]);
+        else
+            winui::ShowMessageBox(nullptr, os_unheld_name_text(__argv[i]).c_str(), "Ovanta",
+                                  MB_OK | MB_ICONEXCLAMATION);
+    }
     return args;
 }
 
@@ -374,14 +384,18 @@ static std::string long_path_name(const std::string& path)
 {
     if (path.find('~') == std::string::npos)
         return path;
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA(path.c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(os_wide_name(path).c_str(), &found);
     if (h == INVALID_HANDLE_VALUE)
         return path;
     FindClose(h);
+    // A long name the code page cannot hold would open nothing: the short
+    // name the file was given by stays.
+    std::string name;
+    if (!os_narrow_name(found.cFileName, &name))
+        return path;
     size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string(found.cFileName)
-                                      : path.substr(0, slash + 1) + found.cFileName;
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
 bool COvantaApp::IsFileUnchanged(const char* path, uint32_t timeLow, uint32_t timeHigh)

@@ -50,7 +50,7 @@ void COvantaDoc::SetModifiedFlag(BOOL modified)
         if (title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0)
             SetTitle(title.substr(0, title.size() - 2).c_str());
     }
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, kHintModifiedFlag);
 }
 
 void COvantaDoc::DeleteContents()

@@ -266,6 +266,14 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
         m_wndEdit.InvalidateText(1);
         LayoutEditor();
         break;
+    case kHintModifiedFlag:
+        // The text did not change: nothing of it is coloured or painted
+        // again. The frame's title and the tab bar take the title the
+        // document set; the Save button and the status follow the flag
+        // where this view is the one they show.
+        if (doc && services_.frame.window.ActiveOvantaView() == this)
+            services_.frame.status.ShowModifiedState(doc->IsModified() ? 1 : 0);
+        break;
     case kHintAutoSave:
         // Auto-save tick: a changed text goes to its file (through a
         // temporary, so a failure leaves the file as it was).

@@ -87,6 +87,8 @@ void CSymbolMap::RemoveAllSymbols()
 
 void CBrowserMaps::ClearSymbols(unsigned mask)
 {
+    if (mask == kClearAll)
+        unreadFiles.clear();
     if (mask & kClearDefines)
         defines.RemoveAllSymbols();
     if (mask & kClearTypes)

@@ -158,6 +158,10 @@ struct CBrowserMaps {
     CSymbolMap enums{kKindEnum};
     CSymbolMap variables{0};
     CSymbolMap declarations{0};
+    // The search paths' files and folders that the scan could not read (a
+    // name the code page cannot hold, a locked file), in the order met;
+    // emptied with all kinds.
+    std::vector<std::string> unreadFiles;
 
     void ClearSymbols(unsigned mask);
     bool IsEmpty() const;

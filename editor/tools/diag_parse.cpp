@@ -121,10 +121,68 @@ size_t NonDriveColon(sv line, size_t pos)
     return npos;
 }
 
+// A network path at pos: "\\\\server".
+bool UncAt(sv line, size_t pos)
+{
+    return pos + 1 < line.size() && line[pos] == '\\' && line[pos + 1] == '\\';
+}
+
 // Whether a name begins like an absolute path: a drive letter or "\\".
 bool AbsolutePath(sv name)
 {
-    return DriveAt(name, 0) || (name.size() > 1 && name[0] == '\\' && name[1] == '\\');
+    return DriveAt(name, 0) || UncAt(name, 0);
+}
+
+// The part after the last "\\" or "/" (the whole name without one).
+std::string AfterLastSlash(sv name)
+{
+    size_t slash = name.find_last_of("\\/");
+    return std::string(slash == npos ? name : name.substr(slash + 1));
+}
+
+bool EndsWithNoCase(sv text, sv end)
+{
+    if (text.size() < end.size())
+        return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
+            return false;
+    return true;
+}
+
+// Where the program's path ends at the start of a command line: behind
+// its closing quote when it is quoted; else at the first blank behind a
+// name with a program's extension, as the system reads an unquoted path
+// with blanks ("C:\\Program Files (x86)\\Kit\\cc.exe main.c"); else at
+// the first blank. npos when nothing follows the program.
+size_t ProgramEnd(sv command)
+{
+    if (!command.empty() && command[0] == '"') {
+        size_t close = command.find('"', 1);
+        if (close != npos)
+            return command.find(' ', close + 1);
+    }
+    for (size_t blank = command.find(' '); blank != npos; blank = command.find(' ', blank + 1)) {
+        sv program = command.substr(0, blank);
+        for (const char* extension : {".exe", ".com", ".bat", ".cmd"})
+            if (EndsWithNoCase(program, extension))
+                return blank;
+    }
+    return command.find(' ');
+}
+
+// The end of a name that runs to a ")": a "(" inside the name ("Program
+// Files (x86)") is closed by the ")" that belongs to it.
+size_t ClosingParenthesis(sv line, size_t start)
+{
+    int depth = 0;
+    for (size_t i = start; i < line.size(); ++i) {
+        if (line[i] == '(')
+            ++depth;
+        else if (line[i] == ')' && depth-- == 0)
+            return i;
+    }
+    return npos;
 }
 
 // The first "(" at or after pos that opens a place the suite writes itself,
@@ -167,12 +225,14 @@ size_t NameStartBackwards(sv line, size_t end)
         --pos;
     if (pos == 0 || !IsSlash(line[pos - 1]))
         return pos;
-    // A path: its start is the last drive letter before the name with no
-    // other colon between them.
+    // A path: its start is the last drive letter, or the "\\\\" of a
+    // network path, before the name with no other colon between them.
     for (size_t d = pos - 1; d-- > 0;) {
         if (line[d] == ':' && !(d > 0 && DriveAt(line, d - 1)))
             break;
         if (DriveAt(line, d) && (d == 0 || !IsNameChar(line[d - 1])))
+            return d;
+        if (UncAt(line, d) && (d == 0 || IsBlank(line[d - 1])))
             return d;
     }
     // No drive letter: the path's separators and names without blanks.
@@ -192,7 +252,9 @@ Target JumpOrFocus(std::string file, int line, Lookup lookup = Lookup::kByName)
 Target ParseDefault(sv pane, sv line)
 {
     sv first = LineAt(pane, 0);
-    size_t blank = first.find(' ');
+    // The program's path may hold blanks itself (quoted, or a program
+    // under "C:\\Program Files"): the file is the word behind it.
+    size_t blank = ProgramEnd(first);
     if (blank == npos)
         return Nothing();
     size_t end = first.find(' ', blank + 1);
@@ -214,9 +276,9 @@ Target ParseKeilC(sv line)
     size_t of = line.find("OF ");
     if (of == npos)
         return Nothing();
+    // Paths may be written with "/" as well as "\\".
     size_t start = of + 3, end = start;
-    while (end < line.size() && line[end] != ' ' &&
-           !(line[end] == ':' && !(end + 1 < line.size() && line[end + 1] == '\\')))
+    while (end < line.size() && line[end] != ' ' && !(line[end] == ':' && !(end + 1 < line.size() && IsSlash(line[end + 1]))))
         ++end;
     std::string file(line.substr(start, end - start));
     // An absolute path cut at a blank runs on to the colon behind it.
@@ -226,7 +288,7 @@ Target ParseKeilC(sv line)
             file = std::string(line.substr(start, colon - start));
     }
     if (!file.empty() && file[0] == '.')
-        file = AfterLastBackslash(file);
+        file = AfterLastSlash(file);
     size_t at = line.find("LINE ");
     if (at == npos)
         at = line.find("line ");
@@ -382,11 +444,11 @@ Target ParseLCC(sv line)
     size_t start = SkipSpaces(line, key + keyLength), end = start;
     while (end < line.size() && IsNameChar(line[end]))
         ++end;
-    if (end == start)
+    if (end == start && !UncAt(line, start))
         return Nothing();
-    // A path (a drive letter, or separators) runs to the colon before the
-    // line number, and that colon is the line number's.
-    if (end < line.size() && (IsSlash(line[end]) || DriveAt(line, start))) {
+    // A path (a drive letter, a network path, or separators) runs to the
+    // colon before the line number, and that colon is the line number's.
+    if (end < line.size() && (IsSlash(line[end]) || DriveAt(line, start) || UncAt(line, start))) {
         size_t pathEnd = NonDriveColon(line, start);
         if (pathEnd != npos) {
             end = pathEnd;
@@ -481,7 +543,7 @@ Target ParsePCLintAt(sv line, size_t open)
     if (word == npos)
         return Nothing();
     size_t start = SkipBlanks(line, word + 5);
-    size_t close = line.find(')', start);
+    size_t close = ClosingParenthesis(line, start);
     if (close == npos || close == start)
         return Nothing();
     return Jump(std::string(line.substr(start, close - start)), number);
@@ -528,6 +590,13 @@ Target ParseTasking(sv pane, size_t offset)
     while (end < nameLine.size() && !IsBlank(nameLine[end]))
         ++end;
     std::string file(nameLine.substr(start, end - start));
+    // A path with blanks ("C:\\My Files\\main.c:") runs to the colon that
+    // closes the name.
+    if (end < nameLine.size() && AbsolutePath(file)) {
+        size_t colon = nameLine.rfind(':');
+        if (colon != npos && colon > end)
+            file = std::string(nameLine.substr(start, colon + 1 - start));
+    }
     if (!file.empty() && file.back() == ':')
         file.pop_back();
     if (file.empty())
@@ -609,8 +678,8 @@ Target ParseOutputLine(Format format, std::string_view pane, size_t offset)
 Target ParseResultLine(std::string_view line, bool searchResults, int searchLength)
 {
     // The suite writes these lines itself as name(line,column): text; the
-    // place is the first such "(...):", so that a "(" in the name ("C:\\
-    // Program Files (x86)") or in the text does not stand for it.
+    // place is the first such "(...):", so that a "(" in the name
+    // ("C:\\Program Files (x86)") or in the text does not stand for it.
     size_t open = PlaceOpen(line, 0, true);
     if (open == npos)
         open = line.find('(');

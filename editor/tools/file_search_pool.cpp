@@ -47,6 +47,8 @@ CFileSearchPool::~CFileSearchPool()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        // A file a worker still searches is left where it is.
+        cancelled_.store(true, std::memory_order_relaxed);
     }
     workAvailable_.notify_all();
     for (std::thread& worker : workers_)
@@ -68,12 +70,37 @@ void CFileSearchPool::Start(const std::string& directory, const std::string& mas
         workAvailable_.notify_one();
 }
 
-CFileSearchPool::TakeResult CFileSearchPool::TakeNext(std::unique_ptr<CFileHits>* file,
-                                                      std::chrono::milliseconds timeout)
+void CFileSearchPool::Cancel()
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_.store(true, std::memory_order_relaxed);
+    }
+    workAvailable_.notify_all();
+    frontDone_.notify_all();
+}
+
+CFileSearchPool::TakeResult CFileSearchPool::TakeNext(std::unique_ptr<CFileHits>* file,
+                                                      std::chrono::milliseconds timeout,
+                                                      const std::function<bool()>& cancelTest)
+{
+    // What the calling thread searches itself stops on the pool's flag and
+    // on its own test, which then cancels the pool.
+    const std::function<bool()> stopped = [this, &cancelTest] {
+        if (cancelled_.load(std::memory_order_relaxed))
+            return true;
+        if (cancelTest && cancelTest()) {
+            cancelled_.store(true, std::memory_order_relaxed);
+            workAvailable_.notify_all();
+            return true;
+        }
+        return false;
+    };
     std::unique_lock<std::mutex> lock(mutex_);
     bool helped = false, waited = false;
     for (;;) {
+        if (cancelled_.load(std::memory_order_relaxed))
+            return kCancelled;
         if (items_.empty())
             return kWalkOver;
         if (items_.front().done) {
@@ -88,7 +115,7 @@ CFileSearchPool::TakeResult CFileSearchPool::TakeNext(std::unique_ptr<CFileHits>
             // Rather than sleep until a worker is done with the front, the
             // owner reads or searches an item itself (fewer wake-ups, one
             // more reader), then comes back to look at the Escape key.
-            RunNext(lock, ownerBuffer_);
+            RunNext(lock, ownerBuffer_, stopped);
             helped = true;
             continue;
         }
@@ -96,7 +123,8 @@ CFileSearchPool::TakeResult CFileSearchPool::TakeNext(std::unique_ptr<CFileHits>
             return kNotYet;
         ownerWaiting_ = true;
         const bool ready = frontDone_.wait_for(lock, timeout, [this] {
-            return items_.empty() || items_.front().done || !items_.front().started;
+            return items_.empty() || items_.front().done || !items_.front().started ||
+                   cancelled_.load(std::memory_order_relaxed);
         });
         ownerWaiting_ = false;
         if (!ready)
@@ -123,6 +151,8 @@ size_t CFileSearchPool::Footprint(const CFileHits& file)
 
 bool CFileSearchPool::CanStart() const
 {
+    if (cancelled_.load(std::memory_order_relaxed))
+        return false;
     return next_ != items_.end() && (held_ <= budget_ || next_ == items_.begin());
 }
 
@@ -132,7 +162,8 @@ void CFileSearchPool::SkipStarted()
         ++next_;
 }
 
-void CFileSearchPool::RunNext(std::unique_lock<std::mutex>& lock, std::vector<char>& buffer)
+void CFileSearchPool::RunNext(std::unique_lock<std::mutex>& lock, std::vector<char>& buffer,
+                              const std::function<bool()>& stopped)
 {
     // The list's iterators outlive insertions and removals of other items;
     // this item is removed only once it is done (a directory by this
@@ -166,7 +197,7 @@ void CFileSearchPool::RunNext(std::unique_lock<std::mutex>& lock, std::vector<ch
         return;
     }
     lock.unlock();
-    Search(*item->file, buffer);
+    Search(*item->file, buffer, stopped);
     lock.lock();
     held_ += Footprint(*item->file);
     item->done = true;
@@ -177,6 +208,7 @@ void CFileSearchPool::RunNext(std::unique_lock<std::mutex>& lock, std::vector<ch
 void CFileSearchPool::Work()
 {
     std::vector<char> buffer;
+    const std::function<bool()> stopped = [this] { return cancelled_.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         ++idle_;
@@ -184,7 +216,7 @@ void CFileSearchPool::Work()
         --idle_;
         if (stop_)
             return;
-        RunNext(lock, buffer);
+        RunNext(lock, buffer, stopped);
     }
 }
 
@@ -209,34 +241,57 @@ CFileSearchPool::Items CFileSearchPool::ReadItems(const Item& directory) const
     return items;
 }
 
-void CFileSearchPool::Search(CFileHits& file, std::vector<char>& buffer) const
+bool SearchFileData(const CSearchPattern& pattern, size_t textLength, bool commentTest, const char* data,
+                    size_t size, const std::function<bool()>& stopped, CFileHits& file)
+{
+    const char* end = data + size;
+    CLineCounter lines;
+    lines.Reset(data);
+    const char* lastText = nullptr;
+    size_t lastLength = 0;
+    const char* from = data;
+    // A piece at a time, or a hit at a time (the comment test of a hit
+    // reads the file from its start), with a look at the stop test before
+    // each: a cancel is seen within a large file.
+    for (;;) {
+        if (stopped())
+            return false;
+        const char* limit = static_cast<size_t>(end - from) > kStopCheckBytes ? from + kStopCheckBytes : end;
+        const char* next = limit;
+        const char* p = pattern.Find(from, data, end, limit, &next);
+        if (!p) {
+            if (limit == end)
+                return true;
+            from = next;
+            continue;
+        }
+        CFileHits::Hit hit;
+        lines.Locate(p, &hit.line, &hit.column);
+        hit.inComment = commentTest && IsInsideComment(p, data);
+        const char* text;
+        HitLineText(p, data, end, &text, &hit.length);
+        if (text != lastText || hit.length != lastLength) {
+            lastText = text;
+            lastLength = hit.length;
+            file.texts.append(text, hit.length);
+        }
+        hit.text = file.texts.size() - hit.length;
+        file.hits.push_back(hit);
+        from = p + textLength;
+    }
+}
+
+void CFileSearchPool::Search(CFileHits& file, std::vector<char>& buffer, const std::function<bool()>& stopped) const
 {
     try {
         // A file that cannot be read (gone since the walk listed it, or
         // locked) has no hits, as in the one-thread walk.
         size_t size = 0;
-        if (!LoadWholeFile(file.path, false, kBufferReserve, buffer, &size))
+        if (stopped() || !LoadWholeFile(file.path, false, kBufferReserve, buffer, &size))
             return;
-        const char* data = buffer.data();
-        const char* end = data + size;
-        CLineCounter lines;
-        lines.Reset(data);
-        const char* lastText = nullptr;
-        size_t lastLength = 0;
-        for (const char* p = pattern_.Find(data, data, end); p; p = pattern_.Find(p + text_.size(), data, end)) {
-            CFileHits::Hit hit;
-            lines.Locate(p, &hit.line, &hit.column);
-            hit.inComment = commentTest_ && IsInsideComment(p, data);
-            const char* text;
-            HitLineText(p, data, end, &text, &hit.length);
-            if (text != lastText || hit.length != lastLength) {
-                lastText = text;
-                lastLength = hit.length;
-                file.texts.append(text, hit.length);
-            }
-            hit.text = file.texts.size() - hit.length;
-            file.hits.push_back(hit);
-        }
+        // A search stopped half way leaves its hits: the pool is cancelled
+        // and nobody takes them.
+        SearchFileData(pattern_, text_.size(), commentTest_, buffer.data(), size, stopped, file);
     } catch (const std::bad_alloc&) {
         // Too large to hold: passed over like a file that cannot be read.
         file.hits.clear();

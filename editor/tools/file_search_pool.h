@@ -15,7 +15,10 @@
 //
 // The owner starts the walk and takes the files back on its own thread;
 // workers never call out. They stop on a flag and are joined when the pool
-// is destroyed (files not yet taken are dropped). Memory stays bounded:
+// is destroyed (files not yet taken are dropped). A cancel (Cancel, the
+// owner's cancel test, or the pool's end) is seen inside a file too: a
+// search looks at the flag every kStopCheckBytes and before each hit, so
+// that no one waits for a large file to be searched to its end. Memory stays bounded:
 // once the files done and not yet given back hold more than the budget, a
 // worker starts the next item only when it is the list's front, so the pool
 // holds at most the budget plus the file each thread is reading and its
@@ -24,10 +27,12 @@
 
 #include "editor/tools/search_match.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -39,7 +44,7 @@
 // each hit carries the text of its line (hits on one line share it).
 struct CFileHits {
     struct Hit {
-        int line;       // from 1: 1 + the line feeds before the hit
+        int line;       // from 1: 1 + the line ends before the hit (CLineCounter)
         int column;     // from 1: 1 + the bytes since the last CR or LF before it
         bool inComment; // inside a C comment (looked at only when the pool was asked to)
         size_t text;    // the line's text (HitLineText): offset in texts
@@ -49,6 +54,18 @@ struct CFileHits {
     std::vector<Hit> hits; // in the order of the file, each search going on behind the last hit
     std::string texts;
 };
+
+// Bytes a search looks through between two looks at its stop test.
+const size_t kStopCheckBytes = 64 * 1024;
+
+// Every hit of pattern (its text textLength bytes long) in data[0, size),
+// which a zero byte follows, into file, each search going on behind the
+// last hit; commentTest: each hit is also tested for lying inside a C
+// comment. stopped is asked before each piece of kStopCheckBytes and before
+// each hit is taken; once it answers true the search ends at once and
+// false is returned (file then holds the hits found before).
+bool SearchFileData(const CSearchPattern& pattern, size_t textLength, bool commentTest, const char* data,
+                    size_t size, const std::function<bool()>& stopped, CFileHits& file);
 
 class CFileSearchPool {
 public:
@@ -69,13 +86,20 @@ public:
     // match masks, with subdirectories or without. Once per pool.
     void Start(const std::string& directory, const std::string& masks, bool subdirectories);
 
-    enum TakeResult { kTaken, kNotYet, kWalkOver };
+    enum TakeResult { kTaken, kNotYet, kWalkOver, kCancelled };
     // The next file of the walk, once its search is done (kTaken, *file
     // set); kWalkOver when every file was taken; kNotYet when it is not
     // done yet: the calling thread then read a directory or searched a file
     // not yet started itself, or, with none left to start, waited for
-    // timeout.
-    TakeResult TakeNext(std::unique_ptr<CFileHits>* file, std::chrono::milliseconds timeout);
+    // timeout. cancelTest (may be empty) is asked while the calling thread
+    // searches a file itself, as the workers look at the pool's flag; when
+    // it answers true the pool is cancelled. kCancelled once the pool is.
+    TakeResult TakeNext(std::unique_ptr<CFileHits>* file, std::chrono::milliseconds timeout,
+                        const std::function<bool()>& cancelTest = {});
+    // Stops the walk: the workers leave the files they search where they
+    // are, start nothing more, and TakeNext answers kCancelled.
+    void Cancel();
+    bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
     // Gives a taken file back: its memory leaves the budget.
     void Recycle(std::unique_ptr<CFileHits> file);
 
@@ -97,13 +121,14 @@ private:
     // The earliest item not started may start: within the budget, or the front.
     bool CanStart() const;
     // Reads or searches the earliest item not started, the lock let go meanwhile.
-    void RunNext(std::unique_lock<std::mutex>& lock, std::vector<char>& buffer);
+    void RunNext(std::unique_lock<std::mutex>& lock, std::vector<char>& buffer,
+                 const std::function<bool()>& stopped);
     // next_ moved past items started already.
     void SkipStarted();
     // The items of a directory read: its files (matching the masks) and
     // subdirectories, in the file system's order.
     Items ReadItems(const Item& directory) const;
-    void Search(CFileHits& file, std::vector<char>& buffer) const;
+    void Search(CFileHits& file, std::vector<char>& buffer, const std::function<bool()>& stopped) const;
     static size_t Footprint(const CFileHits& file);
 
     const std::string text_;
@@ -122,6 +147,7 @@ private:
     Items::iterator next_;
     size_t held_ = 0; // bytes held by files done and not yet recycled
     bool stop_ = false;
+    std::atomic<bool> cancelled_{false}; // read by searches without the lock
     unsigned idle_ = 0;         // workers waiting for an item
     bool ownerWaiting_ = false; // the owner waits for the front item
 

@@ -2,7 +2,10 @@
 
 #include "editor/syntax/file_mask.h"
 
+#include "common/os.h"
+
 #include <cstring>
+#include <cwchar>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -70,20 +73,27 @@ class DirReader {
 public:
     ~DirReader() { Close(); }
 #ifdef _WIN32
+    // The names come from the system in UTF-16 and are handed on in the
+    // ANSI code page, the encoding of every name the programs show, keep
+    // and open. The narrow search would put a look-alike in place of a
+    // character the code page lacks ("\u0101.c" listed as "a.c", which opens
+    // another file); here such a name keeps "?" in its place, which no file
+    // name holds, and is marked as not held.
     bool Open(const std::string& dir)
     {
-        handle_ = FindFirstFileA(JoinPath(dir, "*.*").c_str(), &data_);
+        const std::wstring wide = os_wide_name(JoinPath(dir, "*"));
+        handle_ = wide.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(wide.c_str(), &data_);
         pending_ = handle_ != INVALID_HANDLE_VALUE;
         return pending_;
     }
     bool Next(CDirEntry* entry)
     {
         while (pending_) {
-            const WIN32_FIND_DATAA d = data_;
-            pending_ = FindNextFileA(handle_, &data_) != 0;
-            if (std::strcmp(d.cFileName, ".") == 0 || std::strcmp(d.cFileName, "..") == 0)
+            const WIN32_FIND_DATAW d = data_;
+            pending_ = FindNextFileW(handle_, &data_) != 0;
+            if (std::wcscmp(d.cFileName, L".") == 0 || std::wcscmp(d.cFileName, L"..") == 0)
                 continue;
-            entry->name = d.cFileName;
+            entry->held = os_narrow_name(d.cFileName, &entry->name);
             // A linked directory is not entered: it could lead back up the tree.
             entry->directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             if (entry->directory && (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -101,7 +111,7 @@ public:
 
 private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA data_{};
+    WIN32_FIND_DATAW data_{};
     bool pending_ = false;
 #else
     bool Open(const std::string& dir)

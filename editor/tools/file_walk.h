@@ -25,10 +25,16 @@
 struct CDirEntry {
     std::string name;
     bool directory = false;
+    // False for a name the ANSI code page of a Windows system cannot hold:
+    // name then has "?" for each character it lacks, and no file opens by
+    // it; the caller tells the user rather than passing it over.
+    bool held = true;
 };
 
 // The entries of directory (a full path) in the order the file system gives
-// them, "." and ".." and anything else that is neither left out. False,
+// them, "." and ".." and anything else that is neither left out. Names are
+// in the encoding of the narrow file functions (on Windows the ANSI code
+// page), so that each opens the file it names. False,
 // and no entries, when it cannot be read.
 bool ReadDirectory(const std::string& directory, std::vector<CDirEntry>* entries);
 

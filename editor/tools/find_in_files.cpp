@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 std::string SearchHeaderLine(const char* text)
@@ -154,24 +155,34 @@ int SearchOnWorkers(CFileSearchPool& pool, const SearchRequest& request, CFindIn
         return writer.Cancelled();
     pool.Start(FullDirectory(request.directory), request.fileFilter ? request.fileFilter : "",
                (request.flags & kSearchSubdirectories) != 0);
+    // Looked at while this thread searches a file itself, inside the file.
+    const std::function<bool()> cancelTest = [&output] { return output.CancelRequested(); };
     for (;;) {
         std::unique_ptr<CFileHits> file;
-        const CFileSearchPool::TakeResult r = pool.TakeNext(&file, kCancelPoll);
+        const CFileSearchPool::TakeResult r = pool.TakeNext(&file, kCancelPoll, cancelTest);
         if (r == CFileSearchPool::kWalkOver)
             return writer.Finished();
+        if (r == CFileSearchPool::kCancelled)
+            return writer.Cancelled();
         if (r == CFileSearchPool::kTaken) {
             if (!file->hits.empty() && !writer.WriteOpenDocument(file->path)) {
                 for (const CFileHits::Hit& hit : file->hits) {
                     if (!writer.WriteHit(file->path, hit.line, hit.column, file->texts.data() + hit.text,
-                                         hit.length, hit.inComment))
+                                         hit.length, hit.inComment)) {
+                        // The workers leave their files at once; the pool's
+                        // end joins them.
+                        pool.Cancel();
                         return writer.Cancelled();
+                    }
                 }
             }
             pool.Recycle(std::move(file));
         }
         // Between files as the one-thread walk looks between entries.
-        if (output.CancelRequested())
+        if (output.CancelRequested()) {
+            pool.Cancel();
             return writer.Cancelled();
+        }
     }
 }
 

@@ -16,7 +16,9 @@ public:
     // One line for the "Search results" pane; repaint asks for the pane to
     // be painted at once (header and closing lines).
     virtual void AppendLine(const std::string& line, bool repaint) = 0;
-    // True when the user asked to stop (the Escape key is down).
+    // True when the user asked to stop (the Escape key is down). Asked on
+    // the calling thread between files and hits, and every few kilobytes
+    // while that thread searches a file itself.
     virtual bool CancelRequested() = 0;
     // When a document with exactly this path is open: search its views
     // instead of the disk copy, write their hit lines, return true and the

@@ -1,4 +1,5 @@
-// Line ends of captured tool output: every line end becomes one CR, the
+// Line ends of captured tool output: every line end (LF, CR LF or a CR
+// alone, the editor's rule of line_end.h) becomes one CR, the
 // form of the output pane's text. A CR LF pair split between two chunks
 // still gives one CR: the converter remembers whether the last chunk ended
 // with a CR.

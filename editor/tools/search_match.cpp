@@ -1,6 +1,7 @@
 #include "editor/tools/search_match.h"
 
 #include "editor/editctl/break_count.h"
+#include "editor/editctl/line_end.h"
 #include "editor/syntax/lexical.h"
 #include "editor/tools/search_request.h"
 
@@ -109,12 +110,31 @@ const char* CSearchPattern::FindCandidate(const char* p, const char* last) const
 
 const char* CSearchPattern::Find(const char* from, const char* begin, const char* end) const
 {
+    return Find(from, begin, end, end);
+}
+
+const char* CSearchPattern::Find(const char* from, const char* begin, const char* end, const char* limit,
+                                 const char** next) const
+{
+    if (next)
+        *next = limit > from ? limit : from;
     const size_t length = folded_.size();
     if (!from || length == 0 || from < begin || end < from || static_cast<size_t>(end - from) < length)
         return nullptr;
     const char* last = end - length + 1; // candidates start before this
+    if (limit < last)
+        last = limit;
+    if (last <= from)
+        return nullptr;
     const char* p = from;
-    while ((p = FindCandidate(p, last)) != nullptr) {
+    for (;;) {
+        const char* candidate = FindCandidate(p, last);
+        if (!candidate) {
+            if (next && p > *next)
+                *next = p; // a rejected word reached past the limit
+            return nullptr;
+        }
+        p = candidate;
         if (flags_ & kSearchWholeWords) {
             const bool before = p > begin && IsWordByte(static_cast<unsigned char>(p[-1]));
             const bool after = p + length < end && IsWordByte(static_cast<unsigned char>(p[length]));
@@ -129,7 +149,6 @@ const char* CSearchPattern::Find(const char* from, const char* begin, const char
         }
         return p;
     }
-    return nullptr;
 }
 
 const char* FindSearchText(const char* from, const char* begin, const char* end, const char* text,
@@ -150,34 +169,13 @@ void CLineCounter::Locate(const char* pos, int* line, int* column)
 {
     if (pos < counted_)
         Reset(begin_); // asked about an earlier place: count again from the start
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(counted_);
-    const uint8_t* stop = reinterpret_cast<const uint8_t*>(pos);
-    int lines = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: each lane counts its line feeds in a byte,
-    // summed up before it could overflow.
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    while (stop - p >= 16) {
-        const ptrdiff_t blocks = (stop - p) / 16 < 255 ? (stop - p) / 16 : 255;
-        __m128i counts = zero;
-        for (ptrdiff_t b = 0; b < blocks; ++b, p += 16)
-            counts = _mm_sub_epi8(counts,
-                                  _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lineFeed));
-        const __m128i sums = _mm_sad_epu8(counts, zero);
-        lines += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-    }
-#endif
-    // Line feeds eight bytes at a time.
-    for (; stop - p >= 8; p += 8)
-        lines += break_count::zero_bytes(break_count::load8(p) ^ 0x0A0A0A0A0A0A0A0AULL);
-    for (; p < stop; ++p)
-        lines += *p == '\n';
+    // Line ends by the editor's rule: LF, CR LF or a CR alone.
+    const int lines = static_cast<int>(line_end::count(begin_, counted_, pos));
     line_ += lines;
     // The line starts behind the last line end before pos, when there is
     // one since the last position asked about.
     for (const char* q = pos; q > counted_; --q) {
-        if (q[-1] == '\n' || q[-1] == '\r') {
+        if (line_end::is_end_byte(static_cast<uint8_t>(q[-1]))) {
             lineStart_ = q;
             break;
         }
@@ -190,7 +188,7 @@ void CLineCounter::Locate(const char* pos, int* line, int* column)
 void HitLineText(const char* hit, const char* data, const char* dataEnd, const char** text, size_t* length)
 {
     const char* start = hit;
-    while (start > data && start[-1] != '\r' && start[-1] != '\n')
+    while (start > data && !line_end::is_end_byte(static_cast<uint8_t>(start[-1])))
         --start;
     // In binary data a zero byte before the hit would cut the hit off its
     // own line: the text then starts behind it.
@@ -201,7 +199,7 @@ void HitLineText(const char* hit, const char* data, const char* dataEnd, const c
         }
     }
     const char* end = hit;
-    while (end < dataEnd && *end != '\r' && *end != '\n' && *end != '\0')
+    while (end < dataEnd && !line_end::is_end_byte(static_cast<uint8_t>(*end)) && *end != '\0')
         ++end;
     // The stretch counts the line end before the line as well.
     *length = static_cast<size_t>(end - start);

@@ -18,6 +18,13 @@ public:
 
     // The first hit in [from, end), or null; as FindSearchText below.
     const char* Find(const char* from, const char* begin, const char* end) const;
+    // The same, for hits that start before limit (from <= limit <= end):
+    // a long buffer searched piece by piece, the bytes behind a piece still
+    // deciding whether a hit at its end is a whole word. Without a hit,
+    // *next (when given) is where the search goes on: limit, or behind a
+    // candidate that failed the whole-word test across it.
+    const char* Find(const char* from, const char* begin, const char* end, const char* limit,
+                     const char** next = nullptr) const;
 
 private:
     const char* FindCandidate(const char* p, const char* last) const;
@@ -40,8 +47,10 @@ const char* FindSearchText(const char* from, const char* begin, const char* end,
                            size_t length, uint32_t flags);
 
 // Line and column (both from 1) of a position in a buffer as the disk search
-// reports them: 1 + the line feeds before pos; 1 + the bytes between the last
-// CR or LF before pos (or the buffer start) and pos. The counter goes
+// reports them: 1 + the line ends before pos, counted as the editor counts
+// them when it loads the file (LF, CR LF, CR alone: line_end.h), so that
+// the line is the one the editor shows; 1 + the bytes between the last CR
+// or LF before pos (or the buffer start) and pos. The counter goes
 // forward from the last position it was asked about, so that stepping
 // through the hits of a file costs one pass over it.
 class CLineCounter {
@@ -51,7 +60,7 @@ public:
 
 private:
     const char* begin_ = nullptr;
-    const char* counted_ = nullptr;   // line feeds before this are in line_
+    const char* counted_ = nullptr;   // line ends before this are in line_
     const char* lineStart_ = nullptr; // byte after the last CR or LF before counted_
     int line_ = 1;
 };

@@ -183,6 +183,54 @@ TEST_F(ZavitProgram, StartsWithItsMenuOpensEditsAndSavesAFileWithItsBackup)
     EXPECT_NE(settings.find("Window= '" + file + "' "), std::string::npos) << settings;
 }
 
+// Names outside ASCII on the command line: a name the code page holds (é,
+// ü) is opened, saved back whole with its backup and remembered as the
+// program spells it; one it cannot hold (日本, or ā, which the system hands
+// a narrow program as "a") is told and not opened, and a.txt beside it is
+// neither opened in its place nor changed.
+TEST_F(ZavitProgram, NamesOutsideAsciiOpenAndSave)
+{
+    const std::vector<std::string> names = {"\u00e9", "\u00fc", "\u65e5\u672c", "\u0101"};
+    int held = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string narrow = narrow_name(name);
+        const std::string file = work_ + "\\" + name + ".txt";
+        ASSERT_TRUE(write_file_utf8(file, "text\r\n"));
+        ASSERT_TRUE(write_file(work_ + "\\a.txt", "decoy\r\n"));
+        Script("box ok\n");
+        ASSERT_TRUE(write_file(log_, ""));
+        ProgramSession session;
+        session.ArgumentsInUtf8(true);
+        Start(session, ScriptQuoted(file));
+        if (narrow.empty()) {
+            EXPECT_TRUE(session.WaitForLog("code page cannot hold")) << Log();
+            EXPECT_TRUE(Children(session).empty());
+            ASSERT_TRUE(session.Close());
+            EXPECT_EQ(read_file(work_ + "\\a.txt"), "decoy\r\n");
+            EXPECT_EQ(read_file_utf8(file), "text\r\n");
+            continue;
+        }
+        ++held;
+        HWND child = ChildOf(session, narrow + ".txt");
+        ASSERT_NE(child, nullptr);
+        HWND edit = Edit(child);
+        Caret(edit, 0);
+        Type(edit, "X");
+        session.Command(CM_FILESAVE);
+        EXPECT_EQ(read_file_utf8(file), "Xtext\r\n");
+        EXPECT_EQ(read_file_utf8(work_ + "\\" + name + ".BAK"), "text\r\n");
+        ASSERT_TRUE(session.Close());
+        EXPECT_EQ(Log(), "");
+        const std::string settings = Settings();
+        EXPECT_NE(settings.find("Window= '" + work_ + "\\" + narrow + ".txt' "), std::string::npos) << settings;
+        EXPECT_EQ(read_file(work_ + "\\a.txt"), "decoy\r\n");
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(held, 2);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "target/termui/ser_settings.h"
 #include "target/termui/settings_file.h"
+#include "common/os.h"
 #include "winui/msgbox.h"
 #include "winui/profile.h"
 #include "winui/recentfiles.h"
@@ -34,8 +35,15 @@ int read_settings(int argc, char** argv)
     s.ini_path = ser_settings_path(ser_program_path());
     ser_settings_read_file(s.ini_path);
     s.file.clear();
+    const std::vector<bool> held = os_arguments_held_each(argc);
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
+        if (!held[static_cast<size_t>(i)]) {
+            // "?" or a look-alike stands in the name: it would download no
+            // file or another one.
+            winui::ShowMessageBox(nullptr, os_unheld_name_text(arg).c_str(), "Drenna", MB_OK | MB_ICONSTOP);
+            continue;
+        }
         if (strcasecmp(arg, "-i") == 0) {
             s.inverse = 1;
         } else if (std::strcmp(arg, "-?") == 0) {

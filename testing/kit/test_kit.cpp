@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,17 @@ std::string host_program_path(const std::string& program)
 }
 
 #ifdef _WIN32
+static std::wstring wide_of(const std::string& text, UINT page)
+{
+    const int n = MultiByteToWideChar(page, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(page, 0, text.c_str(), -1, &wide[0], n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
 static HANDLE create_capture(const std::string& path, bool append)
 {
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
@@ -62,7 +74,7 @@ static HANDLE create_capture(const std::string& path, bool append)
 // Runs the program with its standard output captured, or appended to
 // append_to when that is not empty.
 static run_result run_with_output(const std::string& program, const std::vector<std::string>& args,
-                                  const std::string& cwd, const std::string& append_to)
+                                  const std::string& cwd, const std::string& append_to, bool utf8 = false)
 {
     run_result result;
     const bool append = !append_to.empty();
@@ -87,7 +99,21 @@ static run_result run_with_output(const std::string& program, const std::vector<
     PROCESS_INFORMATION pi;
     std::string line = os_join_command_line(words);
     std::string dir = host_path(cwd);
-    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(), &si, &pi)) {
+    bool started;
+    if (utf8) {
+        STARTUPINFOW siw;
+        ZeroMemory(&siw, sizeof(siw));
+        siw.cb = sizeof(siw);
+        siw.dwFlags = STARTF_USESTDHANDLES;
+        siw.hStdInput = in;
+        siw.hStdOutput = out;
+        siw.hStdError = err;
+        std::wstring wline = wide_of(line, CP_UTF8), wdir = wide_of(dir, CP_UTF8);
+        started = CreateProcessW(nullptr, &wline[0], nullptr, nullptr, TRUE, 0, nullptr, wdir.c_str(), &siw, &pi);
+    } else {
+        started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(), &si, &pi);
+    }
+    if (started) {
         WaitForSingleObject(pi.hProcess, INFINITE);
         DWORD code = 0;
         GetExitCodeProcess(pi.hProcess, &code);
@@ -143,6 +169,81 @@ run_result run_program_appending(const std::string& program, const std::vector<s
     return run_with_output(program, args, cwd, append_to);
 }
 
+run_result run_program_utf8(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd)
+{
+    return run_with_output(program, args, cwd, std::string(), true);
+}
+
+std::string narrow_name(const std::string& utf8)
+{
+#ifdef _WIN32
+    const std::wstring wide = wide_of(utf8, CP_UTF8);
+    const UINT page = GetACP();
+    if (page == CP_UTF8)
+        return utf8;
+    BOOL defaulted = FALSE;
+    const int n = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, nullptr, 0, nullptr, &defaulted);
+    if (n <= 0 || defaulted)
+        return std::string();
+    std::string ansi(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, &ansi[0], n, nullptr, &defaulted);
+    ansi.resize(static_cast<size_t>(n - 1));
+    return !defaulted && wide_of(ansi, page) == wide ? ansi : std::string();
+#else
+    return utf8;
+#endif
+}
+
+bool write_file_utf8(const std::string& path, const std::string& bytes)
+{
+#ifdef _WIN32
+    FILE* f = _wfopen(wide_of(host_path(path), CP_UTF8).c_str(), L"wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+#else
+    return write_file(path, bytes);
+#endif
+}
+
+std::string read_file_utf8(const std::string& path)
+{
+#ifdef _WIN32
+    std::string bytes;
+    if (FILE* f = _wfopen(wide_of(host_path(path), CP_UTF8).c_str(), L"rb")) {
+        char block[4096];
+        size_t n;
+        while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+            bytes.append(block, n);
+        std::fclose(f);
+    }
+    return bytes;
+#else
+    return read_file(path);
+#endif
+}
+
+bool file_exists_utf8(const std::string& path)
+{
+#ifdef _WIN32
+    return GetFileAttributesW(wide_of(host_path(path), CP_UTF8).c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+    return file_exists(path);
+#endif
+}
+
+bool make_dir_utf8(const std::string& path)
+{
+#ifdef _WIN32
+    const std::wstring wide = wide_of(host_path(path), CP_UTF8);
+    return CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+#else
+    return make_dirs(path);
+#endif
+}
+
 bool run_succeeds(const std::string& program, const std::vector<std::string>& args,
                   const std::string& cwd, std::string* report)
 {
@@ -156,11 +257,22 @@ bool run_succeeds(const std::string& program, const std::vector<std::string>& ar
     return false;
 }
 
+// A path as the programs name it (on Windows in the ANSI code page, which
+// std::filesystem would take for UTF-8) for the file system library.
+static std::filesystem::path fs_path(const std::string& path)
+{
+#ifdef _WIN32
+    return std::filesystem::path(os_wide_name(host_path(path)));
+#else
+    return std::filesystem::path(host_path(path));
+#endif
+}
+
 std::string fresh_dir(const std::string& path)
 {
     std::error_code ec;
-    std::filesystem::remove_all(host_path(path), ec);
-    std::filesystem::create_directories(host_path(path), ec);
+    std::filesystem::remove_all(fs_path(path), ec);
+    std::filesystem::create_directories(fs_path(path), ec);
     return path;
 }
 
@@ -183,7 +295,7 @@ std::string read_file(const std::string& path)
 bool file_exists(const std::string& path)
 {
     std::error_code ec;
-    return std::filesystem::exists(host_path(path), ec);
+    return std::filesystem::exists(fs_path(path), ec);
 }
 
 bool make_dirs(const std::string& path)
@@ -191,8 +303,8 @@ bool make_dirs(const std::string& path)
     if (path.empty())
         return false;
     std::error_code ec;
-    std::filesystem::create_directories(host_path(path), ec);
-    return std::filesystem::is_directory(host_path(path), ec);
+    std::filesystem::create_directories(fs_path(path), ec);
+    return std::filesystem::is_directory(fs_path(path), ec);
 }
 
 bool copy_file_to(const std::string& from, const std::string& to)

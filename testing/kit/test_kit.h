@@ -83,5 +83,26 @@ run_result run_program_appending(const std::string& program, const std::vector<s
 bool run_succeeds(const std::string& program, const std::vector<std::string>& args,
                   const std::string& cwd, std::string* report);
 
+// As run_program, with the arguments given in UTF-8 whatever the system's
+// code page: on Windows the program is started through the UTF-16 command
+// line, as a console or a shortcut starts it with a name the code page may
+// not hold.
+run_result run_program_utf8(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd);
+
+// Names outside ASCII. A test spells names in UTF-8; the programs take them
+// through the narrow file functions, which on Windows speak the ANSI code
+// page (set by the Wine prefix's locale under the tests).
+// The name as the programs spell it: unchanged natively; on Windows the code
+// page's bytes, or "" when the code page cannot hold it exactly (a
+// look-alike the system would put in, "a" for "\u0101", counts as not held).
+std::string narrow_name(const std::string& utf8);
+// Files and folders named in UTF-8 (the path may be a build path), made and
+// read whatever the code page holds.
+bool write_file_utf8(const std::string& path, const std::string& bytes);
+std::string read_file_utf8(const std::string& path);
+bool file_exists_utf8(const std::string& path);
+bool make_dir_utf8(const std::string& path);
+
 // The program path as the program itself sees it in argv[0].
 std::string host_program_path(const std::string& program);

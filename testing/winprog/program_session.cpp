@@ -76,8 +76,27 @@ bool ProgramSession::Start(const std::string& exe, const std::string& arguments,
     for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
         if (attempt)
             Sleep(500);
-        ok = CreateProcessA(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            folder.empty() ? nullptr : folder.c_str(), &startup, &process_);
+        if (utf8Arguments_) {
+            // The UTF-16 command line, as a console or a shortcut starts the
+            // program with names the code page may not hold.
+            auto wide = [](const std::string& text) {
+                const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+                std::wstring w(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+                if (n > 0)
+                    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &w[0], n);
+                return w;
+            };
+            STARTUPINFOW startupW{};
+            startupW.cb = sizeof startupW;
+            startupW.dwFlags = startup.dwFlags;
+            startupW.wShowWindow = startup.wShowWindow;
+            std::wstring wideLine = wide(line), wideExe = wide(exe), wideFolder = wide(folder);
+            ok = CreateProcessW(wideExe.c_str(), &wideLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                folder.empty() ? nullptr : wideFolder.c_str(), &startupW, &process_);
+        } else {
+            ok = CreateProcessA(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                folder.empty() ? nullptr : folder.c_str(), &startup, &process_);
+        }
     }
     SetEnvironmentVariableA("WINUI_SCRIPT", nullptr);
     SetEnvironmentVariableA("WINUI_SCRIPT_LOG", nullptr);

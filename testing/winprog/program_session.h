@@ -44,6 +44,9 @@ public:
     // they stand) and a working folder (empty: the test's own).
     bool Start(const std::string& exe, const std::string& arguments, const std::string& folder,
                int showCommand = SW_SHOWNORMAL);
+    // With on, the starts that follow take their arguments (and the paths)
+    // in UTF-8 and start the program through the UTF-16 command line.
+    void ArgumentsInUtf8(bool on) { utf8Arguments_ = on; }
     // Waits for the program's end without closing anything; true when it
     // ended in time, with its exit code in *exitCode.
     bool WaitForExit(DWORD timeoutMs, int* exitCode = nullptr);
@@ -76,6 +79,7 @@ private:
     std::string script_, log_;
     PROCESS_INFORMATION process_{};
     HWND main_ = nullptr;
+    bool utf8Arguments_ = false;
 };
 
 // The clipboard's text, which the program under test shares (opening it is

@@ -18,6 +18,13 @@
 #include "editor/browser/keyword_scan.h"
 #include "testing/kit/test_kit.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const char kSource[] =
@@ -43,6 +50,15 @@ const unsigned kAllKinds = kBrowseDefines | kBrowseTypes | kBrowseEnums | kBrows
                            kBrowseDeclarations;
 
 using Strings = std::vector<std::string>;
+
+std::string PathSeparatorText()
+{
+#ifdef _WIN32
+    return "\\";
+#else
+    return "/";
+#endif
+}
 
 TEST(SearchPath, EntriesTakenApart)
 {
@@ -136,6 +152,109 @@ TEST_F(DiskTree, ScanOverSearchPaths)
     req.documents = {{nullptr, "doc.c", "#define FROM_DOC 1\r"}};
     RunBrowseScan(req, maps, stop, {});
     EXPECT_EQ(Keys(maps.defines), (Strings{"FROM_DOC"}));
+}
+
+// Names outside ASCII in the search paths. Each file defines a macro of
+// its own; a name the code page holds gives its symbols under the name the
+// program opens, one it cannot hold (a name the system would give a
+// look-alike for, "\u0101.c" for "a.c", as well) is reported as not read
+// and never stands for another file.
+TEST(BrowseScan, NamesOutsideAscii)
+{
+    const std::string root = test_folder("NamesOutsideAscii");
+    const std::string project = root + "/Proj\u00e9kt"; // "Projékt"
+    ASSERT_TRUE(make_dir_utf8(project));
+    ASSERT_TRUE(make_dir_utf8(project + "/\u65e5\u672c"));
+    const struct {
+        const char* name; // UTF-8, below the project folder
+        const char* symbol;
+    } files[] = {
+        {"a.c", "PLAIN_A"},
+        {"\u00e9.c", "E_ACUTE"},             // é
+        {"\u00fc.h", "U_UMLAUT"},            // ü
+        {"\u65e5\u672c.c", "NIHON"},         // 日本
+        {"\u0101.c", "A_MACRON"},            // ā: a look-alike of "a.c" in most code pages
+        {"\u65e5\u672c/b.c", "IN_NIHON"},     // a folder the code page may not hold
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(write_file_utf8(project + "/" + f.name, std::string("#define ") + f.symbol + " 1\n")) << f.name;
+
+    const std::string dir = host_path(root) + PathSeparatorText() + narrow_name("Proj\u00e9kt");
+    ASSERT_FALSE(dir.empty());
+    BrowseRequest req;
+    req.flags = kBrowseDefines;
+    req.searchPaths = {FormatSearchPath(dir, "*.c *.h", true)};
+    CBrowserMaps maps;
+    std::atomic<bool> stop{false};
+    RunBrowseScan(req, maps, stop, {});
+
+    size_t unheld = 0;
+    for (const auto& f : files) {
+        std::string name = f.name;
+        std::string folder;
+        if (size_t slash = name.find('/'); slash != std::string::npos) {
+            folder = narrow_name(name.substr(0, slash));
+            name = name.substr(slash + 1);
+            if (folder.empty()) {
+                // The folder is reported, and nothing of it read.
+                EXPECT_EQ(maps.defines.Lookup(f.symbol), nullptr) << f.name;
+                ++unheld;
+                continue;
+            }
+        }
+        const std::string narrow = narrow_name(name);
+        const auto* hits = maps.defines.Lookup(f.symbol);
+        if (narrow.empty()) {
+            EXPECT_EQ(hits, nullptr) << f.name;
+            ++unheld;
+            continue;
+        }
+        ASSERT_NE(hits, nullptr) << f.name;
+        ASSERT_EQ(hits->size(), 1u) << f.name;
+        std::string expected = dir + PathSeparatorText() + (folder.empty() ? "" : folder + PathSeparatorText()) + narrow;
+        EXPECT_EQ(*(*hits)[0].file, expected) << f.name;
+    }
+    // Every name not held is told, none else.
+    EXPECT_EQ(maps.unreadFiles.size(), unheld) << (maps.unreadFiles.empty() ? "" : maps.unreadFiles[0]);
+    for (const std::string& path : maps.unreadFiles)
+        EXPECT_EQ(path.compare(0, dir.size(), dir), 0) << path;
+#ifdef _WIN32
+    // Under the tests' Wine prefix (code page 1252) é and ü are held, 日本 is not.
+    if (GetACP() == 1252) {
+        EXPECT_EQ(unheld, 3u);
+    }
+#endif
+}
+
+// A file listed but not readable is told, not passed over.
+TEST(BrowseScan, FileThatCannotBeReadIsTold)
+{
+    const std::string root = test_folder("FileThatCannotBeReadIsTold");
+    write_file(root + "/ok.c", "#define OK_ONE 1\n");
+    write_file(root + "/held.c", "#define HELD 1\n");
+    const std::string held = host_path(root) + PathSeparatorText() + "held.c";
+#ifdef _WIN32
+    HANDLE lock = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+#else
+    ASSERT_EQ(chmod(held.c_str(), 0), 0);
+    if (access(held.c_str(), R_OK) == 0)
+        GTEST_SKIP() << "the user reads every file";
+#endif
+    BrowseRequest req;
+    req.flags = kBrowseDefines;
+    req.searchPaths = {FormatSearchPath(host_path(root), "*.c", false)};
+    CBrowserMaps maps;
+    std::atomic<bool> stop{false};
+    RunBrowseScan(req, maps, stop, {});
+#ifdef _WIN32
+    CloseHandle(lock);
+#else
+    chmod(held.c_str(), 0644);
+#endif
+    EXPECT_NE(maps.defines.Lookup("OK_ONE"), nullptr);
+    EXPECT_EQ(maps.defines.Lookup("HELD"), nullptr);
+    EXPECT_EQ(maps.unreadFiles, Strings{held});
 }
 
 TEST(BrowseScan, OpenDocumentsAndTheFileFilter)

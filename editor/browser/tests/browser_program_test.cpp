@@ -183,6 +183,71 @@ TEST_F(BrowserProgram, ReferenceConfigurationScanTagFileAndFunctionsBar)
     EXPECT_EQ(profile_value(ini_, "DefaultSettings", "HtmlProjectFlags"), "1");
 }
 
+// The search paths in a folder "Projékt": the scan reads the files whose
+// names the code page holds (é, ü) under the names the program opens, and
+// tells in the status bar the file it cannot read (日本.c under code page
+// 1252); the tag file names the files as the program spells them.
+TEST_F(BrowserProgram, SearchPathsWithNamesOutsideAscii)
+{
+    const std::string folder = Work(narrow_name("Proj\u00e9kt"));
+    ASSERT_TRUE(make_dir_utf8(Work("Proj\u00e9kt")));
+    const struct {
+        const char* name; // UTF-8
+        const char* symbol;
+    } files[] = {{"\u00e9.c", "E_ACUTE"}, {"\u00fc.h", "U_UMLAUT"}, {"\u65e5\u672c.c", "NIHON"}};
+    for (const auto& f : files)
+        ASSERT_TRUE(write_file_utf8(Work("Proj\u00e9kt\\") + f.name, std::string("#define ") + f.symbol + " 1\r\n"));
+    // Defines of the search paths, browsing on.
+    Setting("TagConfig", "flags", std::to_string(0x8000 | 0x04));
+    Setting("TagConfig", "tagpath0", folder + ";*.c *.h;X");
+    std::string script;
+    for (int i = 0; i < 20; ++i)
+        script += "dialog 1143\n";
+    ProgramSession s;
+    Start(s, "", script);
+    HWND frame = s.MainWindow();
+    PostMessageA(frame, browser_request, 0, 0);
+
+    std::string expectedStatus = "Not read by the source browser: ";
+    bool anyUnheld = false;
+    for (const auto& f : files) {
+        if (narrow_name(f.name).empty()) {
+            expectedStatus += (anyUnheld ? ", " : "") + folder + "\\??.c";
+            anyUnheld = true;
+        }
+    }
+    if (anyUnheld) {
+        EXPECT_TRUE(WaitUntil([&] { return StatusPane(frame, 0) == expectedStatus; })) << StatusPane(frame, 0);
+    }
+    const std::string tags = bin_ + "\\ovanta.tag";
+    std::string tagText;
+    auto all_found = [&] {
+        for (const auto& f : files) {
+            const std::string narrow = narrow_name(f.name);
+            if (!narrow.empty() && tagText.find(std::string("#define ") + f.symbol + " 1   " + folder + "\\" + narrow +
+                                                " - Line: 0") == std::string::npos)
+                return false;
+        }
+        return true;
+    };
+    for (int attempt = 0; attempt < 20 && !all_found(); ++attempt) {
+        Sleep(100);
+        s.Command(autosearch_config);
+        tagText = read_file(tags);
+    }
+    EXPECT_TRUE(all_found()) << tagText;
+    for (const auto& f : files) {
+        if (narrow_name(f.name).empty()) {
+            EXPECT_EQ(tagText.find(f.symbol), std::string::npos) << tagText;
+        }
+    }
+    // Under the tests' Wine prefix (code page 1252) 日本 is the one not held.
+    if (GetACP() == 1252) {
+        EXPECT_TRUE(anyUnheld);
+    }
+    EXPECT_TRUE(s.Close());
+}
+
 // A document shown with word wrap is re-wrapped at every key while scans
 // of the open documents run over copies of its text: the scans find its
 // symbols on their real lines (soft breaks are no lines) and the text saved

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -139,6 +141,52 @@ TEST(FunctionListWorker, StopJoinsDuringAParseAndRequestsStartItAgain)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(CountFunctionItems(results[0].branch), 7u);
     EXPECT_EQ(ready.load(), 1);
+}
+
+// A parse that ends after a newer request of its document came (the text
+// changed and was saved again while it ran), or after the document was
+// closed, is dropped: the worker looks at the generations once the parse
+// is over. The parser here holds each parse until the test lets it go.
+TEST(FunctionListWorker, AParseOvertakenWhileItRunsIsDropped)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0, released = 0;
+    CFunctionListWorker worker([] {}, [&](const FunctionListRequest& r) {
+        std::unique_lock<std::mutex> hold(lock);
+        const int mine = ++started;
+        changed.notify_all();
+        changed.wait(hold, [&] { return released >= mine; });
+        return BuildFunctionBranch(r.mode, r.text.c_str(), r.text.size(), r.document, r.path);
+    });
+    auto waitStarted = [&](int n) {
+        std::unique_lock<std::mutex> hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(20), [&] { return started >= n; });
+    };
+    auto release = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        ++released;
+        changed.notify_all();
+    };
+
+    // Saved again while the first parse runs.
+    worker.Request(Request(Doc(1), Functions(3)));
+    ASSERT_TRUE(waitStarted(1));
+    const unsigned newer = worker.Request(Request(Doc(1), Functions(6)));
+    release();
+    ASSERT_TRUE(waitStarted(2));
+    release();
+    std::vector<FunctionListResult> results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].generation, newer);
+    EXPECT_EQ(CountFunctionItems(results[0].branch), 6u);
+
+    // Closed while its parse runs.
+    worker.Request(Request(Doc(2), Functions(2)));
+    ASSERT_TRUE(waitStarted(3));
+    worker.Forget(Doc(2));
+    release();
+    EXPECT_TRUE(Drain(worker).empty());
 }
 
 // Requests from the window's thread and takes while the worker hands

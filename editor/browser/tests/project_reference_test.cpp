@@ -134,6 +134,36 @@ TEST(ProjectReference, ManyDocuments)
     EXPECT_NE(page.find("d249.c</a>"), std::string::npos);
 }
 
+// A path that holds a link's own marks ("#" of a place in the page, "%",
+// "?") still names its file: the links to the source and the declaration
+// escape them, and the file's name shown stays as it is.
+TEST(ProjectReference, FileLinksKeepPathsWithMarksOfALink)
+{
+    const struct {
+        std::string path;
+        std::string target;
+    } cases[] = {
+        {"C:\\proj #2\\a.c", "C:\\proj %232\\a.c"},
+        {"C:\\50%\\a.c", "C:\\50%25\\a.c"},
+        {"C:\\what?\\#a.c", "C:\\what%3F\\%23a.c"},
+        {"C:\\plain\\a.c", "C:\\plain\\a.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string name = c.path.substr(c.path.rfind('\\') + 1);
+        std::vector<ReferenceDocument> docs = {
+            {name, c.path, "int g(void);\rint g(void)\r{\r    return 0;\r}\rint h(void)\r{\r    return g();\r}\r"}};
+        std::string page;
+        ASSERT_TRUE(BuildProjectHtml("", 0, docs, "", page));
+        const std::string link = "<a href=\" file://" + c.target + "\">" + name + "</a>";
+        EXPECT_NE(page.find(link), std::string::npos) << page;
+        // No file link holds a raw "#".
+        for (size_t at = page.find("file://"); at != std::string::npos; at = page.find("file://", at + 1))
+            EXPECT_EQ(page.substr(at, page.find('"', at) - at).find('#'), std::string::npos)
+                << page.substr(at, 60);
+    }
+}
+
 TEST(ProjectReference, WhereThePageGoes)
 {
     EXPECT_EQ(ProjectHtmlPath("C:\\ws\\demo.wsp", "C:\\src"), "C:\\ws\\project.htm");

@@ -20,6 +20,7 @@
 #include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/window_commands.h"
+#include "editor/syntax/syntax_template.h"
 
 #include "controller_frame.h"
 
@@ -464,6 +465,53 @@ TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughT
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A save clears the modified flag and nothing more: the text is not
+// coloured again (a large text would hold the window for seconds). A
+// colour byte far below the page, changed by hand, stays as it was through
+// the save, where colouring the whole text would have put it back.
+TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "int value" + std::to_string(i) + "; /* note */\r\n";
+    options_.syntax = 1;
+    auto tmpl = std::make_shared<CSyntaxTemplate>();
+    tmpl->name = "C";
+    tmpl->FileAssoc = "*.c";
+    tmpl->commentValue = 3;
+    AddSyntaxKeyword(*tmpl, "int", 5);
+    g_SyntaxTemplates.push_back(tmpl);
+    struct Drop {
+        SyntaxTemplatePtr t;
+        ~Drop() { DeleteSyntaxTemplate(t); }
+    } drop{tmpl};
+    COvantaDoc* doc = Open("colours.c", text);
+    ASSERT_NE(doc, nullptr);
+    COvantaEditCtrl& edit = doc->FirstView()->Editor();
+    edit.SetSel(0, 0, true, true);
+    edit.ReplaceSel("x", true);
+    PumpMessages();
+    EXPECT_TRUE(doc->IsModified());
+    const int below = edit.GetTextLength() - 40;
+    ASSERT_NE(edit.GetSyntaxTemplate(), nullptr);
+    const uint8_t coloured = doc->State().AttrAt(below);
+    const uint8_t marked = static_cast<uint8_t>(coloured ^ 0x0F);
+    doc->State().store.SetAttrAt(below, marked);
+    ASSERT_EQ(doc->State().AttrAt(below), marked);
+    PumpMessages();
+    ASSERT_EQ(doc->State().AttrAt(below), marked);
+
+    const std::string path = dir_ + "\\colours.c";
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    PumpMessages();
+    EXPECT_EQ(read_file(path), "x" + text);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle().find('*'), std::string::npos);
+    EXPECT_EQ(doc->State().AttrAt(below), marked);
+    // The colours the page shows are still there.
+    EXPECT_EQ(doc->State().AttrAt(1), edit.Core().State().AttrAt(1));
+}
+
 // A first line longer than the block that the line-end style is read from:
 // the document is saved with the line ends the file came with.
 TEST_F(OvantaDocuments, AFileWithALongFirstLineKeepsItsLineEndsWhenSaved)
@@ -617,6 +665,49 @@ TEST_F(FrameCommands, DroppedFilesOpenThroughTheRegistryInTheirOrder)
     // The receiver frees the drop.
     SendMessageA(hwnd_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
     EXPECT_EQ(registry_.opened, files);
+}
+
+// Files dropped from a program that gives their names in UTF-16: names the
+// code page holds open under its spelling; one it cannot hold (日本, or ā,
+// whose narrow spelling would be the look-alike "a.c") is told, and no other
+// file is opened in its place.
+TEST_F(FrameCommands, DroppedNamesOutsideAsciiOpenAsTheCodePageSpellsThemOrAreTold)
+{
+    const std::vector<std::string> names = {"C:\\src\\\u00e9.c", "C:\\src\\\u0101.c", "C:\\src\\\u65e5\u672c.c",
+                                            "C:\\src\\\u00fc.h", "C:\\src\\b.c"};
+    std::wstring list;
+    for (const std::string& name : names) {
+        const int n = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, &wide[0], n);
+        list += wide; // with its NUL
+    }
+    list += L'\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    winui::ScriptedMessageBoxes boxes;
+    SendMessageA(hwnd_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    std::vector<std::string> expected;
+    size_t unheld = 0;
+    for (const std::string& name : names) {
+        const std::string narrow = narrow_name(name);
+        if (narrow.empty())
+            ++unheld;
+        else
+            expected.push_back(narrow);
+    }
+    EXPECT_EQ(registry_.opened, expected);
+    ASSERT_EQ(boxes.Calls().size(), unheld);
+    for (const winui::MessageBoxCall& call : boxes.Calls())
+        EXPECT_NE(call.text.find("code page cannot hold"), std::string::npos) << call.text;
+    if (GetACP() == 1252) {
+        EXPECT_EQ(unheld, 2u);
+    }
 }
 
 TEST(PositionRecentFiles, TheListComesBackWholeThroughThePlaceAndNeverGoesIntoAThirdFile)

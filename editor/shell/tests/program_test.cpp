@@ -208,6 +208,88 @@ TEST_F(OvantaProgram, RelativePathInASubfolderIsSavedWhereItWasRead)
 }
 
 
+// Names outside ASCII on the command line and in Save As. A name the code
+// page holds (é, ü) is opened, shown, saved back whole and saved as a new
+// name; one it cannot hold (日本, or ā, which the system hands a narrow
+// program as "a") is told and not opened, and a.c beside it, which the
+// look-alike names, stays as it was and is not opened in its place.
+TEST_F(OvantaProgram, NamesOutsideAsciiOpenAndSave)
+{
+    const std::vector<std::string> names = {"\u00e9", "\u00fc", "\u65e5\u672c", "\u0101"};
+    int held = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        fresh_dir(work_);
+        const std::string narrow = narrow_name(name);
+        ASSERT_TRUE(write_file_utf8(Work(name + ".c"), "text\r\n"));
+        ASSERT_TRUE(write_file(Work("a.c"), "decoy\r\n"));
+        // Save As to a second name outside ASCII, when the code page holds it.
+        Script(narrow.empty() ? "box ok\n" : "save \"" + Work(narrow + "2.c") + "\"\n");
+        ProgramSession s;
+        s.ArgumentsInUtf8(true);
+        Start(s, "\"" + name + ".c\"");
+        HWND frame = s.MainWindow();
+        if (narrow.empty()) {
+            EXPECT_TRUE(s.WaitForLog("code page cannot hold")) << s.Log();
+            EXPECT_TRUE(Children(frame).empty());
+            ASSERT_TRUE(s.Close());
+            EXPECT_EQ(read_file(Work("a.c")), "decoy\r\n");
+            EXPECT_EQ(read_file_utf8(Work(name + ".c")), "text\r\n");
+            continue;
+        }
+        ++held;
+        ASSERT_TRUE(WaitForChildren(frame, 1));
+        HWND child = ActiveChild(frame);
+        EXPECT_EQ(WindowTextOf(child), narrow + ".c");
+        Type(EditorOf(child), "X");
+        s.Command(ID_FILE_SAVE_CMD);
+        EXPECT_EQ(read_file_utf8(Work(name + ".c")), "Xtext\r\n");
+        Type(EditorOf(child), "Y");
+        s.Command(ID_FILE_SAVE_AS_CMD);
+        EXPECT_EQ(read_file_utf8(Work(name + "2.c")), "XYtext\r\n");
+        EXPECT_EQ(read_file_utf8(Work(name + ".c")), "Xtext\r\n");
+        EXPECT_EQ(WindowTextOf(child), narrow + "2.c");
+        ASSERT_TRUE(s.Close());
+        EXPECT_EQ(read_file(Work("a.c")), "decoy\r\n");
+        // The recent list names the file as the program opens it.
+        const std::string recent = Profile("Recent File List", "File1");
+        EXPECT_EQ(recent.substr(0, recent.find(',')), Work(narrow + "2.c"));
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(held, 2);
+    }
+}
+
+// A file whose name the code page cannot hold, given by its short name (as
+// "dir /x" shows it): it opens under that name and is saved back whole,
+// not turned into a long name with "?" that opens nothing.
+TEST_F(OvantaProgram, ShortNameOfANameOutsideTheCodePageOpensAndSaves)
+{
+    const std::string name = "\u65e5\u672c\u0101.c";
+    if (!narrow_name(name).empty())
+        GTEST_SKIP() << "the code page holds the name";
+    ASSERT_TRUE(write_file_utf8(Work(name), "text\r\n"));
+    const std::wstring wide = std::wstring(work_.begin(), work_.end()) + L"\\\u65e5\u672c\u0101.c";
+    wchar_t shortName[MAX_PATH] = L"";
+    const DWORD n = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, static_cast<DWORD>(MAX_PATH));
+    std::string shortPath;
+    for (const wchar_t* c = shortName; *c; ++c) {
+        ASSERT_LT(*c, 0x80) << "a short name is ASCII";
+        shortPath += static_cast<char>(*c);
+    }
+    ProgramSession s;
+    Start(s, "\"" + shortPath + "\"");
+    ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1)) << Log();
+    HWND child = ActiveChild(s.MainWindow());
+    EXPECT_EQ(WindowTextOf(child), shortPath.substr(shortPath.rfind('\\') + 1));
+    Type(EditorOf(child), "X");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file_utf8(Work(name)), "Xtext\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
 // --- hand-over between two processes -------------------------------------------
 
 TEST_F(OvantaProgram, SecondStartHandsItsFilesOver)

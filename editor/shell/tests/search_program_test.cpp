@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -245,6 +246,9 @@ TEST_F(OvantaSearchProgram, FindInFilesListsEveryHitInTheSearchResultsPane)
     ASSERT_TRUE(write_file(tree + "\\sub\\deep\\long.c", std::string(5000, 'x') + " find\r\n"));
     ASSERT_TRUE(write_file(tree + "\\sub\\deep\\skip.txt", "find\r\n"));
     ASSERT_TRUE(write_file(tree + "\\sub\\bin.c", std::string("\x01\x00\xff", 3) + "find\r\n"));
+    ASSERT_TRUE(write_file(tree + "\\a1.c", "find\r\n"));
+    ASSERT_TRUE(write_file(tree + "\\zz.h", "\r\nfind\r\n"));
+    ASSERT_TRUE(write_file(tree + "\\sub\\mid.c", "find\n"));
 
     ProgramSession s;
     Start(s, "\"" + tree + "\\top.c\"", "");
@@ -267,20 +271,46 @@ TEST_F(OvantaSearchProgram, FindInFilesListsEveryHitInTheSearchResultsPane)
     std::vector<std::string> lines = SearchResults(frame);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "Search for \"find\"...");
-    EXPECT_EQ(lines.back(), "Found 9 matches in 5 files.");
+    EXPECT_EQ(lines.back(), "Found 12 matches in 8 files.");
     std::vector<std::string> hits(lines.begin() + 1, lines.end() - 1);
-    std::sort(hits.begin(), hits.end());
-    const std::vector<std::string> expected = {
-        tree + "\\sub\\bin.c(1,4):\xff" "find", // the line's text from the NUL on
-        tree + "\\sub\\cr.h(1,1):find",
-        tree + "\\sub\\cr.h(1,3):x find",
-        tree + "\\sub\\deep\\long.c(1,5002):",
-        tree + "\\sub\\lf.c(2,1):find",
-        tree + "\\sub\\lf.c(3,1):find find",
-        tree + "\\sub\\lf.c(3,6):find find",
-        tree + "\\top.c(1,1):find int x;",
-        tree + "\\top.c(2,1):find me",
+    // Each file's lines, in the order of the file.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> byFile = {
+        {"\\sub\\bin.c", {"(1,4):\xff" "find"}}, // the line's text from the NUL on
+        {"\\sub\\cr.h", {"(1,1):find", "(2,3):x find"}},
+        {"\\sub\\deep\\long.c", {"(1,5002):"}},
+        {"\\sub\\lf.c", {"(2,1):find", "(3,1):find find", "(3,6):find find"}},
+        {"\\top.c", {"(1,1):find int x;", "(2,1):find me"}},
+        {"\\a1.c", {"(1,1):find"}},
+        {"\\zz.h", {"(2,1):find"}},
+        {"\\sub\\mid.c", {"(1,1):find"}},
     };
+    // The files in the order of the walk, worked out here as the system
+    // lists each folder: a folder's files and subfolders in the order
+    // they come, a subfolder walked where it is met.
+    std::vector<std::string> walked;
+    std::function<void(const std::string&)> walk = [&](const std::string& dir) {
+        WIN32_FIND_DATAA entry;
+        HANDLE find = FindFirstFileA((dir + "\\*.*").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                walk(dir + "\\" + name);
+            else
+                walked.push_back(dir.substr(tree.size()) + "\\" + name);
+        } while (FindNextFileA(find, &entry));
+        FindClose(find);
+    };
+    walk(tree);
+    std::vector<std::string> expected;
+    for (const std::string& file : walked)
+        for (const auto& f : byFile)
+            if (f.first == file)
+                for (const std::string& hit : f.second)
+                    expected.push_back(tree + file + hit);
     ASSERT_EQ(hits.size(), expected.size());
     for (size_t i = 0; i < hits.size(); ++i) {
         if (expected[i].find("long.c") != std::string::npos)
@@ -679,6 +709,48 @@ TEST_F(OvantaSearchProgram, DoubleClickOnASearchResultSelectsTheHit)
     Type(EditorOf(target), "X");
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(tree + "\\m.c"), "x\r\n\tX a;\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// In a file whose lines end with a CR alone the hit is listed on its own
+// line, and a double click selects the hit there: typing over it leaves
+// the other line as it was.
+TEST_F(OvantaSearchProgram, HitInAFileOfLoneCRsIsListedAndSelectedOnItsLine)
+{
+    const std::string tree = Work("crhits");
+    ASSERT_TRUE(make_dirs(tree));
+    ASSERT_TRUE(write_file(tree + "\\cr.c", "zzz\rbar\r"));
+    ASSERT_TRUE(write_file(tree + "\\o.txt", "other\r\n"));
+    ProgramSession s;
+    Start(s, "\"" + tree + "\\o.txt\"", "");
+    HWND frame = s.MainWindow();
+    ASSERT_NE(Activate(frame, "o.txt"), nullptr);
+
+    s.Command(ID_FIND_IN_FILES);
+    HWND find = SearchDialog(s);
+    ASSERT_NE(find, nullptr);
+    Click(find, IDC_ENHANCED);
+    Set(find, IDC_SEARCH_TEXT, "bar");
+    Set(find, IDC_SEARCH_DIRECTORY, tree);
+    Set(find, IDC_FILE_FILTER, "*.c");
+    Click(find, IDC_FIND_NEXT);
+    EXPECT_EQ(SearchResults(frame), (std::vector<std::string>{"Search for \"bar\"...", tree + "\\cr.c(2,1):bar",
+                                                             "Found 1 matches in 1 files."}));
+    Click(find, IDC_CLOSE);
+
+    HWND pane = OutputPane(frame, "Suchergebnisse");
+    ASSERT_NE(pane, nullptr);
+    HWND target = nullptr;
+    for (int y = 1; y < 80 && !target; y += 2) {
+        SendMessageA(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, y));
+        HWND active = reinterpret_cast<HWND>(SendMessageA(Client(frame), WM_MDIGETACTIVE, 0, 0));
+        if (active && WindowTextOf(active).rfind("cr.c", 0) == 0)
+            target = active;
+    }
+    ASSERT_NE(target, nullptr);
+    Type(EditorOf(target), "X");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(tree + "\\cr.c"), "zzz\rX\r");
     ASSERT_TRUE(s.Close());
 }
 

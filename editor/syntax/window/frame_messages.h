@@ -13,9 +13,11 @@ const UINT WM_TOOL_FINISHED = 0x41C;
 // Tools bar -> main frame: start the current tool.
 const UINT WM_START_TOOL = 0x41E;
 // Status bar, browser -> main frame (posted): start the browser; show a
-// status text.
+// status text (wParam), or with lParam kBrowserScanDone: a scan has handed
+// its maps over.
 const UINT WM_BROWSER_REQUEST = 0x420;
 const UINT WM_BROWSER_STATUS = 0x421;
+const LPARAM kBrowserScanDone = 1;
 // TCP reader -> main frame (posted): received text (wParam the buffer,
 // which the frame frees; lParam its length).
 const UINT WM_TCP_TEXT = 0x424;

@@ -266,21 +266,24 @@ TEST(DiagParse, RealWindowsPathsAreReadWhole)
         {"CADUL", "E 123: " + p + ": 45: syntax", p, 45, byName},
         {"Mitsubishi", "[Error(ccom): " + p + ", line 31] bad", p, 31, byName},
         {"PC-Lint", p + "(14) : Error 10: Expecting ';'", p, 14, byName},
-        {"PC-Lint", "x.c  Warning 123: bad (line 40, file " + p + ")", "", 0, byName},
+        {"PC-Lint", "x.c  Warning 123: bad (line 40, file " + p + ")", p, 40, byName},
+        {"PC-Lint", "Info (line 7, file C:\\Copy (2)\\(a).c) more", "C:\\Copy (2)\\(a).c", 7, byName},
+        // Network paths, with and without blanks.
+        {"LCCWin32", "Error \\\\srv\\src\\test.c: 23  undeclared", "\\\\srv\\src\\test.c", 23, byName},
+        {"LCCWin32", "Warning \\\\srv\\My Files\\x.c: 5 unused", "\\\\srv\\My Files\\x.c", 5, byName},
+        {"Borland", "Error E2451 \\\\srv\\My Files\\test.c 12: Undefined", "\\\\srv\\My Files\\test.c", 12, byName},
+        {"Borland", "Error E2451 \\\\srv\\src\\test.c 12: Undefined", "\\\\srv\\src\\test.c", 12, byName},
+        // Paths written with "/".
+        {"Keil C", "*** ERROR C202 IN LINE 27 OF ./SRC/MAIN.C: 'x': undefined", "MAIN.C", 27, byName},
+        {"Keil C", "*** WARNING IN LINE 9 OF C:/src/util.c: unused", "C:/src/util.c", 9, byName},
+        {"Keil C", "*** WARNING IN LINE 9 OF C:/My Files/util.c: unused", "C:/My Files/util.c", 9, byName},
     };
     const std::string command = "c:\\tools\\cc.exe \"" + p + "\" -x\r\r";
     for (const PathCase& c : cases) {
         SCOPED_TRACE(std::string(c.format) + ": " + c.line);
         std::string pane = command + c.line + "\rnext line\r";
         diag::Target t = diag::ParseOutputLine(diag::FormatFromName(c.format), pane, command.size() + 2);
-        if (c.line_number == 0) {
-            // A ")" inside the path ends PC-Lint's "file " name: the rule's
-            // own limit, kept.
-            EXPECT_EQ(t.action, Action::kJump);
-            EXPECT_EQ(t.file, "C:\\Program Files (x86");
-            continue;
-        }
-        ASSERT_EQ(t.action, Action::kJump);
+        EXPECT_EQ(t.action, Action::kJump);
         EXPECT_EQ(t.file, std::string(c.format) == "Default" ? p : c.file);
         EXPECT_EQ(t.line, c.line_number);
         EXPECT_EQ(t.lookup, c.lookup);
@@ -290,6 +293,33 @@ TEST(DiagParse, RealWindowsPathsAreReadWhole)
     diag::Target t = diag::ParseOutputLine(Format::kTasking, tasking, tasking.find("E 100"));
     EXPECT_EQ(t.action, Action::kJump);
     EXPECT_EQ(t.line, 12);
+    EXPECT_EQ(t.file, p);
+    const std::string network = "cc\rTASKING 8051 compiler\r\\\\srv\\My Files\\m.c:\r 3 x;\rE 1: bad\r";
+    t = diag::ParseOutputLine(Format::kTasking, network, network.find("E 1"));
+    EXPECT_EQ(t.file, "\\\\srv\\My Files\\m.c");
+    EXPECT_EQ(t.line, 3);
+
+    // "Default": the file is the word behind the program, whose own path
+    // may hold blanks and parentheses.
+    const struct {
+        std::string command;
+        std::string file;
+    } commands[] = {
+        {"C:\\Program Files (x86)\\Kit\\cc.exe main.c -x", "main.c"},
+        {"C:\\Program Files (x86)\\Kit\\CC.EXE \"" + p + "\" -x", p},
+        {"\"C:\\Program Files\\Kit\\cc\" main.c", "main.c"},
+        {"C:\\Program Files\\Kit\\make.bat util.c", "util.c"},
+        {"cc main.c", "main.c"},
+        {"c:\\tools\\cc.exe x.c", "x.c"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const std::string pane = c.command + "\r\rError LINE 8\r";
+        t = diag::ParseOutputLine(Format::kDefault, pane, pane.find("Error"));
+        EXPECT_EQ(t.action, Action::kJump);
+        EXPECT_EQ(t.file, c.file);
+        EXPECT_EQ(t.line, 8);
+    }
 
     // Search results and tags that the program wrote itself.
     for (bool search : {true, false}) {

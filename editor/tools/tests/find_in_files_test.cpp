@@ -94,8 +94,8 @@ TEST_F(FindInFiles, EveryHitLineAndTheTotals)
         P("a.c") + "(1,1):int main()",
         P("a.c") + "(3,3):  int x; // int",
         P("a.c") + "(3,13):  int x; // int",
-        P("cr.c") + "(1,1):int a;", // a CR ends no line for the count, only for the column
-        P("cr.c") + "(1,1):int b;",
+        P("cr.c") + "(1,1):int a;", // a CR alone ends a line, as in the editor
+        P("cr.c") + "(2,1):int b;",
         P("crlf.h") + "(2,1):int",
         P("bin.c") + "(1,4):int",
         P("sub/long.c") + "(1,20002):" + std::string(40, 'a'),
@@ -159,4 +159,46 @@ TEST_F(FindInFiles, CancelStopsWithoutSummaryAndMissingFolderFindsNothing)
     RecordingOutput empty;
     EXPECT_EQ(SearchDiskFiles(missing, false, empty), 0);
     EXPECT_EQ(empty.lines.back(), "Not any matches found!");
+}
+
+// Names outside ASCII: a file whose name the code page holds is searched
+// and listed under the name the editor opens; one it cannot hold (日本, or
+// ā, which the system's narrow listing turns into "a") is never searched
+// under another file's name, so that a.c is listed once, with its own
+// hits. On one thread and on several alike.
+TEST(FindInFilesNames, OutsideAscii)
+{
+    const std::string root = test_folder("names");
+    const struct {
+        const char* name; // UTF-8
+        int hits;         // "int" in the file
+    } files[] = {{"a.c", 1}, {"\u00e9.c", 2}, {"\u00fc.h", 3}, {"\u65e5\u672c.c", 4}, {"\u0101.c", 5}};
+    for (const auto& f : files) {
+        std::string text;
+        for (int i = 0; i < f.hits; ++i)
+            text += "int\n";
+        ASSERT_TRUE(write_file_utf8(root + "/" + f.name, text)) << f.name;
+    }
+    const std::string host = host_path(root);
+    for (unsigned threads : {1u, 4u}) {
+        SearchRequest r;
+        r.scope = kScopeDiskFiles;
+        r.flags = kSearchForward | kSearchStandard;
+        r.text = "int";
+        r.fileFilter = "*.c *.h";
+        r.directory = host.c_str();
+        RecordingOutput out;
+        const int hits = SearchDiskFiles(r, false, out, threads);
+        int expected = 0;
+        for (const auto& f : files) {
+            const std::string narrow = narrow_name(f.name);
+            const long listed = std::count_if(out.lines.begin(), out.lines.end(), [&](const std::string& line) {
+                return !narrow.empty() && line.rfind(JoinPath(host, narrow) + "(", 0) == 0;
+            });
+            EXPECT_EQ(listed, narrow.empty() ? 0 : f.hits) << f.name << " on " << threads;
+            expected += narrow.empty() ? 0 : f.hits;
+        }
+        EXPECT_EQ(hits, expected) << threads;
+        EXPECT_EQ(static_cast<int>(out.lines.size()), expected + 2) << threads;
+    }
 }

@@ -27,6 +27,9 @@ TEST(LineEnds, PairSplitBetweenChunks)
     EXPECT_EQ(Convert(c, "a\r"), "a\r");
     EXPECT_EQ(Convert(c, "\nb\n"), "b\r");
     EXPECT_EQ(Convert(c, "\n"), "\r"); // an LF after an LF is a line end of its own
+    EXPECT_EQ(Convert(c, "c\r"), "c\r");
+    EXPECT_EQ(Convert(c, ""), ""); // an empty chunk between CR and LF
+    EXPECT_EQ(Convert(c, "\r\n"), "\r"); // a CR after a CR: a line end of its own
     c.Reset();
     EXPECT_EQ(Convert(c, "x\r"), "x\r");
     EXPECT_EQ(Convert(c, "y\n"), "y\r");

@@ -120,6 +120,44 @@ TEST(SearchMatch, RejectedWholeWordIsSkippedWhole)
     // overlapping candidate at 1 is not tried and the word at 4 is found.
     EXPECT_EQ(Find("aaa aa", "aa", kSearchWholeWords), 4);
     EXPECT_EQ(Find("xx int", "int", kSearchWholeWords, 3), 3);
+    // A candidate inside the rejected one that would pass the test by
+    // itself: "a a" at 1 follows an "x"; the one at 3 overlaps it and is
+    // never tried, so there is no hit, at any alignment of the steps.
+    for (size_t pad = 0; pad < 20; ++pad) {
+        const std::string dots(pad, '.');
+        EXPECT_EQ(Find(dots + "xa a a" + dots, "a a", kSearchWholeWords), -1) << pad;
+        EXPECT_EQ(Find(dots + "xa a a a" + dots, "a a", kSearchWholeWords), static_cast<int>(pad) + 5) << pad;
+    }
+}
+
+// The text of a hit's line, and the cut of a very long one: a stretch of
+// 32767 bytes or more, counting the line end before the line, shows its
+// first 40 bytes only; one byte less is shown whole.
+TEST(SearchMatch, HitLineTextCutsAStretchOf32767BytesOrMore)
+{
+    struct Case {
+        std::string before, line, after;
+        size_t shown; // bytes of the line's text
+    } cases[] = {
+        {"", "int x;", "\r\nnext", 6},
+        {"a\n", "  int", "\rb", 5},
+        {"a\r", "int", "", 3},
+        {"", std::string(32765, 'x') + "int", "\n", 40},   // 32768 with the line end before
+        {"", std::string(32762, 'x') + "int", "\n", 32765}, // 32766: whole
+        {"", std::string(32763, 'x') + "int", "\n", 40},   // 32767: cut
+        {"z\n", std::string(32762, 'x') + "int", "\r", 32765},
+        {"z\n", std::string(32763, 'x') + "int", "\r", 40},
+    };
+    for (const Case& c : cases) {
+        const std::string data = c.before + c.line + c.after;
+        const char* begin = data.c_str();
+        const char* hit = begin + c.before.size() + c.line.size() - 3;
+        const char* text = nullptr;
+        size_t length = 0;
+        HitLineText(hit, begin, begin + data.size(), &text, &length);
+        EXPECT_EQ(text, begin + c.before.size()) << c.line.size();
+        EXPECT_EQ(length, c.shown) << c.line.size();
+    }
 }
 
 TEST(SearchMatch, AgreesWithTheRulesAtEveryPlaceOfRandomBuffers)
@@ -166,7 +204,8 @@ TEST(SearchMatch, TextAtEveryPlaceOfTheBufferIsFound)
 
 TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
 {
-    // Line feeds, CR LF and lone CR in runs longer and shorter than a word;
+    // Line feeds, CR LF and lone CR in runs longer and shorter than a word
+    // (a CR LF split at every place of the counter's steps);
     // positions asked in increasing order with gaps of any size, every tenth
     // buffer with gaps longer than the counter's blocks of 255 steps.
     std::mt19937 random(7);
@@ -182,8 +221,9 @@ TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
         while (pos <= data.size()) {
             int expectedLine = 1;
             size_t lineStart = 0;
+            // Every CR ends a line, and every LF that does not close a CR LF.
             for (size_t i = 0; i < pos; ++i) {
-                if (data[i] == '\n')
+                if (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')))
                     ++expectedLine;
                 if (data[i] == '\n' || data[i] == '\r')
                     lineStart = i + 1;
@@ -197,7 +237,7 @@ TEST(SearchMatch, LineCounterAgreesWithCountingEveryByte)
     }
 }
 
-TEST(SearchMatch, LineCounterCountsLineFeedsAndColumnsFromAnyLineEnd)
+TEST(SearchMatch, LineCounterCountsEveryKindOfLineEndAsTheEditorDoes)
 {
     const std::string data = "ab\ncd\r\nef\rgh";
     CLineCounter counter;
@@ -205,7 +245,8 @@ TEST(SearchMatch, LineCounterCountsLineFeedsAndColumnsFromAnyLineEnd)
     struct {
         size_t pos;
         int line, column;
-    } steps[] = {{0, 1, 1}, {4, 2, 2}, {7, 3, 1}, {11, 3, 2}, {1, 1, 2} /* backwards: counted again */};
+    } steps[] = {{0, 1, 1}, {4, 2, 2}, {7, 3, 1}, {11, 4, 2}, {6, 3, 1} /* between CR and LF */,
+               {1, 1, 2} /* backwards: counted again */};
     for (const auto& s : steps) {
         int line = 0, column = 0;
         counter.Locate(data.c_str() + s.pos, &line, &column);

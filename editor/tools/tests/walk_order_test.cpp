@@ -306,18 +306,19 @@ std::string ExpectedHits(const std::string& data)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string result;
     const std::string text = kText;
-    size_t counted = 0, lineFeeds = 0, lineStart = 0; // up to counted
+    size_t counted = 0, lineEnds = 0, lineStart = 0; // up to counted
     for (size_t at = lower.find(text); at != std::string::npos; at = lower.find(text, at + text.size())) {
         for (; counted < at; ++counted) {
-            if (data[counted] == '\n')
-                ++lineFeeds;
+            // A CR, or an LF that does not close a CR LF, ends a line.
+            if (data[counted] == '\r' || (data[counted] == '\n' && (counted == 0 || data[counted - 1] != '\r')))
+                ++lineEnds;
             if (data[counted] == '\n' || data[counted] == '\r')
                 lineStart = counted + 1;
         }
         size_t lineEnd = data.find_first_of(std::string("\r\n\0", 3), at);
         if (lineEnd == std::string::npos)
             lineEnd = data.size();
-        result += std::to_string(lineFeeds + 1) + "," + std::to_string(at - lineStart + 1) + " " +
+        result += std::to_string(lineEnds + 1) + "," + std::to_string(at - lineStart + 1) + " " +
                   data.substr(lineStart, lineEnd - lineStart) + ";";
     }
     return result;
@@ -399,4 +400,92 @@ TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
     for (int tries = 0; !first && tries < 1000; ++tries)
         stopped.TakeNext(&first, std::chrono::milliseconds(1000));
     ASSERT_NE(first, nullptr);
+}
+
+// A file's search in pieces, with a look at the stop test before each,
+// finds what one search over the whole file finds: hits across the pieces'
+// edges, and a word the whole-word test rejects across an edge passed over
+// whole, as one search passes it.
+TEST(FileSearchPool, SearchInPiecesFindsWhatOneSearchFinds)
+{
+    std::string data = MakeText(11, 5 * kStopCheckBytes, 70, 40);
+    // "needle" across the first pieces' edges at every offset of its bytes.
+    for (size_t k = 1; k <= 5; ++k)
+        data.replace(k * kStopCheckBytes - k, 6, "needle");
+    CFileHits file;
+    int looks = 0;
+    EXPECT_TRUE(SearchFileData(CSearchPattern(kText, 6, 0), 6, false, data.c_str(), data.size(),
+                               [&] { return ++looks, false; }, file));
+    file.path = "f";
+    EXPECT_EQ(Described(file), "f:" + ExpectedHits(data));
+    EXPECT_GT(looks, 5);
+
+    // "a a" by whole words: the candidate at the 'a' before the edge is no
+    // word ("xa"); the one behind it overlaps it and is not tried.
+    std::string dots(3 * kStopCheckBytes, '.');
+    dots.replace(kStopCheckBytes - 2, 6, "xa a a");
+    CFileHits words;
+    EXPECT_TRUE(SearchFileData(CSearchPattern("a a", 3, kSearchWholeWords), 3, false, dots.c_str(), dots.size(),
+                               [] { return false; }, words));
+    EXPECT_TRUE(words.hits.empty());
+}
+
+// A search told to stop in the middle of a file stops there: it does not
+// look at its stop test again nor find the hits behind.
+TEST(FileSearchPool, ASearchStoppedInTheMiddleOfAFileLeavesItUnfinished)
+{
+    const std::string data = MakeText(12, 16 * kStopCheckBytes, 70, 30);
+    CFileHits all;
+    ASSERT_TRUE(SearchFileData(CSearchPattern(kText, 6, 0), 6, false, data.c_str(), data.size(),
+                               [] { return false; }, all));
+    ASSERT_GT(all.hits.size(), 100u);
+    for (int after : {1, 4, 60}) {
+        CFileHits part;
+        int looks = 0;
+        EXPECT_FALSE(SearchFileData(CSearchPattern(kText, 6, 0), 6, false, data.c_str(), data.size(),
+                                    [&] { return ++looks > after; }, part));
+        EXPECT_EQ(looks, after + 1);
+        ASSERT_LT(part.hits.size(), all.hits.size());
+        for (size_t i = 0; i < part.hits.size(); ++i)
+            EXPECT_EQ(part.hits[i].line * 100000 + part.hits[i].column, all.hits[i].line * 100000 + all.hits[i].column);
+    }
+    // No hit at all: the pieces alone bring the looks.
+    const std::string empty(16 * kStopCheckBytes, 'x');
+    CFileHits none;
+    int looks = 0;
+    EXPECT_FALSE(SearchFileData(CSearchPattern(kText, 6, 0), 6, false, empty.c_str(), empty.size(),
+                                [&] { return ++looks > 3; }, none));
+    EXPECT_EQ(looks, 4);
+}
+
+// The calling thread searching a large file itself sees its cancel test
+// inside the file; the pool then answers kCancelled, and its workers start
+// nothing more.
+TEST(FileSearchPool, TheOwnersCancelStopsItsSearchInsideAFile)
+{
+    const std::string root = test_folder("cancel");
+    write_file(root + "/big.c", MakeText(13, 32 * kStopCheckBytes, 70, 3000));
+    write_file(root + "/next.c", "needle\n");
+    const std::string top = host_path(root);
+    for (unsigned workers : {0u, 2u}) {
+        CFileSearchPool pool(kText, 0, false, workers, 0);
+        pool.Start(top, "*.c", false);
+        int looks = 0;
+        std::unique_ptr<CFileHits> file;
+        CFileSearchPool::TakeResult r = CFileSearchPool::kNotYet;
+        for (int tries = 0; r == CFileSearchPool::kNotYet && tries < 100000; ++tries)
+            r = pool.TakeNext(&file, std::chrono::milliseconds(1), [&] { return ++looks >= 3; });
+        if (workers == 0) {
+            // Nobody else reads: the owner read the folder, then stopped
+            // three looks into the large file.
+            EXPECT_EQ(r, CFileSearchPool::kCancelled);
+            EXPECT_EQ(looks, 3);
+            EXPECT_EQ(file, nullptr);
+        } else {
+            EXPECT_TRUE(r == CFileSearchPool::kCancelled || r == CFileSearchPool::kTaken) << r;
+            pool.Cancel();
+        }
+        EXPECT_TRUE(pool.Cancelled());
+        EXPECT_EQ(pool.TakeNext(&file, std::chrono::milliseconds(1)), CFileSearchPool::kCancelled);
+    }
 }

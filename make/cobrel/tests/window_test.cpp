@@ -173,8 +173,7 @@ void copy_example(const std::string& dir, const char* extension)
 {
     const std::string examples = host_path(COBREL_EXAMPLES_DIR);
     for (const char* name : {"start", "main", "delay"})
-        std::filesystem::copy_file(examples + "\\" + name + ".s51",
-                                   dir + "\\" + name + extension);
+        copy_file_to(examples + "\\" + name + ".s51", dir + "\\" + name + extension);
 }
 
 TEST(CobrelWindow, NewMakefileForASourceProjectIsSavedWithAWorkspaceAndBuilds)
@@ -318,6 +317,51 @@ TEST(CobrelWindow, EverySourceChosenAtOnceIsAddedOrReported)
     EXPECT_NE(log.find("notes.txt' is not an allowed type"), std::string::npos) << log;
     EXPECT_NE(log.find("main.s51' already added to the list"), std::string::npos) << log;
     EXPECT_EQ(w.close(), 0);
+}
+
+// A makefile and workspace named outside ASCII in a folder named so too (é,
+// ü; under a code page that holds them): saved where the user named them,
+// kept in the history as the program spells them, and built by the make
+// tool from there.
+TEST(CobrelWindow, MakefileAndWorkspaceNamedOutsideAscii)
+{
+    int held = 0;
+    for (const std::string& name : {std::string("\u00e9"), std::string("\u00fc")}) {
+        SCOPED_TRACE(name);
+        const std::string narrow = narrow_name(name);
+        if (narrow.empty())
+            continue; // the dialog cannot name it in this code page
+        ++held;
+        const std::string dir = program_dir("names" + std::to_string(held));
+        ASSERT_TRUE(make_dir_utf8(dir + "\\Proj" + name));
+        const std::string project = dir + "\\Proj" + narrow;
+        copy_example(project, ".s51");
+        const std::string makefile = project + "\\" + narrow + ".mak";
+        {
+            wizard w(dir, {"save \"" + makefile + "\"", "open \"" + project + "\\start.s51\"",
+                           "open \"" + project + "\\main.s51\"", "open \"" + project + "\\delay.s51\"",
+                           "box ok"});
+            ASSERT_NE(w.form(), nullptr);
+            w.click(IDC_MAKNEWBUTTON);
+            EXPECT_EQ(w.text(IDC_PROJECTNAMEBOX), makefile);
+            for (int i = 0; i < 3; ++i)
+                w.click(IDC_ADDSRC);
+            w.select(IDC_TARGETBOX, "main");
+            w.tick(IDC_CHECKWRITEOVANTA, true);
+            w.click(IDC_SAVEBUTTON);
+            EXPECT_EQ(w.close(), 0);
+            EXPECT_NE(w.log().find("\"Ovanta-Workspace written\""), std::string::npos) << w.log();
+        }
+        const std::string text = read_file_utf8(dir + "\\Proj" + name + "\\" + name + ".mak");
+        EXPECT_NE(text.find("main.bin: start.obj main.obj delay.obj"), std::string::npos) << text;
+        EXPECT_TRUE(file_exists_utf8(dir + "\\Proj" + name + "\\" + name + ".wsp"));
+        EXPECT_NE(read_file(dir + "\\bin\\cobrel.ini").find("FILE0=" + makefile), std::string::npos);
+        ASSERT_EQ(make(project, narrow + ".mak"), 0) << read_file(project + "\\error.out");
+        EXPECT_FALSE(read_file_utf8(dir + "\\Proj" + name + "\\main.bin").empty());
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(held, 2);
+    }
 }
 
 // The example's makefile builds a library the wizard cannot keep: saving

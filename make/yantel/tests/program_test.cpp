@@ -208,6 +208,46 @@ TEST_F(YantelProgram, BuildsTheExampleProjectAndShowsTheDiagnosticsOfAFailingMak
     ASSERT_TRUE(session.Close());
 }
 
+// The example project in folders named outside ASCII (é, ü; under a code
+// page that holds them): the makefile opens through the dialog, the make
+// runs in its folder and builds the image there, and Save As writes a
+// makefile of such a name, whole.
+TEST_F(YantelProgram, BuildsAndSavesInFoldersNamedOutsideAscii)
+{
+    InstallRealTools();
+    int held = 0;
+    for (const std::string& name : {std::string("\u00e9"), std::string("\u00fc")}) {
+        SCOPED_TRACE(name);
+        const std::string narrow = narrow_name(name);
+        if (narrow.empty())
+            continue; // the dialog cannot name it in this code page
+        ++held;
+        const std::string folder = dir_ + "\\Proj" + narrow;
+        ASSERT_TRUE(make_dir_utf8(dir_ + "\\Proj" + name));
+        for (const fs::directory_entry& e : fs::directory_iterator(host_path(EXAMPLES_DIR)))
+            ASSERT_TRUE(copy_file_to(e.path().string(), folder + "\\" + e.path().filename().string()));
+        const std::string copy = folder + "\\" + narrow + ".mak";
+        Script("open " + ScriptQuoted(folder + "\\makefile") + "\nsave " + ScriptQuoted(copy) + "\n");
+        ProgramSession session;
+        Start(session);
+        session.Command(CM_FILEOPEN);
+        EXPECT_EQ(WindowTextOf(session.MainWindow()), "Yantel - " + folder + "\\makefile");
+        session.Command(CM_UPDATETARGET);
+        EXPECT_TRUE(file_exists_utf8(dir_ + "\\Proj" + name + "\\main.bin"));
+        EXPECT_NE(WindowTextOf(View(session)).find("*** OK ***"), std::string::npos) << WindowTextOf(View(session));
+        const std::string original = read_file(folder + "\\makefile");
+        session.Command(CM_FILESAVEAS);
+        EXPECT_EQ(read_file_utf8(dir_ + "\\Proj" + name + "\\" + name + ".mak"), view_text_crlf(original));
+        EXPECT_EQ(WindowTextOf(session.MainWindow()), "Yantel - " + copy);
+        EXPECT_EQ(read_file(folder + "\\makefile"), original);
+        ASSERT_TRUE(session.Close());
+        EXPECT_EQ(Log().find("box"), std::string::npos) << Log();
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(held, 2);
+    }
+}
+
 TEST_F(YantelProgram, StartsTheToolHiddenWithWholeLinesForDeepFoldersAndLongTargets)
 {
     // Report lines far longer than the old reading pieces.

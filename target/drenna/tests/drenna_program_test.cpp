@@ -112,6 +112,46 @@ TEST(DrennaProgram, AnImageInADeepFolderLoads)
     EXPECT_EQ(run.Close(), 0);
 }
 
+// An image named outside ASCII on the command line: a name the code page
+// holds (é, ü) is downloaded; one it cannot hold (日本, or ā, which the
+// system hands a narrow program as "a") is told, and a.bin beside it, which
+// the look-alike names, is not downloaded in its place.
+TEST(DrennaProgram, ImageNamesOutsideAscii)
+{
+    const std::vector<std::string> names = {"\u00e9", "\u00fc", "\u65e5\u672c", "\u0101"};
+    int held = 0;
+    uint32_t address = 0x6000;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        DrennaRun run("names" + std::to_string(&name - names.data()));
+        std::vector<uint8_t> image = sample_image(200 + 10 * static_cast<size_t>(&name - names.data()));
+        write_image(run.Path("image.tmp"), image, address);
+        ASSERT_TRUE(write_file_utf8(run.Path(name + ".bin"), read_file(run.Path("image.tmp"))));
+        std::vector<uint8_t> decoy(image.size(), 0x5A);
+        write_image(run.Path("a.bin"), decoy, address);
+        run.Script("box ok\ndialog wait\n");
+        run.ArgumentsInUtf8(true);
+        ASSERT_TRUE(run.Start(port_argument() + " " + name + ".bin"));
+        ASSERT_TRUE(run.WaitForWindow());
+        if (narrow_name(name).empty()) {
+            EXPECT_TRUE(run.WaitForLog("code page cannot hold")) << run.Log();
+            // No download comes: the frame is idle, the board's RAM keeps
+            // neither image.
+            Sleep(1500);
+            EXPECT_EQ(run.Log().find("Download..."), std::string::npos) << run.Log();
+            EXPECT_NE(BoardRam(static_cast<int>(address), static_cast<int>(decoy.size())), decoy);
+        } else {
+            ++held;
+            EXPECT_TRUE(WaitUntil([&] { return BoardRam(static_cast<int>(address), static_cast<int>(image.size())) == image; })) << run.Log();
+        }
+        EXPECT_EQ(run.Close(), 0);
+        address += 0x400;
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(held, 2);
+    }
+}
+
 TEST(DrennaProgram, HandEditedSettingsWithBadValuesTakeTheirDefaults)
 {
     DrennaRun run("settings");

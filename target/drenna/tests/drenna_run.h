@@ -31,6 +31,9 @@ public:
     // Starts the program with the arguments in its folder (again, after it
     // ended: its settings file stays); false when it did not start.
     bool Start(const std::string& arguments);
+    // With on, later starts take their arguments in UTF-8 through the
+    // UTF-16 command line.
+    void ArgumentsInUtf8(bool on) { session_.ArgumentsInUtf8(on); }
     // Waits for the main window; false when none came.
     bool WaitForWindow() { return session_.WaitForMainWindow("TSDIDecFrame") != nullptr; }
     // Waits for the end; the exit code, or -1000 after the time-out.

@@ -58,6 +58,42 @@ TEST(QuibexProgram, StartsWithItsMenuAndLoadsTheExampleWithItsListing)
     EXPECT_NE(ini.find("main.bin"), std::string::npos) << ini;
 }
 
+// The example's image and listing under names outside ASCII (é, ü; under a
+// code page that holds them): opened as a pair through the dialog, the
+// listing shown under its name, the image downloaded.
+TEST(QuibexProgram, LoadsAPairNamedOutsideAscii)
+{
+    QuibexRun run("names");
+    std::string report;
+    ASSERT_TRUE(build_demo(run.Folder(), &report)) << report;
+    int held = 0;
+    for (const std::string& name : {std::string("\u00e9"), std::string("\u00fc")}) {
+        SCOPED_TRACE(name);
+        const std::string narrow = narrow_name(name);
+        if (narrow.empty())
+            continue; // the dialog cannot name it in this code page
+        ++held;
+        std::string bin = read_file(run.Path("main.bin"));
+        ASSERT_TRUE(write_file_utf8(run.Path(name + ".bin"), bin));
+        ASSERT_TRUE(write_file_utf8(run.Path(name + ".lst"), read_file(run.Path("main.lst"))));
+        run.Script("open \"" + run.Path(narrow + ".bin") + "\"\ndialog wait\n");
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.WaitForWindow());
+        run.Command(CM_FILEOPEN);
+        ASSERT_TRUE(WaitUntil([&] { return run.SourceView() != nullptr; })) << run.Log();
+        EXPECT_EQ(WindowTextOf(GetParent(run.SourceView())), run.Path(narrow + ".lst"));
+        std::vector<uint8_t> image(bin.begin(), bin.end() - 4);
+        EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x8000, static_cast<int>(image.size())) == image; }))
+            << run.Log();
+        EXPECT_EQ(run.Close(), 0);
+        std::string ini = read_file(run.Path("bin\\quibex.INI"));
+        EXPECT_NE(ini.find(narrow + ".bin"), std::string::npos) << ini;
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(held, 2);
+    }
+}
+
 // An image opened without its listing beside it: the message names the
 // listing, the image is downloaded all the same, no source view opens, and
 // the status bar says why.
