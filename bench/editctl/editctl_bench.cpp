@@ -12,7 +12,8 @@
 // at 80 columns (between words, and at the bare column), and in a file that
 // is one line of 5 MB (cut for its length, between words at 80 columns,
 // and at the bare column, where a key moves every break of the line behind
-// it), and removes the files again. A wrapped text always has the soft
+// it), then deletes as many characters there, forward and backward, each
+// key timed (median and 99th percentile), and removes the files again. A wrapped text always has the soft
 // breaks a wrap of the whole text makes.
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "editor/editctl/edit_core.h"
 
@@ -190,25 +192,46 @@ int main(int argc, char** argv)
     double undoTime = seconds_since(t0);
     std::printf("undo      %8.3f s  %d steps  (goal for 400 steps: under 0.020 s)\n", undoTime, undone);
 
-    // Typing in a wrapped text: each key wraps again only the display lines
-    // it can move.
-    auto type_keys = [&](CColorEditCore& c, int keys, std::mt19937& r) {
-        auto start = std::chrono::steady_clock::now();
+    // Keys in a wrapped text: each key wraps again only the display lines
+    // it can move. Every key is timed by itself: the median and the 99th
+    // percentile, so that a slow key among fast ones shows.
+    struct Figures {
+        double p50, p99;
+    };
+    auto keys_at_random = [&](CColorEditCore& c, int keys, std::mt19937& r, bool deleting) {
+        std::vector<double> times;
+        times.reserve(static_cast<size_t>(keys));
         for (int i = 0; i < keys; ++i) {
             int at = static_cast<int>(r() % static_cast<unsigned>(c.GetTextLength() + 1));
+            auto start = std::chrono::steady_clock::now();
             c.SetSel(at, at, false, false);
-            c.InsertChar(i % 7 == 0 ? ' ' : 'a' + i % 26, 0, true);
+            if (deleting)
+                c.DeleteText(i % 2 == 0, true, 0);
+            else
+                c.InsertChar(i % 7 == 0 ? ' ' : 'a' + i % 26, 0, true);
+            times.push_back(seconds_since(start) * 1e6);
         }
-        return keys ? seconds_since(start) * 1e6 / keys : 0.0;
+        if (times.empty())
+            return Figures{0, 0};
+        std::sort(times.begin(), times.end());
+        auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * times.size()))]; };
+        return Figures{at(0.5), at(0.99)};
+    };
+    auto print_keys = [](const char* what, const Figures& typed, const Figures& deleted, const char* where) {
+        std::printf("%-9s typing p50 %9.1f us, p99 %9.1f us; deleting p50 %9.1f us, p99 %9.1f us  %s "
+                    "(goal: p99 under 50 us a key)\n",
+                    what, typed.p50, typed.p99, deleted.p50, deleted.p99, where);
     };
     for (bool onWords : {true, false}) {
         t0 = std::chrono::steady_clock::now();
         core.SetWordWrap(onWords ? 80 : 79, onWords);
         double wrapTime = seconds_since(t0);
-        double perKey = type_keys(core, insertions, random);
-        std::printf("wrapped   %8.3f us a key at random places, wrapped at 80 columns %s (wrapping the whole "
-                    "text first: %.2f s; goal: under 50 us a key)\n",
-                    perKey, onWords ? "between words" : "at the bare column", wrapTime);
+        const Figures typed = keys_at_random(core, insertions, random, false);
+        const Figures deleted = keys_at_random(core, insertions, random, true);
+        char where[160];
+        std::snprintf(where, sizeof where, "at random places, wrapped at 80 columns %s (wrapping the whole text first: %.2f s)",
+                      onWords ? "between words" : "at the bare column", wrapTime);
+        print_keys("wrapped", typed, deleted, where);
     }
 
     // One line of 5 MB: words of a few letters, cut into display lines for
@@ -226,22 +249,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "editctl_bench: cannot load %s\n", path.c_str());
         return 1;
     }
-    double perKey = type_keys(lineCore, insertions, random);
-    std::printf("one line  %8.3f us a key at random places in one line of 5 MB, cut every %d columns for its "
-                "length (goal: under 50 us a key)\n",
-                perKey, lineDoc.state.wrapWidth);
+    char where[160];
+    std::snprintf(where, sizeof where, "in one line of 5 MB, cut every %d columns for its length", lineDoc.state.wrapWidth);
+    Figures typed = keys_at_random(lineCore, insertions, random, false);
+    print_keys("one line", typed, keys_at_random(lineCore, insertions, random, true), where);
     lineCore.SetWordWrap(80, true);
-    perKey = type_keys(lineCore, insertions, random);
-    std::printf("one line  %8.3f us a key there, wrapped at 80 columns between words (goal: under 50 us a key)\n",
-                perKey);
-    // At the bare column every break behind the key moves: the rest of the
-    // line is laid out again. Fewer keys.
+    typed = keys_at_random(lineCore, insertions, random, false);
+    print_keys("one line", typed, keys_at_random(lineCore, insertions, random, true),
+               "there, wrapped at 80 columns between words");
+    // At the bare column every break behind the key moves: fewer keys.
     lineCore.SetWordWrap(80, false);
     const int fewKeys = std::max(1, insertions / 100);
-    perKey = type_keys(lineCore, fewKeys, random);
-    std::printf("one line  %8.3f ms a key there, wrapped at 80 columns at the bare column (%d keys; no goal: the "
-                "rest of the line moves)\n",
-                perKey / 1000, fewKeys);
+    typed = keys_at_random(lineCore, fewKeys, random, false);
+    std::snprintf(where, sizeof where, "there, wrapped at 80 columns at the bare column (%d keys each)", fewKeys);
+    print_keys("one line", typed, keys_at_random(lineCore, fewKeys, random, true), where);
 
     std::remove(path.c_str());
     std::remove(saved.c_str());

@@ -25,7 +25,9 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     std::vector<uint8_t> ins;
     try {
         if (ch == kTab) {
-            n = tw - LayoutColumn(start) % tw;
+            // As blanks, the tab fills its stop in the file's line; as a
+            // tab, its fill follows the display row it stands in.
+            n = tw - (m_bExpandTabs ? TabStopColumn(start) : LayoutColumn(start) % tw);
             ins.assign(static_cast<size_t>(n), m_bExpandTabs ? kBlank : kFillByte);
             if (!m_bExpandTabs)
                 ins[0] = kTab;
@@ -62,6 +64,7 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     RelayoutAfterEdit(start, s.selStart);
+    s.selStart = behind_soft_breaks(s, s.selStart);
     // The lines in front of the edit stay: its line is known after it too.
     if (s.lineCount != oldLines)
         Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
@@ -88,14 +91,26 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
         b = s.selEnd;
         normalise_range(s, a, b);
     } else if (forward) {
+        // A key acts on the file's characters: a soft break at the caret is
+        // layout, the character behind it goes (the wrap makes the break
+        // anew where it belongs).
         a = caret;
         int owner = fill_owner(s, a);
         if (owner >= 0)
             a = owner;
+        while (a < s.length && s.At(a) == kSoftBreak && s.wrapWidth)
+            ++a;
+        if (a >= s.length)
+            return -1;
         b = a + 1;
     } else {
+        // Likewise backward: the character in front of a soft break goes.
         b = caret;
-        a = caret - 1;
+        while (b > 0 && s.At(b - 1) == kSoftBreak && s.wrapWidth)
+            --b;
+        if (b <= 0)
+            return 0;
+        a = b - 1;
         int owner = fill_owner(s, a);
         if (owner >= 0)
             a = owner; // the tab and its fill bytes go together
@@ -126,7 +141,7 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
     CommitEdit(e);
     s.selStart = a;
     RelayoutAfterEdit(a, a);
-    a = s.selStart;
+    a = s.selStart = behind_soft_breaks(s, s.selStart);
     if (s.lineCount < oldLines) {
         int line = LineFromOffset(a);
         if (line + m_nVisibleLines < m_nTopLine) {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "editor/editctl/text_range.h"
 
@@ -78,8 +80,30 @@ int CColorEditCore::ApplyColumnPieces(const std::vector<ColumnPiece>& pieces, bo
                                       std::vector<int>* applied)
 {
     CTextState& s = *m_pState;
-    if (oneStep)
-        BeginUndoStep();
+    // One step is one record: a copy of the text from the first piece to
+    // the last, which the pieces replaced. A record for each piece could
+    // be more than the undo pool holds (a block over 500 rows), and such a
+    // step would be undone in part.
+    CUndoList* const list = s.undo;
+    int spanStart = 0, spanEnd = 0;
+    std::vector<uint8_t> old, oldAttr;
+    if (oneStep && list && !pieces.empty()) {
+        spanStart = pieces.front().plainAt;
+        for (const ColumnPiece& p : pieces) {
+            spanStart = std::min(spanStart, p.plainAt);
+            spanEnd = std::max(spanEnd, std::max(p.plainAt, p.plainEnd));
+        }
+        const int a = OffsetOfPlain(spanStart), b = OffsetOfPlain(spanEnd);
+        try {
+            old.resize(static_cast<size_t>(std::max(0, b - a)));
+            oldAttr.resize(old.size());
+        } catch (const std::bad_alloc&) {
+            Host().ReportOutOfMemory();
+            return 0;
+        }
+        s.store.CopyOut(a, b, old.data(), oldAttr.data());
+        s.undo = nullptr;
+    }
     int shift = 0;
     int done = 0;
     for (const ColumnPiece& p : pieces) {
@@ -99,8 +123,11 @@ int CColorEditCore::ApplyColumnPieces(const std::vector<ColumnPiece>& pieces, bo
         shift += n;
         done += n != 0;
     }
-    if (oneStep)
-        EndUndoStep();
+    if (oneStep && list) {
+        s.undo = list;
+        if (done > 0)
+            RecordReplacedPlain(spanStart, spanEnd + shift, old, oldAttr);
+    }
     return done;
 }
 

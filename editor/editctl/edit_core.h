@@ -400,6 +400,12 @@ public:
     // Bytes from the start of the offset's line (a soft break ends a line
     // only while word wrap is on): the column that tab stops count from.
     int LayoutColumn(int offset) const;
+    // Where the offset stands within its tab stop, counted in its file line
+    // (tabs as wide as their stops, soft breaks and tab fill not at all):
+    // its file column modulo the tab width. A tab typed there as blanks, or
+    // a tab that "Replace all Tabs" or a save turns into blanks, fills the
+    // tab width minus this, wherever the display rows break.
+    int TabStopColumn(int offset) const;
     void SetTopLine(int line);
     // A line break here: CR, or a soft break while word wrap is on.
     bool IsLineBreak(uint8_t b) const { return b == kCarriageReturn || (b == kSoftBreak && m_pState->wrapWidth); }
@@ -488,10 +494,19 @@ private:
     // before. Caret and selection keep their places in the plain text.
     void RelayoutAfterEdit(int from, int to);
     bool PlainWrapInPlace(int lineStart, int to);
+    // At the bare column, the rest of a line without tabs from the display
+    // line a0 of an edit ending at to; false when the line has tabs or the
+    // edit a CR (the general way then).
+    bool BareWrapWithoutTabs(int a0, int to);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).
     void RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr);
+    // After a save that wrote the soft breaks as line ends: they become
+    // line ends in the text too, so that its file lines are the file's, as
+    // one undo step (kUndoLineEndsMade). Nothing moves: a CR takes each
+    // soft break's place.
+    void SoftBreaksToLineEnds();
     // Whether a save writes the soft breaks as line breaks.
     bool SavesSoftBreaks() { return m_pState->wrapWidth && !m_pState->wrapForLength && Host().SaveLineWrapSetting(); }
     void OverwriteByte(int offset, uint8_t byte);
@@ -502,6 +517,10 @@ private:
     void RecordRemovedRange(int start, int end);
     // A record taken inside an undo step joins the ones before it.
     void JoinUndoStep(CUndoRecord& r);
+    // The plain range [plainStart, plainEnd) holds what replaced the raw
+    // bytes old (with their layout): one record of the replaced text.
+    void RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
+                             const std::vector<uint8_t>& oldAttr);
     // Inserts bytes at an offset (caret and selection end there first);
     // the plain bytes inserted, or -1 when refused.
     int InsertAt(int offset, const std::string& bytes, int flags);
@@ -545,6 +564,9 @@ private:
     // is taken.
     int m_nUndoStepDepth = 0;
     bool m_bUndoStepStarted = false;
+    // Records taken by the step being recorded; more than the pool holds
+    // means its first ones are gone, and the step is dropped whole.
+    int m_nUndoStepRecords = 0;
     int m_nKnownTopLine = 0;
     int m_nKnownTopOffset = 0;
     // The last offset whose line was looked up, valid for one text version.

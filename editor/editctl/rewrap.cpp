@@ -156,6 +156,8 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     };
     int a0 = line_start(from);
     int col0 = 0;
+    if (!onWords && !keepFitting && BareWrapWithoutTabs(a0, to))
+        return;
     if (keepFitting) {
         if (!onWords && PlainWrapInPlace(a0, to))
             return;
@@ -354,5 +356,129 @@ bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
     // Caret and selection end behind the break move with the text.
     s.selStart = caret >= at ? caret + 1 : caret;
     s.selEnd = selEnd >= at ? selEnd + 1 : selEnd;
+    return true;
+}
+
+// At the bare column, a line without tabs: each display line takes the
+// wrap column's number of characters, so the rows from the edit's on are
+// made by copying the characters and putting a soft break behind every
+// so many, a span of the store at a time, until a new break falls on an
+// old one behind the edit (the rest keeps its layout) or the line ends.
+// The same rows the rule makes (a row before the edit's is full and does
+// not look at the edit), at the speed of a copy: a key in a long line moves
+// every break behind it. True when that settled it.
+bool CColorEditCore::BareWrapWithoutTabs(int a0, int to)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    if (s.store.CountBreaks(a0, to, false) != 0)
+        return false; // a CR inside the edit: more than one line
+    int found = 0;
+    const int crs = to > 0 ? s.store.CountBreaks(0, to, false) : 0;
+    const int next = s.store.AfterNthBreak(crs + 1, false, &found);
+    const int lineEnd = next < 0 ? s.length : next - 1;
+    if (lineEnd < a0 || s.store.Tabs(a0, lineEnd) != 0)
+        return false;
+    // The display line before it too: whether its break stays depends on
+    // a character following it (an edit at the line's end can take it).
+    if (a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
+        const int n = s.store.CountBreaks(0, a0 - 1, true);
+        a0 = n == 0 ? 0 : s.store.AfterNthBreak(n, true, &found);
+        if (s.store.Tabs(a0, lineEnd) != 0)
+            return false;
+    }
+    std::vector<uint8_t> text, attr;
+    int* tracked[2] = {&s.selStart, &s.selEnd};
+    int mapped[2] = {-1, -1};
+    int regionEnd = lineEnd;
+    try {
+        const size_t room = static_cast<size_t>(lineEnd - a0) + static_cast<size_t>(lineEnd - a0) / static_cast<size_t>(w) + 2;
+        text.resize(room);
+        attr.resize(room);
+    } catch (const std::bad_alloc&) {
+        return false; // the general way reports it
+    }
+    size_t o = 0;
+    int col = 0;
+    int softBefore = -1; // an old soft break right before the next character
+    bool stop = false;
+    for (int at = a0; at < lineEnd && !stop;) {
+        const uint8_t* t = nullptr;
+        const uint8_t* a = nullptr;
+        const int n = std::min(s.store.Span(at, &t, &a), lineEnd - at);
+        if (std::memchr(t, kFillByte, static_cast<size_t>(n)))
+            return false; // a fill byte without its tab: the general way
+        int i = 0;
+        while (i < n) {
+            if (t[i] == kSoftBreak) {
+                softBefore = at + i;
+                ++i;
+                continue;
+            }
+            if (col == w) {
+                if (softBefore >= to) {
+                    // The break falls where it fell: the rest stays.
+                    regionEnd = softBefore;
+                    stop = true;
+                    break;
+                }
+                text[o] = kSoftBreak;
+                attr[o++] = 0;
+                col = 0;
+            }
+            // A run of characters up to an old soft break, the span's end
+            // or the column.
+            const void* brk = std::memchr(t + i, kSoftBreak, static_cast<size_t>(n - i));
+            const int runEnd = brk ? static_cast<int>(static_cast<const uint8_t*>(brk) - t) : n;
+            const int m = std::min(runEnd - i, w - col);
+            const int raw = at + i;
+            // Caret and selection end on the new place of the character
+            // they stood before, behind a break made in front of it.
+            for (int k = 0; k < 2; ++k)
+                if (mapped[k] < 0 && *tracked[k] >= a0 && *tracked[k] < raw + m)
+                    mapped[k] = static_cast<int>(o) + std::max(0, *tracked[k] - raw);
+            std::memcpy(text.data() + o, t + i, static_cast<size_t>(m));
+            std::memcpy(attr.data() + o, a + i, static_cast<size_t>(m));
+            o += static_cast<size_t>(m);
+            col += m;
+            i += m;
+            softBefore = -1;
+        }
+        if (!stop)
+            at += n;
+    }
+    text.resize(o);
+    attr.resize(o);
+    // Unchanged layout: nothing to write.
+    const int oldLen = regionEnd - a0;
+    if (oldLen == static_cast<int>(text.size())) {
+        bool same = true;
+        for (int at = a0; at < regionEnd && same;) {
+            const uint8_t* old = nullptr;
+            const int n = std::min(s.store.Span(at, &old, nullptr), regionEnd - at);
+            same = std::memcmp(old, text.data() + (at - a0), static_cast<size_t>(n)) == 0;
+            at += n;
+        }
+        if (same)
+            return true;
+    }
+    const int delta = static_cast<int>(text.size()) - oldLen;
+    int newPos[2];
+    for (int k = 0; k < 2; ++k) {
+        const int t = *tracked[k];
+        if (t < a0)
+            newPos[k] = t;
+        else if (mapped[k] >= 0)
+            newPos[k] = a0 + mapped[k];
+        else if (t >= regionEnd && regionEnd < lineEnd)
+            newPos[k] = t + delta;
+        else if (t >= lineEnd)
+            newPos[k] = t + delta;
+        else
+            newPos[k] = a0 + static_cast<int>(text.size());
+    }
+    SpliceLayout(a0, regionEnd, std::move(text), std::move(attr));
+    s.selStart = std::min(newPos[0], s.length);
+    s.selEnd = std::min(newPos[1], s.length);
     return true;
 }

@@ -242,9 +242,9 @@ int TabsToSpaces(uint8_t* buffer, int length)
 void CColorEditCore::UntabifyText()
 {
     CTextState& s = *m_pState;
-    if (s.readOnly || !s.HasBuffers() || s.length == 0)
+    if (s.readOnly || !s.HasBuffers() || s.length == 0 || s.store.Tabs(0, s.length) == 0)
         return;
-    std::vector<uint8_t> old, oldAttr;
+    std::vector<uint8_t> old, oldAttr, text, attr;
     try {
         old.resize(static_cast<size_t>(s.length));
         oldAttr.resize(old.size());
@@ -253,25 +253,69 @@ void CColorEditCore::UntabifyText()
         return;
     }
     s.store.CopyOut(0, s.length, old.data(), oldAttr.data());
-    if (!TabsToSpaces(s.Text(), s.length))
-        return;
-    // Each tab and its fill are as many blanks: nothing moves, and the
-    // whole text is one replaced range for undo.
-    s.store.FlatWritten(s.length);
-    ++s.version;
-    RecordUndo(kUndoReplaced, 0, s.length, old.data(), oldAttr.data());
-    SetModify(1);
-    if (s.wrapWidth) {
-        // Blanks break otherwise than the tabs they were: wrapped again.
-        const uint32_t oldLines = s.lineCount;
-        if (RebuildText(TabWidth(), s.wrapWidth, s.wrapOnWords != 0, true) >= 0)
-            s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
-        if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
-        Host().TextChanged(-1);
+    // From the first tab to the last one's fill: each tab becomes the
+    // blanks up to its stop in the file's line (the rule of saving with
+    // tabs to blanks), wherever the display rows break.
+    const int first = static_cast<int>(std::find(old.begin(), old.end(), kTab) - old.begin());
+    int last = s.length - 1;
+    while (old[static_cast<size_t>(last)] != kTab)
+        --last;
+    const int end = skip_fill(s, last + 1);
+    const int tw = TabWidth();
+    const int caret = s.selStart, selEnd = s.selEnd;
+    int caretAt = -1, selEndAt = -1;
+    try {
+        int col = TabStopColumn(first);
+        for (int i = first; i < end; ++i) {
+            if (caretAt < 0 && i >= caret)
+                caretAt = static_cast<int>(text.size());
+            if (selEndAt < 0 && i >= selEnd)
+                selEndAt = static_cast<int>(text.size());
+            const uint8_t b = old[static_cast<size_t>(i)];
+            if (b == kFillByte || b == kSoftBreak)
+                continue; // layout: made anew for the new text
+            if (b == kTab) {
+                const int n = tw - col;
+                text.insert(text.end(), static_cast<size_t>(n), kBlank);
+                attr.insert(attr.end(), static_cast<size_t>(n), oldAttr[static_cast<size_t>(i)]);
+                col = 0;
+                continue;
+            }
+            text.push_back(b);
+            attr.push_back(oldAttr[static_cast<size_t>(i)]);
+            col = b == kCarriageReturn ? 0 : (col + 1) % tw;
+        }
+    } catch (const std::bad_alloc&) {
+        Host().ReportOutOfMemory();
         return;
     }
-    Host().TextChanged(m_nTopOffset);
+    const int plainFirst = PlainOffset(first), plainEnd = PlainOffset(end);
+    const int delta = static_cast<int>(text.size()) - (plainEnd - plainFirst);
+    auto moved = [&](int offset, int inside) {
+        if (offset < first)
+            return PlainOffset(offset);
+        if (offset >= end)
+            return PlainOffset(offset) + delta;
+        return plainFirst + inside;
+    };
+    const int newCaret = moved(caret, caretAt), newSelEnd = moved(selEnd, selEndAt);
+    // One undo step: the range goes and the blanks come.
+    BeginUndoStep();
+    s.selStart = first;
+    s.selEnd = end;
+    int length = static_cast<int>(text.size());
+    InsertStatus status;
+    InsertText(text.data(), length, attr.data(), kInsertRecordUndo, &status);
+    EndUndoStep();
+    if (status != kInsertDone) {
+        s.selStart = caret;
+        s.selEnd = selEnd;
+        return;
+    }
+    s.selStart = OffsetOfPlain(newCaret);
+    s.selEnd = std::max(s.selStart, OffsetOfPlain(newSelEnd));
+    m_nCaretLine = LineFromOffset(s.selStart);
+    Host().TextChanged(-1);
 }
 
 int64_t CColorEditCore::DiskSize(bool softBreaksToCR, bool lfOnly)

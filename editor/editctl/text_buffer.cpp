@@ -279,7 +279,10 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     int srcLen = length;
     if ((flags & kInsertExpandTabs) && length > 0 && std::memchr(text, kTab, static_cast<size_t>(length))) try {
         int tw = TabWidth();
-        int col = LayoutColumn(start);
+        // Blanks fill a tab's stop in the file's line; a tab's fill bytes
+        // follow the display row.
+        const bool blanks = m_bExpandTabs && !(flags & kInsertTabsStay);
+        int col = blanks ? TabStopColumn(start) : LayoutColumn(start);
         ins.reserve(static_cast<size_t>(length) + 64);
         bool afterTab = false;
         for (int i = 0; i < length; ++i) {
@@ -290,7 +293,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
             afterTab = false;
             if (b == kTab) {
                 int n = tw - col % tw;
-                if (m_bExpandTabs && !(flags & kInsertTabsStay)) {
+                if (blanks) {
                     ins.insert(ins.end(), static_cast<size_t>(n), kBlank);
                 } else {
                     ins.push_back(kTab);
@@ -302,7 +305,12 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
             } else {
                 ins.push_back(b);
                 insAttr.push_back(a);
-                col = (b == kCarriageReturn || b == kSoftBreak) ? 0 : col + 1;
+                if (b == kCarriageReturn)
+                    col = 0;
+                else if (b == kSoftBreak)
+                    col = blanks ? col : 0; // a file column goes on over a soft break
+                else
+                    ++col;
             }
         }
         src = ins.data();
@@ -569,6 +577,28 @@ int CColorEditCore::LayoutColumn(int offset) const
     while (ls > 0 && !IsLineBreak(s.At(ls - 1)))
         --ls;
     return i - ls;
+}
+
+int CColorEditCore::TabStopColumn(int offset) const
+{
+    const CTextState& s = *m_pState;
+    if (!s.HasBuffers())
+        return 0;
+    const int tw = TabWidth();
+    const int at = std::max(0, std::min(offset, s.length));
+    const int crs = at > 0 ? s.store.CountBreaks(0, at, false) : 0;
+    int found = 0;
+    const int lineStart = crs == 0 ? 0 : s.store.AfterNthBreak(crs, false, &found);
+    // Behind the last tab of the line the column stands on a tab stop:
+    // only the plain bytes from there count.
+    int from = lineStart;
+    if (s.store.Tabs(lineStart, at) != 0) {
+        from = at;
+        while (from > lineStart && s.At(from - 1) != kTab)
+            --from;
+    }
+    // Plain bytes: tab fill and soft breaks are layout, not columns.
+    return (s.store.Plain(at) - s.store.Plain(from)) % tw;
 }
 
 int CColorEditCore::GetLineEnd(int offset) const

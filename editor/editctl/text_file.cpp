@@ -777,6 +777,13 @@ int CColorEditCore::LoadFile(const char* name)
             return 0;
         }
         ClearText();
+        // Nothing of the previous file's form stays: its CR line ends and
+        // a wrap made for its length are not this file's.
+        s.crOnly = 0;
+        if (s.wrapForLength) {
+            s.wrapWidth = 0;
+            s.wrapForLength = 0;
+        }
     }
     s.selStart = s.selEnd = 0;
     m_nCaretLine = 0;
@@ -830,9 +837,11 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     if (file_store_commit(writer) != FILE_STORE_OK)
         return 0;
     m_pState->path = path;
-    // The soft breaks went to the file as line breaks, and stay soft breaks
-    // in memory: the text, its undo records and every place kept in it
-    // stay as they are, and its layout is the one the file now holds.
+    // The soft breaks went to the file as line breaks: they are line
+    // breaks in memory too, so that every line the editor counts is the
+    // file's.
+    if (wrap && softBreaksToCR)
+        SoftBreaksToLineEnds();
     file_store_status(path, m_pState->fileStatus);
     // Wrap again before clearing the modified flag: the soft breaks are
     // layout, and the text just saved is not modified.
@@ -841,6 +850,53 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     SetModify(0);
     m_pState->changedOnDisk = 0;
     return 1;
+}
+
+void CColorEditCore::SoftBreaksToLineEnds()
+{
+    CTextState& s = *m_pState;
+    if (!s.HasBuffers() || s.length == 0)
+        return;
+    const int softs = s.store.CountBreaks(0, s.length, true) - s.store.CountBreaks(0, s.length, false);
+    if (softs <= 0)
+        return;
+    std::vector<int> at;
+    std::vector<int32_t> plain;
+    try {
+        at.reserve(static_cast<size_t>(softs));
+        plain.reserve(static_cast<size_t>(softs));
+    } catch (const std::bad_alloc&) {
+        Host().ReportOutOfMemory();
+        return;
+    }
+    for (int i = 0; i < s.length;) {
+        const uint8_t* t = nullptr;
+        const int n = s.store.Span(i, &t, nullptr);
+        for (const uint8_t* p = t; (p = static_cast<const uint8_t*>(std::memchr(p, kSoftBreak, static_cast<size_t>(t + n - p))));
+             ++p)
+            at.push_back(i + static_cast<int>(p - t));
+        i += n;
+    }
+    // The k-th CR made stands behind the k made before it.
+    for (size_t k = 0; k < at.size(); ++k)
+        plain.push_back(s.store.Plain(at[k]) + static_cast<int32_t>(k));
+    for (int i : at)
+        s.store.SetAt(i, kCarriageReturn);
+    ++s.version;
+    if (CUndoList* list = s.undo) {
+        CUndoRecord& r = list->TakeForRecording();
+        JoinUndoStep(r);
+        r.type = kUndoLineEndsMade;
+        r.start = plain.front();
+        r.end = plain.back() + 1;
+        r.lineEnds = std::move(plain);
+        r.wrapWidth = s.wrapWidth;
+        r.wrapOnWords = s.wrapOnWords;
+        r.tabWidth = s.tabWidth;
+    }
+    // The rows stay, the lines of the file are more: the window counts them anew.
+    Host().LineCountChanged(0, LineFromOffset(at.front()));
+    Host().TextChanged(-1);
 }
 
 bool CColorEditCore::FileStatusCurrent() const

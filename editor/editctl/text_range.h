@@ -28,6 +28,16 @@ inline int skip_fill(const CTextState& s, int pos)
     return pos;
 }
 
+// The caret's place after a key: a caret in front of a soft break goes
+// behind it, onto the row where the character after it is shown (the
+// place the wrap gives a caret that reached the column).
+inline int behind_soft_breaks(const CTextState& s, int pos)
+{
+    while (s.wrapWidth && pos < s.length && s.At(pos) == kSoftBreak)
+        ++pos;
+    return pos;
+}
+
 // Normalised replaced range: a start on a fill byte moves to its tab, an end
 // on a fill byte moves behind the run, so no edit splits a tab from its fill;
 // an empty range stays empty.

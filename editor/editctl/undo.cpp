@@ -84,18 +84,54 @@ void CColorEditCore::JoinUndoStep(CUndoRecord& r)
         return;
     r.withOlder = m_bUndoStepStarted;
     m_bUndoStepStarted = true;
+    ++m_nUndoStepRecords;
 }
 
 void CColorEditCore::BeginUndoStep()
 {
-    if (m_nUndoStepDepth++ == 0)
+    if (m_nUndoStepDepth++ == 0) {
         m_bUndoStepStarted = false;
+        m_nUndoStepRecords = 0;
+    }
 }
 
 void CColorEditCore::EndUndoStep()
 {
-    if (m_nUndoStepDepth > 0)
-        --m_nUndoStepDepth;
+    if (m_nUndoStepDepth <= 0 || --m_nUndoStepDepth > 0)
+        return;
+    // A step of more records than the pool holds overwrote its own first
+    // ones: undone, it would give back part of the edit and stop there.
+    // The pool holds nothing but this step then, and it goes whole.
+    CUndoList* list = m_pState->undo;
+    if (list && m_nUndoStepRecords > list->Size())
+        list->EmptyAll();
+    m_nUndoStepRecords = 0;
+}
+
+void CColorEditCore::RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
+                                         const std::vector<uint8_t>& oldAttr)
+{
+    CUndoList* list = m_pState->undo;
+    if (!list)
+        return;
+    std::vector<uint8_t> plain, plainAttr;
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (old[i] == kFillByte || old[i] == kSoftBreak)
+            continue;
+        plain.push_back(old[i]);
+        plainAttr.push_back(i < oldAttr.size() ? oldAttr[i] : 0);
+    }
+    CUndoRecord& r = list->TakeForRecording();
+    JoinUndoStep(r);
+    r.type = kUndoReplaced;
+    r.start = plainStart;
+    r.end = plainEnd;
+    if (!r.SetText(plain.data(), plainAttr.data(), static_cast<int>(plain.size()))) {
+        if (!r.withOlder)
+            m_bUndoStepStarted = false;
+        list->DropHead();
+        Host().ReportOutOfMemory();
+    }
 }
 
 bool CColorEditCore::CanUndo() const
@@ -185,6 +221,32 @@ int CColorEditCore::Undo()
         // Tabs come back as tabs, laid out for where they are now.
         InsertText(r.copyText, len, r.copyAttr, kInsertExpandTabs | kInsertTabsStay);
         s.selStart = s.selEnd = OffsetOfPlain(r.start);
+        break;
+    }
+    case kUndoLineEndsMade: {
+        // The CRs a save made become soft breaks again. In the layout they
+        // were made in, each stands where the wrap puts a soft break: it
+        // turns back in place. Laid out otherwise since, each goes as a
+        // character and the wrap makes its breaks anew.
+        const bool sameLayout = r.wrapWidth == s.wrapWidth && r.wrapOnWords == s.wrapOnWords &&
+                                r.tabWidth == s.tabWidth && !s.wrapForLength;
+        for (size_t k = r.lineEnds.size(); k-- > 0;) {
+            const int at = OffsetOfPlain(r.lineEnds[k]);
+            if (at >= s.length || s.At(at) != kCarriageReturn)
+                continue;
+            if (sameLayout) {
+                s.store.SetAt(at, kSoftBreak);
+            } else {
+                s.selStart = s.selEnd = at;
+                DeleteText(true, false, 0);
+            }
+        }
+        ++s.version;
+        SetModify(1);
+        // Behind the first soft break again, where its character is shown.
+        s.selStart = s.selEnd = OffsetOfPlain(r.start);
+        ScrollToOffset(s.selStart);
+        Host().LineCountChanged(0, LineFromOffset(s.selStart));
         break;
     }
     default:

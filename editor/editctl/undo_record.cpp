@@ -13,6 +13,8 @@ void CUndoRecord::Reset()
     start = end = 0;
     byte = byteAttr = 0;
     withOlder = false;
+    std::vector<int32_t>().swap(lineEnds);
+    wrapWidth = wrapOnWords = tabWidth = 0;
 }
 
 bool CUndoRecord::SetText(const uint8_t* text, const uint8_t* attr, int32_t length)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 enum UndoType : int32_t {
     kUndoEmpty = 0,
@@ -16,6 +17,9 @@ enum UndoType : int32_t {
     kUndoReplaced = 5,         // copies of the replaced text; end = end of the new text
     kUndoDeletedBackward = 6,  // the deleted byte and its attribute
     kUndoOverwritten = 7,      // start = offset behind the overwritten byte
+    // A save wrote the soft breaks as line ends and made them line ends in
+    // the text too: lineEnds holds the plain positions of those CRs.
+    kUndoLineEndsMade = 8,
 };
 
 const int kUndoPoolSize = 400;
@@ -47,6 +51,12 @@ public:
     // one user action made of several edits (a text dragged to another
     // place is deleted there and inserted here).
     bool withOlder = false;
+    // Type 8: the CRs made, in order, and the layout they were made in
+    // (wrap column, wrap on words, tab width).
+    std::vector<int32_t> lineEnds;
+    int32_t wrapWidth = 0;
+    int32_t wrapOnWords = 0;
+    int32_t tabWidth = 0;
 };
 
 class CUndoList {

@@ -275,6 +275,8 @@ public:
             Wrap();
         std::string start = Words(c_.Next(120));
         const int how = c_.Next(4);
+        if (how != 0 && c_.Next(40) == 0)
+            start.insert(static_cast<size_t>(c_.Next(static_cast<int>(start.size()) + 1)), LongLine());
         if (how == 0) {
             core_.SetText(start.c_str());
             model_ = start;
@@ -305,6 +307,7 @@ public:
         }
         model_ = original_;
         caretKnown_ = selEndKnown_ = false;
+        CutByInsertion();
         Check("after undoing everything");
         return error_;
     }
@@ -316,8 +319,18 @@ private:
 
     void Fail(const std::string& what, const std::string& got, const std::string& want)
     {
-        if (error_.empty())
-            error_ = what + " (steps: " + log_ + ")\n  got:  " + Escape(got) + "\n  want: " + Escape(want);
+        if (!error_.empty())
+            return;
+        // Long texts: around the first difference.
+        size_t from = 0;
+        while (from < got.size() && from < want.size() && got[from] == want[from])
+            ++from;
+        from = from > 60 ? from - 60 : 0;
+        auto near = [&](const std::string& t) {
+            std::string part = from < t.size() ? t.substr(from, 200) : std::string();
+            return (from ? "..." : "") + Escape(part) + (from + 200 < t.size() ? "..." : "");
+        };
+        error_ = what + " (steps: " + log_ + ")\n  got:  " + near(got) + "\n  want: " + near(want);
     }
 
     static std::string Escape(const std::string& text)
@@ -405,10 +418,11 @@ private:
 
     Layout Now() const { return LayOut(model_, tabWidth_, wrap_, onWords_); }
 
-    // The text an insertion puts in at a column: tabs laid out from there,
-    // as blanks when expand tabs is on.
-    std::string Expanded(const std::string& text, int col) const
+    // The text an insertion puts in at a plain place: tabs as blanks when
+    // expand tabs is on, up to their stops in the file's line.
+    std::string Expanded(const std::string& text, int at) const
     {
+        int col = FileColumn(at);
         std::string out;
         for (char ch : text) {
             if (ch == '\t') {
@@ -419,6 +433,28 @@ private:
             }
         }
         return out;
+    }
+
+    // The column of a plain place in its file line (tabs to their stops),
+    // whatever the rows.
+    int FileColumn(int at) const
+    {
+        int col = 0;
+        int start = at;
+        while (start > 0 && model_[static_cast<size_t>(start - 1)] != '\r')
+            --start;
+        for (int i = start; i < at; ++i)
+            col += model_[static_cast<size_t>(i)] == '\t' ? TabSize(col, tabWidth_) : 1;
+        return col;
+    }
+
+    // After a key, the caret stands where the character behind it is shown:
+    // at a row's start, behind the soft break, not at the end of the row
+    // before.
+    void CaretOnItsRow()
+    {
+        if (error_.empty() && state_.selStart < state_.length && state_.At(state_.selStart) == kSoftBreak)
+            Fail("caret in front of a soft break after " + last_, std::to_string(state_.selStart), "behind it");
     }
 
     // A step that undo takes back as one: the text before it and where the
@@ -467,11 +503,36 @@ private:
             noRows_ = model_.empty();
         else if (model_ != before)
             noRows_ = false;
+        CutByInsertion();
+    }
+
+    // Without a wrap, an insertion that makes a line too long for one
+    // display line cuts it for its length, as the loader does.
+    void CutByInsertion()
+    {
+        if (!cutForLength_ && wrap_ == 0 && state_.wrapForLength) {
+            cutForLength_ = Longest() > static_cast<size_t>(kLongLineLimit);
+            if (!cutForLength_)
+                Fail("cut for length after " + last_, "cut", "no line that long");
+        }
+    }
+
+    size_t Longest() const
+    {
+        size_t longest = 0;
+        for (size_t from = 0; from <= model_.size();) {
+            size_t cr = model_.find('\r', from);
+            if (cr == std::string::npos)
+                cr = model_.size();
+            longest = std::max(longest, cr - from);
+            from = cr + 1;
+        }
+        return longest;
     }
 
     void Act()
     {
-        switch (c_.Next(19)) {
+        switch (c_.Next(20)) {
         case 0:
         case 1:
         case 2:
@@ -530,10 +591,55 @@ private:
         case 16:
             Untabify();
             break;
+        case 19:
+            BigStep();
+            break;
         default:
             Undo();
             break;
         }
+    }
+
+    // A line longer than the loader takes in one piece (32,767 bytes): it
+    // is cut into pieces joined by soft breaks, and saved as one line.
+    std::string LongLine()
+    {
+        const size_t n = 32760 + static_cast<size_t>(c_.Next(16));
+        std::string out;
+        while (out.size() < n)
+            out += "long line\twith words ";
+        out.resize(n);
+        return out;
+    }
+
+    // One step of more records than the undo pool holds: it cannot be
+    // undone whole, so it is not undone at all (never in part), and the
+    // steps before it are gone with it.
+    void BigStep()
+    {
+        if (bigSteps_ > 0 || c_.Next(8) != 0)
+            return;
+        ++bigSteps_;
+        const int p = Caret();
+        state_.selStart = state_.selEnd = p;
+        const int a = PlainAt(p);
+        Note("big-step@" + std::to_string(a));
+        core_.BeginUndoStep();
+        int typed = 0;
+        for (; typed <= kUndoPool; ++typed) {
+            if (core_.InsertChar('w', 0, true) != 1)
+                break;
+            state_.selEnd = state_.selStart;
+        }
+        core_.EndUndoStep();
+        if (typed <= kUndoPool)
+            return Fail("typing refused in a long step", std::to_string(typed), "");
+        model_.insert(static_cast<size_t>(a), static_cast<size_t>(typed), 'w');
+        SetCaret(a + typed);
+        if (core_.CanUndo())
+            return Fail("a step larger than the undo pool can be undone", "yes", "no");
+        history_.clear();
+        original_ = model_;
     }
 
     void Wrap()
@@ -542,6 +648,7 @@ private:
         wrap_ = kColumns[c_.Next(8)];
         onWords_ = c_.Next(2) != 0;
         core_.SetWordWrap(wrap_, onWords_);
+        cutForLength_ = false;
         Note(wrap_ ? (onWords_ ? "wrap-words" : "wrap") + std::to_string(wrap_) : "wrap-off");
     }
 
@@ -553,7 +660,7 @@ private:
         const int a = PlainAt(state_.selStart), b = PlainAt(state_.selEnd);
         std::string inserted(1, ch);
         if (ch == '\t' && expandTabs_)
-            inserted.assign(static_cast<size_t>(TabSize(ColumnAt(state_.selStart), tabWidth_)), ' ');
+            inserted.assign(static_cast<size_t>(TabSize(FileColumn(a), tabWidth_)), ' ');
         Note(std::string("type") + (ch == '\t' ? "TAB" : ch == '\r' ? "CR" : std::string(1, ch)) + "@" +
              std::to_string(a) + "-" + std::to_string(b));
         const std::string before = model_;
@@ -566,6 +673,7 @@ private:
         model_.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), inserted);
         Push(before, a);
         SetCaret(a + static_cast<int>(inserted.size()));
+        CaretOnItsRow();
     }
 
     // The clipboard's text at the caret, over the selection or overwriting.
@@ -577,7 +685,7 @@ private:
         const int n = static_cast<int>(model_.size());
         const int a = PlainAt(state_.selStart);
         const int b = overwrite ? std::min(n, a + static_cast<int>(text.size())) : PlainAt(state_.selEnd);
-        const std::string inserted = Expanded(text, ColumnAt(state_.selStart));
+        const std::string inserted = Expanded(text, a);
         Note(std::string(overwrite ? "paste-over" : "paste") + std::to_string(text.size()) + "@" + std::to_string(a) +
              "-" + std::to_string(b));
         if (core_.PasteText(text, overwrite, keep) != 1)
@@ -592,7 +700,7 @@ private:
         Select();
         const std::string text = Words(1 + c_.Next(12));
         const int a = PlainAt(state_.selStart), b = PlainAt(state_.selEnd);
-        const std::string inserted = Expanded(text, ColumnAt(state_.selStart));
+        const std::string inserted = Expanded(text, a);
         Note("replace" + std::to_string(text.size()) + "@" + std::to_string(a) + "-" + std::to_string(b));
         const uint32_t version = state_.version;
         core_.ReplaceSel(text.c_str(), true, true);
@@ -608,13 +716,13 @@ private:
         const int p = Caret();
         state_.selStart = state_.selEnd = p;
         const int a = PlainAt(p);
-        // What goes: the character at the caret or before it; a fill byte
-        // stands for its tab, a soft break for nothing of the text.
+        // What goes: the file's character at the caret or before it,
+        // wherever the row breaks; a fill byte stands for its tab.
         int erase = -1;
-        if (forward && p < state_.length)
-            erase = state_.At(p) == kSoftBreak ? -1 : a;
-        else if (!forward && p > 0)
-            erase = state_.At(p - 1) == kSoftBreak ? -1 : a - 1;
+        if (forward && a < static_cast<int>(model_.size()))
+            erase = a;
+        else if (!forward && a > 0)
+            erase = a - 1;
         Note(std::string(forward ? "del@" : "bs@") + std::to_string(a));
         const uint32_t version = state_.version;
         core_.DeleteText(forward, true, 0);
@@ -626,6 +734,7 @@ private:
             model_.erase(static_cast<size_t>(erase), 1);
         }
         SetCaret(erase >= 0 ? erase : a);
+        CaretOnItsRow();
     }
 
     void Cut()
@@ -699,7 +808,7 @@ private:
                 model_.erase(static_cast<size_t>(at), static_cast<size_t>(p.end - p.at));
                 n = -(p.end - p.at);
             } else if (!p.text.empty()) {
-                const std::string text = p.expand ? Expanded(p.text, Now().ColumnOf(at)) : p.text;
+                const std::string text = p.expand ? Expanded(p.text, at) : p.text;
                 if (!oneStep)
                     Push(model_, at);
                 model_.insert(static_cast<size_t>(at), text);
@@ -733,8 +842,9 @@ private:
 
     void Column()
     {
-        // An empty file loaded has no rows at all.
-        if (noRows_)
+        // An empty file loaded has no rows at all; the rows of a line cut
+        // for its length are not the model's.
+        if (noRows_ || cutForLength_)
             return;
         const Layout layout = Now();
         const int rows = static_cast<int>(layout.rows.size());
@@ -927,15 +1037,18 @@ private:
         core_.UntabifyText();
         if (model_.find('\t') == std::string::npos)
             return;
-        const Layout layout = Now();
+        // Each tab: the blanks up to its stop in the file's line.
         std::string out;
-        for (const Row& r : layout.rows) {
-            for (char ch : r.raw)
-                out.push_back(ch == '\t' || ch == kFill ? ' ' : ch);
-            if (r.end == '\r')
-                out.push_back('\r');
+        int col = 0;
+        for (char ch : model_) {
+            if (ch == '\t') {
+                out += TabAt(col, tabWidth_, true);
+            } else {
+                out.push_back(ch);
+                col = ch == '\r' ? 0 : col + 1;
+            }
         }
-        Push(model_, 0);
+        Push(model_, static_cast<int>(model_.find('\t')));
         model_ = out;
         caretKnown_ = selEndKnown_ = false;
     }
@@ -958,6 +1071,66 @@ private:
             return Fail("saved file", got, want);
         if (state_.modified != 0)
             Fail("modified after saving", "1", "0");
+        if (softToLineEnd && wrap_ != 0 && !cutForLength_)
+            SoftBreaksSaved(blanks);
+    }
+
+    // A save that wrote the soft breaks as line ends made them line ends
+    // in the text too, as one undo step: the lines of the text are the
+    // file's, and a jump to a line of the file on disk lands on it.
+    void SoftBreaksSaved(bool blanks)
+    {
+        std::string lines;
+        int first = -1;
+        for (const Row& r : Now().rows) {
+            lines += model_.substr(static_cast<size_t>(r.plainStart), static_cast<size_t>(r.plainEnd - r.plainStart));
+            if (r.end == kSoft && first < 0)
+                first = r.plainEnd;
+            if (r.end)
+                lines.push_back('\r');
+        }
+        if (first >= 0) {
+            Push(model_, first);
+            model_ = lines;
+            caretKnown_ = selEndKnown_ = false;
+        }
+        std::vector<std::string> disk(1);
+        for (char ch : Load(ReadFile(path_)).text) {
+            if (ch == '\r')
+                disk.emplace_back();
+            else
+                disk.back().push_back(ch);
+        }
+        if (core_.FileLineCount() != static_cast<int>(disk.size()))
+            return Fail("file lines after a save with soft breaks as line ends",
+                        std::to_string(core_.FileLineCount()), std::to_string(disk.size()));
+        // A jump to a line of the file and a column in it.
+        const int line = c_.Next(static_cast<int>(disk.size()));
+        const std::string& want = disk[static_cast<size_t>(line)];
+        std::string text = core_.FileLineText(FileLine(line));
+        if (blanks) {
+            std::string out;
+            int col = 0;
+            for (char ch : text) {
+                if (ch == '\t') {
+                    out += TabAt(col, tabWidth_, true);
+                } else {
+                    out.push_back(ch);
+                    ++col;
+                }
+            }
+            text = out;
+        }
+        if (text != want)
+            return Fail("line " + std::to_string(line + 1) + " after a save with soft breaks as line ends", text, want);
+        int start = 0;
+        for (int k = 0; k < line; ++k)
+            start = static_cast<int>(model_.find('\r', static_cast<size_t>(start))) + 1;
+        const int column = c_.Next(static_cast<int>(want.size()) + 1);
+        const int at = core_.OffsetAt(FilePlace{FileLine(line), column});
+        if (!blanks && PlainAt(at) != start + column)
+            Fail("jump to line " + std::to_string(line + 1) + " column " + std::to_string(column),
+                 std::to_string(PlainAt(at)), std::to_string(start + column));
     }
 
     // Loads the file again, as a document does when it is reloaded: what
@@ -973,6 +1146,11 @@ private:
         original_ = model_;
         reloaded_ = true;
         crOnly_ = loaded.crOnly;
+        // Without a wrap of the user's, a line of 32,768 bytes or more is
+        // cut into pieces for its length.
+        cutForLength_ = wrap_ == 0 && Longest() >= static_cast<size_t>(kAppendLineLimit);
+        if (cutForLength_ != (state_.wrapForLength != 0))
+            Fail("cut for length after loading", std::to_string(state_.wrapForLength), std::to_string(cutForLength_));
         if (model_.find('\t') != std::string::npos)
             expandTabs_ = false;
         if (expandTabs_ != (core_.m_bExpandTabs != 0))
@@ -1003,12 +1181,13 @@ private:
                 plain.push_back(ch);
         if (plain != model_)
             return Fail("text " + when, plain, model_);
+        // A line cut for its length keeps pieces of its own rule.
         const Layout layout = Now();
-        if (raw != layout.raw)
+        if (!cutForLength_ && raw != layout.raw)
             return Fail("layout " + when, raw, layout.raw);
         const int rows = static_cast<int>(state_.lineCount);
         const int want = static_cast<int>(layout.rows.size());
-        if (state_.length == 0 ? rows > 1 : rows != want)
+        if (!cutForLength_ && (state_.length == 0 ? rows > 1 : rows != want))
             return Fail("display rows " + when, std::to_string(rows), std::to_string(want));
         const int fileLines = 1 + static_cast<int>(std::count(model_.begin(), model_.end(), '\r'));
         if (core_.FileLineCount() != fileLines)
@@ -1049,6 +1228,8 @@ private:
     bool expandTabs_ = true;
     bool crOnly_ = false;
     bool noRows_ = false;  // an empty file was loaded: the text has no rows
+    bool cutForLength_ = false; // a long line was cut by the loader, not wrapped by the rule
+    int bigSteps_ = 0;
     bool reloaded_ = false;
     int caret_ = 0;
     bool caretKnown_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +24,9 @@ TEST(EditSession, SeededSessionsKeepTheTextAndUndoIt)
         folder = "/dev/shm";
     const std::string file = folder + "/editctl-session-" + std::to_string(getpid()) + ".txt";
     int failures = 0;
-    for (uint32_t seed = 1; seed <= kSessions && failures < 3; ++seed) {
+    const char* only = std::getenv("EDIT_SESSION_SEED");
+    for (uint32_t seed = only ? static_cast<uint32_t>(std::atoi(only)) : 1;
+         seed <= (only ? static_cast<uint32_t>(std::atoi(only)) : kSessions) && failures < 3; ++seed) {
         edit_session::Choices choices(seed * 2654435761u);
         edit_session::Session session(choices, file, seed % 3 == 0 ? 2 : 0);
         std::string error = session.Run(60);

@@ -227,9 +227,10 @@ TEST_F(FileTest, TabsTurnExpandTabsOffAndCanBeSavedAsBlanks)
     }
 }
 
-// With "SaveLineWrap" the soft breaks go to the file as line ends; the
-// text in memory keeps them as soft breaks, so that its undo records still
-// point at the bytes they were made for.
+// With "SaveLineWrap" the soft breaks go to the file as line ends and
+// become line ends in memory too, as one undo step of their own: the lines
+// of the text are the file's, and undo gives back the soft layout before
+// it takes back the edits that came before the save.
 TEST_F(FileTest, WordWrappedTextSavedWithOrWithoutLineBreaks)
 {
     ASSERT_EQ(Load("aaaa bbbb cccc dddd\n"), 1);
@@ -247,11 +248,16 @@ TEST_F(FileTest, WordWrappedTextSavedWithOrWithoutLineBreaks)
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/");
     ASSERT_EQ(core.SaveFile(nullptr, false, true, true), 1);
     EXPECT_EQ(read_file(path), "aaaa bbbb\n cccc\n ddddx\n");
-    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/") << "the text in memory stays as it was";
+    EXPECT_EQ(Text(), "aaaa bbbb/ cccc/ ddddx/") << "the written line ends are line ends in memory";
     EXPECT_EQ(core.GetLineCount(), 4);
-    EXPECT_EQ(core.FileLineCount(), 2);
+    EXPECT_EQ(core.FileLineCount(), 4);
     EXPECT_EQ(state.modified, 0);
-    // Undo takes back exactly the typed character.
+    // The first undo gives back the soft breaks, the second the typed
+    // character.
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/");
+    EXPECT_EQ(core.FileLineCount(), 2);
+    EXPECT_EQ(state.modified, 1);
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/");
     EXPECT_EQ(state.selStart, 20);
@@ -800,3 +806,60 @@ TEST_F(FileTest, LinesAcrossChunkEdgesCountAndEditAfterLoad)
 }
 
 } // namespace
+
+// After a save with "SaveLineWrap" the lines of the text are the file's: a
+// jump to a line of the file on disk lands on that line, and one undo
+// gives back the soft layout.
+TEST_F(FileTest, AfterSavingSoftBreaksAsLineEndsTheLinesAreTheFiles)
+{
+    std::string file;
+    for (int i = 1; i <= 12; ++i)
+        file += "line" + std::to_string(i) + " has words to wrap\n";
+    ASSERT_EQ(Load(file), 1);
+    core.SetWordWrap(10, true);
+    const std::string wrapped = Text();
+    state.modified = 1;
+    ASSERT_EQ(core.SaveFile(nullptr, false, true, false), 1);
+    const std::string disk = read_file(path);
+    std::vector<std::string> lines(1);
+    for (char ch : disk) {
+        if (ch == '\n')
+            lines.emplace_back();
+        else if (ch != '\r')
+            lines.back().push_back(ch);
+    }
+    ASSERT_GT(lines.size(), 15u);
+    ASSERT_EQ(core.FileLineCount(), static_cast<int>(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(core.FileLineText(FileLine(static_cast<int>(i))), lines[i]) << "line " << i + 1;
+    // "wrap.c 15": line 15, column 1 of the file on disk.
+    const int at = core.OffsetAt(FilePlace{FileLine(14), 0});
+    EXPECT_EQ(core.FileLineAt(at), FileLine(14));
+    EXPECT_EQ(core.FileLineText(core.FileLineAt(at)), lines[14]);
+    EXPECT_EQ(state.modified, 0);
+    ExpectModelIntact();
+    // Saving again writes the same file.
+    ASSERT_EQ(core.SaveFile(nullptr, false, true, false), 1);
+    EXPECT_EQ(read_file(path), disk);
+
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), wrapped) << "one undo gives back the soft layout";
+    EXPECT_EQ(core.FileLineCount(), 13);
+    ExpectModelIntact();
+}
+
+// An empty file takes nothing of the file loaded before it: neither its CR
+// line ends nor a wrap made for a line's length.
+TEST_F(FileTest, AnEmptyFileKeepsNoFormOfThePreviousFile)
+{
+    ASSERT_EQ(Load("a\r" + std::string(40000, 'x') + "\r"), 1);
+    ASSERT_EQ(state.crOnly, 1);
+    ASSERT_EQ(state.wrapForLength, 1);
+    ASSERT_EQ(Load(""), 1);
+    EXPECT_EQ(state.crOnly, 0);
+    EXPECT_EQ(state.wrapForLength, 0);
+    EXPECT_EQ(state.wrapWidth, 0);
+    core.ReplaceSel("a\rb", false, true);
+    ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
+    EXPECT_EQ(read_file(path), "a\r\nb");
+}

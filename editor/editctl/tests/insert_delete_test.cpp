@@ -182,10 +182,6 @@ TEST_F(EditTest, SoftBreakCountsAsLineOnlyWithWordWrap)
     core.SetWordWrap(1, false);
     EXPECT_EQ(Text(), "a~b");
     EXPECT_EQ(core.GetLineCount(), 2);
-    state.selStart = state.selEnd = 2;
-    EXPECT_EQ(core.DeleteText(false, false, 0), 2) << "the caret stands before b again";
-    EXPECT_EQ(Text(), "a~b") << "wrapping puts the break back";
-    EXPECT_EQ(core.GetLineCount(), 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -606,3 +602,81 @@ TEST_F(EditTest, DeletingASelectionOutsideTheTextRecordsNothing)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Keys at a row boundary act on the file's characters, as without wrap: the
+// character before or after the caret in the file goes, wherever the row
+// breaks, and the caret stands where that character's neighbour is shown.
+
+struct RowBoundaryKey {
+    const char* name;
+    int wrap;
+    bool onWords;
+    const char* typed;   // typed at the caret first ("" for nothing)
+    int caret;           // offset in the text before typing
+    bool forward;
+    const char* plain;   // the text afterwards, without its layout
+    int caretPlain;      // the caret afterwards, in the plain text
+};
+
+const RowBoundaryKey kRowBoundaryKeys[] = {
+    // "abcdefgh", caret before "e", "X" typed: it is its row's last
+    // character and the caret stands behind the soft break.
+    {"backspace_after_typing_at_the_column", 5, false, "X", 4, false, "abcdefgh", 4},
+    {"delete_after_typing_at_the_column", 5, false, "X", 4, true, "abcdXfgh", 5},
+    {"backspace_at_a_row_start", 5, false, "", 6, false, "abcdfgh", 4},
+    {"delete_at_a_row_end", 5, false, "", 5, true, "abcdegh", 5},
+    {"backspace_at_a_row_start_between_words", 5, true, "", 4, false, "ab defgh", 2},
+};
+
+class RowBoundaryKeyTable : public EditTest, public ::testing::WithParamInterface<RowBoundaryKey> {};
+
+TEST_P(RowBoundaryKeyTable, OnePressDeletesOneCharacterOfTheFile)
+{
+    const RowBoundaryKey& c = GetParam();
+    const char* start = c.onWords ? "abc defgh" : "abcdefgh";
+    Put(start, 0);
+    core.SetWordWrap(c.wrap, c.onWords);
+    state.selStart = state.selEnd = c.caret;
+    for (const char* t = c.typed; *t; ++t) {
+        ASSERT_EQ(core.InsertChar(*t, 0, true), 1);
+        state.selEnd = state.selStart;
+        EXPECT_NE(state.At(state.selStart), kSoftBreak) << "the caret stands behind the break";
+    }
+    const int before = core.PlainOffset(state.length);
+    ASSERT_GE(core.DeleteText(c.forward, true, 0), 0);
+    state.selEnd = state.selStart;
+    EXPECT_EQ(core.PlainOffset(state.length), before - 1) << "one press, one character";
+    EXPECT_EQ(core.FileLineText(FileLine(0)), c.plain);
+    EXPECT_EQ(core.PlainOffset(state.selStart), c.caretPlain);
+    EXPECT_NE(state.At(state.selStart), kSoftBreak) << "the caret stands on the row of its character";
+    ExpectModelIntact();
+    // Undo gives the character back.
+    ASSERT_EQ(core.Undo(), 1);
+    std::string typedText = start;
+    if (*c.typed)
+        typedText.insert(4, c.typed);
+    EXPECT_EQ(core.FileLineText(FileLine(0)), typedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowBoundaryKeyTable, ::testing::ValuesIn(kRowBoundaryKeys),
+                         [](const ::testing::TestParamInfo<RowBoundaryKey>& i) { return std::string(i.param.name); });
+
+// A tab typed as blanks fills its stop in the file's line, not in the
+// display row it lands in.
+TEST_F(EditTest, ATypedTabAsBlanksCountsTheFilesColumns)
+{
+    core.SetTabWidth(4);
+    core.m_bExpandTabs = 1;
+    Put("abcdefgh");
+    core.SetWordWrap(5, false);
+    ASSERT_EQ(core.InsertChar('\t', 0, true), 1);
+    state.selEnd = state.selStart;
+    ASSERT_EQ(core.InsertChar('X', 0, true), 1);
+    EXPECT_EQ(core.FileLineText(FileLine(0)), "abcdefgh    X");
+    // A pasted tab too.
+    state.selStart = state.selEnd = state.length;
+    core.ReplaceSel("\tY", true, true);
+    EXPECT_EQ(core.FileLineText(FileLine(0)), "abcdefgh    X   Y");
+    ExpectModelIntact();
+}

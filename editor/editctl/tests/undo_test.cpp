@@ -292,3 +292,34 @@ TEST_F(EditTest, LineChangesAreToldAtTheLineOfTheEdit)
 }
 
 } // namespace
+
+// One step of more records than the pool holds is never undone in part:
+// a column block deleted over 600 rows comes back whole with one undo;
+// a step that still makes more records than the pool is dropped whole.
+TEST_F(EditTest, AStepLargerThanThePoolIsUndoneWholeOrNotAtAll)
+{
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+        text += "ab" + std::to_string(i % 10) + "cd/";
+    Put(text, 0);
+    const std::string before = Text();
+    bool deleted = false;
+    core.ColumnBlockText(0, 600, 1, 2, true, &deleted);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(core.FileLineText(FileLine(599)), "acd");
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(Text(), before) << "every row back with one undo";
+    EXPECT_FALSE(core.CanUndo());
+
+    Put("x", 1);
+    ASSERT_EQ(core.InsertChar('y', 0, true), 1);
+    core.BeginUndoStep();
+    for (int i = 0; i <= kUndoPoolSize; ++i) {
+        ASSERT_EQ(core.InsertChar('z', 0, true), 1);
+        state.selEnd = state.selStart;
+    }
+    core.EndUndoStep();
+    EXPECT_FALSE(core.CanUndo()) << "the step cannot be kept whole, and nothing of it is undone";
+    EXPECT_EQ(core.Undo(), 0);
+    EXPECT_EQ(Text(), "xy" + std::string(kUndoPoolSize + 1, 'z'));
+}

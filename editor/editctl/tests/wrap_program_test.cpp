@@ -8,6 +8,7 @@
 #include "program_session.h"
 #include "testing/kit/test_kit.h"
 
+#include "editor/shell/ovanta_messages.h"
 #include "editor/shell/resource.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,10 +79,73 @@ TEST_F(OvantaWrapProgram, TypingAtTheStartOfAWrappedLineSavesFullRows)
     Type(editor, "xy");
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(Work("rows.txt")), "xyabc\r\ndefgh\r\nijklm\r\nno\r\n");
+    // The first undo gives back the rows the save made lines of, the next
+    // two the typed characters.
+    s.Command(ID_EDIT_UNDO);
     s.Command(ID_EDIT_UNDO);
     s.Command(ID_EDIT_UNDO);
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(Work("rows.txt")), "abcde\r\nfghij\r\nklmno\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// "abcdefgh" wrapped at 5, caret before "e", "X" typed: it is its row's
+// last character. One Backspace takes it, a second one the "d" before the
+// caret, wherever the rows break.
+TEST_F(OvantaWrapProgram, BackspaceAtAWrappedRowsStartDeletesTheCharacterBefore)
+{
+    ProgramSession s;
+    HWND editor = Open(s, "back.txt", "abcdefgh\r\n", 5, false);
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 4; ++i)
+        Key(editor, VK_RIGHT);
+    Type(editor, "X");
+    Type(editor, "\b");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("back.txt")), "abcdefgh\r\n");
+    Type(editor, "\b");
+    Key(editor, VK_DELETE);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("back.txt")), "abcfgh\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// After a save with "SaveLineWrap" the editor's lines are the file's: going
+// to line 15 (as a diagnostic "wrap.c 15" does) lands on line 15 of the
+// file on disk.
+TEST_F(OvantaWrapProgram, GoingToALineAfterSavingWrappedRowsLandsOnTheFilesLine)
+{
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+        text += "line" + std::to_string(i) + " abcdefghij\r\n";
+    ProgramSession s;
+    HWND editor = Open(s, "wrap.c", text, 10, true);
+    ASSERT_NE(editor, nullptr);
+    s.Command(ID_FILE_SAVE_CMD);
+    const std::string saved = read_file(Work("wrap.c"));
+    std::vector<std::string> lines(1);
+    for (char ch : saved) {
+        if (ch == '\n')
+            lines.emplace_back();
+        else if (ch != '\r')
+            lines.back().push_back(ch);
+    }
+    ASSERT_GT(lines.size(), 15u);
+    SendMessageA(GetParent(editor), WM_GOTO_LINE, 15, 0);
+    Type(editor, "#");
+    s.Command(ID_FILE_SAVE_CMD);
+    const std::string after = read_file(Work("wrap.c"));
+    std::vector<std::string> now(1);
+    for (char ch : after) {
+        if (ch == '\n')
+            now.emplace_back();
+        else if (ch != '\r')
+            now.back().push_back(ch);
+    }
+    ASSERT_GT(now.size(), 16u);
+    // The typed character went to the start of line 15 (which now wraps
+    // once more).
+    EXPECT_EQ(now[14] + now[15], "#" + lines[14]) << after;
     ASSERT_TRUE(s.Close());
 }
 

@@ -394,3 +394,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Canonical, ::testing::ValuesIn(kCanonicalCases),
                          [](const ::testing::TestParamInfo<CanonicalCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+// "Replace all Tabs" gives each tab the blanks up to its stop in the file's
+// line, as saving with tabs to blanks writes it, wherever the rows break;
+// one undo step gives the tabs back.
+TEST_F(EditTest, ReplaceAllTabsCountsTheFilesColumns)
+{
+    core.SetTabWidth(4);
+    core.m_bExpandTabs = 0;
+    Put("abcdefgh>x/ab>y", 0);
+    core.SetWordWrap(5, false);
+    core.UntabifyText();
+    EXPECT_EQ(core.FileLineText(FileLine(0)), "abcdefgh    x");
+    EXPECT_EQ(core.FileLineText(FileLine(1)), "ab  y");
+    ExpectModelIntact();
+    ASSERT_EQ(core.Undo(), 1);
+    EXPECT_EQ(core.FileLineText(FileLine(0)), "abcdefgh\tx");
+    EXPECT_EQ(core.FileLineText(FileLine(1)), "ab\ty");
+    EXPECT_FALSE(core.CanUndo()) << "one step";
+}
