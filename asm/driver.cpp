@@ -25,7 +25,6 @@ static const char* const VERSION_TEXT = "1.14, Sep 23 2003";
 
 void asm_reset(void)
 {
-    listing_close();
     listing_reset();
     datei_reset();
     segment_reset();
@@ -87,6 +86,7 @@ static void print_help(const char* program)
 int morrin_main(int argc, char** argv)
 {
     asm_install_memory_reporter();
+    diag_set_error_out_failure("Error: unable to write 'error.out'\n", 2);
     const char* program = argc > 0 && argv[0] ? argv[0] : "morrin";
     bool abort_mark = false;
     bool have_path = false;
@@ -111,7 +111,9 @@ int morrin_main(int argc, char** argv)
         if (l == "-c") {
             g_settings.ignore_case = true;
         } else if (l == "-e") {
-            if (!diag_open_error_out(true))
+            // Opened only once the run knows "error.out" is none of its
+            // inputs; the messages until then are kept.
+            if (!diag_hold_error_out(true))
                 asm_message(MSG_FATAL, "unable to open 'error.out'");
         } else if (l == "-x") {
             g_settings.mem_stats = true;
@@ -185,13 +187,13 @@ int morrin_main(int argc, char** argv)
         run_files_output(&files, obj_name, obj_name, "object");
         if (g_settings.listing)
             run_files_output(&files, list_name, list_name, "listing");
-        if (diag_error_out_open())
+        if (diag_error_out_held())
             run_files_output(&files, "error.out", "error.out", "error");
         const run_clash clash = run_files_clash(files);
         if (clash.output) {
             // Messages appended to the source would change it.
             if (clash.other_is_input && clash.output->path == "error.out")
-                diag_close_error_out();
+                diag_drop_error_out();
             asm_message(MSG_ERROR, "'%s' would be overwritten by its %s file '%s'", clash.other->name.c_str(),
                         clash.output->role.c_str(), clash.output->name.c_str());
             abort_mark = true;
@@ -201,6 +203,10 @@ int morrin_main(int argc, char** argv)
         }
     }
     sources_set_outputs(files.outputs);
+    if (diag_error_out_held() && !diag_release_error_out()) {
+        asm_message(MSG_ERROR, "unable to open 'error.out'");
+        abort_mark = true;
+    }
 
     if (abort_mark)
         asm_message(MSG_FATAL, "'%s' aborted... ('-?' for help)", program);
@@ -208,17 +214,16 @@ int morrin_main(int argc, char** argv)
         asm_message(MSG_FATAL, "unable to open '%s'", source.c_str());
 
     if (g_settings.listing) {
-        FILE* f = std::fopen(list_name.c_str(), "wb");
-        if (!f) {
+        // Written beside its name and put in place at the end: the source
+        // may include a file of that name, which must be read as it was.
+        if (!listing_create(list_name)) {
             asm_message(MSG_ERROR, "unable to open '%s'", list_name.c_str());
             asm_message(MSG_FATAL, "'%s' aborted... ('-?' for help)", program);
         }
         std::string t = text_run_time();
         if (!t.empty() && t.back() == '\n')
             t.pop_back();
-        std::string head = list_name + ", " + t + "\r\n";
-        std::fwrite(head.data(), 1, head.size(), f);
-        listing_open(f);
+        listing_put_text(list_name + ", " + t + "\r\n");
     }
 
     register_mnemonics();
@@ -233,7 +238,9 @@ int morrin_main(int argc, char** argv)
     if (asm_error_count > 0)
         asm_message(MSG_FATAL, "%d errors found - no object file written", static_cast<int>(asm_error_count));
 
-    listing_close();
+    std::string why;
+    if (!listing_commit(&why))
+        asm_message(MSG_FATAL, "unable to write '%s'", list_name.c_str());
     write_object_file(obj_name.c_str());
 
     if (asm_error_count > 0)
@@ -243,6 +250,8 @@ int morrin_main(int argc, char** argv)
         std::printf("memory used: %ld bytes\n", static_cast<long>(speicher_total()));
         std::fflush(stdout);
     }
+    if (!diag_finish_error_out())
+        return 2;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "asm/segment.h"
 #include "asm/settings.h"
 #include "common/listing_rows.h"
+#include "common/safe_file.h"
 #include "common/text.h"
 
 #include <cstring>
@@ -15,6 +16,8 @@ namespace morrin {
 int32_t show_level = 1;
 
 static FILE* list_file;
+static bool list_failed;
+static safe_file list_out;
 static bool pending;
 static int pending_kind;
 static std::string pending_text;
@@ -23,14 +26,66 @@ static segment* snap_segment;
 static relocation* snap_reloc;
 static int32_t snap_show;
 
-void listing_open(FILE* file) { list_file = file; }
-
-void listing_close(void)
+void listing_open(FILE* file)
 {
-    if (list_file)
-        std::fclose(list_file);
-    list_file = nullptr;
+    list_file = file;
+    list_failed = false;
 }
+
+void listing_close(void) { list_file = nullptr; }
+
+static void put(const char* data, size_t size)
+{
+    if (list_failed || !list_file)
+        return;
+    if (std::fwrite(data, 1, size, list_file) != size)
+        list_failed = true;
+}
+
+void listing_put_text(const std::string& text) { put(text.data(), text.size()); }
+
+bool listing_create(const std::string& name)
+{
+    listing_discard();
+    if (!safe_file_open(&list_out, name, true))
+        return false;
+    listing_open(list_out.fp);
+    return true;
+}
+
+bool listing_commit(std::string* why)
+{
+    if (!list_out.fp)
+        return true;
+    const bool failed = list_failed;
+    listing_close();
+    if (failed) {
+        // The stream's own error state may have been cleared by a later
+        // successful write; the first failure decides.
+        safe_file_discard(&list_out);
+        if (why)
+            *why = "cannot write '" + list_out.path + "'";
+        list_out = safe_file();
+        return false;
+    }
+    const bool ok = safe_file_commit(&list_out);
+    if (!ok && why)
+        *why = safe_file_why(&list_out);
+    list_out = safe_file();
+    return ok;
+}
+
+void listing_discard(void)
+{
+    if (list_out.fp) {
+        if (list_file == list_out.fp)
+            listing_close();
+        safe_file_discard(&list_out);
+    }
+    list_out = safe_file();
+}
+
+void listing_end_of_run(void) { listing_commit(nullptr); }
 
 void listing_snapshot(void)
 {
@@ -125,7 +180,7 @@ static void write_row(segment* seg, int32_t start, int64_t count, int64_t first,
     }
     *p++ = '\r';
     *p++ = '\n';
-    std::fwrite(out, 1, static_cast<size_t>(p - out), list_file);
+    put(out, static_cast<size_t>(p - out));
 }
 
 // The rows of a line: five bytes each (one row for a line without bytes).
@@ -139,7 +194,7 @@ static void write_rows(segment* seg, int32_t start, int32_t count, const char* t
     for (int64_t row = 0; row < rows; ++row) {
         if (condensed && row == 1) {
             std::string size = std::string(24, ' ') + ": ... " + std::to_string(count) + " bytes reserved\r\n";
-            std::fwrite(size.data(), 1, size.size(), list_file);
+            put(size.data(), size.size());
             row = rows - 2;
             continue;
         }
@@ -191,7 +246,9 @@ void listing_reset(void)
     snap_segment = nullptr;
     snap_reloc = nullptr;
     snap_show = 1;
+    listing_discard();
     list_file = nullptr;
+    list_failed = false;
 }
 
 } // namespace morrin

@@ -1,5 +1,6 @@
 #include "asm/messages.h"
 
+#include "asm/listing.h"
 #include "asm/sources.h"
 #include "common/speicher.h"
 
@@ -18,6 +19,13 @@ static int32_t pos_file, pos_line;
 static int32_t last_file = -1, last_line = -1;
 static const char* line_text;
 static std::string* capture;
+
+void asm_end_run(int code)
+{
+    // What the listing holds so far is kept.
+    listing_end_of_run();
+    diag_exit(code);
+}
 
 void asm_set_position(int32_t file_index, int32_t line)
 {
@@ -44,9 +52,8 @@ void asm_write_error_stream(const char* text)
         capture->append(text);
         return;
     }
-    FILE* f = diag_stream();
-    std::fputs(text, f);
-    std::fflush(f);
+    diag_write(text);
+    std::fflush(diag_stream());
 }
 
 
@@ -84,7 +91,7 @@ static void report(int level, const std::string& text, bool excerpt)
     if (pos_line > 0 && pos_file > 0) {
         if (pos_file == last_file && pos_line == last_line) {
             if (level < 0)
-                diag_exit(2);
+                asm_end_run(2);
             return;
         }
         const char* name = source_file_name(pos_file);
@@ -124,10 +131,10 @@ static void report(int level, const std::string& text, bool excerpt)
     out += '\n';
     asm_write_error_stream(out.c_str());
     if (level < 0)
-        diag_exit(2);
+        asm_end_run(2);
     if (asm_error_count >= 16 || asm_warning_count >= 16) {
         asm_write_error_stream("Error: too many errors or warnings\n");
-        diag_exit(2);
+        asm_end_run(2);
     }
 }
 
@@ -157,7 +164,7 @@ void asm_message_text(int level, const char* text)
 static void out_of_memory(void)
 {
     asm_message(MSG_FATAL, "out of memory");
-    diag_exit(2);
+    asm_end_run(2);
 }
 
 void asm_install_memory_reporter(void)

@@ -45,6 +45,9 @@ void asm_message_text(int level, const char* text);
 void asm_set_capture(std::string* capture);
 // Writes text on the error stream (or into the capture).
 void asm_write_error_stream(const char* text);
+// Ends the run early with the exit code; the listing is left as far as it
+// was written.
+[[noreturn]] void asm_end_run(int code);
 
 // A run ends through diag_exit, which tests intercept with their hook.
 

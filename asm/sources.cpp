@@ -1,5 +1,6 @@
 #include "asm/sources.h"
 
+#include "asm/listing.h"
 #include "asm/messages.h"
 #include "common/disk_name.h"
 #include "common/regular_file.h"
@@ -89,6 +90,12 @@ bool load_source_file(const char* name, std::string& data)
     for (const run_file& out : run_outputs) {
         if (same_run_file(path, out.path)) {
             std::fclose(f);
+            // Said on the console: appended to "error.out" it would change
+            // the file the source includes.
+            if (out.path == "error.out")
+                diag_close_error_out();
+            // A refused run leaves the file it would have read as it was.
+            listing_discard();
             asm_message(MSG_FATAL, "'%s' would be overwritten by its %s file '%s'", name, out.role.c_str(),
                         out.name.c_str());
         }

@@ -18,8 +18,13 @@ endfunction()
 #   is no target of the build stops the configuration.
 # Tests run in their build folder; SUITE_SOURCE_DIR and SUITE_BINARY_DIR are
 # passed in the environment so that tests find fixtures and programs.
+#
+# OUTSIDE names (a gtest filter) the tests that need something from outside
+# the suite (testing/kit/outside_tool.h): they run as a ctest entry of their
+# own, ${name}_outside, which ctest reports as skipped when one of them was
+# skipped for want of it, so that a missing tool never shows as a pass.
 function(suite_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(T "" "OUTSIDE" "SOURCES;LIBS;PROGRAMS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   suite_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -30,7 +35,16 @@ function(suite_test name)
     cmake_language(EVAL CODE
       "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL suite_test_programs ${name} ${T_PROGRAMS})")
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_OUTSIDE)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${T_OUTSIDE})
+    add_test(NAME ${name}_outside COMMAND ${name} --gtest_filter=${T_OUTSIDE})
+    set_tests_properties(${name}_outside PROPERTIES
+      ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR}"
+      TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "outside tool missing|\\[  SKIPPED \\]")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR}"
     TIMEOUT 600)

@@ -32,4 +32,8 @@ std::string report_error_text(const char* format, ...) REPORT_PRINTF(1, 2);
 using report_box_hook = int (*)(void* owner, const char* text, const char* caption,
                                 unsigned type);
 void report_error_set_box_hook(report_box_hook hook);
+// The window the boxes belong to (a program's main frame), so that they
+// stand in front of it whichever thread reports; null: the calling
+// thread's active window.
+void report_error_set_owner(void* window);
 #endif

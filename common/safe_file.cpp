@@ -63,6 +63,28 @@ static FILE* create_new(const std::string& name)
     return fp;
 }
 
+// The temporary's name beside path: the target's name with the run's number
+// and an attempt number added, or, where that would pass the system's limit
+// on a name (255 bytes, and on Windows the path's limit too), a short name
+// of its own in the same folder, so that any name that can be written can
+// be written through a temporary.
+static std::string temp_name(const std::string& path, int attempt)
+{
+    const std::string number = std::to_string(current_pid()) + "-" + std::to_string(attempt) + ".tmp";
+#ifdef _WIN32
+    const size_t cut = path.find_last_of("\\/:");
+#else
+    const size_t cut = path.rfind('/');
+#endif
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const size_t name_limit = 255;
+    bool fits = path.size() - folder.size() + 1 + number.size() <= name_limit;
+#ifdef _WIN32
+    fits = fits && path.size() + 1 + number.size() < MAX_PATH;
+#endif
+    return fits ? path + "." + number : folder + "~" + number;
+}
+
 // Puts the temporary in place of the target; false with the reason.
 static bool replace_file(const std::string& from, const std::string& to, std::string* reason)
 {
@@ -108,7 +130,7 @@ bool safe_file_open(safe_file* f, const std::string& path, bool binary)
     }
     int code = 0;
     for (int i = 0; i < 100 && !f->fp; i++) {
-        f->temp = path + "." + std::to_string(current_pid()) + "-" + std::to_string(i) + ".tmp";
+        f->temp = temp_name(path, i);
         f->fp = create_new(f->temp);
         code = errno;
         if (!f->fp && code != EEXIST)

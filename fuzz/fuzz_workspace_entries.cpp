@@ -1,6 +1,7 @@
 // The text forms of a workspace file: each input line is read as an
-// [OpenFiles] entry, an "ActFile" value and a file time; what is written
-// from what was read reads back the same.
+// [OpenFiles] entry, an "ActFile" value, a file time and a recent-file
+// entry; what is written from what was read reads back the same.
+#include "editor/shell/shell_text.h"
 #include "editor/shell/workspace_file.h"
 #include "fuzz/fuzz_support.h"
 
@@ -22,6 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(again.topLine == e.topLine && again.caret == e.caret);
             FUZZ_CHECK(again.timeLow == e.timeLow && again.timeHigh == e.timeHigh);
             FUZZ_CHECK(again.state == ((e.state == 'm' || e.state == 'M') ? e.state : 0));
+            FUZZ_CHECK(again.plain == e.plain);
+        }
+
+        // A recent-file entry, its plain mark too.
+        RecentPosition pos;
+        const std::string name = ParseRecentEntry(value, pos);
+        if (pos.selStart != 0 && name.find(',') == std::string::npos) {
+            RecentPosition back;
+            FUZZ_CHECK(ParseRecentEntry(FormatRecentEntry(name, pos), back) == name);
+            FUZZ_CHECK(back.topLine == pos.topLine && back.selStart == pos.selStart);
+            FUZZ_CHECK(back.timeLow == pos.timeLow && back.timeHigh == pos.timeHigh);
+            FUZZ_CHECK(back.plain == pos.plain);
         }
 
         std::string path;

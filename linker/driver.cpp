@@ -76,10 +76,9 @@ std::vector<std::string> expand_arguments(int argc, char** argv)
 
 static void print_usage(const char* program)
 {
-    FILE* out = diag_stream();
-    std::fprintf(out, "*** '%s': linker for '%s'\n*** ", program, "i8051");
-    std::fprintf(out, "V2.26, %s suite51 linker, free software without warranty\n", __DATE__);
-    std::fputs("arguments (objectfiles and options):\n"
+    diag_printf("*** '%s': linker for '%s'\n*** ", program, "i8051");
+    diag_printf("V2.26, %s suite51 linker, free software without warranty\n", __DATE__);
+    diag_write("arguments (objectfiles and options):\n"
                "-lLIBFILE:     scan library for unresolved externals (multiple allowed)\n"
                "-oOUTFILE:     name of binary output file (default: 'A' for 'a.bin')\n"
                "-o-:           suppress binary output file\n"
@@ -93,8 +92,7 @@ static void print_usage(const char* program)
                "-n:            don't strip unused segments & subsegments\n"
                "-c:            force added CRC16-$A001 (for IAP-downloads, etc..)\n"
                "-c2:           force added CRC16-$8005 (XMODEM/USB-CRC)\n"
-               "@ARGFILE:      additional arguments file\n",
-               out);
+               "@ARGFILE:      additional arguments file\n");
 }
 
 // "$" and hexadecimal digits, or a number in C notation.
@@ -193,6 +191,7 @@ void link_start(void)
 int tessel_main(int argc, char** argv)
 {
     link_start();
+    diag_set_error_out_failure("Error: unable to write 'error.out'\n", 2);
     std::vector<std::string> args = expand_arguments(argc, argv);
     const char* program = args.empty() ? "tessel" : args[0].c_str();
 
@@ -207,7 +206,16 @@ int tessel_main(int argc, char** argv)
             diag_exit(0);
         } else if (low == "-e") {
             options.error_file = true;
-            if (!diag_open_error_out(true))
+            // Opened only once the run knows "error.out" is none of its
+            // inputs (an argument file may be); the messages until then are
+            // kept.
+            // An argument file of that name: nothing goes into it, the
+            // check of the run's files refuses the run on the console.
+            bool is_argument_file = false;
+            for (const std::string& name : argument_files)
+                if (same_run_file(disk_path(name), "error.out"))
+                    is_argument_file = true;
+            if (!is_argument_file && !diag_hold_error_out(true))
                 fatal("unable to open 'error.out'");
         } else if (low == "-m") {
             options.map = true;
@@ -302,9 +310,11 @@ static void check_run_files(void)
     run_clash clash = run_files_clash(files);
     if (clash.output) {
         if (clash.other_is_input && clash.output->path == "error.out")
-            diag_close_error_out();
+            diag_drop_error_out();
         fatal("%s", run_clash_text(clash).c_str());
     }
+    if (diag_error_out_held() && !diag_release_error_out())
+        fatal("unable to open 'error.out'");
     if (const run_file* out = run_files_unwritable(files))
         fatal("unable to open '%s'", out->name.c_str());
 }
@@ -359,8 +369,9 @@ int link_run(void)
         fatal("unable to write '%s'", failed);
     if (options.memory_report)
         report(0, "memory used: %ld bytes\n", static_cast<long>(speicher_total()));
-    std::fflush(diag_stream());
     std::fflush(stdout);
+    if (!diag_finish_error_out())
+        return 2;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace tessel {
 
@@ -18,10 +19,15 @@ const char* current_position;
 
 static void vreport(int level, const char* format, va_list args)
 {
-    FILE* out = diag_stream();
-    std::fputs(level > 0 || level < 0 ? "Error: " : "Warning: ", out);
-    std::vfprintf(out, format, args);
-    std::fputc('\n', out);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
+    if (n > 0)
+        std::vsnprintf(&text[0], text.size(), format, args);
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    diag_printf("%s%s\n", level > 0 || level < 0 ? "Error: " : "Warning: ", text.c_str());
     if (level < 0) {
         out_discard_all();
         diag_exit(-2 * level);
@@ -31,7 +37,7 @@ static void vreport(int level, const char* format, va_list args)
     else
         ++warning_count;
     if (error_count >= 8 || warning_count >= 128) {
-        std::fputs("Error: too many errors or warnings\n", out);
+        diag_write("Error: too many errors or warnings\n");
         out_discard_all();
         diag_exit(2);
     }

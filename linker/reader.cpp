@@ -363,6 +363,14 @@ static void read_source(object_module* obj, const std::string& line)
     obj->sources.push_back(static_cast<source_file*>(e->payload));
 }
 
+// library is null for an object named on the command line.
+static void missing_end(const library_file* library, const char* name)
+{
+    if (library)
+        fatal("%s: end of file before 'objectend' of '%s'", library->entry->name.c_str(), name);
+    fatal("%s: end of file before 'objectend'", name);
+}
+
 void read_object(object_module* obj, FILE* f, read_mode mode)
 {
     object_module* saved = current_object;
@@ -376,9 +384,12 @@ void read_object(object_module* obj, FILE* f, read_mode mode)
     }
     std::string line;
     bool debug = false;
+    bool ended = false;
     while (read_line(f, line)) {
-        if (line == "objectend")
+        if (line == "objectend") {
+            ended = true;
             break;
+        }
         if (mode == READ_INDEX) {
             if (starts_with(line, "import:"))
                 read_import(obj, line);
@@ -418,29 +429,49 @@ void read_object(object_module* obj, FILE* f, read_mode mode)
             corrupt_line(line.c_str());
         }
     }
+    // Every object ends with "objectend": one cut short has lost what
+    // followed (relocations, exports), and linking it would give a wrong
+    // image without a word.
+    if (!ended)
+        missing_end(obj->library, object_name(obj));
     current_object = saved;
     current_object_name = saved_name ? saved_name : "";
 }
+
+// An input file closed however its reading ends: a fatal message leaves
+// by the reporter's exit, which a program that links again (a test, a fuzz
+// target) turns into an exception.
+struct input_file {
+    FILE* f;
+    explicit input_file(FILE* file) : f(file) {}
+    input_file(const input_file&) = delete;
+    input_file& operator=(const input_file&) = delete;
+    ~input_file()
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
 
 void read_object_files(void)
 {
     // Only the command-line objects are in the list at this point.
     for (size_t i = 0; i < objects.size(); ++i) {
         object_module* obj = objects[i];
-        FILE* f = open_file(obj->entry->name, "rb");
-        if (!f)
+        input_file in(open_file(obj->entry->name, "rb"));
+        if (!in.f)
             fatal("unable to open '%s'", obj->entry->name.c_str());
-        read_object(obj, f, READ_FULL);
-        std::fclose(f);
+        read_object(obj, in.f, READ_FULL);
     }
 }
 
-static void skip_member(FILE* f)
+static void skip_member(FILE* f, const library_file* lib, const std::string& member)
 {
     std::string line;
     while (read_line(f, line))
         if (line == "objectend")
             return;
+    missing_end(lib, member.c_str());
 }
 
 static FILE* open_library(const library_file* lib)
@@ -468,7 +499,8 @@ static bool member_header(FILE* f, const library_file* lib, std::string& member)
 void library_pass1(void)
 {
     for (library_file* lib : libraries) {
-        FILE* f = open_library(lib);
+        input_file in(open_library(lib));
+        FILE* f = in.f;
         std::string member;
         while (member_header(f, lib, member)) {
             name_entry* e = name_find(member.c_str(), false);
@@ -490,12 +522,11 @@ void library_pass1(void)
                 else
                     report(0, "%s: redefinition of '%s' ignored", lib->entry->name.c_str(),
                            member.c_str());
-                skip_member(f);
+                skip_member(f, lib, member);
             } else {
                 fatal("'%s' already in use", member.c_str());
             }
         }
-        std::fclose(f);
     }
 }
 
@@ -525,7 +556,8 @@ void mark_members(void)
 void library_pass2(void)
 {
     for (library_file* lib : libraries) {
-        FILE* f = open_library(lib);
+        input_file in(open_library(lib));
+        FILE* f = in.f;
         std::string member;
         while (member_header(f, lib, member)) {
             name_entry* e = name_find(member.c_str(), true);
@@ -537,9 +569,8 @@ void library_pass2(void)
             if (obj->library == lib && obj->in_use == 2 && !obj->read_full)
                 read_object(obj, f, READ_FULL);
             else
-                skip_member(f);
+                skip_member(f, lib, member);
         }
-        std::fclose(f);
     }
 }
 

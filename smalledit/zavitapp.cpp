@@ -9,6 +9,7 @@
 #include "winui/msgbox.h"
 #include "winui/work_area.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -54,15 +55,30 @@ TZavitApp::~TZavitApp()
 
 void TZavitApp::ReadSettings()
 {
+    errno = 0;
     FILE* f = std::fopen(settingsPath_.c_str(), "rb");
+    // A missing file gives the defaults; one that is there and cannot be
+    // read does not, and is left as it is.
+    bool unread = !f && errno != ENOENT;
+    std::string text;
+    if (f) {
+        char buffer[8192];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, got);
+        unread = std::ferror(f) != 0;
+        std::fclose(f);
+    }
+    if (unread) {
+        settingsUnread_ = true;
+        const std::string message = settingsPath_ +
+                                    "\n\nThe settings could not be read. Zavit runs with its default settings "
+                                    "and leaves this file as it is.";
+        winui::ShowMessageBox(nullptr, message.c_str(), "Zavit: File Read Error", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (!f)
         return;
-    std::string text;
-    char buffer[8192];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    std::fclose(f);
     zavit_read_settings(text, settings, files, [this] {
         winui::ShowMessageBox(nullptr, settingsPath_.c_str(), "Zavit: File Format Error", MB_OK);
     });
@@ -70,6 +86,8 @@ void TZavitApp::ReadSettings()
 
 bool TZavitApp::WriteSettings() const
 {
+    if (settingsUnread_)
+        return false;
     std::string text = zavit_settings_text(settings, files);
     return safe_file_write_all(settingsPath_, text.data(), text.size(), false);
 }

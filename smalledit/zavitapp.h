@@ -41,8 +41,12 @@ public:
     static TZavitApp* Get();
 
     // Writes the settings file now (through a temporary and a rename);
-    // false when it could not be written.
+    // false when it could not be written, or was not read.
     bool WriteSettings() const;
+    // The settings file was there but could not be read at start (another
+    // program held it): the run goes on with the defaults, and the file is
+    // never written over with them.
+    bool SettingsUnread() const { return settingsUnread_; }
 
     // Makes the default font from the settings' face, height, weight, italic.
     bool MakeDefaultFont();
@@ -74,6 +78,7 @@ private:
 
     std::vector<std::string> args_;
     std::string settingsPath_;
+    bool settingsUnread_ = false;
     winui::CFont font_;
     std::unique_ptr<winui::CPrintDialog> printer_;
     TZavitFrame* frame_ = nullptr;

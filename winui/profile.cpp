@@ -79,9 +79,21 @@ bool CProfile::Storable(const char* value)
     return !value || std::strpbrk(value, "\r\n") == nullptr;
 }
 
+bool CProfile::Readable(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool CProfile::WriteString(const char* section, const char* key, const char* value) const
 {
-    if (path_.empty())
+    if (Unwritable())
         return false;
     if (!value)
         return DeleteKey(section, key);
@@ -95,7 +107,7 @@ bool CProfile::WriteString(const char* section, const char* key, const char* val
 
 bool CProfile::WriteInt(const char* section, const char* key, int value) const
 {
-    if (path_.empty())
+    if (Unwritable())
         return false;
     char text[16];
     snprintf(text, sizeof text, "%d", value);
@@ -104,14 +116,14 @@ bool CProfile::WriteInt(const char* section, const char* key, int value) const
 
 bool CProfile::DeleteKey(const char* section, const char* key) const
 {
-    if (path_.empty())
+    if (Unwritable())
         return false;
     return WritePrivateProfileStringA(section, key, nullptr, path_.c_str()) != FALSE;
 }
 
 bool CProfile::DeleteSection(const char* section) const
 {
-    if (path_.empty())
+    if (Unwritable())
         return false;
     return WritePrivateProfileStringA(section, nullptr, nullptr, path_.c_str()) != FALSE;
 }

@@ -17,6 +17,13 @@
 // holding a line break cannot be stored and is refused (false). A profile
 // without a path reads defaults and writes nothing (the profile functions
 // would otherwise fall back to WIN.INI).
+//   Readable        CreateFileA for reading with full sharing: a file that
+//                   another program holds without sharing reads as all
+//                   defaults through the profile functions, which cannot
+//                   tell it from a file without the keys.
+// A file that could not be read can be held: writes to its path through
+// the object are refused (false), so that the defaults read in its place
+// never go over the user's values.
 #pragma once
 
 #include <string>
@@ -43,6 +50,16 @@ public:
     // Whether WriteString can store the value at all (it holds no line
     // break): a write of one that can fails only when the file does.
     static bool Storable(const char* value);
+    // Whether the file at path can be read now, or is not there (a missing
+    // file rightly reads as the defaults); false when it is there and could
+    // not be opened (held by another program, no access).
+    static bool Readable(const std::string& path);
+    // Refuses every later write to path (until Release), whatever path the
+    // object points at then.
+    void Hold(std::string path) { held_ = std::move(path); }
+    void Release() { held_.clear(); }
+    // Whether writes to the current path are refused as held.
+    bool Held() const { return !held_.empty() && path_ == held_; }
     bool WriteInt(const char* section, const char* key, int value) const;
     bool DeleteKey(const char* section, const char* key) const;
     bool DeleteSection(const char* section) const;
@@ -51,7 +68,11 @@ public:
     std::vector<std::string> GetSectionNames() const;
 
 private:
+    // No path, or the held one: nothing may be written.
+    bool Unwritable() const { return path_.empty() || Held(); }
+
     std::string path_;
+    std::string held_;
 };
 
 } // namespace winui

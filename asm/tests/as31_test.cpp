@@ -7,6 +7,7 @@
 // /usr/bin/as31 exists (natively on Linux); skipped with a message
 // otherwise.
 #include "common/os.h"
+#include "testing/kit/outside_tool.h"
 #include "testing/kit/test_kit.h"
 
 #include <gtest/gtest.h>
@@ -140,10 +141,8 @@ TEST(As31CrossCheck, EveryInstructionEncodesAlike)
     std::printf("as31 cross-check skipped: as31 runs only in the native build\n");
     GTEST_SKIP() << "as31 cross-check skipped: as31 runs only in the native build";
 #else
-    if (!fs::exists(AS31)) {
-        std::printf("as31 cross-check skipped: %s is not installed\n", AS31);
-        GTEST_SKIP() << "as31 cross-check skipped: " << AS31 << " is not installed";
-    }
+    if (!fs::exists(AS31))
+        SUITE_SKIP_WITHOUT(std::string("as31 (") + AS31 + ")");
     std::vector<std::string> lines;
     // Jumps first, so that ajmp and acall stay within the first 2K page.
     for (const char* t : templates)

@@ -280,4 +280,50 @@ TEST(MorrinCommandLine, HugeLineAndGarbage)
     EXPECT_FALSE(fs::exists(work / "long.obj"));
 }
 
+// A run that ends early (here: an expression too complicated, exit code
+// 255, which the test kit reads as -1) leaves its listing as far as written, in place under its name, and
+// no temporary beside it.
+TEST(MorrinCommandLine, AnEarlyEndLeavesTheListingAsFarAsWritten)
+{
+    const std::string work = test_folder("early_end");
+    write_file(work + "/c.s51", "  .segment code,org 0\n  nop\n  .dc.l a+b+c+d+e+f+g+h+i\n  nop\n");
+    run_result r = run_program(host_path(MORRIN_PATH), {"-s", "c.s51"}, work);
+    EXPECT_EQ(r.code, -1);
+    const std::string listing = read_file(work + "/c.lst");
+    EXPECT_NE(listing.find(": 00             :   nop\r\n"), std::string::npos) << listing;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(work))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"c.lst", "c.s51"}));
+}
+
+#ifndef _WIN32
+// A full disk: every output that cannot be written whole ends the run with
+// a message and exit code 2, warnings only or not. /dev/full stands in for
+// the disk; the listing and "error.out" are written to it.
+TEST(MorrinCommandLine, AFullDiskIsAFailure)
+{
+    const std::string work = test_folder("full");
+    write_file(work + "/w.s51", "  .segment code,org 0\n  nop\n  .dc.b 256\n");
+    struct {
+        const char* link;           // the name that stands for the full disk
+        std::vector<std::string> args;
+        const char* message;        // on standard error
+    } runs[] = {
+        {"w.lst", {"-s", "w.s51"}, "Error: unable to write 'w.lst'\n"},
+        {"error.out", {"-e", "w.s51"}, "Error: unable to write 'error.out'\n"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.link);
+        fs::remove(work + "/w.lst");
+        fs::remove(work + "/error.out");
+        fs::create_symlink("/dev/full", work + "/" + run.link);
+        run_result r = run_program(host_path(MORRIN_PATH), run.args, work);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(run.message), std::string::npos) << r.err;
+    }
+}
+#endif
+
 } // namespace

@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <thread>
 #include <vector>
 #endif
 
@@ -33,16 +34,42 @@ struct BoxCall {
     std::string text;
     std::string caption;
     unsigned type;
+    void* owner;
 };
 std::vector<BoxCall> box_calls;
 
-int record_box(void*, const char* text, const char* caption, unsigned type)
+int record_box(void* owner, const char* text, const char* caption, unsigned type)
 {
-    box_calls.push_back(BoxCall{text, caption, type});
+    box_calls.push_back(BoxCall{text, caption, type, owner});
     return IDOK;
 }
 
 } // namespace
+
+// A box belongs to the program's frame, from any thread: owned by whatever
+// window of the desktop is on top, it may come up behind the frame.
+TEST(ReportError, BoxesBelongToTheProgramsFrame)
+{
+    HWND frame = CreateWindowExA(0, "STATIC", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(frame, nullptr);
+    // Another window on top of the desktop, as another program's would be.
+    HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    box_calls.clear();
+    report_error_set_box_hook(record_box);
+    report_error_set_owner(frame);
+    report_error(0, "from the interface thread");
+    std::thread([] { report_error(0, "from a worker"); }).join();
+    report_error_set_owner(nullptr);
+    report_error_set_box_hook(nullptr);
+    ASSERT_EQ(box_calls.size(), 2u);
+    EXPECT_EQ(box_calls[0].owner, static_cast<void*>(frame));
+    EXPECT_EQ(box_calls[1].owner, static_cast<void*>(frame));
+    DestroyWindow(other);
+    DestroyWindow(frame);
+}
 
 TEST(ReportError, ShowsAStopBoxAndReturnsItsResult)
 {

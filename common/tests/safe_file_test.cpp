@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +153,39 @@ TEST_F(SafeFile, MissingFolderOrFolderTargetIsRefusedWithAReason)
     EXPECT_FALSE(safe_file_write_all(path("none/x"), "a", 1, true, &why));
     EXPECT_FALSE(why.empty());
     EXPECT_TRUE(names().empty());
+}
+
+// A name just within the system's limit (255 bytes for a name; on Windows
+// the path's limit) is written, though the temporary's usual name beside it
+// would pass the limit; a name beyond it is refused for what it is.
+TEST_F(SafeFile, ANameNearTheSystemsLimitIsWritten)
+{
+#ifdef _WIN32
+    const size_t room = MAX_PATH - 1 - (dir.string().size() + 1);
+    ASSERT_GT(room, 20u) << dir.string();
+    const size_t length = room - 4;
+#else
+    const size_t length = 250;
+#endif
+    for (size_t n : {length - 8, length}) {
+        const std::string name = std::string(n - 4, 'n') + ".obj";
+        put(path(name.c_str()), "old");
+        safe_file f;
+        ASSERT_TRUE(safe_file_open(&f, path(name.c_str()), true)) << n << ": " << safe_file_why(&f);
+        EXPECT_TRUE(safe_file_puts(&f, "new contents"));
+        EXPECT_TRUE(safe_file_commit(&f)) << safe_file_why(&f);
+        EXPECT_EQ(get(path(name.c_str())), "new contents");
+        EXPECT_EQ(names(), std::vector<std::string>{name});
+        fs::remove(path(name.c_str()));
+    }
+#ifndef _WIN32
+    const std::string too_long(256, 'n');
+    safe_file f;
+    std::string why;
+    EXPECT_FALSE(safe_file_write_all(path(too_long.c_str()), "a", 1, true, &why));
+    EXPECT_EQ(why.rfind("cannot replace '" + path(too_long.c_str()) + "': ", 0), 0u) << why;
+    EXPECT_TRUE(names().empty());
+#endif
 }
 
 TEST_F(SafeFile, WriteAllWritesANewFile)

@@ -52,5 +52,11 @@ int wendo_main(int argc, char** argv)
     std::printf("Hex dump of '%s':\n", argv[1]);
     dump_stream(kind, in, stdout);
     std::fclose(in);
+    // A dump cut short (a full disk behind the redirection, a closed pipe)
+    // is a failure the caller must see.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "WENDO.EXE: Can't write the dump of '%s' to standard output\n", argv[1]);
+        return -1;
+    }
     return 0;
 }

@@ -340,9 +340,10 @@ HTREEITEM CFunctionBar::MakeDocumentNode(COvantaDoc* doc, const std::string& pat
     const bool inProject = workspace && !relative.empty() && InProject(relative);
     const int image = inProject ? kImageProjectFile : kImageOtherFile;
     if (inProject) {
-        if (Contains(m_shell->UnopenedProjectFiles(), relative))
-            m_shell->ForgetUnopenedProjectFile(relative);
-        // The project file's item becomes the document's node.
+        // The project file's item becomes the document's node. It stays
+        // among the files that are not open until the document has loaded
+        // (the workspace takes it off that list then): a file that fails to
+        // load is still the project's.
         if (HTREEITEM item = FindFileItem(relative)) {
             auto& entry = m_records[item];
             entry->branch = doc;
@@ -501,8 +502,6 @@ bool CFunctionBar::AddBranch(COvantaDoc* doc)
             DeleteItem(item);
             topChanged = true;
         }
-        if (Contains(m_shell->UnopenedProjectFiles(), relative))
-            m_shell->ForgetUnopenedProjectFile(relative);
     }
     auto [at, fresh] = m_branches.try_emplace(doc);
     if (!fresh && at->second.parent != parent)
@@ -915,12 +914,16 @@ void CFunctionBar::OnTreeDblClk(NMHDR*, LRESULT* result)
         if (s != std::string::npos)
             ::SetCurrentDirectoryA(workspace.substr(0, s).c_str());
         if (!m_shell->OpenFile(path)) {
-            DeleteItem(item);
-            if (!workspace.empty())
-                m_shell->RemoveProjectFile(path);
+            // A file that does not open now (gone for the moment, held by
+            // another program) stays in the project and in the tree: the
+            // user was told, and the next save keeps it.
+            if (workspace.empty()) {
+                DeleteItem(item);
+            } else if (!FindFileItem(path)) {
+                AddFileItem(path);
+                SortChildren(TopParent());
+            }
         }
-        if (!workspace.empty() && Contains(m_shell->UnopenedProjectFiles(), path))
-            m_shell->ForgetUnopenedProjectFile(path);
         return;
     }
     ClearMark();

@@ -241,7 +241,7 @@ void CBookmarkController::DocumentClosing(COvantaDoc* doc)
 {
     if (!settings_.WorkspacePath().empty() || !bar_.m_hWnd)
         return;
-    bar_.SaveBookmarksOf(winui::CProfile(settings_.ProfilePath()), doc);
+    bar_.SaveBookmarksOf(winui::CProfile(WritablePath(settings_, settings_.ProfilePath())), doc);
 }
 
 void CBookmarkController::SaveState(StateStore store)

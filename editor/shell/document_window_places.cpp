@@ -26,15 +26,22 @@ bool CDocumentWindowPlaces::GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlac
     return true;
 }
 
-void CDocumentWindowPlaces::RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret)
+void CDocumentWindowPlaces::RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret, bool plain)
 {
     COvantaView* view = doc->FirstView();
     if (!view)
         return;
     COvantaEditCtrl& edit = view->Editor();
     ::SetFocus(edit.m_hWnd);
-    ShowFileLineAtTop(edit.Core(), FileLine(static_cast<int>(std::min<long>(topLine, INT_MAX))));
-    const int offset = edit.Core().OffsetAt(PlainPos(static_cast<int>(std::min<long>(caret, INT_MAX))));
+    const int top = static_cast<int>(std::min<long>(topLine, INT_MAX));
+    const int stored = static_cast<int>(std::min<long>(caret, INT_MAX));
+    int offset = 0;
+    if (plain) {
+        ShowFileLineAtTop(edit.Core(), FileLine(top));
+        offset = edit.Core().OffsetAt(PlainPos(stored));
+    } else {
+        offset = ShowStoredLayoutPlace(edit.Core(), top, stored);
+    }
     edit.SetSel(offset, offset, false, true);
     edit.InvalidateText(1);
     edit.UpdateVScrollBar(1);

@@ -18,7 +18,7 @@ public:
     explicit CDocumentWindowPlaces(winui::CMDIFrameWnd& frame) : frame_(frame) {}
 
     bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) override;
-    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override;
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret, bool plain) override;
     void MinimizeDocument(COvantaDoc* doc) override;
     void ActivateDocument(COvantaDoc* doc, bool maximize) override;
     COvantaDoc* ActiveDocument(bool& maximized) override;

@@ -77,8 +77,9 @@ LRESULT CHandOverReceiver::OnOpenHandedOver(WPARAM, LPARAM)
             continue;
         if (r.workspace) {
             // The open workspace is closed first, with its questions; a
-            // cancelled close keeps it.
-            if (host_.CloseWorkspace())
+            // cancelled close keeps it, and so does a workspace that
+            // cannot be opened.
+            if (host_.WorkspaceOpens(r.path.c_str()) && host_.CloseWorkspace())
                 host_.OpenWorkspace(r.path.c_str());
             continue;
         }

@@ -27,6 +27,9 @@ public:
     // cancelled.
     virtual bool CloseWorkspace() = 0;
     virtual void OpenWorkspace(const char* path) = 0;
+    // Whether the workspace file is there and can be read; the user is
+    // told when it is not.
+    virtual bool WorkspaceOpens(const char* path) = 0;
 
 protected:
     ~IHandOverHost() = default;

@@ -390,7 +390,6 @@ BOOL CMainFrame::DestroyWindow()
         ScopedSettingsTarget profile(services_.settings, services_.settings.ProfilePath());
         m_workspace.SaveOnDestroy();
         m_search.Close();
-        services_.recentFiles.WriteRecentFileList();
     }
     FreeSyntaxTemplates();
     if (InstanceBlock().Receiver() == m_hWnd)

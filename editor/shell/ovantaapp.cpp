@@ -26,6 +26,7 @@
 #include "winui/mdi.h"
 #include "common/os.h"
 #include "winui/msgbox.h"
+#include "winui/profile.h"
 
 #include <shellapi.h>
 
@@ -187,6 +188,11 @@ BOOL COvantaApp::InitInstance()
     profilePath = (slash == std::string::npos ? std::string() : profilePath.substr(0, slash + 1)) + "ovanta.ini";
     settings_.SetProfilePath(profilePath);
 
+    // A profile that is there but cannot be read (another program holds it)
+    // reads as all defaults: it is checked before and after the reading, so
+    // that settings read in that state never go over the user's.
+    bool profileRead = winui::CProfile::Readable(profilePath);
+
     // The option set first: whether a running instance takes the arguments
     // is one of its options.
     LoadShellSettings();
@@ -206,6 +212,13 @@ BOOL COvantaApp::InitInstance()
     m_pRecentFileList = std::make_unique<CPositionRecentFileList>(settings_, 0, "Recent File List", "File%d", 8, 30);
     m_pRecentFileList->ReadList(m_profile);
     m_printing.previewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
+    profileRead = profileRead && winui::CProfile::Readable(profilePath);
+    if (!profileRead) {
+        settings_.HoldProfile();
+        const std::string text = "The settings could not be read from:\n" + profilePath +
+                                 "\nOvanta runs with its default settings and leaves that file as it is.";
+        winui::ShowMessageBox(nullptr, text.c_str(), "Ovanta", MB_OK | MB_ICONEXCLAMATION);
+    }
 
     m_hcurArrow = LoadCursor(nullptr, IDC_ARROW);
     m_hcurMargin = CursorFromData(IDC_MARGIN);
@@ -460,10 +473,17 @@ winui::CDocument* COvantaApp::OpenDocumentFile(const char* path)
         ::UpdateWindow(edit.m_hWnd);
     } else if (havePosition) {
         // The stored top line is a line of the file and the caret a plain
-        // position (see StoreRecentPosition).
-        if (edit.Core().RowCount() > edit.Core().m_nVisibleLines)
-            ShowFileLineAtTop(edit.Core(), FileLine(stored.topLine));
-        const int sel = edit.Core().OffsetAt(PlainPos(std::max(stored.selStart, 0)));
+        // position (see StoreRecentPosition); an entry of the earlier form
+        // keeps a display row and an offset in the laid-out text.
+        const bool scroll = edit.Core().RowCount() > edit.Core().m_nVisibleLines;
+        int sel = 0;
+        if (stored.plain) {
+            if (scroll)
+                ShowFileLineAtTop(edit.Core(), FileLine(stored.topLine));
+            sel = edit.Core().OffsetAt(PlainPos(std::max(stored.selStart, 0)));
+        } else {
+            sel = ShowStoredLayoutPlace(edit.Core(), scroll ? stored.topLine : 0, stored.selStart);
+        }
         edit.SetSel(sel, sel, false, true);
         edit.InvalidateText(1);
         edit.UpdateVScrollBar(1);
@@ -596,7 +616,14 @@ void COvantaApp::OnEndAndSave()
     // The documents close with the frame, after the open workspace was
     // saved with them in it: closed first, they would leave it with no
     // open files and no positions.
-    SendMessageA(m_hMainWnd, WM_CLOSE, 0, 0);
+    const HWND frame = m_hMainWnd;
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    if (::IsWindow(frame)) {
+        // The user kept the program open (its workspace could not be
+        // written): it asks again next time and is seen again.
+        settings_.SetWorkspaceSaveMode(0);
+        ::ShowWindow(frame, SW_SHOW);
+    }
 }
 
 void COvantaApp::OnEndWithoutSave()
@@ -755,6 +782,7 @@ bool CPositionRecentFileList::SetPosition(const char* path, int topLine, int sel
         RecentPosition& p = positions_[i];
         p.topLine = topLine;
         p.selStart = selStart;
+        p.plain = true;
         HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
         FILETIME t{0, 0};

@@ -13,7 +13,15 @@ CSettingsPlace::CSettingsPlace(winui::CProfile& profile, std::string profilePath
 void CSettingsPlace::SetProfilePath(const std::string& path)
 {
     profilePath_ = path;
+    if (profileHeld_)
+        profile_.Hold(profilePath_);
     TargetHome();
+}
+
+void CSettingsPlace::HoldProfile()
+{
+    profileHeld_ = true;
+    profile_.Hold(profilePath_);
 }
 
 void CSettingsPlace::SetWorkspacePath(const std::string& path)
@@ -40,6 +48,8 @@ void CSettingsPlace::TargetHome()
 bool CSettingsPlace::TargetAllowed() const
 {
     const std::string& target = Target();
+    if (profileHeld_ && target == profilePath_)
+        return false;
     return target == profilePath_ || (!workspacePath_.empty() && target == workspacePath_);
 }
 

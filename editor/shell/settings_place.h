@@ -49,6 +49,12 @@ public:
     // afterwards.
     virtual const std::vector<std::string>& FailedWrites() const = 0;
     virtual void ClearFailedWrites() = 0;
+    // The profile file was there but could not be read when the program
+    // started (another program held it): the values in force are defaults,
+    // not the user's, so nothing is written to that file in this run, not
+    // even by writers that do not go through the guarded ones.
+    virtual bool ProfileHeld() const = 0;
+    virtual void HoldProfile() = 0;
 
 protected:
     ~ISettingsPlace() = default;
@@ -77,6 +83,8 @@ public:
     int ProfileInt(const char* section, const char* key, int def) override;
     const std::vector<std::string>& FailedWrites() const override { return failedWrites_; }
     void ClearFailedWrites() override { failedWrites_.clear(); }
+    bool ProfileHeld() const override { return profileHeld_; }
+    void HoldProfile() override;
 
 private:
     // Only a ScopedSettingsTarget points the target elsewhere, so that it
@@ -93,7 +101,15 @@ private:
     std::string workspacePath_;
     int saveMode_ = 0;
     std::vector<std::string> failedWrites_;
+    bool profileHeld_ = false;
 };
+
+// The path for a writer that opens the file itself: empty (nothing is
+// written) for the held profile file.
+inline std::string WritablePath(const ISettingsPlace& place, const std::string& path)
+{
+    return place.ProfileHeld() && path == place.ProfilePath() ? std::string() : path;
+}
 
 // Points the place's target at a file for the life of the object and back
 // where it was at its end: what is written in between goes to that file.

@@ -226,7 +226,7 @@ std::string FormatRecentEntry(const std::string& path, const RecentPosition& pos
     std::snprintf(tail, sizeof tail, ",%ld,%ld,%lX,%lX", static_cast<long>(pos.topLine),
                   static_cast<long>(pos.selStart), static_cast<unsigned long>(pos.timeLow),
                   static_cast<unsigned long>(pos.timeHigh));
-    return path + tail;
+    return path + tail + (pos.plain ? ",P" : "");
 }
 
 std::string ParseRecentEntry(const std::string& value, RecentPosition& pos)
@@ -239,7 +239,9 @@ std::string ParseRecentEntry(const std::string& value, RecentPosition& pos)
     if (rest.find(',') != std::string::npos) {
         long top = 0, sel = 0;
         unsigned long low = 0, high = 0;
-        std::sscanf(rest.c_str(), "%ld,%ld,%lX,%lX", &top, &sel, &low, &high);
+        int end = -1;
+        std::sscanf(rest.c_str(), "%ld,%ld,%lX,%lX%n", &top, &sel, &low, &high, &end);
+        pos.plain = end >= 0 && rest.compare(static_cast<size_t>(end), std::string::npos, ",P") == 0;
         pos.topLine = static_cast<int32_t>(top);
         pos.selStart = static_cast<int32_t>(sel);
         pos.timeLow = static_cast<uint32_t>(low);

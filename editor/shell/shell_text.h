@@ -72,8 +72,15 @@ struct RecentPosition {
     int32_t selStart = 0;
     uint32_t timeLow = 0;
     uint32_t timeHigh = 0;
+    // The top is a line of the file and the caret a plain position (the
+    // form written now, marked ",P" after the times). Without the mark the
+    // entry is of the earlier form: the top a display row and the caret an
+    // offset in the laid-out text, tab fill and soft breaks counted.
+    bool plain = false;
 };
-// "path,top,sel,TIMELOW,TIMEHIGH", or the bare path when selStart is 0.
+// "path,top,sel,TIMELOW,TIMEHIGH" with ",P" for a plain position, or the
+// bare path when selStart is 0. Readers that take the four fields alone
+// read it as before.
 std::string FormatRecentEntry(const std::string& path, const RecentPosition& pos);
 // Splits a profile value into its path and position (zeros when it has none).
 std::string ParseRecentEntry(const std::string& value, RecentPosition& pos);

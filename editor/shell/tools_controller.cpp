@@ -90,7 +90,7 @@ public:
             result = text;
         return result;
     }
-    std::string ProfilePath() override { return settings_.Target(); }
+    std::string ProfilePath() override { return WritablePath(settings_, settings_.Target()); }
     ColorEditSettings ControlSettings() override { return EditorSettingsOf(options_).control; }
 
 private:

@@ -17,6 +17,14 @@ void ShowFileLineAtTop(CColorEditCore& core, FileLine line)
     core.SetTopLine(core.FirstRowOf(std::clamp(line, FileLine(0), last)).Value());
 }
 
+int ShowStoredLayoutPlace(CColorEditCore& core, int topRow, int layoutOffset)
+{
+    const int rows = core.GetLineCount();
+    core.SetTopLine(std::clamp(topRow, 0, rows > 0 ? rows - 1 : 0));
+    const int offset = std::clamp(layoutOffset, 0, core.GetTextLength());
+    return core.OffsetAt(core.PlainAt(offset));
+}
+
 FileLine CaretFileLine(CColorEdit& edit)
 {
     return edit.Core().FileLineOfRow(DisplayRow(edit.GetCaretLine()));

@@ -21,3 +21,11 @@ void ShowFileLineAtTop(CColorEditCore& core, FileLine line);
 // none), the figure of the status bar.
 FileLine CaretFileLine(CColorEdit& edit);
 int CaretFileColumn(CColorEdit& edit);
+// A place kept in the earlier stored form, in which the top was a display
+// row and the caret an offset in the laid-out text (each tab's fill and
+// the soft breaks counted): scrolls that row to the top (a row beyond the
+// text is the last one) and gives the caret's offset, at the start of the
+// tab when it stood in a tab's fill and at the end of a shorter text. The
+// same tab width and wrap that laid the text out when it was stored lay it
+// out the same way again, so the place comes back where it was.
+int ShowStoredLayoutPlace(CColorEditCore& core, int topRow, int layoutOffset);

@@ -247,6 +247,7 @@ void CWorkspaceController::WriteWorkspace(const std::string& target)
         e.timeLow = time.dwLowDateTime;
         e.timeHigh = time.dwHighDateTime;
         e.state = place.state;
+        e.plain = true;
         char key[16];
         std::snprintf(key, sizeof key, "File%d", ++number);
         settings_.WriteString("OpenFiles", key, FormatOpenFileEntry(e).c_str());
@@ -322,7 +323,8 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         FILETIME time{0, 0};
         const bool haveFileTime = last_write_time(file, time, FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (RestoresPosition(haveSaveTime, saveTime, haveFileTime, file_time_value(time))) {
-            frameParts_.windows.RestoreDocumentPlace(doc, e.topLine < 0 ? 0 : e.topLine, e.caret < 0 ? 0 : e.caret);
+            frameParts_.windows.RestoreDocumentPlace(doc, e.topLine < 0 ? 0 : e.topLine, e.caret < 0 ? 0 : e.caret,
+                                                     e.plain);
             frameParts_.events.RestoreBookmarks(doc);
         }
         if (e.fields == 5 && e.state == 'm')
@@ -352,14 +354,23 @@ void CWorkspaceController::LoadWorkspace(const char* path)
 
 void CWorkspaceController::WriteRecentWorkspaces()
 {
-    if (m_pRecentWorkspaces)
-        m_pRecentWorkspaces->WriteList(winui::CProfile(settings_.ProfilePath()));
+    if (!m_pRecentWorkspaces)
+        return;
+    ScopedSettingsTarget profile(settings_, settings_.ProfilePath());
+    m_pRecentWorkspaces->WriteList(settings_.Profile());
+}
+
+void CWorkspaceController::SaveRecentWorkspaces()
+{
+    settings_.ClearFailedWrites();
+    WriteRecentWorkspaces();
+    ReportFailedWrites();
 }
 
 CRecentWorkspaceList* CWorkspaceController::RecentWorkspaces()
 {
     if (!m_pRecentWorkspaces) {
-        m_pRecentWorkspaces = std::make_unique<CRecentWorkspaceList>();
+        m_pRecentWorkspaces = std::make_unique<CRecentWorkspaceList>(settings_);
         m_pRecentWorkspaces->ReadList(winui::CProfile(settings_.ProfilePath()));
     }
     return m_pRecentWorkspaces.get();
@@ -379,12 +390,17 @@ bool CWorkspaceController::LeaveForWorkspace(bool askFirst, const char* question
         answer = winui::ShowMessageBox(frame_.m_hWnd, question, "Load Workspace",
                                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
     if (!settings_.WorkspacePath().empty()) {
-        if (SaveWorkspace() == 2)
+        if (SaveBeforeLeaving() == 2)
             return false;
+        SaveRecentWorkspaces();
     } else {
-        SaveSettings();
+        // The settings and the list of workspaces go to the same file: one
+        // report when it cannot be written.
+        settings_.ClearFailedWrites();
+        SaveState(StateStore::Settings);
+        WriteRecentWorkspaces();
+        ReportFailedWrites();
     }
-    WriteRecentWorkspaces();
     if (!askFirst)
         answer = winui::ShowMessageBox(frame_.m_hWnd, question, "Load Workspace",
                                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
@@ -418,12 +434,17 @@ void CWorkspaceController::OpenWorkspace(const char* path)
     // The profile functions take a name without a folder from the system's
     // folder: a workspace named on the command line is made full first.
     const std::string full = full_path(path);
+    // A workspace that is not there, or cannot be read, would open as an
+    // empty one under its name and be written over at closing: what is open
+    // stays as it is.
+    if (!WorkspaceOpens(full.c_str()))
+        return;
     if (!LeaveForWorkspace(true, "Close all open documents?"))
         return;
     EnterWorkspace(full);
     if (CRecentWorkspaceList* recent = RecentWorkspaces()) {
         recent->Add(full.c_str());
-        WriteRecentWorkspaces();
+        SaveRecentWorkspaces();
     }
 }
 
@@ -468,7 +489,7 @@ void CWorkspaceController::OnWorkspaceSave()
     }
     if (CRecentWorkspaceList* recent = RecentWorkspaces()) {
         recent->Add(path.c_str());
-        WriteRecentWorkspaces();
+        SaveRecentWorkspaces();
     }
     frameParts_.events.WorkspaceFilesChanged();
 }
@@ -478,7 +499,7 @@ bool CWorkspaceController::CloseWorkspace()
     if (settings_.WorkspacePath().empty())
         return true;
     const std::string workspace = settings_.WorkspacePath();
-    if (SaveWorkspace() == 2)
+    if (SaveBeforeLeaving() == 2)
         return false;
     int answer = documents_.Documents().empty()
                      ? IDYES
@@ -490,6 +511,7 @@ bool CWorkspaceController::CloseWorkspace()
     if (answer != IDYES && answer != IDNO)
         return false;
 
+    settings_.ClearFailedWrites();
     {
         // Everything the profile keeps comes back (the workspace is still
         // the open one while it loads, so that nothing is written to it).
@@ -517,8 +539,9 @@ bool CWorkspaceController::CloseWorkspace()
         ScopedSettingsTarget closing(settings_, workspace);
         frameParts_.events.RecordPositions(true);
         recentFiles_.WriteRecentFileList();
-        WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(), workspace.c_str());
+        StampSaveTime(workspace);
     }
+    ReportFailedWrites();
 
     settings_.SetWorkspacePath(std::string());
     project_.Files().clear();
@@ -547,16 +570,19 @@ void CWorkspaceController::OnRecentWorkspace(UINT id)
     if (n < 0 || n >= recent->GetCount())
         return;
     const std::string path = (*recent)[n];
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (!WorkspaceReadable(path)) {
         winui::ShowMessageBox(frame_.m_hWnd, "Can't open this workspace!", "Open workspace", MB_OK | MB_ICONSTOP);
-        recent->Remove(n);
-        WriteRecentWorkspaces();
+        // A file that is there but held by another program stays listed.
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            recent->Remove(n);
+            SaveRecentWorkspaces();
+        }
         return;
     }
     recent->Add(path.c_str());
     if (!LeaveForWorkspace(false, "Close all open documents before?"))
         return;
-    WriteRecentWorkspaces();
+    SaveRecentWorkspaces();
     EnterWorkspace(path);
     frameParts_.status.ShowProgress(false);
 }
@@ -582,18 +608,63 @@ void CWorkspaceController::UpdateRecentWorkspacePopup(HMENU menu)
 
 bool CWorkspaceController::SaveBeforeClose()
 {
-    return settings_.WorkspacePath().empty() || SaveWorkspace() != 2;
+    return settings_.WorkspacePath().empty() || SaveBeforeLeaving() != 2;
+}
+
+int CWorkspaceController::SaveBeforeLeaving()
+{
+    const int result = SaveWorkspace();
+    if (result != 0)
+        return result;
+    // Not written (the user was told which file): leaving now would lose
+    // what the workspace holds.
+    const int answer = winui::ShowMessageBox(
+        frame_.m_hWnd,
+        "The workspace was not saved. Leave it anyway?\n"
+        "No keeps it open, so that \"Save Workspace\" can save it under another name.",
+        "Ovanta", MB_YESNO | MB_ICONEXCLAMATION | MB_TOPMOST);
+    return answer == IDYES ? 0 : 2;
+}
+
+bool CWorkspaceController::WorkspaceOpens(const char* path)
+{
+    if (path && WorkspaceReadable(full_path(path)))
+        return true;
+    winui::ShowMessageBox(frame_.m_hWnd, "Can't open this workspace!", "Open workspace", MB_OK | MB_ICONSTOP);
+    return false;
+}
+
+bool CWorkspaceController::WorkspaceReadable(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           winui::CProfile::Readable(path);
+}
+
+void CWorkspaceController::StampSaveTime(const std::string& workspace)
+{
+    // Only into a workspace that is there: the stamp alone must not make a
+    // file the user never saved.
+    if (GetFileAttributesA(workspace.c_str()) != INVALID_FILE_ATTRIBUTES)
+        WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(), workspace.c_str());
 }
 
 void CWorkspaceController::SaveOnDestroy()
 {
+    // Everything that goes into the profile file now, with one report when
+    // it cannot be written: the list of workspaces, the settings (without
+    // a workspace) and the recent files.
+    settings_.ClearFailedWrites();
     WriteRecentWorkspaces();
-    if (!settings_.WorkspacePath().empty()) {
-        WritePrivateProfileStringA("Project", "Savetime", now_stamp().c_str(),
-                                   settings_.WorkspacePath().c_str());
-        return;
+    if (!settings_.WorkspacePath().empty())
+        StampSaveTime(settings_.WorkspacePath());
+    {
+        ScopedSettingsTarget profile(settings_, settings_.ProfilePath());
+        if (settings_.WorkspacePath().empty())
+            SaveState(StateStore::Settings);
+        recentFiles_.WriteRecentFileList();
     }
-    SaveSettings(settings_.ProfilePath().c_str());
+    ReportFailedWrites();
 }
 
 void CWorkspaceController::OnProjectFiles()

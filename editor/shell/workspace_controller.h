@@ -70,11 +70,16 @@ public:
     void OpenWorkspace(const char* path) override;
     // False when the user cancelled and the workspace stays open.
     bool CloseWorkspace() override;
+    // False, with "Can't open this workspace!", for a workspace file that
+    // is not there or cannot be read.
+    bool WorkspaceOpens(const char* path) override;
     // Before the frame closes: the open workspace is saved; false when the
     // user cancelled and the frame stays.
     bool SaveBeforeClose();
     // What the frame's destruction saves: the settings into the profile,
-    // or the closing time into the open workspace.
+    // or the closing time into the open workspace, and the recent lists
+    // into the profile; the user is told when the profile could not be
+    // written.
     void SaveOnDestroy();
 
     // The open workspace's file (empty when none) and its project files as
@@ -109,7 +114,18 @@ private:
     // Tells the user of each file a write failed for since the failures
     // were cleared, and clears them; true when there was none.
     bool ReportFailedWrites();
+    // The list of workspaces into the profile file; Save also tells the
+    // user when the file could not be written.
     void WriteRecentWorkspaces();
+    void SaveRecentWorkspaces();
+    // The open workspace saved before it is left (closed, replaced, or the
+    // program ends): as SaveWorkspace, except that a workspace that could
+    // not be written is left only when the user says so (0), else 2.
+    int SaveBeforeLeaving();
+    // Whether a workspace file is there and can be read now.
+    static bool WorkspaceReadable(const std::string& path);
+    // [Project] "Savetime" into a workspace file that exists.
+    static void StampSaveTime(const std::string& workspace);
     CRecentWorkspaceList* RecentWorkspaces();
 
     void OnWorkspaceOpen();

@@ -100,10 +100,35 @@ std::string FormatOpenFileEntry(const OpenFileEntry& entry)
     std::string text = entry.path + tail;
     if (entry.state == 'm' || entry.state == 'M')
         text += std::string(",") + entry.state;
+    if (entry.plain)
+        text += ",P";
     return text;
 }
 
+namespace {
+
+OpenFileEntry parse_entry(const std::string& value);
+
+} // namespace
+
 OpenFileEntry ParseOpenFileEntry(const std::string& value)
+{
+    // The mark of the plain form after the four or five fields; a value
+    // whose rest is no such entry keeps its last part.
+    const size_t mark = value.size() >= 2 ? value.size() - 2 : std::string::npos;
+    if (mark != std::string::npos && value.compare(mark, 2, ",P") == 0) {
+        OpenFileEntry e = parse_entry(value.substr(0, mark));
+        if (!e.bare && e.fields >= 4) {
+            e.plain = true;
+            return e;
+        }
+    }
+    return parse_entry(value);
+}
+
+namespace {
+
+OpenFileEntry parse_entry(const std::string& value)
 {
     OpenFileEntry entry;
     const std::vector<std::string> parts = split_commas(value);
@@ -142,6 +167,8 @@ OpenFileEntry ParseOpenFileEntry(const std::string& value)
     entry.path = value;
     return entry;
 }
+
+} // namespace
 
 std::string FormatActFile(const std::string& path, bool maximized)
 {

@@ -19,6 +19,12 @@ struct OpenFileEntry {
     char state = 0;    // 'm', 'M' or 0
     bool bare = true;  // a value without position fields
     int fields = 0;    // how many of the five fields after the path were read
+    // The top is a line of the file and the caret a plain position: the
+    // form written now, marked by a last field "P" (after the state).
+    // Without it, an entry of the earlier form: the top a display row and
+    // the caret an offset in the laid-out text, tab fill and soft breaks
+    // counted, which the same tab width and wrap lay out again.
+    bool plain = false;
 };
 
 std::string FormatOpenFileEntry(const OpenFileEntry& entry);

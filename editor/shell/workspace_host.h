@@ -54,8 +54,10 @@ public:
     // The place of a document's window; false when it has none.
     virtual bool GetDocumentPlace(COvantaDoc* doc, DocumentWindowPlace& place) = 0;
     // The document's first line and caret put where a workspace kept them
-    // (kept within its text).
-    virtual void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) = 0;
+    // (kept within its text): a file line and a plain position, or, for a
+    // place of the earlier stored form (plain false), a display row and an
+    // offset in the laid-out text.
+    virtual void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret, bool plain) = 0;
     virtual void MinimizeDocument(COvantaDoc* doc) = 0;
     // The document's window becomes the active one, maximised when asked.
     virtual void ActivateDocument(COvantaDoc* doc, bool maximize) = 0;

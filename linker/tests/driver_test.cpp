@@ -35,6 +35,10 @@ struct message_case {
     std::vector<std::string> args;
     int code;
     const char* messages;
+    // "error.out" as it is before the run (an argument file): it must stay
+    // so, and the messages then go to the console.
+    const char* error_out = nullptr;
+    const char* console = nullptr;
 };
 
 class CommandLine : public testing::TestWithParam<message_case> {};
@@ -43,9 +47,17 @@ TEST_P(CommandLine, ReportsAsSpecifiedForTheLinker)
 {
     enter_scratch_folder();
     write_object("x.obj", code);
+    if (GetParam().error_out)
+        write_file("error.out", GetParam().error_out);
     link_result r = run_link(GetParam().args);
     EXPECT_EQ(r.code, GetParam().code);
     EXPECT_EQ(r.messages, GetParam().messages);
+    if (GetParam().error_out) {
+        EXPECT_EQ(read_file("error.out"), GetParam().error_out);
+    }
+    if (GetParam().console) {
+        EXPECT_EQ(r.console, GetParam().console);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"library_extension", {"x", "-lrt.a"}, 2, "Error: extension must be '*.lib'\n"},
         message_case{"object_twice", {"x", "x.obj"}, 2, "Error: 'x.obj' already in use\n"},
         message_case{"missing_object", {"none"}, 2, "Error: unable to open 'none.obj'\n"},
-        message_case{"nothing_to_link", {"x", "-o-"}, 0, ""}),
+        message_case{"nothing_to_link", {"x", "-o-"}, 0, ""},
+        // -e stands first: the argument file's warning must not be appended
+        // to the argument file itself.
+        message_case{"argument_file_named_error_out", {"@error.out"}, 2, "", "x -ofoo\n",
+                     "Warning: output filename without extension\n"
+                     "Error: error file 'error.out' would overwrite argument file 'error.out'\n"},
+        message_case{"argument_file_named_error_out_fatal", {"@error.out"}, 2, "", "x -o\n",
+                     "Error: illegal output filename\n"}),
     [](const testing::TestParamInfo<message_case>& info) { return std::string(info.param.what); });
 
 TEST(Options, HelpEndsTheRunWithCodeZeroWhateverCameBefore)

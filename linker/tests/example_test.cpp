@@ -4,6 +4,7 @@
 // golden files. A second test compares linked images with Debian's as31.
 #include "common/os.h"
 #include "linker/tests/link_fixture.h"
+#include "testing/kit/outside_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,46 @@ TEST(Example, BuildsTheImageThatTheStandardEncodingsGive)
     EXPECT_EQ(without_cr(listing.substr(first_end + 2)), read_file(source_path("linker/tests/golden/main.lst")));
     EXPECT_EQ(without_cr(read_file("main.mem")), read_file(source_path("linker/tests/golden/main.mem")));
     EXPECT_EQ(without_cr(read_file("main.den")), read_file(source_path("linker/tests/golden/main.den")));
+}
+
+// An object or library cut after any of its line ends (a full disk, a copy
+// broken off) must never link to an image with exit code 0 unless the image
+// is the whole one: the relocations and exports lost would go unnoticed.
+TEST(Example, AnObjectOrLibraryCutAtALineEndNeverLinksWrongly)
+{
+    enter_scratch_folder();
+    for (const char* name : {"start.s51", "main.s51", "delay.s51"}) {
+        write_file(name, read_file(source_path(std::string("examples/") + name)));
+        ASSERT_EQ(run({host_path(MORRIN_PATH), "-e", "-g", name}), 0) << read_file("error.out");
+    }
+    const std::string main_obj = read_file("main.obj"), delay_obj = read_file("delay.obj");
+    write_file("delay.lib", delay_obj);
+    ASSERT_EQ(run_link({"-omain.bin", "start.obj", "main.obj", "-ldelay.lib"}).code, 0);
+    const std::string whole = read_file("main.bin");
+    ASSERT_FALSE(whole.empty());
+
+    struct {
+        const char* file;
+        const std::string& text;
+    } inputs[] = {{"main.obj", main_obj}, {"delay.lib", delay_obj}};
+    int cuts = 0;
+    for (const auto& input : inputs) {
+        for (size_t end = input.text.find('\n'); end != std::string::npos && end + 1 < input.text.size();
+             end = input.text.find('\n', end + 1)) {
+            SCOPED_TRACE(std::string(input.file) + " cut after byte " + std::to_string(end));
+            write_file("main.obj", main_obj);
+            write_file("delay.lib", delay_obj);
+            write_file(input.file, input.text.substr(0, end + 1));
+            std::remove("main.bin");
+            link_result r = run_link({"-omain.bin", "start.obj", "main.obj", "-ldelay.lib"});
+            if (r.code == 0)
+                EXPECT_EQ(read_file("main.bin"), whole) << r.messages;
+            else
+                EXPECT_EQ(r.code, 2);
+            ++cuts;
+        }
+    }
+    EXPECT_GT(cuts, 20);
 }
 
 #ifdef AS31_PATH
@@ -126,6 +167,8 @@ const char* const block_edge_body =
 
 TEST(CrossCheck, LinkedImageEqualsTheIndependentAssembler)
 {
+    if (std::string(AS31_PATH).empty())
+        SUITE_SKIP_WITHOUT("as31");
     enter_scratch_folder();
     write_file("x.asm", std::string("        .org 0\n        ljmp start\n") + cross_check_body +
                             "        .org 7feh\n" + block_edge_body);

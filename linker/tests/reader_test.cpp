@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace tessel;
 
 namespace {
@@ -24,6 +26,7 @@ struct bad_object_case {
     const char* what;
     std::vector<std::string> body;
     const char* message;
+    bool cut = false; // the object ends without its "objectend" line
 };
 
 class BadObjectLine : public testing::TestWithParam<bad_object_case> {};
@@ -31,7 +34,10 @@ class BadObjectLine : public testing::TestWithParam<bad_object_case> {};
 TEST_P(BadObjectLine, IsReportedAndStopsTheRun)
 {
     enter_scratch_folder();
-    write_object("x.obj", GetParam().body);
+    std::vector<std::string> lines = object_lines("x.obj", GetParam().body);
+    if (GetParam().cut)
+        lines.pop_back();
+    write_lines("x.obj", lines);
     link_result r = run_link({"x.obj", "-o-"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.messages.find(GetParam().message), std::string::npos) << r.messages;
@@ -41,6 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadObjectLine,
     testing::Values(
         bad_object_case{"unknown line", with_code({"bogus"}), "Error: x.obj: corrupt line: 'bogus'\n"},
+        bad_object_case{"end missing", code, "Error: x.obj: end of file before 'objectend'\n", true},
+        bad_object_case{"end missing after the relocations",
+                        {"segment:code @0:0 u:3", "02 00 00", "src:x.a51 #0", "import:e", "ref w_hl #0:1 @0:1 e"},
+                        "Error: x.obj: end of file before 'objectend'\n", true},
+        bad_object_case{"end missing among the debug lines", with_code({"objectdebug", "dco @0:0 u:1 nop"}),
+                        "Error: x.obj: end of file before 'objectend'\n", true},
         bad_object_case{"other cpu", with_code({"cpuname:z80"}), "x.obj: corrupt line: 'cpuname:z80'"},
         bad_object_case{"segment without used bytes", {"segment:code @0:0 s:4"},
                         "x.obj: corrupt line: 'segment:code @0:0 s:4'"},
@@ -269,6 +281,72 @@ TEST(Libraries, WithAMemberHeaderMissingAreCorrupt)
     EXPECT_EQ(r.messages, "Error: bad.lib: corrupt line: 'cpuname:i8051'\n");
     r = run_link({"a", "-lmissing", "-o-"});
     EXPECT_EQ(r.messages, "Error: unable to open 'missing.lib'\n");
+}
+
+// A library is its members' objects one after the other: a last member cut
+// short is refused whether it is linked, passed over, or a redefinition.
+TEST(Libraries, WithTheLastMemberCutAreRefused)
+{
+    const std::vector<std::string> member =
+        object_lines("m.obj", {"segment:m @0:m u:1", "22", "export:f @0:0", "src:m.a51 #0"});
+    const std::vector<std::string> cut(member.begin(), member.end() - 1);
+    struct {
+        const char* what;
+        std::vector<std::string> importer;
+    } uses[] = {{"linked", {"import:f"}}, {"not linked", {}}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.what);
+        enter_scratch_folder();
+        write_object("a.obj", with_code(use.importer));
+        write_lines("cut.lib", cut);
+        link_result r = run_link({"a", "-lcut", "-o-"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.messages, "Error: cut.lib: end of file before 'objectend' of 'm.obj'\n");
+    }
+    enter_scratch_folder();
+    write_object("a.obj", with_code({"import:f"}));
+    write_lines("whole.lib", member);
+    write_lines("cut.lib", cut);
+    link_result r = run_link({"a", "-lwhole", "-lcut", "-o-"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.messages.find("Error: cut.lib: end of file before 'objectend' of 'm.obj'\n"), std::string::npos)
+        << r.messages;
+}
+
+// A link that a fatal message ends closes what it had open: a program that
+// links again and again in one process (a test, a fuzz target) would
+// otherwise run out of files.
+TEST(ObjectFiles, ARefusedObjectLeavesNoFileOpen)
+{
+    enter_scratch_folder();
+    std::vector<std::string> cut = object_lines("x.obj", code);
+    cut.pop_back();
+    write_lines("x.obj", cut);
+    write_lines("cut.lib", cut);
+    write_object("a.obj", code);
+#ifdef __linux__
+    auto open_files = [] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)e;
+            n++;
+        }
+        return n;
+    };
+    const size_t before = open_files();
+    const int runs = 20;
+#else
+    // The C library's limit of open streams is 512.
+    const int runs = 600;
+#endif
+    for (int i = 0; i < runs; i++) {
+        ASSERT_EQ(run_link({"x.obj", "-o-"}).code, 2) << "run " << i;
+        ASSERT_EQ(run_link({"a.obj", "-lcut", "-o-"}).code, 2) << "run " << i;
+    }
+#ifdef __linux__
+    EXPECT_EQ(open_files(), before);
+#endif
+    EXPECT_EQ(run_link({"a.obj", "-o-"}).code, 0);
 }
 
 } // namespace

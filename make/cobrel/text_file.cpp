@@ -2,6 +2,8 @@
 
 #include "common/safe_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 
 bool read_text_lines(const std::string& path, std::vector<std::string>* lines)
@@ -17,6 +19,16 @@ bool read_text_lines(const std::string& path, std::vector<std::string>* lines)
         lines->push_back(line);
     }
     return !in.bad();
+}
+
+bool text_file_missing(const std::string& path)
+{
+    errno = 0;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return false;
+    }
+    return errno == ENOENT;
 }
 
 bool save_text_file(const std::string& path, const std::string& text)

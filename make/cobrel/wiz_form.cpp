@@ -183,7 +183,13 @@ BOOL TWizForm::OnInitDialog()
     SetUpLinkLabel();
     SetUpHints();
 
-    SetComboItems(IDC_PROJECTNAMEBOX, load_history(settings_path_), -1);
+    std::vector<std::string> history;
+    historyRead_ = load_history(settings_path_, &history);
+    if (!historyRead_)
+        messages_.warning_box("The settings could not be read from:\n%s\nThe list of makefiles is left as it is in "
+                              "that file.",
+                              settings_path_.c_str());
+    SetComboItems(IDC_PROJECTNAMEBOX, history, -1);
     // Projects usually keep their sources in "src" beside the folder the
     // wizard is started from.
     SetCurrentDirectoryA("..\\src");
@@ -621,7 +627,9 @@ bool TWizForm::FormCloseQuery()
 
 void TWizForm::FormClose()
 {
-    save_history(settings_path_, ComboItems(IDC_PROJECTNAMEBOX));
+    // A list that could not be read is not written over the user's.
+    if (historyRead_)
+        save_history(settings_path_, ComboItems(IDC_PROJECTNAMEBOX));
 }
 
 void TWizForm::OnCancel()

@@ -79,6 +79,8 @@ private:
     wiz_messages messages_;
     std::string program_dir_;
     std::string settings_path_;
+    // The settings file could be read (or was not there) at start.
+    bool historyRead_ = true;
     // The hints of the controls, shown while the mouse rests on them.
     winui::CToolTipCtrl hints_;
     // The dialog's font underlined, for the link label.

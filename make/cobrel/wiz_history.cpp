@@ -121,19 +121,24 @@ std::vector<std::string> history_into_lines(const std::vector<std::string>& line
     return out;
 }
 
-std::vector<std::string> load_history(const std::string& settings_path)
+bool load_history(const std::string& settings_path, std::vector<std::string>* items)
 {
+    items->clear();
     std::vector<std::string> lines;
     if (!read_text_lines(settings_path, &lines))
-        return {};
-    return history_from_lines(lines);
+        return text_file_missing(settings_path);
+    *items = history_from_lines(lines);
+    return true;
 }
 
 bool save_history(const std::string& settings_path, const std::vector<std::string>& items)
 {
     std::vector<std::string> lines;
-    if (!read_text_lines(settings_path, &lines))
+    if (!read_text_lines(settings_path, &lines)) {
+        if (!text_file_missing(settings_path))
+            return false;
         lines.clear();
+    }
     std::string text;
     for (const std::string& line : history_into_lines(lines, items))
         text += line + "\n";

@@ -18,8 +18,11 @@ std::vector<std::string> history_from_lines(const std::vector<std::string>& line
 std::vector<std::string> history_into_lines(const std::vector<std::string>& lines,
                                             const std::vector<std::string>& items);
 
-// The list from the settings file; empty when it cannot be read.
-std::vector<std::string> load_history(const std::string& settings_path);
+// The list from the settings file into items (empty when there is no
+// file); false when the file is there but could not be read: the list is
+// not known then, and must not be saved over the user's.
+bool load_history(const std::string& settings_path, std::vector<std::string>* items);
 // Writes the list into the settings file through a temporary and a rename;
-// false (the old file untouched) when that fails.
+// false (the old file untouched) when that fails, or when the file is there
+// but cannot be read (its other sections could not be kept).
 bool save_history(const std::string& settings_path, const std::vector<std::string>& items);

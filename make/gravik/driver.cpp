@@ -99,14 +99,14 @@ static void read_options(int argc, char** argv)
             settings.force_all = true;
         } else if (text_equal_nocase(a, "-t")) {
             settings.list_targets = true;
-        } else if (text_prefix_nocase(a, "-f") && a[2]) {
+        } else if (text_prefix_nocase(a, "-f")) {
             if (settings.has_makefile) {
                 msg_error("only one makefile allowed");
             } else {
                 settings.has_makefile = true;
                 settings.makefile = a + 2;
             }
-        } else if (text_prefix_nocase(a, "-d") && a[2]) {
+        } else if (text_prefix_nocase(a, "-d")) {
             std::string error = parse_line(a + 2);
             if (!error.empty())
                 msg_error("%s in argument '%s'", error.c_str(), a + 2);
@@ -271,6 +271,7 @@ int gravik_main(int argc, char** argv)
     std::set_new_handler(out_of_memory);
     exit_code_of_run = 0;
 
+    diag_set_error_out_failure("Gravik: Error: unable to write 'error.out'\n", 1);
     program_path = argc > 0 ? argv[0] : "gravik";
     const std::string exe = executable_path(program_path);
     program_dir = parent_of(exe);
@@ -347,7 +348,10 @@ int gravik_main(int argc, char** argv)
     report_set_fatal_end(nullptr);
     int code = exit_handler();
     std::fflush(stdout);
-    err_file_close();
+    // Messages that did not reach "error.out" are a failed run, also when
+    // the make itself went well.
+    if (!diag_finish_error_out() && code == 0)
+        code = 1;
     return code;
 }
 

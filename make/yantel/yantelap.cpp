@@ -7,6 +7,8 @@
 #include "make/yantel/yantelframe.h"
 
 #include "winui/commdlg.h"
+#include "winui/msgbox.h"
+#include "winui/profile.h"
 
 
 static TYantelApp* the_app;
@@ -33,9 +35,20 @@ TYantelApp::TYantelApp(std::string programPath)
     if (!start.empty())
         SetCurrentDirectoryA(start.c_str());
     toolPath_ = yantel_tool_path(programPath);
+    // A settings file that is there but cannot be read (another program
+    // holds it) reads as all defaults: checked before and after reading,
+    // it is then held, so that neither the font nor the recent list goes
+    // over the user's.
+    const bool readable = winui::CProfile::Readable(m_profile.Path());
     ReadSettings();
     // The list of the 10 makefiles opened last ("Recent File List").
     LoadStdProfileSettings(YANTEL_MRU_SIZE);
+    if (!readable || !winui::CProfile::Readable(m_profile.Path())) {
+        m_profile.Hold(m_profile.Path());
+        const std::string text = "The settings could not be read from:\n" + m_profile.Path() +
+                                 "\nYantel runs with its default settings and leaves that file as it is.";
+        winui::ShowMessageBox(nullptr, text.c_str(), "Yantel", MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 TYantelApp::~TYantelApp()

@@ -5,6 +5,13 @@
 # them in order.
 #   check_printed.sh <the PostScript file>
 set -uo pipefail
+# Without ghostscript the pages cannot be looked at: reported as skipped
+# (exit 77), or as a failure where the test command installed it.
+if ! command -v gs >/dev/null 2>&1; then
+  if [ -n "${SUITE_REQUIRE_OUTSIDE_TOOLS:-}" ]; then echo "not installed: ghostscript (gs)" >&2; exit 1; fi
+  echo "outside tool missing: ghostscript (gs)" >&2
+  exit 77
+fi
 file=$1
 if [ ! -s "$file" ]; then echo "check_printed: $file missing" >&2; exit 1; fi
 boxes=$(gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox "$file" 2>&1 | grep '^%%HiResBoundingBox')

@@ -961,6 +961,29 @@ std::string FileDialogStyle(HWND dialog)
     return "";
 }
 
+// A settings file that another program holds without sharing while Zavit
+// starts cannot be read: the user is told, and the defaults Zavit runs with
+// never go over it, also when it was let go before Zavit ends.
+TEST_F(ZavitProgram, ASettingsFileHeldAtStartIsToldAndNeverWrittenOver)
+{
+    const std::string ini = bin_ + "\\zavit.INI";
+    const std::string text = "[Zavit]\r\nFont= 'Courier New' -20 700 1\r\n"
+                             "Desktop= 10 20 600 400 0 0 1 0\r\n";
+    ASSERT_TRUE(write_file(ini, text));
+    ASSERT_TRUE(write_file(work_ + "\\a.txt", "text\r\n"));
+    Script("box ok\n");
+    HANDLE held = CreateFileA(ini.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProgramSession session;
+    Start(session, "\"" + work_ + "\\a.txt\"");
+    const bool told = session.WaitForLog("Zavit: File Read Error", 10000);
+    CloseHandle(held);
+    EXPECT_TRUE(told) << Log();
+    ASSERT_TRUE(session.Close());
+    EXPECT_EQ(read_file(ini), text);
+}
+
 } // namespace
 
 // The file dialogs the system shows for real (no answers are scripted):

@@ -87,6 +87,8 @@ TDrennaApp::TDrennaApp()
 {
     m_strAppName = "Drenna";
     m_profile.SetPath(ser_settings.ini_path);
+    if (ser_settings.unread)
+        m_profile.Hold(ser_settings.ini_path);
     m_pRecentFileList = std::make_unique<winui::CRecentFileList>(0, "Recent File List", "File%d",
                                                                  DRENNA_RECENT_FILES);
     m_pRecentFileList->ReadList(m_profile);

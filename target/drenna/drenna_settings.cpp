@@ -33,7 +33,8 @@ int read_settings(int argc, char** argv)
 {
     SerSettings& s = ser_settings;
     s.ini_path = ser_settings_path(ser_program_path());
-    ser_settings_read_file(s.ini_path);
+    if (!ser_settings_read_file(s.ini_path))
+        ser_settings_tell_unread("Drenna");
     s.file.clear();
     const std::vector<bool> held = os_arguments_held_each(argc);
     for (int i = 1; i < argc; i++) {

@@ -51,6 +51,9 @@ BOOL TQuibexApp::InitInstance()
     // The debugger always works from the parent folder.
     SetCurrentDirectoryA("..");
     m_profile.SetPath(ser_settings.ini_path);
+    // A settings file that could not be read keeps its recent files too.
+    if (ser_settings.unread)
+        m_profile.Hold(ser_settings.ini_path);
     LoadStdProfileSettings(4);
     InitMainWindow();
     if (!frame_)

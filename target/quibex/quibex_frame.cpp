@@ -43,6 +43,8 @@ BOOL TQuibexFrame::CreateClient(LPCREATESTRUCTA cs, HMENU)
 
 int TQuibexFrame::OnCreate(LPCREATESTRUCTA cs)
 {
+    // Error boxes, from whichever thread, stand in front of the frame.
+    report_error_set_owner(m_hWnd);
     if (!OnCreateClient(cs, nullptr))
         return -1;
     SetupToolbar();

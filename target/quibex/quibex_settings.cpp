@@ -10,7 +10,8 @@ void read_settings(int argc, char** argv)
 {
     SerSettings& s = ser_settings;
     s.ini_path = ser_settings_path(ser_program_path());
-    ser_settings_read_file(s.ini_path);
+    if (!ser_settings_read_file(s.ini_path))
+        ser_settings_tell_unread("Quibex");
     s.file.clear();
     for (int i = 1; i < argc; i++)
         if (std::strcmp(argv[i], "-i") == 0)

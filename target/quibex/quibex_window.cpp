@@ -14,6 +14,7 @@
 #include "target/seriallink/serlink.h"
 #include "target/seriallink/target_image.h"
 #include "winui/gdi.h"
+#include "winui/msgbox.h"
 
 static TQuibexWindow* open_view = nullptr;
 static RECT remembered_child{0, 0, 0, 0};
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(TQuibexWindow, winui::CWnd)
     ON_WM_VSCROLL()
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_MOUSEWHEEL, &TQuibexWindow::OnMouseWheel)
     ON_MESSAGE(WM_SHOWPC, &TQuibexWindow::OnShowPc)
     ON_MESSAGE(WM_GETTEXT, &TQuibexWindow::OnGetText)
     ON_MESSAGE(WM_GETTEXTLENGTH, &TQuibexWindow::OnGetTextLength)
@@ -207,6 +209,12 @@ void TQuibexWindow::ShowLine(int top)
 LRESULT TQuibexWindow::OnShowPc(WPARAM, LPARAM)
 {
     int32_t pc = ser_link.current_pc;
+    // What a click said of a breakpoint belongs to the click: after a stop
+    // it would read as news of the stop.
+    if (breakStatus_) {
+        breakStatus_ = false;
+        Status("");
+    }
     if (!minimised_) {
         int found = find_pc_line(topLine_, visibleLines_, pc);
         if (found >= 0) {
@@ -291,6 +299,24 @@ void TQuibexWindow::OnSize(UINT type, int cx, int cy)
     UpdateScrollBar();
 }
 
+// The wheel scrolls the listing by the system's lines per notch (a page for
+// WHEEL_PAGESCROLL), as the scroll bar's arrows do.
+LRESULT TQuibexWindow::OnMouseWheel(WPARAM wParam, LPARAM)
+{
+    wheelDelta_ += GET_WHEEL_DELTA_WPARAM(wParam);
+    const int notches = wheelDelta_ / WHEEL_DELTA;
+    if (notches == 0)
+        return 0;
+    wheelDelta_ -= notches * WHEEL_DELTA;
+    UINT lines = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (lines == 0)
+        return 0;
+    const int step = lines == WHEEL_PAGESCROLL ? visibleLines_ : static_cast<int>(lines);
+    ShowLine(topLine_ - notches * step);
+    return 0;
+}
+
 void TQuibexWindow::OnLButtonDown(UINT, POINT pt)
 {
     int state = ser_link.board_state;
@@ -322,16 +348,29 @@ void TQuibexWindow::OnLButtonDown(UINT, POINT pt)
             std::snprintf(text, sizeof text, "Breakpoint cleared at Adr. $%04x",
                           static_cast<unsigned>(address));
             Status(text);
+            breakStatus_ = true;
             changed = true;
         }
     } else if (const char* refusal = breakpoint_refusal(action)) {
         Status(refusal);
+        // A reason the user cannot see in the listing is said in a box,
+        // with where a breakpoint can go instead.
+        const std::string message = breakpoint_refusal_message(action, line);
+        if (!message.empty()) {
+            ser_beep();
+            HWND child = GetParent();
+            HWND client = child ? ::GetParent(child) : nullptr;
+            HWND frame = client ? ::GetParent(client) : nullptr;
+            winui::ShowMessageBox(frame ? frame : m_hWnd, message.c_str(), "Breakpoints", MB_OK | MB_ICONWARNING);
+            return;
+        }
     } else if (action == BREAK_SET) {
         ser_link.command_address = address;
         if (ser_command(SC_SET_BREAK) == 0) {
             std::snprintf(text, sizeof text, "Breakpoint set at Adr. $%04x",
                           static_cast<unsigned>(address));
             Status(text);
+            breakStatus_ = true;
             image_set_flags(offset, IF_BREAK, 0);
             changed = true;
         }

@@ -48,6 +48,7 @@ protected:
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnLButtonDown(UINT flags, POINT pt);
     LRESULT OnShowPc(WPARAM, LPARAM);
+    LRESULT OnMouseWheel(WPARAM wParam, LPARAM);
     // The window's text is the visible lines, ended by CR LF (screen
     // readers, tests); a source echo stands behind 26 blanks and '>'.
     LRESULT OnGetText(WPARAM size, LPARAM buffer);
@@ -67,5 +68,9 @@ private:
     bool minimised_ = false;
     // The PC line as last drawn.
     bool pcDrawn_ = false;
+    // The status bar shows what a click did to a breakpoint.
+    bool breakStatus_ = false;
+    // Wheel turns not yet a whole notch.
+    int wheelDelta_ = 0;
     int pcRow_ = 0;
 };

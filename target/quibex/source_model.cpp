@@ -1,6 +1,8 @@
 // Decisions of the source view.
 #include "target/quibex/source_model.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "target/seriallink/target_image.h"
@@ -57,6 +59,13 @@ static bool is_pc_line(const ListingLine* line, int32_t pc)
     return line->kind == LK_LISTING && line->mem_kind == MK_CODE && line->address == pc;
 }
 
+// A breakpoint whose bytes are in the board's RAM: one lifted while the
+// program goes on from it is not, until it is planted again.
+static bool planted_flags(int flags)
+{
+    return flags > 0 && (flags & IF_BREAK) && !(flags & IF_LIFTED);
+}
+
 LineLook line_look(const ListingLine* line, int32_t pc)
 {
     LineLook look;
@@ -72,12 +81,12 @@ LineLook line_look(const ListingLine* line, int32_t pc)
         if (flags < 0)
             look.marker = MARKER_NONE;
         else
-            look.marker = flags & IF_BREAK ? MARKER_AKTBRKPC : MARKER_AKTPC;
+            look.marker = planted_flags(flags) ? MARKER_AKTBRKPC : MARKER_AKTPC;
         return look;
     }
     if (line->address < 0 || line->mem_kind != MK_CODE)
         look.marker = MARKER_ASSNO;
-    else if (flags > 0 && (flags & IF_BREAK))
+    else if (planted_flags(flags))
         look.marker = MARKER_ASSBRK;
     else if (flags > 0 && (flags & IF_LABEL))
         look.marker = MARKER_ASSJMP2;
@@ -94,6 +103,81 @@ int find_pc_line(int from, int count, int32_t pc)
     return -1;
 }
 
+// The statement of a listing line: what stands after the byte columns.
+static const char* statement_of(const ListingLine* line)
+{
+    const char* text = line->text ? line->text : "";
+    if (std::strlen(text) <= 25 || text[24] != ':')
+        return "";
+    return text + 26;
+}
+
+static bool blank_statement(const char* s)
+{
+    for (; *s; s++)
+        if (*s != ' ' && *s != '\t')
+            return false;
+    return true;
+}
+
+static bool name_char(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == '?' ||
+           c == '@';
+}
+
+bool is_data_line(const ListingLine* line)
+{
+    if (!line || line->kind != LK_LISTING)
+        return false;
+    const char* p = statement_of(line);
+    while (*p == ' ' || *p == '\t')
+        p++;
+    // A label first ("table: .dc.b 1,2").
+    const char* q = p;
+    while (name_char(*q))
+        q++;
+    if (q > p && *q == ':') {
+        p = q + 1;
+        while (*p == ' ' || *p == '\t')
+            p++;
+    }
+    if (*p != '.')
+        return false;
+    auto prefix = [&](const char* word) {
+        for (size_t i = 0; word[i]; i++)
+            if (std::tolower(static_cast<unsigned char>(p[1 + i])) != word[i])
+                return false;
+        return true;
+    };
+    return prefix("dc.") || prefix("ds.");
+}
+
+// Whether any of the three bytes from address lies on data: from a data
+// line's address up to the next code line that states anything (a label
+// line included).
+static bool on_data(int32_t address)
+{
+    for (int i = 0; i < listing.line_count; i++) {
+        const ListingLine* line = listing.lines[i];
+        if (!is_data_line(line) || line->mem_kind != MK_CODE || line->address < 0)
+            continue;
+        const int64_t start = line->address;
+        int64_t end = int64_t{image_load_address()} + image_size();
+        for (int j = i + 1; j < listing.line_count; j++) {
+            const ListingLine* next = listing.lines[j];
+            if (next->kind != LK_LISTING || next->mem_kind != MK_CODE || next->address < 0 ||
+                next->address <= line->address || blank_statement(statement_of(next)))
+                continue;
+            end = next->address;
+            break;
+        }
+        if (address < end && int64_t{address} + 3 > start)
+            return true;
+    }
+    return false;
+}
+
 BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t pc)
 {
     if (!line || line->kind != LK_LISTING || line->mem_kind != MK_CODE || line->address < 0)
@@ -101,14 +185,23 @@ BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t
     if (click_column > static_cast<int>(std::strlen(line->text)) + 1)
         return BREAK_IGNORE;
     // The two bytes just below the PC may be the tail of the breakpoint the
-    // board stopped at: no breakpoint there.
-    if (pc >= 0 && line->address >= pc - 2 && line->address <= pc - 1)
-        return BREAK_IGNORE;
+    // board stopped at: no breakpoint there. One the program went on from
+    // is out of the board's RAM while the PC stands in its bytes; a click
+    // drops it, so that it is not planted again.
     int32_t offset = 0;
+    if (pc >= 0 && line->address >= pc - 2 && line->address <= pc - 1) {
+        if (image_offset_of(line->address, &offset) && (image_flags(offset) & IF_BREAK))
+            return BREAK_CLEAR;
+        return BREAK_IGNORE;
+    }
     if (!image_offset_of(line->address, &offset) || offset > image_size() - 3)
         return BREAK_OUTSIDE;
     if (image_flags(offset) & IF_BREAK)
         return BREAK_CLEAR;
+    // A table in code memory is read by MOVC: planted bytes there would
+    // change what the program reads, and nothing would tell.
+    if (on_data(line->address))
+        return BREAK_ON_DATA;
     for (int i = 1; i <= 2; i++)
         if (image_flags(offset + i) & (IF_LABEL | IF_BREAK))
             return BREAK_NO_SPACE;
@@ -129,8 +222,35 @@ const char* breakpoint_refusal(BreakAction action)
     switch (action) {
     case BREAK_NO_SPACE: return "Not enough Space for Breakpoint!";
     case BREAK_ON_ACALL: return "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!";
+    case BREAK_ON_DATA: return "No Breakpoint on Data: MOVC would read the Breakpoint's 3 Bytes!";
     default: return nullptr;
     }
+}
+
+std::string breakpoint_refusal_message(BreakAction action, const ListingLine* line)
+{
+    const char* refusal = breakpoint_refusal(action);
+    if (!refusal || action == BREAK_NO_SPACE || !line)
+        return std::string();
+    char text[300];
+    if (action == BREAK_ON_ACALL) {
+        int32_t offset = 0;
+        uint8_t code[2] = {0, 0};
+        image_offset_of(line->address, &offset);
+        image_copy(offset, code, 2);
+        // The routine's address: the top five bits of the address after
+        // the call, the opcode's three and the second byte.
+        const unsigned next = static_cast<unsigned>(line->address + 2) & 0xFFFF;
+        const unsigned routine = (next & 0xF800) | (static_cast<unsigned>(code[0] >> 5) << 8) | code[1];
+        std::snprintf(text, sizeof text,
+                      "%s\nSet it on the first line of the called routine (Adr. $%04x), or on the next line "
+                      "(Adr. $%04x).",
+                      refusal, routine, next);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "%s\nThis line is data in code memory. Set the Breakpoint on an instruction line.", refusal);
+    }
+    return text;
 }
 
 const ListingLabel* find_label(const std::string& name)

@@ -71,13 +71,21 @@ enum BreakAction {
     BREAK_CLEAR,
     BREAK_NO_SPACE, // a breakpoint takes three bytes: a label or another breakpoint is in the way
     BREAK_ON_ACALL, // a two-byte call returns into the breakpoint's third byte
+    BREAK_ON_DATA,  // its bytes would lie on data in code memory (.dc, .ds), which MOVC reads
 };
 
 // click_column: the clicked cell column; address: the line's address.
 BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t pc);
-// The status text of a refused breakpoint (BREAK_NO_SPACE, BREAK_ON_ACALL);
-// null for the other actions.
+// The status text of a refused breakpoint (BREAK_NO_SPACE, BREAK_ON_ACALL,
+// BREAK_ON_DATA); null for the other actions.
 const char* breakpoint_refusal(BreakAction action);
+// The message shown in a box for a refusal the user cannot see the reason
+// of (BREAK_ON_ACALL, BREAK_ON_DATA): the refusal and where a breakpoint
+// can go instead; empty for the other actions.
+std::string breakpoint_refusal_message(BreakAction action, const ListingLine* line);
+
+// Whether the listing line's statement is a data directive (.dc.x, .ds.x).
+bool is_data_line(const ListingLine* line);
 
 // The first label of the listing with exactly this name; null when none.
 const ListingLabel* find_label(const std::string& name);

@@ -16,6 +16,9 @@ struct SerSettings {
     long baud_rate = 9600;
     int inverse = 0;
     std::string file; // named on the command line, or empty
+    // The file was there but could not be read (another program held it):
+    // the values are the defaults, and the file is not written over.
+    bool unread = false;
 };
 
 extern SerSettings ser_settings;

@@ -11,6 +11,8 @@
 #include "target/seriallink/comport.h"
 #include "target/termui/com_dialog.h"
 #include "target/termui/ser_settings.h"
+#include "winui/msgbox.h"
+#include "winui/profile.h"
 
 std::string ser_settings_path(const std::string& program_path)
 {
@@ -39,9 +41,12 @@ static int profile_int(const char* section, const char* key, int fallback, const
     return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, ini.c_str()));
 }
 
-void ser_settings_read_file(const std::string& ini)
+bool ser_settings_read_file(const std::string& ini)
 {
     SerSettings& s = ser_settings;
+    // The profile functions read a file they cannot open as all defaults:
+    // checked before and after the reading.
+    const bool readable = winui::CProfile::Readable(ini);
     char face[64] = "";
     GetPrivateProfileStringA("FONT", "Font", "Fixedsys", face, sizeof face, ini.c_str());
     size_t face_length = std::strlen(face);
@@ -57,6 +62,22 @@ void ser_settings_read_file(const std::string& ini)
     s.port_index = (com >= 1 && com <= 9 ? com : 1) - 1;
     long baud = profile_int("COM", "Baudrate", 9600, ini);
     s.baud_rate = com_valid_baud(baud) ? baud : 9600;
+    s.unread = !readable || !winui::CProfile::Readable(ini);
+    if (s.unread) {
+        // Nothing of the file is known: all of it stays the defaults.
+        const std::string path = s.ini_path;
+        s = SerSettings();
+        s.ini_path = path;
+        s.unread = true;
+    }
+    return !s.unread;
+}
+
+void ser_settings_tell_unread(const char* program)
+{
+    const std::string text = "The settings could not be read from:\n" + ser_settings.ini_path + "\n" + program +
+                             " runs with its default settings and leaves that file as it is.";
+    winui::ShowMessageBox(nullptr, text.c_str(), program, MB_OK | MB_ICONEXCLAMATION);
 }
 
 static bool put(const char* section, const char* key, long value, const std::string& path)
@@ -85,6 +106,8 @@ static bool read_bytes(const std::string& path, std::string* bytes)
 bool ser_settings_write(const std::function<bool(const std::string& copy)>& more)
 {
     const SerSettings& s = ser_settings;
+    if (s.unread)
+        return false;
     // The profile functions write the keys into a scratch copy, whose bytes
     // then replace the file through the safe file writer: a failure half way
     // leaves the old settings whole.

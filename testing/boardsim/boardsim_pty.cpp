@@ -1,6 +1,7 @@
 // The simulated board behind a pseudo-terminal:
 //   boardsim_pty <link> [--spare link] [--dump file] [--violations file]
 //                [--seconds n] [--control file]
+//   boardsim_pty --writer-image file
 // makes a pseudo-terminal, links its terminal's name at <link> (the test's
 // Wine prefix maps a COM port to it) and serves the monitor protocol on it
 // until the time is up (60 s by default; 0: until it is ended by a signal,
@@ -173,11 +174,30 @@ bool apply_control(const std::string& path)
 
 } // namespace
 
+// The simulated board's flash writer as Drenna finds it beside itself
+// ("drenna.BIX"): an image whose program begins with "FLWR", which the
+// board runs as its flash writer, loaded at $9000 (the image's last four
+// bytes, big-endian).
+static int write_writer_image(const char* path)
+{
+    unsigned char image[64 + 4] = {'F', 'L', 'W', 'R'};
+    image[64 + 2] = 0x90;
+    FILE* f = std::fopen(path, "wb");
+    if (!f || std::fwrite(image, 1, sizeof image, f) != sizeof image || std::fclose(f) != 0) {
+        std::fprintf(stderr, "boardsim_pty: cannot write '%s'\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--writer-image") == 0)
+        return write_writer_image(argv[2]);
     if (argc < 2) {
         std::fprintf(stderr, "usage: boardsim_pty <link> [--spare link] [--dump file] [--violations file]"
-                             " [--seconds n] [--control file]\n");
+                             " [--seconds n] [--control file]\n"
+                             "       boardsim_pty --writer-image file\n");
         return 2;
     }
     int seconds = 60;

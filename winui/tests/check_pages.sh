@@ -5,6 +5,13 @@
 # wide, a tenth high, page n tenths down from the top), in points.
 #   check_pages.sh <folder with all.ps and range.ps>
 set -uo pipefail
+# Without ghostscript the pages cannot be looked at: reported as skipped
+# (exit 77), or as a failure where the test command installed it.
+if ! command -v gs >/dev/null 2>&1; then
+  if [ -n "${SUITE_REQUIRE_OUTSIDE_TOOLS:-}" ]; then echo "not installed: ghostscript (gs)" >&2; exit 1; fi
+  echo "outside tool missing: ghostscript (gs)" >&2
+  exit 77
+fi
 dir=$1
 status=0
 

@@ -120,6 +120,19 @@ TEST(WendoCommandLine, MissingFile)
 }
 
 #ifndef _WIN32
+// A dump that cannot be written (standard output on a full disk) fails and
+// says so, whichever size the dump has.
+TEST(WendoCommandLine, AFullDiskBehindStandardOutputIsAFailure)
+{
+    std::string dir = test_folder("full");
+    for (size_t size : {size_t{1}, size_t{100000}}) {
+        write_file(dir + "/data.bin", std::string(size, 'x'));
+        run_result r = run_program_appending(wendo, {"data.bin"}, dir, "/dev/full");
+        EXPECT_EQ(r.code, -1) << size;
+        EXPECT_EQ(r.err, "WENDO.EXE: Can't write the dump of 'data.bin' to standard output\n") << size;
+    }
+}
+
 // On a file system that minds case the file is found whatever the case of
 // the name given; the dump names it as it was given.
 TEST(WendoCommandLine, FindsTheFileWhateverTheCaseOfItsName)

@@ -20,6 +20,7 @@
 #include "editor/browser/function_scan.h"
 #include "editor/symbols/c_functions.h"
 #include "editor/symbols/variable_scan.h"
+#include "testing/kit/outside_tool.h"
 #include "testing/kit/test_kit.h"
 
 namespace {
@@ -436,10 +437,10 @@ class CtagsCompare : public ::testing::TestWithParam<Corpus> {};
 TEST_P(CtagsCompare, FunctionsAndPrototypes)
 {
     if (!ToolPresent())
-        GTEST_SKIP() << "universal-ctags is not installed: comparison skipped";
+        SUITE_SKIP_WITHOUT("universal-ctags (ctags)");
     const std::vector<std::string> files = files_below(GetParam().dir, {".c", ".h", ".cc"});
     if (files.empty())
-        GTEST_SKIP() << GetParam().dir << " holds no sources: comparison skipped";
+        SUITE_SKIP_WITHOUT(std::string("the sources in ") + GetParam().dir);
     size_t agreeF = 0, agreeP = 0;
     std::vector<std::string> explained, unexplained;
     for (const std::string& path : files) {

@@ -90,12 +90,14 @@ public:
         shown.emplace_back(d, line ? line->Value() : -1);
     }
     // As the program does: a project file opens relative to the current
-    // folder, and its branch comes once the document is there.
+    // folder, its branch comes once the document is there, and only a file
+    // that opened leaves the list of those not open.
     bool OpenFile(const std::string& path) override
     {
         opened.push_back(path);
         if (!openSucceeds)
             return false;
+        Drop(unopened, path);
         char dir[MAX_PATH] = "";
         GetCurrentDirectoryA(sizeof dir, dir);
         std::string full = path.compare(0, 2, ".\\") == 0 ? std::string(dir) + path.substr(1) : path;
@@ -618,18 +620,23 @@ TEST_F(WorkspaceBarTest, RootOpenDocumentsAndProjectFiles)
     GetCurrentDirectoryA(sizeof cwd, cwd);
     EXPECT_EQ(std::string(cwd), dir);
     EXPECT_EQ(shell.unopened, (Files{".\\gone.c"}));
-    // One that cannot be opened leaves the tree and the project.
+    // One that cannot be opened now stays in the tree and in the project,
+    // still among the files that are not open, so that the next save keeps
+    // it; a second try finds it again.
     shell.openSucceeds = false;
-    DoubleClick(Find("gone.c"));
-    EXPECT_TRUE(shell.unopened.empty());
-    EXPECT_EQ(shell.project, (Files{".\\a.c", ".\\notopen.c"}));
-    EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  a.c/1", "    fa/0", "  notopen.c/1", "    opened_fn/0",
-                                  "  other.c/16", "    fo/0"}));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DoubleClick(Find("gone.c"));
+        EXPECT_EQ(shell.unopened, (Files{".\\gone.c"}));
+        EXPECT_EQ(shell.project, (Files{".\\a.c", ".\\notopen.c", ".\\gone.c"}));
+        EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  a.c/1", "    fa/0", "  gone.c/2", "  notopen.c/1",
+                                      "    opened_fn/0", "  other.c/16", "    fo/0"}));
+    }
+    EXPECT_EQ(shell.opened, (Files{".\\notopen.c", ".\\gone.c", ".\\gone.c"}));
 
     // Closing: a project file stays as a file item, the other file goes.
     shell.CloseDocument(a);
     shell.CloseDocument(other);
-    EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  a.c/2", "  notopen.c/1", "    opened_fn/0"}));
+    EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  a.c/2", "  gone.c/2", "  notopen.c/1", "    opened_fn/0"}));
     const CSymbolInfo* r = bar->Record(Find("a.c"));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->document, nullptr);
@@ -637,7 +644,7 @@ TEST_F(WorkspaceBarTest, RootOpenDocumentsAndProjectFiles)
     // The same with the symbols kept apart from the file nodes.
     shell.showFiles = false;
     shell.CloseDocument(shell.Doc(0));
-    EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  a.c/2", "  notopen.c/2"}));
+    EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  a.c/2", "  gone.c/2", "  notopen.c/2"}));
 }
 
 TEST_F(WorkspaceBarTest, ContextMenuAndItsCommands)
@@ -771,7 +778,10 @@ TEST_F(WorkspaceBarTest, VerilogSymbolsUnderTheRoot)
     EXPECT_EQ(Find("top.v"), nullptr) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[1], "  notopen.c/2");
     EXPECT_EQ(lines[2], "  top/5");
-    EXPECT_EQ(shell.unopened, (Files{".\\notopen.c"}));
+    // The bar leaves the list of files not open alone: the workspace takes
+    // a file off it once its document has loaded, and one that fails to
+    // load stays on it.
+    EXPECT_EQ(shell.unopened, (Files{".\\top.v", ".\\notopen.c"}));
 }
 
 } // namespace

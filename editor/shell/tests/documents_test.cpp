@@ -602,6 +602,7 @@ public:
 private:
     bool CloseWorkspace() override { return true; }
     void OpenWorkspace(const char*) override {}
+    bool WorkspaceOpens(const char*) override { return true; }
 
     CWindowCommands windows_;
     CHandOverReceiver handOver_;

@@ -283,7 +283,7 @@ static const char kept_program_settings[] =
     "[RecentProjectList]\r\n"
     "Project1=<work>\\order.wsp\r\n"
     "[Recent File List]\r\n"
-    "File1=<work>\\a.c,0,17,<time>\r\n";
+    "File1=<work>\\a.c,0,17,<time>,P\r\n";
 
 static const char kept_program_workspace[] =
     "[FIND]\r\n"
@@ -399,6 +399,6 @@ static const char kept_program_workspace[] =
     "BMK1=<work>\\a.c Line:2Name:a.c Line: 3\r\n"
     "[OpenFiles]\r\n"
     "ActFile=.\\a.c,M\r\n"
-    "File1=.\\a.c,0,17,<time>,M\r\n"
+    "File1=.\\a.c,0,17,<time>,M,P\r\n"
     "[Project]\r\n"
     "Savetime=<place or time>\r\n";

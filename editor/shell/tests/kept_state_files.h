@@ -246,7 +246,7 @@ static const char kept_workspace_file[] =
     "color31=16422448\r\n"
     "[OpenFiles]\r\n"
     "ActFile=.\\b.c\r\n"
-    "File1=.\\a.c,4,17,89ABCDEF,1D9A000,m\r\n"
-    "File2=.\\b.c,9,60,89ABCDEF,1D9A000\r\n"
+    "File1=.\\a.c,4,17,89ABCDEF,1D9A000,m,P\r\n"
+    "File2=.\\b.c,9,60,89ABCDEF,1D9A000,P\r\n"
     "[ClosedFiles]\r\n"
     "File1=.\\c.c\r\n";

@@ -200,6 +200,30 @@ TEST(RecentEntries, FormatAndParseRoundTrip)
     EXPECT_EQ(q.selStart, 0);
 }
 
+// A position taken now is a plain one and says so after the times; an
+// entry without the mark is of the earlier form (a laid-out offset).
+TEST(RecentEntries, ThePlainFormIsMarkedAndTheEarlierFormRecognised)
+{
+    RecentPosition p;
+    p.topLine = 2;
+    p.selStart = 9;
+    p.timeLow = 0xA;
+    p.timeHigh = 0xB;
+    p.plain = true;
+    const std::string value = FormatRecentEntry("C:\\a.c", p);
+    EXPECT_EQ(value, "C:\\a.c,2,9,A,B,P");
+    RecentPosition q;
+    EXPECT_EQ(ParseRecentEntry(value, q), "C:\\a.c");
+    EXPECT_TRUE(q.plain);
+    EXPECT_EQ(q.selStart, 9);
+    EXPECT_EQ(q.timeHigh, 0xBu);
+    for (const char* earlier : {"C:\\a.c,2,9,A,B", "C:\\a.c,2,9,A,B,Px", "C:\\a.c,2,9,A"}) {
+        EXPECT_EQ(ParseRecentEntry(earlier, q), "C:\\a.c") << earlier;
+        EXPECT_FALSE(q.plain) << earlier;
+        EXPECT_EQ(q.selStart, 9) << earlier;
+    }
+}
+
 TEST(Paths, RelativeToAWorkspace)
 {
     EXPECT_EQ(MakeRelativePath("c:\\proj", "C:\\Proj\\src\\a.c"), ".\\src\\a.c");

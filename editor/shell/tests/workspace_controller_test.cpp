@@ -76,10 +76,11 @@ public:
         place = places[doc];
         return true;
     }
-    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret) override
+    void RestoreDocumentPlace(COvantaDoc* doc, long topLine, long caret, bool plain) override
     {
         places[doc].topLine = topLine;
         places[doc].caret = caret;
+        plainPlaces[doc] = plain;
     }
     void MinimizeDocument(COvantaDoc* doc) override { places[doc].state = 'm'; }
     void ActivateDocument(COvantaDoc* doc, bool maximize) override
@@ -130,6 +131,7 @@ public:
     CEditorStatusBar statusBar;
     std::vector<std::string> calls;
     std::map<COvantaDoc*, DocumentWindowPlace> places;
+    std::map<COvantaDoc*, bool> plainPlaces;
     COvantaDoc* active = nullptr;
     bool activeMaximized = false;
 
@@ -279,9 +281,11 @@ protected:
         return dynamic_cast<COvantaDoc*>(App().documents.OpenDocumentFile(path.c_str()));
     }
     // A workspace opened from a file that does not exist yet.
+    // A workspace opens from a file that is there: a new one starts as an
+    // empty file.
     std::string OpenNewWorkspace(const std::string& name)
     {
-        const std::string path = App().folder.File(name);
+        const std::string path = App().folder.Write(name, "");
         Workspace().OpenWorkspace(path.c_str());
         EXPECT_EQ(Workspace().WorkspacePath(), path);
         return path;
@@ -392,6 +396,9 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_EQ(frame_->parts.places[docs[0]].state, 'm');
     EXPECT_EQ(frame_->parts.places[docs[1]].topLine, 7);
     EXPECT_EQ(frame_->parts.places[docs[1]].caret, 100);
+    // Written now, the places are read back in the plain form.
+    EXPECT_TRUE(frame_->parts.plainPlaces[docs[0]]);
+    EXPECT_TRUE(frame_->parts.plainPlaces[docs[1]]);
     EXPECT_EQ(frame_->parts.active, docs[1]);
     EXPECT_TRUE(frame_->parts.activeMaximized);
     EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\c.c"}));

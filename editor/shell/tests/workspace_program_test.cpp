@@ -276,7 +276,7 @@ std::string kept_form(const std::string& text, const std::string& work)
             if (section == "Ovanta" || section == "Bars" || key == "Savetime") {
                 value = "<place or time>";
             } else if ((section == "OpenFiles" || section == "Recent File List") && key != "ActFile") {
-                // path,top,caret,time low,time high[,state]
+                // path,top,caret,time low,time high[,state][,P]
                 std::vector<std::string> fields;
                 for (size_t from = 0;;) {
                     const size_t comma = value.find(',', from);
@@ -460,8 +460,8 @@ TEST_F(OvantaWorkspaceProgram, AWizardWorkspaceOpensAndCancelAtClosingKeepsItOpe
     const std::string second = Get(wsp, "OpenFiles", "File2");
     EXPECT_EQ(first.substr(0, 10), ".\\a.c,0,0,") << first;
     EXPECT_EQ(second.substr(0, 12), ".\\c,d.c,0,0,") << second;
-    // Minimised windows are marked so.
-    EXPECT_EQ(first.substr(first.size() - 2), ",m") << first;
+    // Minimised windows are marked so (before the mark of the plain caret).
+    EXPECT_EQ(first.substr(first.size() - 4), ",m,P") << first;
     EXPECT_EQ(Get(wsp, "ClosedFiles", "File1"), ".\\z.c");
     EXPECT_EQ(Get(wsp, "ClosedFiles", "File2"), ".\\b.c");
     EXPECT_EQ(Get(wsp, "ExecApplication", "Toolname"), "Make");
@@ -686,6 +686,29 @@ TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceClosesTheOpenOneFirst)
     EXPECT_FALSE(fs::exists(bin_ + "\\b.wsp"));
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "7");
     EXPECT_NE(Get(ini_, "DefaultSettings", "TabWidth"), "5");
+}
+
+// A later start hands over a workspace that is not there: the user is told,
+// and the open workspace stays open with its documents (nothing asked).
+TEST_F(OvantaWorkspaceProgram, AHandedOverWorkspaceThatIsNotThereLeavesTheOpenOne)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string a = Work("a.wsp");
+    ASSERT_TRUE(write_file(a, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0,P\r\n"));
+    ProgramSession first;
+    Start(first, "-w" + a, "box ok\nbox yes\n");
+    ASSERT_NE(Child(first.MainWindow(), "a.c"), nullptr);
+    ProgramSession second;
+    second.SetScript(script_, log_);
+    ASSERT_TRUE(second.Start(exe_, "-wnope.wsp", work_));
+    int code = -1;
+    ASSERT_TRUE(second.WaitForExit(30000, &code));
+    EXPECT_TRUE(first.WaitForLog("Can't open this workspace!", 10000)) << Log();
+    EXPECT_NE(Child(first.MainWindow(), "a.c"), nullptr);
+    EXPECT_EQ(CountOf(Log(), "Save the current Workspace?"), 0) << Log();
+    ASSERT_TRUE(first.Close());
+    EXPECT_EQ(CountOf(Log(), "Save the current Workspace?"), 1) << Log();
+    EXPECT_FALSE(fs::exists(Work("nope.wsp")));
 }
 
 // A later start with a workspace followed by a line number hands the
@@ -942,6 +965,178 @@ TEST_F(OvantaWorkspaceProgram, ClosingTheLastDocumentWritesTheOutputHeight)
     EXPECT_NE(height, "<missing>");
     EXPECT_GT(std::atoi(height.c_str()), 0) << height;
     ASSERT_TRUE(s.Close());
+}
+
+// A profile that another program holds without sharing while Ovanta starts
+// (a backup, a scanner) cannot be read: the user is told, and the defaults
+// the program runs with never go over the file, also when the other
+// program has let it go before Ovanta ends.
+TEST_F(OvantaWorkspaceProgram, AProfileHeldByAnotherProgramAtStartIsToldAndNeverWrittenOver)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    ASSERT_TRUE(write_file(Work("keep.wsp"), "[DefaultSettings]\r\nTabWidth=3\r\n"));
+    const std::string profile = "[DefaultSettings]\r\nTabWidth=7\r\nShowLineNo=1\r\n"
+                                "[RecentProjectList]\r\nProject1=" + Work("keep.wsp") + "\r\n"
+                                "[Recent File List]\r\nFile1=" + Work("a.c") + ",0,3,FFFFFFFF,7FFFFFFF,P\r\n";
+    ASSERT_TRUE(write_file(ini_, profile));
+    HANDLE held = CreateFileA(ini_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProgramSession s;
+    Start(s, "a.c", "box ok\n");
+    const bool told = s.WaitForLog("The settings could not be read from:", 10000);
+    CloseHandle(held);
+    EXPECT_TRUE(told) << Log();
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    // The commands that write at once, and the end, which writes them all.
+    s.Command(ID_TOGGLE_SINGLE_INSTANCE);
+    s.Command(ID_FILE_CLOSE_CMD);
+    WaitUntil([&] { return ChildCount(s.MainWindow()) == 0; }, 5000);
+    ASSERT_TRUE(s.Close());
+    EXPECT_EQ(read_file(ini_), profile);
+    // Nothing else was told: no write was tried and failed.
+    EXPECT_EQ(CountOf(Log(), "box "), 1) << Log();
+}
+
+// "-wNAME.wsp" with no such file: the user is told, no workspace opens (the
+// files and tools stay as they are), and no workspace file is made when
+// the program ends.
+TEST_F(OvantaWorkspaceProgram, AWorkspaceThatIsNotThereIsToldAndNeverMade)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    Setting("ExecApplication", "Toolname", "Make");
+    Setting("ExecApplication", "AppExe", bin_ + "\\gravik.exe");
+    const std::string gone = Work("nope.wsp");
+    ProgramSession s;
+    Start(s, "-w" + gone + " a.c", "box ok\nbox no\nbox no\n");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    EXPECT_TRUE(s.WaitForLog("Can't open this workspace!", 5000)) << Log();
+    HWND tools = ToolsBar(s.MainWindow());
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tools));
+    ASSERT_TRUE(s.Close());
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(Log().find("Save the current Workspace?"), std::string::npos) << Log();
+    EXPECT_EQ(Get(ini_, "RecentProjectList", "Project1"), "<missing>");
+}
+
+// A workspace that cannot be written when the program closes: the user is
+// told, and may keep the program open to save it under another name, which
+// then holds the workspace whole.
+TEST_F(OvantaWorkspaceProgram, AWorkspaceThatCannotBeWrittenAtClosingKeepsTheProgramOpen)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "first line\r\n"));
+    const std::string wsp = Work("proj.wsp");
+    const std::string text = "[DefaultSettings]\r\nTabWidth=5\r\n[ClosedFiles]\r\nFile1=.\\z.c\r\n"
+                             "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0,P\r\n";
+    ASSERT_TRUE(write_file(wsp, text));
+    const std::string other = Work("elsewhere.wsp");
+    ProgramSession s;
+    Start(s, "-w" + wsp,
+          "box yes\nbox ok\nbox no\n"  // save it: refused, told; stay
+          "save " + other + "\n"       // Save Workspace under another name
+          "box no\n");                 // closing: the new one is not saved again
+    HWND editor = Activate(s.MainWindow(), Child(s.MainWindow(), "a.c"));
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 3; ++i)
+        Key(editor, VK_RIGHT);
+    // Another program keeps others from writing the file.
+    HANDLE held = CreateFileA(wsp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SendMessageA(s.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(s.MainWindow()));
+    EXPECT_TRUE(IsWindowVisible(s.MainWindow()));
+    const std::string log = Log();
+    EXPECT_NE(log.find("The workspace could not be written to:"), std::string::npos) << log;
+    EXPECT_NE(log.find("The workspace was not saved. Leave it anyway?"), std::string::npos) << log;
+    s.Command(ID_WORKSPACE_SAVE);
+    EXPECT_EQ(Get(other, "OpenFiles", "File1").substr(0, 10), ".\\a.c,0,3,") << Get(other, "OpenFiles", "File1");
+    EXPECT_EQ(Get(other, "ClosedFiles", "File1"), ".\\z.c");
+    EXPECT_EQ(Get(other, "DefaultSettings", "TabWidth"), "5");
+    ASSERT_TRUE(s.Close());
+    CloseHandle(held);
+    EXPECT_EQ(read_file(wsp), text);
+}
+
+// "ovanta.ini" that cannot be written while a workspace is open: the
+// recent lists it should take at the end are not lost without a word.
+TEST_F(OvantaWorkspaceProgram, AProfileThatCannotBeWrittenWithAWorkspaceOpenIsTold)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    const std::string wsp = Work("proj.wsp");
+    ASSERT_TRUE(write_file(wsp, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0,P\r\n"));
+    const std::string profile = "[DefaultSettings]\r\nTabWidth=6\r\n";
+    ASSERT_TRUE(write_file(ini_, profile));
+    // Another program lets others read the file but not write it.
+    HANDLE held = CreateFileA(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProgramSession s;
+    Start(s, "-w" + wsp, "box ok\nbox no\nbox ok\n");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+    ASSERT_TRUE(s.Close());
+    CloseHandle(held);
+    const std::string log = Log();
+    EXPECT_NE(log.find("The settings could not be written to:"), std::string::npos) << log;
+    EXPECT_EQ(read_file(ini_), profile);
+}
+
+// Places kept before carets were stored as plain positions (no ",P" mark):
+// the caret was an offset in the laid-out text, where each tab had its
+// fill. Read in that form they come back where they were; the program then
+// keeps them in the plain form, which comes back the same after a restart.
+TEST_F(OvantaWorkspaceProgram, CaretsOfTheEarlierFormLandWhereTheyWereInATabbedFile)
+{
+    // Tabs at line starts, tab width 4: each fills three bytes in the
+    // laid-out text; a line end is one byte there.
+    const std::vector<std::string> lines = {"int g;", "\tint f(void)", "\t{", "\t\treturn 0;", "\t}",
+                                            "int h;", "int i;", "int j;", "int k;", "int l;"};
+    std::string file;
+    for (const std::string& l : lines)
+        file += l + "\r\n";
+    ASSERT_TRUE(write_file(Work("a.c"), file));
+    // The caret three characters into "return" on the fourth line.
+    const int line = 3, tabs = 2, column = tabs + 3;
+    int plain = 0, laidOut = 0;
+    for (int i = 0; i < line; ++i) {
+        const int lineTabs = static_cast<int>(lines[i].find_first_not_of('\t'));
+        plain += static_cast<int>(lines[i].size()) + 1;
+        laidOut += static_cast<int>(lines[i].size()) + 3 * lineTabs + 1;
+    }
+    plain += column;
+    laidOut += column + 3 * tabs;
+    const std::string status = "Z: 4, S: " + std::to_string(tabs * 4 + 3 + 1);
+    const std::string earlier = ",0," + std::to_string(laidOut) + ",FFFFFFFF,7FFFFFFF";
+
+    struct Case {
+        const char* name;
+        bool workspace;
+    } cases[] = {{"workspace", true}, {"recent files", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string wsp = Work("tabs.wsp");
+        ASSERT_TRUE(write_file(wsp, "[DefaultSettings]\r\nTabWidth=4\r\n[Project]\r\nSaveTime=FFFFFFFF,7FFFFFFF\r\n"
+                                    "[OpenFiles]\r\nFile1=.\\a.c" + earlier + "\r\n"));
+        ASSERT_TRUE(write_file(ini_, "[DefaultSettings]\r\nTabWidth=4\r\n[Recent File List]\r\nFile1=" +
+                                         Work("a.c") + earlier + "\r\n"));
+        const std::string args = c.workspace ? "-w" + wsp : "a.c";
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            ProgramSession s;
+            Start(s, args, "box yes\n");
+            HWND child = Child(s.MainWindow(), "a.c");
+            ASSERT_NE(child, nullptr);
+            EXPECT_TRUE(WaitUntil([&] { return StatusPane(s.MainWindow(), 2) == status; }, 5000))
+                << StatusPane(s.MainWindow(), 2);
+            ASSERT_TRUE(s.Close());
+            // Kept again in the plain form, which the next start reads.
+            const std::string kept = c.workspace ? Get(wsp, "OpenFiles", "File1") : Get(ini_, "Recent File List", "File1");
+            const std::string head = (c.workspace ? std::string(".\\a.c") : Work("a.c")) + ",0," + std::to_string(plain) + ",";
+            EXPECT_EQ(kept.substr(0, head.size()), head) << kept;
+            EXPECT_EQ(kept.substr(kept.size() - 2), ",P") << kept;
+        }
+    }
 }
 
 } // namespace

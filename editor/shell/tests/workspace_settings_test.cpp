@@ -264,7 +264,7 @@ TEST(WorkspaceFile, OpenFileEntriesRoundTripAlsoWithCommasInTheirPaths)
     // Among them paths whose own end looks like position fields or a state.
     const char* paths[] = {".\\src\\a.c", "c:\\proj,old\\b.c", ".\\a -b\\c,d,e.h", "d:\\x.c,",
                            "c:\\dir,12\\f.c", "a,1,2", "a,1,2,3", "a,1,2,3,4", "a,1,2,3,4,m",
-                           "b,0,0,0,0,M", "c,x", "d:\\y.c,m", ""};
+                           "b,0,0,0,0,M", "c,x", "d:\\y.c,m", "q,P", "r,1,2,3,4,P", ""};
     struct Fields {
         long top, caret;
         uint32_t low, high;
@@ -272,8 +272,11 @@ TEST(WorkspaceFile, OpenFileEntriesRoundTripAlsoWithCommasInTheirPaths)
     const char states[] = {0, 'm', 'M'};
     for (const char* p : paths) {
         for (const Fields& f : fieldSets) {
-            for (char state : states) {
+            for (int form = 0; form < 4; ++form) {
+                const char state = states[form % 3];
+                const bool plain = form != 0;
                 OpenFileEntry e;
+                e.plain = plain;
                 e.path = p;
                 e.topLine = f.top;
                 e.caret = f.caret;
@@ -290,6 +293,7 @@ TEST(WorkspaceFile, OpenFileEntriesRoundTripAlsoWithCommasInTheirPaths)
                 EXPECT_EQ(r.timeHigh, f.high) << text;
                 EXPECT_EQ(r.state, state) << text;
                 EXPECT_EQ(r.fields, state ? 5 : 4) << text;
+                EXPECT_EQ(r.plain, plain) << text;
             }
         }
     }
@@ -298,6 +302,39 @@ TEST(WorkspaceFile, OpenFileEntriesRoundTripAlsoWithCommasInTheirPaths)
     EXPECT_EQ(FormatOpenFileEntry(e), "x.c,0,0,0,0");
     e.timeLow = 0xABCDEF01;
     EXPECT_EQ(FormatOpenFileEntry(e), "x.c,0,0,ABCDEF01,0");
+    // The plain form is marked last, after the state, so that a reader of
+    // the four fields and the state letter reads it as before.
+    e.plain = true;
+    EXPECT_EQ(FormatOpenFileEntry(e), "x.c,0,0,ABCDEF01,0,P");
+    e.state = 'M';
+    EXPECT_EQ(FormatOpenFileEntry(e), "x.c,0,0,ABCDEF01,0,M,P");
+}
+
+// Entries written before carets were kept as plain positions have no mark:
+// they are read in the earlier form, whatever their path looks like.
+TEST(WorkspaceFile, EntriesWithoutTheMarkAreOfTheEarlierForm)
+{
+    struct Case {
+        const char* value;
+        const char* path;
+        long caret;
+        char state;
+        bool plain;
+    } cases[] = {
+        {".\\a.c,3,40,5BFE4860,1C41BAD", ".\\a.c", 40, 0, false},
+        {".\\a.c,3,40,5BFE4860,1C41BAD,m", ".\\a.c", 40, 'm', false},
+        {".\\a.c,3,40,5BFE4860,1C41BAD,P", ".\\a.c", 40, 0, true},
+        {".\\a.c,3,40,5BFE4860,1C41BAD,M,P", ".\\a.c", 40, 'M', true},
+        {".\\x,P", ".\\x,P", 0, 0, false},
+        {".\\x,1,P", ".\\x,1,P", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        OpenFileEntry e = ParseOpenFileEntry(c.value);
+        EXPECT_EQ(e.path, c.path) << c.value;
+        EXPECT_EQ(e.caret, c.caret) << c.value;
+        EXPECT_EQ(e.state, c.state) << c.value;
+        EXPECT_EQ(e.plain, c.plain) << c.value;
+    }
 }
 
 TEST(WorkspaceFile, HandWrittenAndWizardEntries)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 typedef std::vector<std::string> lines;
@@ -55,9 +59,39 @@ TEST(History, SavedThroughTheFileAndReadBack)
     const std::string path = join_path(test_dir(), "cobrel.ini");
     write_file(path, "[Window]\nX=5\n");
     ASSERT_TRUE(save_history(path, {"C:\\p\\a.mak", "C:\\q\\b.mak"}));
-    EXPECT_EQ(load_history(path), (lines{"C:\\p\\a.mak", "C:\\q\\b.mak"}));
+    lines read;
+    EXPECT_TRUE(load_history(path, &read));
+    EXPECT_EQ(read, (lines{"C:\\p\\a.mak", "C:\\q\\b.mak"}));
     EXPECT_NE(read_file(path).find("X=5"), std::string::npos);
     EXPECT_FALSE(save_history(join_path(test_dir(), "missing/dir/cobrel.ini"), {"a"}));
 }
+
+#ifdef _WIN32
+// A settings file another program holds without sharing: its list is not
+// known, so it is neither read as empty nor written over; let go, it reads
+// as it was.
+TEST(History, AFileThatCannotBeReadIsNotWrittenOver)
+{
+    const std::string path = join_path(test_dir(), "held.ini");
+    const std::string text = "[Settings]\r\nHIST_CNT=1\r\nFILE0=C:\\p\\a.mak\r\n[Window]\r\nX=5\r\n";
+    write_file(path, text);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    lines read{"stale"};
+    EXPECT_FALSE(load_history(path, &read));
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(save_history(path, {}));
+    CloseHandle(held);
+    EXPECT_EQ(read_file(path), text);
+    EXPECT_TRUE(load_history(path, &read));
+    EXPECT_EQ(read, lines{"C:\\p\\a.mak"});
+    // No file at all: an empty list, and one is written.
+    const std::string none = join_path(test_dir(), "none.ini");
+    DeleteFileA(none.c_str());
+    EXPECT_TRUE(load_history(none, &read));
+    EXPECT_TRUE(read.empty());
+}
+#endif
 
 } // namespace

@@ -382,7 +382,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "B = $(C)$(C)$(C)$(C)$(C)$(C)$(C)$(C)$(C)$(C)\n"
                   "A = $(B)$(B)$(B)\n"
                   "all:\n\t$(TOOL) log build.log $(A)\n",
-                  "", "Gravik: Fatal Error: line too long in rule '$(TOOL) log build.log $(A)'", 1}));
+                  "", "Gravik: Fatal Error: line too long in rule '$(TOOL) log build.log $(A)'", 1},
+        // A bare -f names the empty makefile, which cannot be opened.
+        ErrorCase{"all:\n\t$(TOOL) log build.log all\n", "-f", "Gravik: Fatal Error: can't open makefile ''", 1}));
 
 TEST_F(Engine, OverwrittenMacroWarnsOnlyWhenVerbose)
 {
@@ -483,6 +485,15 @@ TEST_F(Driver, OptionsIgnoreCaseAndMakefileWinsOverMinusD)
     EXPECT_EQ(r.code, 0) << r.error_out;
     EXPECT_EQ(log_of(dir), (std::vector<std::string>{"makefile given"}));
     EXPECT_TRUE(contains(r.error_out, "Gravik: *** OK ***"));
+}
+
+// A bare -d is the empty makefile line: nothing is defined, nothing is wrong.
+TEST_F(Driver, BareDefineIsTheEmptyLine)
+{
+    write_file(path_in(dir, "makefile"), "all:\n\t$(TOOL) log build.log made\n");
+    gravik_run r = make(dir, "-d -e");
+    EXPECT_EQ(r.code, 0) << r.err << r.error_out;
+    EXPECT_EQ(log_of(dir), (std::vector<std::string>{"made"}));
 }
 
 TEST_F(Driver, MakefileInAnotherFolderRunsItsCommandsThere)

@@ -541,4 +541,27 @@ TEST_F(YantelProgram, FontAndRecentFilesSurviveARestart)
     EXPECT_EQ(Setting("FONT", "Bold"), "700");
 }
 
+// A settings file that another program holds without sharing while Yantel
+// starts cannot be read: the user is told, and neither the default font nor
+// an empty recent list goes over it, also when it was let go before Yantel
+// ends.
+TEST_F(YantelProgram, ASettingsFileHeldAtStartIsToldAndNeverWrittenOver)
+{
+    const std::string ini = bin_ + "\\yantel.ini";
+    const std::string text = "[FONT]\r\nFont=Courier New\r\nHeight=-20\r\nBold=700\r\nItalic=1\r\n"
+                             "[Recent File List]\r\nFile1=" + project_ + "\\makefile\r\n";
+    ASSERT_TRUE(write_file(ini, text));
+    Script("box ok\n");
+    HANDLE held = CreateFileA(ini.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProgramSession session;
+    Start(session);
+    const bool told = session.WaitForLog("The settings could not be read from:", 10000);
+    CloseHandle(held);
+    EXPECT_TRUE(told) << read_file(log_);
+    ASSERT_TRUE(session.Close());
+    EXPECT_EQ(read_file(ini), text);
+}
+
 } // namespace

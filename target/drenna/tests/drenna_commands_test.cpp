@@ -12,13 +12,15 @@
 
 namespace {
 
-// The flash writer beside the program: the simulated board starts its
-// writer for a program that begins with "FLWR".
+// The flash writer beside the program: the one the build makes for the
+// simulated board, which a user puts beside drenna.exe the same way (the
+// board starts its writer for a program that begins with "FLWR").
 void write_flash_writer(const DrennaRun& run)
 {
-    std::vector<uint8_t> writer = {'F', 'L', 'W', 'R'};
-    writer.resize(64, 0x00);
-    write_image(run.Path("drenna.BIX"), writer, 0x9000);
+    const std::string writer = read_file(host_path(SIM_WRITER_IMAGE));
+    ASSERT_EQ(writer.size(), 68u);
+    ASSERT_EQ(writer.substr(0, 4), "FLWR");
+    ASSERT_TRUE(copy_file_to(host_path(SIM_WRITER_IMAGE), run.Path("drenna.BIX")));
 }
 
 // Gives the file a later write time than it had (2 s on).

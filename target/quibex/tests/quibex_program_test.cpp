@@ -733,9 +733,43 @@ TEST_F(SteppingOffAndYes, AOneByteInstruction)
     EXPECT_EQ(BoardRam(0x8000, static_cast<int>(image.size())), image);
 }
 
+// Stepped off "loop: inc a" (one byte), the PC stands in its breakpoint's
+// bytes, which are out of the board's RAM: a click on the line drops it and
+// says so, and it is not planted again. The status bar keeps no news of a
+// click past the next stop, and the wheel scrolls the listing.
+TEST_F(SteppingOffAndYes, ALiftedBreakpointIsDroppedByAClick)
+{
+    HWND status = run.Find("msctls_statusbar32");
+    view.Click(loopLine);
+    ASSERT_TRUE(WaitUntil([&] { return planted(loop); })) << run.Log();
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(status).find("Breakpoint set at") != std::string::npos; }));
+    ASSERT_NO_FATAL_FAILURE(Press(CM_EXECUTE, loop, 0x00));
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(status).find("Breakpoint set at") == std::string::npos; }))
+        << WindowTextOf(status);
+
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, call, 0x01));
+    EXPECT_EQ(BoardRam(loop, 3), Own(loop));
+    view.Click(loopLine);
+    char cleared[64];
+    std::snprintf(cleared, sizeof cleared, "Breakpoint cleared at Adr. $%04x", static_cast<unsigned>(loop));
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(status).find(cleared) != std::string::npos; }))
+        << WindowTextOf(status);
+    ASSERT_NO_FATAL_FAILURE(Press(CM_STEPCPU, store, 0x01));
+    EXPECT_EQ(BoardRam(loop, 3), Own(loop));
+
+    // The wheel: one notch towards the user moves the listing down.
+    SendMessageA(view.Handle(), WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    const std::string top = WindowTextOf(view.Handle());
+    SendMessageA(view.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(view.Handle()) != top; }));
+    SendMessageA(view.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(view.Handle()) == top; }));
+    RunToTheEnd();
+}
+
 class SteppingOffAndNo : public SteppingOff {
 protected:
-    SteppingOffAndNo() : SteppingOff("box no\nbox ok\n") {}
+    SteppingOffAndNo() : SteppingOff("box ok\nbox no\nbox ok\n") {}
 };
 
 // "djnz 30h,loop" is three bytes: its breakpoint is back as soon as it is
@@ -749,6 +783,13 @@ TEST_F(SteppingOffAndNo, AThreeByteInstruction)
     EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(status).find("No Breakpoint on ACALL") != std::string::npos; }))
         << WindowTextOf(status);
     EXPECT_EQ(BoardRam(call, 3), Own(call));
+    // A box says it too, and where a breakpoint can go instead.
+    char instead[300];
+    std::snprintf(instead, sizeof instead,
+                  "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!\nSet it on the first line "
+                  "of the called routine (Adr. $%04x), or on the next line (Adr. $%04x).",
+                  static_cast<unsigned>(store), static_cast<unsigned>(call + 2));
+    EXPECT_TRUE(WaitUntil([&] { return Answered(instead, IDOK); })) << run.Log();
 
     view.Click(djnzLine);
     ASSERT_TRUE(WaitUntil([&] { return planted(djnz); })) << run.Log();

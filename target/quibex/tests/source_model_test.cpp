@@ -163,9 +163,70 @@ TEST(SourceModelCalls, ABreakpointOnACallThatReturnsIntoItIsRefused)
                  "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!");
     EXPECT_STREQ(breakpoint_refusal(BREAK_NO_SPACE), "Not enough Space for Breakpoint!");
     EXPECT_EQ(breakpoint_refusal(BREAK_SET), nullptr);
+    // The box says where a breakpoint can go instead: the routine the call
+    // goes to, or the line after the call.
+    EXPECT_EQ(breakpoint_refusal_message(BREAK_ON_ACALL, listing.lines[1]),
+              "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!\n"
+              "Set it on the first line of the called routine (Adr. $8005), or on the next line (Adr. $8002).");
+    EXPECT_EQ(breakpoint_refusal_message(BREAK_NO_SPACE, listing.lines[1]), "");
     // One that is there all the same is cleared by a click.
     image_set_flags(0, IF_BREAK, 0);
     EXPECT_EQ(breakpoint_action(listing.lines[1], 3, -1), BREAK_CLEAR);
+    free_listing();
+    free_image();
+}
+
+// A breakpoint the program went on from is out of the board's RAM while the
+// PC stands in its bytes (a one-byte instruction stepped): the line shows no
+// planted breakpoint, and a click drops it rather than doing nothing.
+TEST_F(Model, ALiftedBreakpointShowsAsNotPlantedAndAClickDropsIt)
+{
+    image_set_flags(0x0a, IF_BREAK | IF_LIFTED, 0); // $800a, lifted
+    EXPECT_EQ(line_look(Line(6), 0x800b).marker, MARKER_ASSPC);
+    EXPECT_EQ(line_look(Line(6), -1).marker, MARKER_ASSPC);
+    EXPECT_EQ(line_look(Line(6), 0x800a).marker, MARKER_AKTPC);
+    EXPECT_EQ(breakpoint_action(Line(6), 3, 0x800b), BREAK_CLEAR); // one byte below the PC
+    EXPECT_EQ(breakpoint_action(Line(6), 3, 0x800c), BREAK_CLEAR); // two bytes below
+    EXPECT_EQ(breakpoint_action(Line(6), 3, -1), BREAK_CLEAR);
+    // Planted again, it shows as planted.
+    image_set_flags(0x0a, 0, IF_LIFTED);
+    EXPECT_EQ(line_look(Line(6), -1).marker, MARKER_ASSBRK);
+    EXPECT_EQ(line_look(Line(6), 0x800a).marker, MARKER_AKTBRKPC);
+}
+
+// A table in code memory is read by MOVC: no breakpoint may put its three
+// bytes on a data line (.dc, .ds, with or without a label, in any case),
+// neither on the line itself nor reaching over it from the lines before.
+TEST(SourceModelData, NoBreakpointOnDataInCodeMemory)
+{
+    ASSERT_NO_FATAL_FAILURE(load_pair("d", std::string("\x90\x80\x09\x93\x22\x01\x02\x03\x04\x05\x06"
+                                                       "\x00\x00\x00\x00\x22", 16),
+                                      "listing:d.lst\n"
+                                      "co:8000: 90 80 09       : start: mov dptr,#table\n" // 1
+                                      "co:8003: 93             :        movc a,@a+dptr\n"  // 2
+                                      "co:8004: 22             :        ret\n"             // 3
+                                      "co:8005: 01 02 03 04    :        .dc.b 1,2,3,4\n"   // 4
+                                      "co:8009: 05 06          : table: .DC.B 5,6\n"       // 5
+                                      "co:800b: 00 00          :        .ds.b 2\n"         // 6
+                                      "co:800d: 00             : next:  nop\n"             // 7
+                                      "co:800e: 00             :        nop\n"             // 8
+                                      "co:800f: 22             :        ret\n"));          // 9
+    const struct {
+        int line;
+        BreakAction action;
+    } cases[] = {
+        {1, BREAK_SET},  {2, BREAK_ON_DATA}, {3, BREAK_ON_DATA}, {4, BREAK_ON_DATA},
+        {5, BREAK_ON_DATA}, {6, BREAK_ON_DATA}, {7, BREAK_SET},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(breakpoint_action(listing.lines[c.line], 3, -1), c.action) << listing.lines[c.line]->text;
+    EXPECT_TRUE(is_data_line(listing.lines[5]));
+    EXPECT_FALSE(is_data_line(listing.lines[7]));
+    EXPECT_STREQ(breakpoint_refusal(BREAK_ON_DATA), "No Breakpoint on Data: MOVC would read the Breakpoint's 3 Bytes!");
+    EXPECT_NE(breakpoint_refusal_message(BREAK_ON_DATA, listing.lines[4]).find("instruction line"), std::string::npos);
+    // One that stands there all the same (an older listing) is cleared.
+    image_set_flags(5, IF_BREAK, 0);
+    EXPECT_EQ(breakpoint_action(listing.lines[4], 3, -1), BREAK_CLEAR);
     free_listing();
     free_image();
 }

@@ -78,4 +78,39 @@ TEST_F(SettingsFile, AFileInAFolderThatIsNotThereIsNotWritten)
     EXPECT_FALSE(file_exists(ser_settings.ini_path));
 }
 
+// A file another program holds without sharing while the tool starts reads
+// as all defaults through the profile functions: it is told apart from a
+// missing file, and those defaults never go over it, also when it was let
+// go before the tool ends. A missing file reads as the defaults and is
+// written.
+TEST_F(SettingsFile, AFileThatCouldNotBeReadIsNotWrittenOver)
+{
+    HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ser_settings_read_file(path_));
+    CloseHandle(held);
+    EXPECT_TRUE(ser_settings.unread);
+    EXPECT_EQ(ser_settings.font_face, "Fixedsys");
+    ser_settings.port_index = 3;
+    EXPECT_FALSE(ser_settings_write());
+    EXPECT_EQ(read_file(path_), kOldFile);
+    EXPECT_FALSE(file_exists(path_ + ".tmp"));
+
+    ser_settings = SerSettings{};
+    ser_settings.ini_path = path_;
+    EXPECT_TRUE(ser_settings_read_file(path_));
+    EXPECT_FALSE(ser_settings.unread);
+    EXPECT_EQ(ser_settings.font_face, "Courier");
+
+    const std::string missing = dir_ + "\\NONE.INI";
+    DeleteFileA(missing.c_str());
+    ser_settings = SerSettings{};
+    ser_settings.ini_path = missing;
+    EXPECT_TRUE(ser_settings_read_file(missing));
+    ser_settings.baud_rate = 19200;
+    EXPECT_TRUE(ser_settings_write());
+    EXPECT_NE(read_file(missing).find("Baudrate=19200"), std::string::npos);
+}
+
 } // namespace
