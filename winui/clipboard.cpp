@@ -46,6 +46,12 @@ void SetClipboardAllocator(ClipboardAllocFn fn)
     g_alloc = fn;
 }
 
+HGLOBAL FailingClipboardAlloc(UINT, SIZE_T)
+{
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+
 HGLOBAL CClipboard::MakeTextBlock(const std::string& text)
 {
     const UINT flags = GMEM_MOVEABLE | GMEM_DDESHARE;

@@ -47,5 +47,8 @@ private:
 // restores it), so that tests can make the allocation fail.
 typedef HGLOBAL (*ClipboardAllocFn)(UINT flags, SIZE_T size);
 void SetClipboardAllocator(ClipboardAllocFn fn);
+// The tests' allocator that fails as GlobalAlloc does when no block can be
+// had: null, with the thread's last error ERROR_NOT_ENOUGH_MEMORY.
+HGLOBAL FailingClipboardAlloc(UINT flags, SIZE_T size);
 
 } // namespace winui

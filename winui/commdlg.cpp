@@ -197,14 +197,58 @@ static std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Fills lpstrFile as the system does: one path, or with several files the
-// folder followed by each name (explorer style), a double NUL at the end.
-static bool fill_file_answer(OPENFILENAMEA& ofn, const std::vector<std::string>& paths)
+// The extension the system adds to a typed name that has none, when the
+// dialog has a default extension: the one of the filter shown (its first
+// pattern, when that is "*.ext"), otherwise the default one. A save dialog
+// adds it; an open dialog takes the name as typed.
+static std::string added_extension(const OPENFILENAMEA& ofn)
 {
+    if (!ofn.lpstrDefExt)
+        return "";
+    if (ofn.lpstrFilter) {
+        const DWORD wanted = ofn.nFilterIndex ? ofn.nFilterIndex : 1;
+        const char* p = ofn.lpstrFilter;
+        for (DWORD i = 1; *p; ++i) {
+            const char* pattern = p + std::strlen(p) + 1;
+            if (i == wanted) {
+                std::string first = pattern;
+                first = first.substr(0, first.find(';'));
+                while (!first.empty() && first.front() == ' ')
+                    first.erase(0, 1);
+                while (!first.empty() && first.back() == ' ')
+                    first.pop_back();
+                if (first.size() > 2 && first.compare(0, 2, "*.") == 0 &&
+                    first.find_first_of("*?", 2) == std::string::npos)
+                    return first.substr(2);
+                break;
+            }
+            p = pattern + std::strlen(pattern) + 1;
+        }
+    }
+    return ofn.lpstrDefExt;
+}
+
+// Fills lpstrFile as the system does: one path and its NUL written over the
+// start of the buffer (what stood behind it stays); in a dialog that allows
+// a multiple selection, one NUL more; when several files were chosen there,
+// the folder followed by each name, each with its NUL, and one NUL more at
+// the end. A buffer too small for it keeps the length it would need in its
+// first two bytes.
+static bool fill_file_answer(OPENFILENAMEA& ofn, bool open, const std::vector<std::string>& answer)
+{
+    const bool multi = (ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
+    const bool list = answer.size() > 1 && multi;
+    std::vector<std::string> paths = answer;
+    const std::string extension = added_extension(ofn);
+    for (std::string& p : paths)
+        if (!open && !extension.empty() && base_name(p).find('.') == std::string::npos)
+            p += "." + extension;
     std::string block;
-    if (paths.size() == 1 || !(ofn.Flags & OFN_ALLOWMULTISELECT)) {
+    if (!list) {
         block = paths[0];
         block.push_back('\0');
+        if (multi)
+            block.push_back('\0');
     } else {
         std::string dir = paths[0].substr(0, paths[0].size() - base_name(paths[0]).size());
         if (dir.size() > 3 && (dir.back() == '\\' || dir.back() == '/'))
@@ -215,18 +259,24 @@ static bool fill_file_answer(OPENFILENAMEA& ofn, const std::vector<std::string>&
             block += base_name(p);
             block.push_back('\0');
         }
+        block.push_back('\0');
     }
-    block.push_back('\0');
-    if (block.size() > ofn.nMaxFile)
-        return false; // FNERR_BUFFERTOOSMALL in the system dialog
+    if (block.size() > ofn.nMaxFile) {
+        // FNERR_BUFFERTOOSMALL in the system dialog.
+        if (ofn.nMaxFile >= 2) {
+            const WORD needed = static_cast<WORD>(paths[0].size() + 1);
+            std::memcpy(ofn.lpstrFile, &needed, sizeof needed);
+        }
+        return false;
+    }
     std::memcpy(ofn.lpstrFile, block.data(), block.size());
     const std::string first = ofn.lpstrFile;
-    size_t nameAt = paths.size() == 1 ? first.size() - base_name(first).size() : first.size() + 1;
+    size_t nameAt = list ? first.size() + 1 : first.size() - base_name(first).size();
     ofn.nFileOffset = static_cast<WORD>(nameAt);
-    std::string name = paths.size() == 1 ? base_name(first) : "";
-    size_t dot = name.rfind('.');
-    ofn.nFileExtension =
-        static_cast<WORD>(dot == std::string::npos ? first.size() : nameAt + dot + 1);
+    // Where the extension starts; 0 for a name without one and for a list.
+    const std::string name = list ? "" : base_name(first);
+    const size_t dot = name.rfind('.');
+    ofn.nFileExtension = static_cast<WORD>(dot == std::string::npos ? 0 : nameAt + dot + 1);
     return true;
 }
 
@@ -240,7 +290,13 @@ INT_PTR CFileDialog::DoModal()
     if (ask_hook(call, answer) && !answer.system) {
         if (!answer.ok || answer.paths.empty())
             return IDCANCEL;
-        if (!fill_file_answer(m_ofn, answer.paths)) {
+        // The system's dialog does not let a name of no file through when
+        // the file must exist: it says so and stays until it is cancelled.
+        if (open_ && (m_ofn.Flags & OFN_FILEMUSTEXIST))
+            for (const std::string& p : answer.paths)
+                if (GetFileAttributesA(p.c_str()) == INVALID_FILE_ATTRIBUTES)
+                    return IDCANCEL;
+        if (!fill_file_answer(m_ofn, open_, answer.paths)) {
             tooSmall_ = true;
             return IDCANCEL;
         }
@@ -257,17 +313,21 @@ std::vector<std::string> CFileDialog::GetPathNames() const
     std::vector<std::string> paths;
     const char* p = m_ofn.lpstrFile;
     std::string first = p;
-    p += first.size() + 1;
-    if (!*p) {
+    // The system writes one path and its NUL over the start of the buffer,
+    // so what follows that NUL may be the rest of a longer name that stood
+    // there before. Only a multiple selection of several files is a list:
+    // the folder, then the names from nFileOffset on (behind the folder's
+    // NUL); a single file chosen in it is one full path, its name inside it.
+    const bool list = (m_ofn.Flags & OFN_ALLOWMULTISELECT) && m_ofn.nFileOffset > first.size();
+    if (!list) {
         if (!first.empty())
             paths.push_back(first);
         return paths;
     }
-    // A folder followed by names.
     std::string dir = first;
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/')
         dir += '\\';
-    while (*p) {
+    for (p += first.size() + 1; *p;) {
         std::string name = p;
         paths.push_back(dir + name);
         p += name.size() + 1;
@@ -362,6 +422,15 @@ INT_PTR CColorDialog::DoModal()
 
 // ---- folder picker
 
+std::string ShellFolderPath(const std::string& folder)
+{
+    std::string path = folder;
+    // A drive's root keeps its separator ("C:\\"), as the shell gives it.
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    return path;
+}
+
 CFolderDialog::CFolderDialog(const char* title, HWND owner, UINT flags)
     : title_(title ? title : ""), owner_(owner), flags_(flags)
 {
@@ -381,7 +450,7 @@ INT_PTR CFolderDialog::DoModal()
     if (ask_hook(CommonDialogCall{CommonDialogKind::Folder, owner_, title_, initial_}, answer)) {
         if (!answer.ok || answer.paths.empty())
             return IDCANCEL;
-        path_ = answer.paths.front();
+        path_ = ShellFolderPath(answer.paths.front());
         return IDOK;
     }
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -497,6 +566,14 @@ INT_PTR CPrintDialog::DoModal()
             m_pd.Flags = (m_pd.Flags & ~(PD_ALLPAGES | PD_SELECTION)) | PD_PAGENUMS;
             m_pd.nFromPage = static_cast<WORD>(answer.fromPage);
             m_pd.nToPage = static_cast<WORD>(answer.toPage);
+        } else if (!setupOnly_) {
+            // The dialog hands back its page fields, which it keeps within
+            // the document's pages, whatever range was chosen.
+            auto within = [&](WORD page) {
+                return page < m_pd.nMinPage ? m_pd.nMinPage : page > m_pd.nMaxPage ? m_pd.nMaxPage : page;
+            };
+            m_pd.nFromPage = within(m_pd.nFromPage);
+            m_pd.nToPage = within(m_pd.nToPage);
         }
         if (m_pd.Flags & PD_RETURNDC)
             m_pd.hDC = CreatePrinterDC();

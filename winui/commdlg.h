@@ -142,6 +142,10 @@ public:
     COLORREF GetColor() const { return m_cc.rgbResult; }
 };
 
+// A chosen folder as the shell gives it (SHGetPathFromIDListA): without a
+// separator at the end, except a drive's root.
+std::string ShellFolderPath(const std::string& folder);
+
 class CFolderDialog {
 public:
     explicit CFolderDialog(const char* title = nullptr, HWND owner = nullptr,

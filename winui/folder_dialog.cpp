@@ -32,7 +32,7 @@ INT_PTR CFolderDialog::DoModal()
             answer)) {
         if (!answer.ok || answer.paths.empty())
             return IDCANCEL;
-        m_strFolder = answer.paths.front();
+        m_strFolder = winui::ShellFolderPath(answer.paths.front());
         return m_strFolder.empty() ? 7 : IDOK;
     }
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -23,6 +23,33 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
     return MessageBoxA(owner, text, caption, type);
 }
 
+std::vector<int> MessageBoxButtons(UINT type)
+{
+    std::vector<int> buttons;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {IDOK, IDCANCEL}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
+    case MB_YESNOCANCEL: buttons = {IDYES, IDNO, IDCANCEL}; break;
+    case MB_YESNO: buttons = {IDYES, IDNO}; break;
+    case MB_RETRYCANCEL: buttons = {IDRETRY, IDCANCEL}; break;
+    case MB_CANCELTRYCONTINUE: buttons = {IDCANCEL, IDTRYAGAIN, IDCONTINUE}; break;
+    default: buttons = {IDOK}; break;
+    }
+    if (type & MB_HELP)
+        buttons.push_back(IDHELP);
+    return buttons;
+}
+
+int DefaultMessageBoxAnswer(UINT type)
+{
+    const std::vector<int> buttons = MessageBoxButtons(type);
+    // A default button the box does not have leaves it without one: Enter
+    // then gives the dialog's default command, IDOK, as the system's box
+    // does.
+    const size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : IDOK;
+}
+
 // The reporter's boxes (report_error) go through the same hook.
 static int forward_report_box(void* owner, const char* text, const char* caption, unsigned type)
 {
@@ -44,7 +71,7 @@ ScriptedMessageBoxes::ScriptedMessageBoxes()
     SetMessageBoxHook([this](const MessageBoxCall& call) {
         calls_.push_back(call);
         if (answers_.empty())
-            return IDOK;
+            return DefaultMessageBoxAnswer(call.type);
         int answer = answers_.front();
         answers_.pop_front();
         return answer;

@@ -21,6 +21,12 @@ struct MessageBoxCall {
 // Returns the box's result (IDOK, IDYES, ...).
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
 
+// The buttons of a box of this type, left to right (MB_OK ... MB_CANCELTRYCONTINUE;
+// MB_HELP adds IDHELP last), and the answer Enter gives: the button
+// MB_DEFBUTTONn names; IDOK when the box has no such button.
+std::vector<int> MessageBoxButtons(UINT type);
+int DefaultMessageBoxAnswer(UINT type);
+
 // When a hook is set, ShowMessageBox calls it instead of showing a box and
 // returns its answer. The hook is process-wide (boxes on any thread) and
 // also answers the boxes of common/report_error.
@@ -28,7 +34,8 @@ using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
 // A test's scripted answers: while alive it answers the next boxes from a
-// queue (IDOK when the queue is empty) and records every call.
+// queue (when the queue is empty, the button Enter presses in the box) and
+// records every call.
 class ScriptedMessageBoxes {
 public:
     ScriptedMessageBoxes();

@@ -82,19 +82,6 @@ int answer_id(const std::string& word)
     return std::atoi(word.c_str());
 }
 
-// The button Enter presses in a box of this type.
-int default_box_answer(UINT type)
-{
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return IDOK;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_YESNOCANCEL:
-    case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;
-    }
-}
-
 struct Script {
     std::mutex lock;
     std::deque<int> boxes;
@@ -195,7 +182,7 @@ std::string describe(const CommonDialogAnswer& a, CommonDialogKind kind)
 void install_hooks()
 {
     SetMessageBoxHook([](const MessageBoxCall& call) {
-        int answer = default_box_answer(call.type);
+        int answer = DefaultMessageBoxAnswer(call.type);
         {
             std::lock_guard<std::mutex> guard(script().lock);
             if (!script().boxes.empty()) {

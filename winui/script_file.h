@@ -20,7 +20,8 @@
 //   font <face> <height> [bold] [italic] | font cancel
 //   print [<from> <to>] | print cancel      printsetup ok | printsetup cancel
 //
-// A box with no answer left takes its default (first) button; a dialog with
+// A box with no answer left takes the answer Enter gives in it (the button
+// MB_DEFBUTTONn names, the first by default); a dialog with
 // no answer left is cancelled. Log lines:
 //   box "<caption>" "<text>" <answer>
 //   dialog <template id> "<caption>" <button>

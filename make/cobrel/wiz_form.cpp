@@ -507,20 +507,37 @@ void TWizForm::AddSrcClick()
 {
     if (model_.makefile_path.empty() || model_.sources.size() >= max_sources)
         return;
+    // Several sources may be chosen at once; each is added as if chosen alone.
     winui::CFileDialog dialog(
-        true, "c", nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING,
+        true, "c", nullptr,
+        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_ALLOWMULTISELECT,
         "All Source Files | *.c; *s51; *.htm; *.html; *.gif; *.jpg; *.jpeg; *.h; *.def; *.inc|"
         "C-Files|*.c|H-Files|*.h|S51-Files|*.s51|HTML-Files|*.htm; *.html|GIF-Files|*.gif|"
         "JPEG-Files|*.jpg; *.jpeg||",
         m_hWnd);
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        // Names that did not fit would otherwise be lost without a word.
+        if (dialog.BufferTooSmall())
+            messages_.warning_box("Too many files were chosen at once; no file was added.");
         return;
+    }
     // The existence check and the stored name are relative to the
     // makefile's folder.
     std::string dir = directory_of(model_.makefile_path);
     if (!dir.empty())
         SetCurrentDirectoryA(dir.c_str());
-    if (add_source(model_, dialog.GetPathName(), messages_))
+    bool added = false;
+    const std::vector<std::string> chosen = dialog.GetPathNames();
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        if (model_.sources.size() >= max_sources) {
+            messages_.warning_box("%u of the files chosen were not added: a project holds at most %u source files",
+                                  static_cast<unsigned>(chosen.size() - i),
+                                  static_cast<unsigned>(max_sources));
+            break;
+        }
+        added = add_source(model_, chosen[i], messages_) || added;
+    }
+    if (added)
         ModelToForm();
 }
 

@@ -3,6 +3,7 @@
 // files on its command line, driven by its menu commands and by messages
 // to its edit windows, answered through a script file.
 #include "program_session.h"
+#include "system_file_dialog.h"
 #include "test_printer.h"
 #include "testing/kit/test_kit.h"
 
@@ -1048,4 +1049,35 @@ TEST_F(ZavitProgram, ClassicFileSelectorChoosesTheFileDialog)
     EXPECT_EQ(dialog_of(again, CM_FILEOPEN, work_ + "\\x.txt"), "classic");
     EXPECT_TRUE(WaitUntil([&] { return ChildOf(again, "x.txt") != nullptr; }, 10000));
     ASSERT_TRUE(again.Close());
+}
+
+// Save As through the system's own dialog, from a long name to a shorter
+// one and on to a longer one: each time the text lands whole under exactly
+// the name typed, and no other file changes.
+TEST_F(ZavitProgram, SaveAsThroughTheSystemDialogWritesUnderTheNameChosen)
+{
+    const std::string original = "long named\r\nfile text\r\n";
+    ASSERT_TRUE(write_file(work_ + "\\longname_document.txt", original));
+    ASSERT_TRUE(write_file(work_ + "\\other.txt", "other\r\n"));
+    std::map<std::string, std::string> expected = FolderContents(work_);
+    Script("save system\nsave system\n");
+    ProgramSession session;
+    Start(session, ScriptQuoted(work_ + "\\longname_document.txt"));
+    HWND child = ChildOf(session, "longname_document.txt");
+    ASSERT_NE(child, nullptr);
+    std::string text = original;
+    for (const char* name : {"q.txt", "a_much_longer_name_than_before.txt"}) {
+        SCOPED_TRACE(name);
+        Caret(Edit(child), 0);
+        Type(Edit(child), "+");
+        text = "+" + text;
+        session.PostCommand(CM_FILESAVEAS);
+        std::string why;
+        ASSERT_TRUE(ChooseInFileDialog(session.ProcessId(), "Save As", work_ + "\\" + name, &why)) << why;
+        expected[name] = text;
+        EXPECT_TRUE(WaitUntil([&] { return FolderContents(work_) == expected; }, 10000));
+        EXPECT_EQ(FolderContents(work_), expected);
+        EXPECT_EQ(WindowTextOf(child), name);
+    }
+    ASSERT_TRUE(session.Close());
 }

@@ -1,5 +1,6 @@
 #include "testing/winprog/system_file_dialog.h"
 
+#include "testing/kit/test_kit.h"
 #include "testing/winprog/wait.h"
 #include "testing/winprog/window_search.h"
 
@@ -64,4 +65,74 @@ HWND WaitForDialogQuestion(HWND dialog, std::string* text, DWORD timeoutMs)
 void PressButton(HWND window, int id)
 {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+bool ChooseInFileDialog(DWORD processId, const char* caption, const std::string& name,
+                        std::string* why, int answer)
+{
+    auto fail = [&](const std::string& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    HWND dialog = WaitForFileDialog(processId, caption);
+    if (!dialog)
+        return fail("no file dialog came");
+    if (!EnterFileName(dialog, name)) {
+        PressButton(dialog, IDCANCEL);
+        return fail("the dialog has no file name field");
+    }
+    if (WaitUntil([&] { return !IsWindow(dialog); }, 10000))
+        return true;
+    std::string question;
+    if (HWND box = WaitForDialogQuestion(dialog, &question, 2000)) {
+        PressButton(box, answer ? answer : IDCANCEL);
+        WaitUntil([&] { return !IsWindow(box); }, 5000);
+        if (answer && WaitUntil([&] { return !IsWindow(dialog); }, 10000))
+            return true;
+    }
+    PressButton(dialog, IDCANCEL);
+    return fail("the dialog stayed" + (question.empty() ? std::string() : ", asking: " + question));
+}
+
+bool ChooseSeveralInFileDialog(HWND dialog, const std::string& folder,
+                               const std::vector<std::string>& names, std::string* why)
+{
+    auto fail = [&](const std::string& reason) {
+        std::string question;
+        if (HWND box = WaitForDialogQuestion(dialog, &question, 1000)) {
+            PressButton(box, IDOK);
+            WaitUntil([&] { return !IsWindow(box); }, 5000);
+        }
+        if (IsWindow(dialog))
+            PressButton(dialog, IDCANCEL);
+        if (why)
+            *why = reason + (question.empty() ? std::string() : ", asking: " + question);
+        return false;
+    };
+    if (!EnterFileName(dialog, folder))
+        return fail("the dialog has no file name field");
+    // The folder is shown when the "Look in" box names it.
+    HWND field = file_name_field(dialog);
+    const std::string shown = folder.substr(folder.find_last_of("\\/") + 1);
+    WaitUntil([&] { return !IsWindow(dialog) || WindowTextOf(GetDlgItem(dialog, cmb2)) == shown; }, 10000);
+    if (!IsWindow(dialog))
+        return fail("the dialog closed on the folder");
+    std::string typed;
+    for (const std::string& name : names)
+        typed += (typed.empty() ? "\"" : " \"") + name + "\"";
+    if (!EnterFileName(dialog, typed))
+        return fail("the dialog has no file name field");
+    if (!WaitUntil([&] { return !IsWindow(dialog); }, 10000))
+        return fail("the dialog stayed with " + typed + " typed, the field reading " +
+                    WindowTextOf(field));
+    return true;
+}
+
+std::map<std::string, std::string> FolderContents(const std::string& dir)
+{
+    std::map<std::string, std::string> out;
+    for (const std::string& path : files_below(dir, {""}))
+        out[path.substr(dir.size() + 1)] = read_file(path);
+    return out;
 }

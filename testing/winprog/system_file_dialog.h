@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 // The dialog of the process with the caption, waited for; null when none
 // came.
@@ -20,5 +22,22 @@ bool EnterFileName(HWND dialog, const std::string& name);
 // A message box that the dialog shows over itself, waited for; its text in
 // *text. Null when none came.
 HWND WaitForDialogQuestion(HWND dialog, std::string* text, DWORD timeoutMs = 20000);
+// The whole of a choice in the system's file dialog of the process: the
+// dialog (any caption when caption is null) waited for, the name typed,
+// OK pressed, and the dialog gone. A question the dialog asks then is
+// answered with the button answer (0: a question is a failure). False,
+// with the reason in *why, when one of these did not happen (the dialog is
+// cancelled then, so that the program goes on).
+bool ChooseInFileDialog(DWORD processId, const char* caption, const std::string& name,
+                        std::string* why = nullptr, int answer = 0);
+// In a dialog that has come: the folder typed and OK pressed, which shows
+// that folder in the dialog (it stays); then the names, as a user types
+// several, each in double quotes, and OK. False, with the reason in *why,
+// when the dialog did not close (it is cancelled then).
+bool ChooseSeveralInFileDialog(HWND dialog, const std::string& folder,
+                               const std::vector<std::string>& names, std::string* why = nullptr);
+// Every file below the folder (its path from the folder on) with its
+// bytes: what a save left, to compare with what was expected.
+std::map<std::string, std::string> FolderContents(const std::string& dir);
 // Presses a button of a dialog or box (posted, as a click gives it).
 void PressButton(HWND window, int id);

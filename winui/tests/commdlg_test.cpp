@@ -15,7 +15,7 @@ TEST(FileDialog, OpenAnsweredWithOnePathFillsTheStructureAsTheSystemDoes)
 {
     winui::ScriptedCommonDialogs script;
     script.Answer(CommonDialogAnswer::Path("C:\\work\\src\\main.c51"));
-    winui::CFileDialog dlg(true, "c", "start.c", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+    winui::CFileDialog dlg(true, "c", "start.c", OFN_HIDEREADONLY,
                            "C files (*.c)|*.c|All Files (*.*)|*.*||");
     dlg.SetTitle("Open");
     // The filter pairs are separated by NULs and end with two.
@@ -65,13 +65,49 @@ TEST(FileDialog, MultiSelectionGivesEveryPath)
 {
     winui::ScriptedCommonDialogs script;
     script.Answer(CommonDialogAnswer::Paths({"C:\\p\\a.c", "C:\\p\\b.h", "C:\\p\\c"}));
-    winui::CFileDialog dlg(true, nullptr, nullptr,
-                           OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST);
+    winui::CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT);
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetPathNames(),
               (std::vector<std::string>{"C:\\p\\a.c", "C:\\p\\b.h", "C:\\p\\c"}));
     EXPECT_EQ(dlg.m_ofn.nFileOffset, 5); // the first name after "C:\p" and its NUL
     EXPECT_EQ(dlg.GetPathName(), "C:\\p\\a.c");
+}
+
+// The dialog writes the chosen path and one NUL over the start of its
+// buffer; the rest of a longer initial name stays behind it and is never
+// read, with or without a multiple selection.
+TEST(FileDialog, AChosenPathShorterThanTheInitialNameIsReadWhole)
+{
+    const struct Case {
+        DWORD flags;
+        const char* initial;
+        std::vector<std::string> answer;
+    } cases[] = {
+        {OFN_HIDEREADONLY, "C:\\work\\longname_document.c", {"C:\\work\\q.c"}},
+        {OFN_HIDEREADONLY, "C:\\work\\ws\\longname.wsp", {"C:\\q.wsp"}},
+        {OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "C:\\work\\longname_document.c", {"C:\\work\\q.c"}},
+        {OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "C:\\work\\longname_document.c",
+         {"C:\\w\\a.c", "C:\\w\\b.c"}},
+        {OFN_HIDEREADONLY, "C:\\a.c", {"C:\\work\\a_much_longer_name.c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial);
+        winui::ScriptedCommonDialogs script;
+        script.Answer(CommonDialogAnswer::Paths(c.answer));
+        winui::CFileDialog dlg(false, nullptr, c.initial, c.flags);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.GetPathNames(), c.answer);
+        EXPECT_EQ(dlg.GetPathName(), c.answer.front());
+        // What the system leaves: one NUL behind a single path (two in a
+        // dialog that allows several), the old name's tail after it.
+        if (c.answer.size() == 1 && !(c.flags & OFN_ALLOWMULTISELECT)) {
+            const size_t end = c.answer.front().size();
+            const std::string initial = c.initial;
+            EXPECT_EQ(dlg.m_ofn.lpstrFile[end], '\0');
+            if (initial.size() > end + 1)
+                EXPECT_EQ(dlg.m_ofn.lpstrFile[end + 1], initial[end + 1]);
+        }
+    }
 }
 
 TEST(FileDialog, CancelAndAnUnansweredDialogLeaveTheNameAsItWas)

@@ -19,6 +19,17 @@ TEST(MsgBoxHook, ScriptedAnswersAreGivenInOrderAndCallsRecorded)
     EXPECT_EQ(boxes.Calls()[2].text, "Done");
 }
 
+// A box nobody answered takes the button Enter presses in it, never one the
+// box does not have.
+TEST(MsgBoxHook, AnUnansweredBoxTakesItsDefaultButton)
+{
+    winui::ScriptedMessageBoxes boxes;
+    EXPECT_EQ(winui::ShowMessageBox(nullptr, "q", "c", MB_YESNO), IDYES);
+    EXPECT_EQ(winui::ShowMessageBox(nullptr, "q", "c", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    EXPECT_EQ(winui::ShowMessageBox(nullptr, "q", "c", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    EXPECT_EQ(winui::ShowMessageBox(nullptr, "q", "c", MB_RETRYCANCEL), IDRETRY);
+}
+
 TEST(MsgBoxHook, HookIsRemovedWithTheScript)
 {
     int seen = 0;

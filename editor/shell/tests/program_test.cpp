@@ -567,6 +567,49 @@ TEST_F(OvantaProgram, SaveAsOverAnExistingFileAsksFirst)
     ASSERT_TRUE(s.Close());
 }
 
+// Save As through the system's own dialog, which starts on the document's
+// name: from a long name to a shorter one and on to a longer one, each time
+// the text lands whole under exactly the name typed; Export as HTML from
+// the long name to a shorter one writes the page there. No other file
+// changes.
+TEST_F(OvantaProgram, SaveAsAndExportThroughTheSystemDialogWriteUnderTheNameChosen)
+{
+    const std::string original = "int longname;\r\n";
+    ASSERT_TRUE(write_file(Work("longname_document.c"), original));
+    ASSERT_TRUE(write_file(Work("other.c"), "int other;\r\n"));
+    Script("save system\nsave system\nsave system\n");
+    ProgramSession s;
+    Start(s, "longname_document.c");
+    ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1));
+    HWND child = ActiveChild(s.MainWindow());
+    // What stands in the folder once the document is open (with the copy
+    // of the file as it was opened, when the settings keep one).
+    std::map<std::string, std::string> expected = FolderContents(work_);
+
+    // Export first, while the document has its long name.
+    s.PostCommand(ID_EXPORT_HTML);
+    std::string why;
+    ASSERT_TRUE(ChooseInFileDialog(s.ProcessId(), "Export as HTML-file", Work("h.htm"), &why)) << why;
+    EXPECT_TRUE(WaitUntil([&] { return read_file(Work("h.htm")).find("longname") != std::string::npos; }))
+        << Log();
+    expected["h.htm"] = read_file(Work("h.htm"));
+
+    std::string text = original;
+    for (const char* name : {"q.c", "a_much_longer_name_than_before.c"}) {
+        SCOPED_TRACE(name);
+        Type(EditorOf(child), "/");
+        text = "/" + text;
+        s.PostCommand(ID_FILE_SAVE_AS_CMD);
+        ASSERT_TRUE(ChooseInFileDialog(s.ProcessId(), "Save As", Work(name), &why)) << why;
+        expected[name] = text;
+        EXPECT_TRUE(WaitUntil([&] { return FolderContents(work_) == expected; }, 10000)) << Log();
+        EXPECT_EQ(FolderContents(work_), expected);
+        EXPECT_EQ(WindowTextOf(child), name);
+    }
+    EXPECT_EQ(Log().find("could not be saved"), std::string::npos) << Log();
+    ASSERT_TRUE(s.Close());
+}
+
 TEST_F(OvantaProgram, NewDocumentIsTypedAndSavedUnderAName)
 {
     Script("save \"" + Work("fresh.c") + "\"\n");

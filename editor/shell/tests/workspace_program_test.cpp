@@ -7,6 +7,7 @@
 // files in order, and Cancel at "Close all open Documents?" leaves it open
 // with nothing of it written into "ovanta.ini".
 #include "testing/winprog/ovanta_fixture.h"
+#include "testing/winprog/system_file_dialog.h"
 #include "program_session.h"
 #include "testing/kit/test_kit.h"
 
@@ -766,6 +767,42 @@ TEST_F(OvantaWorkspaceProgram, AWorkspaceSavedIntoAnotherFolderReopensWhole)
     EXPECT_NE(Child(s.MainWindow(), "a.c"), nullptr);
     ASSERT_TRUE(s.Close());
     EXPECT_EQ(Get(moved, "ClosedFiles", "File1"), oldDir + "\\c.c");
+}
+
+// Open Workspace and Save Workspace through the system's own dialog, which
+// starts on the open workspace's name: a shorter name opens exactly that
+// workspace, and the workspace saved from it under a longer name lands
+// there whole; the workspaces left behind keep their own files.
+TEST_F(OvantaWorkspaceProgram, TheSystemDialogOpensAndSavesTheWorkspaceOfTheNameChosen)
+{
+    ASSERT_TRUE(write_file(Work("a.c"), "int a;\r\n"));
+    ASSERT_TRUE(write_file(Work("b.c"), "int b;\r\n"));
+    const std::string longName = Work("longname_workspace.wsp");
+    ASSERT_TRUE(write_file(longName, "[OpenFiles]\r\nFile1=.\\a.c,0,0,0,0\r\n"));
+    ASSERT_TRUE(write_file(Work("p.wsp"), "[ClosedFiles]\r\nFile1=.\\z.c\r\n[OpenFiles]\r\nFile1=.\\b.c,0,0,0,0\r\n"));
+    ProgramSession s;
+    Start(s, "-w" + longName, "open system\nbox no\nsave system\nbox no\n");
+    ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);
+
+    s.PostCommand(ID_WORKSPACE_OPEN);
+    std::string why;
+    ASSERT_TRUE(ChooseInFileDialog(s.ProcessId(), nullptr, Work("p.wsp"), &why)) << why;
+    ASSERT_NE(Child(s.MainWindow(), "b.c"), nullptr) << Log();
+    EXPECT_EQ(Get(longName, "OpenFiles", "File1").substr(0, 6), ".\\a.c,");
+
+    const std::string longer = Work("a_much_longer_workspace_name.wsp");
+    s.PostCommand(ID_WORKSPACE_SAVE);
+    ASSERT_TRUE(ChooseInFileDialog(s.ProcessId(), nullptr, longer, &why)) << why;
+    EXPECT_TRUE(WaitUntil([&] { return Get(longer, "OpenFiles", "File1") != "<missing>"; }, 10000)) << Log();
+    EXPECT_EQ(Get(longer, "OpenFiles", "File1").substr(0, 6), ".\\b.c,");
+    EXPECT_EQ(Get(longer, "ClosedFiles", "File1"), ".\\z.c");
+    EXPECT_EQ(Get(Work("p.wsp"), "OpenFiles", "File1").substr(0, 6), ".\\b.c,");
+    EXPECT_EQ(Get(Work("p.wsp"), "ClosedFiles", "File1"), ".\\z.c");
+    EXPECT_EQ(Log().find("wsp\\"), std::string::npos) << Log();
+    ASSERT_TRUE(s.Close());
+    EXPECT_EQ(Get(longName, "OpenFiles", "File1").substr(0, 6), ".\\a.c,");
+    EXPECT_EQ(read_file(Work("a.c")), "int a;\r\n");
+    EXPECT_EQ(read_file(Work("b.c")), "int b;\r\n");
 }
 
 // A project document saved under another name stays in the project under

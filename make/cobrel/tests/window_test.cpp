@@ -18,6 +18,7 @@
 
 #include "make/cobrel/resource.h"
 #include "testing/winprog/program_session.h"
+#include "testing/winprog/system_file_dialog.h"
 #include "testing/winprog/system_input.h"
 
 namespace {
@@ -62,6 +63,12 @@ public:
     HWND item(int id) const { return GetDlgItem(form_, id); }
     std::string log() const { return read_file(log_); }
 
+    // A click whose handler shows a modal dialog: posted, so that the
+    // test can drive the dialog.
+    void post_click(int id) const
+    {
+        PostMessageA(form_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item(id)));
+    }
     void click(int id) const
     {
         SendMessageA(form_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -236,6 +243,80 @@ TEST(CobrelWindow, NewMakefileForASourceProjectIsSavedWithAWorkspaceAndBuilds)
     const std::string image = read_file(project + "\\main.bin");
     EXPECT_FALSE(image.empty());
     EXPECT_EQ(image, read_file(example + "\\main.bin"));
+}
+
+// The system's own file dialogs: the new makefile is named in the Save
+// dialog, and three sources chosen at once in the Open dialog are all
+// added (a fourth, chosen alone, too); the makefile lands under the name
+// typed and no other file of the project changes.
+TEST(CobrelWindow, SystemFileDialogsNameTheMakefileAndAddEverySourceChosenAtOnce)
+{
+    const std::string dir = program_dir("system_dialogs");
+    const std::string project = dir + "\\project";
+    std::filesystem::create_directories(project);
+    copy_example(project, ".s51");
+    write_file(project + "\\extra.h", "; a header\n");
+    write_file(project + "\\other.mak", "# another project\n");
+    std::map<std::string, std::string> expected = FolderContents(project);
+    wizard w(dir, {"save system", "open system", "open system"});
+    ASSERT_NE(w.form(), nullptr);
+
+    w.post_click(IDC_MAKNEWBUTTON);
+    std::string why;
+    ASSERT_TRUE(ChooseInFileDialog(w.pid(), "New MAKE-File", project + "\\demo.mak", &why, IDYES)) << why;
+    ASSERT_TRUE(WaitUntil([&] { return w.text(IDC_PROJECTNAMEBOX) == project + "\\demo.mak"; }, 10000))
+        << w.text(IDC_PROJECTNAMEBOX);
+
+    w.post_click(IDC_ADDSRC);
+    HWND dialog = WaitForFileDialog(w.pid(), "Open");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseSeveralInFileDialog(dialog, project, {"start.s51", "main.s51", "delay.s51"}, &why))
+        << why;
+    EXPECT_TRUE(WaitUntil([&] { return w.list_items(IDC_SOURCELIST).size() == 3; }, 10000));
+    EXPECT_EQ(w.list_items(IDC_SOURCELIST),
+              (std::vector<std::string>{"start.s51", "main.s51", "delay.s51"}));
+    w.post_click(IDC_ADDSRC);
+    ASSERT_TRUE(ChooseInFileDialog(w.pid(), "Open", project + "\\extra.h", &why)) << why;
+    EXPECT_TRUE(WaitUntil([&] { return w.list_items(IDC_SOURCELIST).size() == 4; }, 10000));
+    EXPECT_EQ(w.list_items(IDC_SOURCELIST),
+              (std::vector<std::string>{"start.s51", "main.s51", "delay.s51", "extra.h"}));
+
+    w.select(IDC_TARGETBOX, "main");
+    w.click(IDC_SAVEBUTTON);
+    EXPECT_FALSE(w.enabled(IDC_SAVEBUTTON));
+    EXPECT_EQ(w.close(), 0);
+    std::map<std::string, std::string> now = FolderContents(project);
+    ASSERT_EQ(now.count("demo.mak"), 1u);
+    const std::string text = now["demo.mak"];
+    EXPECT_NE(text.find("main.bin: start.obj main.obj delay.obj"), std::string::npos) << text;
+    EXPECT_NE(text.find("extra.h"), std::string::npos) << text;
+    now.erase("demo.mak");
+    EXPECT_EQ(now, expected);
+}
+
+// Several sources chosen at once: each is taken as if chosen alone, so a
+// name of no allowed type or one already listed is reported and the others
+// are still added.
+TEST(CobrelWindow, EverySourceChosenAtOnceIsAddedOrReported)
+{
+    const std::string dir = program_dir("several");
+    const std::string project = dir + "\\project";
+    std::filesystem::create_directories(project);
+    copy_example(project, ".s51");
+    write_file(project + "\\notes.txt", "not a source\n");
+    auto q = [&](const char* name) { return "\"" + project + "\\" + name + "\""; };
+    wizard w(dir, {"save " + q("demo.mak"), "open " + q("start.s51") + " " + q("notes.txt") + " " + q("main.s51"),
+                   "open " + q("main.s51") + " " + q("delay.s51"), "box ok", "box ok"});
+    ASSERT_NE(w.form(), nullptr);
+    w.click(IDC_MAKNEWBUTTON);
+    w.click(IDC_ADDSRC);
+    EXPECT_EQ(w.list_items(IDC_SOURCELIST), (std::vector<std::string>{"start.s51", "main.s51"}));
+    w.click(IDC_ADDSRC);
+    EXPECT_EQ(w.list_items(IDC_SOURCELIST), (std::vector<std::string>{"start.s51", "main.s51", "delay.s51"}));
+    const std::string log = w.log();
+    EXPECT_NE(log.find("notes.txt' is not an allowed type"), std::string::npos) << log;
+    EXPECT_NE(log.find("main.s51' already added to the list"), std::string::npos) << log;
+    EXPECT_EQ(w.close(), 0);
 }
 
 // A makefile and workspace named outside ASCII in a folder named so too (é,

@@ -3,6 +3,7 @@
 // and linker, or a stand-in that records how it was started), driven by
 // its menu commands, answered through a script file.
 #include "program_session.h"
+#include "system_file_dialog.h"
 #include "testing/kit/test_kit.h"
 #include "view_text.h"
 
@@ -377,6 +378,44 @@ TEST_F(YantelProgram, SaveAsAfterAMakeRunWritesTheMakefileNotItsDiagnostics)
     EXPECT_EQ(WindowTextOf(session.MainWindow()), "Yantel - " + copy);
     EXPECT_EQ(read_file(makefile), original);
 
+    ASSERT_TRUE(session.Close());
+}
+
+// Save As through the system's own dialog, from a long name to a shorter
+// one and on to a longer one: the makefile lands whole under exactly the
+// name typed each time, the title follows it, and no other file of the
+// project changes.
+TEST_F(YantelProgram, SaveAsThroughTheSystemDialogWritesUnderTheNameChosen)
+{
+    InstallFakeTool("Gravik: *** OK ***\r\n", 0);
+    const std::string original = read_file(project_ + "\\makefile");
+    const std::string longName = project_ + "\\longname_document.mak";
+    ASSERT_TRUE(write_file(longName, original));
+    Script("open " + ScriptQuoted(longName) + "\nsave system\nsave system\n");
+    ProgramSession session;
+    Start(session);
+    session.Command(CM_FILEOPEN);
+    ASSERT_EQ(WindowTextOf(session.MainWindow()), "Yantel - " + longName);
+    // The make tool's report is Yantel's own output, not a file of the user.
+    auto files = [&] {
+        std::map<std::string, std::string> all = FolderContents(project_);
+        all.erase("error.out");
+        return all;
+    };
+    std::map<std::string, std::string> expected = files();
+    for (const char* name : {"q.mak", "a_much_longer_name_than_before.mak"}) {
+        SCOPED_TRACE(name);
+        session.PostCommand(CM_FILESAVEAS);
+        std::string why;
+        ASSERT_TRUE(ChooseInFileDialog(session.ProcessId(), "Save As", project_ + "\\" + name, &why))
+            << why;
+        expected[name] = view_text_crlf(original);
+        EXPECT_TRUE(WaitUntil([&] { return files() == expected; }, 10000));
+        EXPECT_EQ(files(), expected);
+        EXPECT_TRUE(WaitUntil([&] {
+            return WindowTextOf(session.MainWindow()) == "Yantel - " + project_ + "\\" + name;
+        }, 10000));
+    }
     ASSERT_TRUE(session.Close());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drenna_run.h"
+#include "system_file_dialog.h"
 #include "target/drenna/resource.h"
 
 namespace {
@@ -42,6 +43,44 @@ TEST(DrennaProgram, CommandLineImageLandsInTheBoardsRamAndRuns)
     std::string ini = read_file(run.Path("drenna.INI"));
     EXPECT_NE(ini.find("Com=" + std::to_string(tool_port())), std::string::npos) << ini;
     EXPECT_NE(ini.find("Baudrate=19200"), std::string::npos) << ini;
+}
+
+// File > Open through the system's own dialog: a long name, a shorter one,
+// a longer one; each time the image of exactly the name typed lands in the
+// board's RAM whole, and no file changes.
+TEST(DrennaProgram, TheSystemOpenDialogDownloadsTheImageOfTheNameChosen)
+{
+    DrennaRun run("system_open");
+    const struct {
+        const char* name;
+        uint8_t mark;
+    } images[] = {{"longname_document.bin", 0x11}, {"q.bin", 0x22}, {"a_much_longer_name_than_before.bin", 0x33}};
+    for (const auto& i : images) {
+        std::vector<uint8_t> bytes = sample_image(500);
+        bytes[0] = bytes[499] = i.mark;
+        write_image(run.Path(i.name), bytes, 0x8000);
+    }
+    const std::map<std::string, std::string> files = FolderContents(run.Folder());
+    run.Script("open system\ndialog wait\nopen system\ndialog wait\nopen system\ndialog wait\n");
+    ASSERT_TRUE(run.Start(port_argument()));
+    ASSERT_TRUE(run.WaitForWindow());
+    DWORD pid = 0;
+    GetWindowThreadProcessId(run.Frame(), &pid);
+    for (const auto& i : images) {
+        SCOPED_TRACE(i.name);
+        std::vector<uint8_t> bytes = sample_image(500);
+        bytes[0] = bytes[499] = i.mark;
+        run.Command(CM_FILEOPEN);
+        std::string why;
+        ASSERT_TRUE(ChooseInFileDialog(pid, "Open", run.Path(i.name), &why)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x8000, 500) == bytes; })) << run.Log();
+        EXPECT_TRUE(run.WaitForStatus("Downloaded 500 Bytes at $8000")) << run.StatusText();
+        EXPECT_EQ(run.Log().find("does not exist"), std::string::npos) << run.Log();
+    }
+    EXPECT_EQ(run.Close(), 0);
+    std::map<std::string, std::string> now = FolderContents(run.Folder());
+    for (const auto& i : images)
+        EXPECT_EQ(now[i.name], files.at(i.name)) << i.name;
 }
 
 TEST(DrennaProgram, UnknownArgumentsShowTheParametersAndEnd)

@@ -11,6 +11,7 @@
 
 #include "core_fixture.h"
 #include "quibex_run.h"
+#include "system_file_dialog.h"
 #include "target/quibex/resource.h"
 #include "winui/picture.h"
 #include "winui/recentfiles.h"
@@ -117,6 +118,57 @@ TEST(QuibexProgram, AnImageWithoutItsListingIsDownloadedWithoutASourceView)
     })) << WindowTextOf(status);
     EXPECT_EQ(run.SourceView(), nullptr);
     EXPECT_EQ(run.Close(), 0);
+}
+
+// Open + Download through the system's own dialog, which starts on the
+// image loaded before: a long name, then a shorter one, then a longer one;
+// each time the pair of exactly the name typed is loaded and downloaded,
+// and no file changes.
+TEST(QuibexProgram, TheSystemOpenDialogLoadsThePairOfTheNameChosen)
+{
+    QuibexRun run("system_open");
+    std::string report;
+    ASSERT_TRUE(build_demo(run.Folder(), &report)) << report;
+    for (const char* name : {"longname_document", "a_much_longer_name_than_before"})
+        for (const char* ext : {".bin", ".lst"})
+            ASSERT_TRUE(write_file(run.Path(std::string(name) + ext), read_file(run.Path(std::string("main") + ext))));
+    const std::map<std::string, std::string> files = FolderContents(run.Folder());
+    run.Script("open system\ndialog wait\nopen system\ndialog wait\nopen system\ndialog wait\n");
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitForWindow());
+    DWORD pid = 0;
+    GetWindowThreadProcessId(run.Frame(), &pid);
+    const std::vector<uint8_t> image = image_data(run.Path("main.bin"));
+    int downloads = 0;
+    for (const char* name : {"longname_document", "main", "a_much_longer_name_than_before"}) {
+        SCOPED_TRACE(name);
+        run.Command(CM_FILEOPEN);
+        std::string why;
+        ASSERT_TRUE(ChooseInFileDialog(pid, "Open", run.Path(std::string(name) + ".bin"), &why)) << why;
+        const std::string listing = run.Path(std::string(name) + ".lst");
+        EXPECT_TRUE(WaitUntil([&] {
+            return run.SourceView() && WindowTextOf(GetParent(run.SourceView())) == listing;
+        })) << run.Log();
+        ++downloads;
+        EXPECT_TRUE(WaitUntil([&] {
+            std::string log = run.Log();
+            size_t count = 0;
+            for (size_t at = log.find("dialog 2 \"Download...\""); at != std::string::npos;
+                 at = log.find("dialog 2 \"Download...\"", at + 1))
+                ++count;
+            return static_cast<int>(count) == downloads;
+        })) << run.Log();
+        EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x8000, static_cast<int>(image.size())) == image; }))
+            << run.Log();
+        EXPECT_EQ(run.Log().find("does not exist"), std::string::npos) << run.Log();
+    }
+    EXPECT_EQ(run.Close(), 0);
+    std::map<std::string, std::string> now = FolderContents(run.Folder());
+    for (const auto& f : files) {
+        const std::string ext = f.first.size() > 4 ? f.first.substr(f.first.size() - 4) : "";
+        if (ext == ".bin" || ext == ".lst")
+            EXPECT_EQ(now[f.first], f.second) << f.first;
+    }
 }
 
 // The listing's lines as the program reads them.

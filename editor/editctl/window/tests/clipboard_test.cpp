@@ -66,11 +66,6 @@ TEST(Clipboard, NothingSelectedCopiesNothing)
     EXPECT_EQ(clipboard(), "keep");
 }
 
-HGLOBAL failing_alloc(UINT, SIZE_T)
-{
-    return nullptr;
-}
-
 // A copy whose block cannot be made leaves the clipboard as it was, for a
 // stream and for a column block alike.
 TEST(Clipboard, FailedAllocationKeepsTheOldClipboardText)
@@ -78,7 +73,7 @@ TEST(Clipboard, FailedAllocationKeepsTheOldClipboardText)
     CTestHost host;
     host.SetText("abc\rdef", 1, 2);
     put_clipboard("old");
-    winui::SetClipboardAllocator(failing_alloc);
+    winui::SetClipboardAllocator(winui::FailingClipboardAlloc);
     EXPECT_EQ(host.edit.Copy(0), 0);
     EXPECT_EQ(clipboard(), "old");
     set_block(host, 0, 0, 2, 2);
