@@ -565,6 +565,9 @@ private:
     void JoinUndoStep(CUndoRecord& r);
     // The plain range [plainStart, plainEnd) holds what replaced the raw
     // bytes old (with their layout): one record of the replaced text.
+    // A record of type (4 or 5) holding the plain copy.
+    void StorePlainCopy(int type, int plainStart, int plainEnd, const std::vector<uint8_t>& plain,
+                        const std::vector<uint8_t>& plainAttr);
     void RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
                              const std::vector<uint8_t>& oldAttr);
     // Inserts bytes at an offset (caret and selection end there first);

@@ -10,6 +10,18 @@
 // edit and its undo (another tab width or wrap column, a re-wrap) moves
 // nothing they point at. The public recorders take offsets of the text as
 // it is when they are called.
+// The plain bytes of laid-out text and their attributes (0 without any).
+static void plain_copy(const uint8_t* text, const uint8_t* attr, size_t n, std::vector<uint8_t>& plain,
+                       std::vector<uint8_t>& plainAttr)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == kFillByte || text[i] == kSoftBreak)
+            continue;
+        plain.push_back(text[i]);
+        plainAttr.push_back(attr ? attr[i] : 0);
+    }
+}
+
 void CColorEditCore::RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr)
 {
     CUndoList* list = m_pState->undo;
@@ -54,17 +66,18 @@ void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* tex
     }
     // The plain copy: the layout is made again where the text comes back.
     std::vector<uint8_t> plain, plainAttr;
-    for (int i = 0; i < end - start; ++i) {
-        if (text[i] == kFillByte || text[i] == kSoftBreak)
-            continue;
-        plain.push_back(text[i]);
-        plainAttr.push_back(attr ? attr[i] : 0);
-    }
+    plain_copy(text, attr, static_cast<size_t>(end - start), plain, plainAttr);
     int plainStart = PlainOffset(start);
     int plainEnd = type == kUndoReplaced ? PlainOffset(end) : plainStart + static_cast<int>(plain.size());
     if (type == kUndoDeletedRange && plain.empty())
         return; // only layout went
-    CUndoRecord& r = list->TakeForRecording();
+    StorePlainCopy(type, plainStart, plainEnd, plain, plainAttr);
+}
+
+void CColorEditCore::StorePlainCopy(int type, int plainStart, int plainEnd, const std::vector<uint8_t>& plain,
+                                    const std::vector<uint8_t>& plainAttr)
+{
+    CUndoRecord& r = m_pState->undo->TakeForRecording();
     JoinUndoStep(r);
     r.type = type;
     r.start = plainStart;
@@ -73,7 +86,7 @@ void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* tex
         // A step that cannot be kept is dropped rather than kept half.
         if (!r.withOlder)
             m_bUndoStepStarted = false;
-        list->DropHead();
+        m_pState->undo->DropHead();
         Host().ReportOutOfMemory();
     }
 }
@@ -111,27 +124,11 @@ void CColorEditCore::EndUndoStep()
 void CColorEditCore::RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
                                          const std::vector<uint8_t>& oldAttr)
 {
-    CUndoList* list = m_pState->undo;
-    if (!list)
+    if (!m_pState->undo)
         return;
     std::vector<uint8_t> plain, plainAttr;
-    for (size_t i = 0; i < old.size(); ++i) {
-        if (old[i] == kFillByte || old[i] == kSoftBreak)
-            continue;
-        plain.push_back(old[i]);
-        plainAttr.push_back(i < oldAttr.size() ? oldAttr[i] : 0);
-    }
-    CUndoRecord& r = list->TakeForRecording();
-    JoinUndoStep(r);
-    r.type = kUndoReplaced;
-    r.start = plainStart;
-    r.end = plainEnd;
-    if (!r.SetText(plain.data(), plainAttr.data(), static_cast<int>(plain.size()))) {
-        if (!r.withOlder)
-            m_bUndoStepStarted = false;
-        list->DropHead();
-        Host().ReportOutOfMemory();
-    }
+    plain_copy(old.data(), oldAttr.size() >= old.size() ? oldAttr.data() : nullptr, old.size(), plain, plainAttr);
+    StorePlainCopy(kUndoReplaced, plainStart, plainEnd, plain, plainAttr);
 }
 
 bool CColorEditCore::CanUndo() const
