@@ -21,6 +21,21 @@
 
 namespace {
 
+// Whether the store holds exactly text in [from, to).
+bool stored_as(const CTextStore& store, int from, int to, const std::vector<uint8_t>& text)
+{
+    if (to - from != static_cast<int>(text.size()))
+        return false;
+    for (int at = from; at < to;) {
+        const uint8_t* old = nullptr;
+        const int n = std::min(store.Span(at, &old, nullptr), to - at);
+        if (n <= 0 || std::memcmp(old, text.data() + (at - from), static_cast<size_t>(n)) != 0)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
 // One character of the old text: a tab stands for itself and its fill.
 struct Item {
     int raw;       // where it stood
@@ -290,18 +305,9 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         return;
     }
     // Unchanged layout: nothing to write.
-    int oldLen = regionEnd - a0;
-    if (oldLen == static_cast<int>(text.size())) {
-        bool same = true;
-        for (int at = a0; at < regionEnd && same;) {
-            const uint8_t* old = nullptr;
-            const int n = std::min(s.store.Span(at, &old, nullptr), regionEnd - at);
-            same = std::memcmp(old, text.data() + (at - a0), static_cast<size_t>(n)) == 0;
-            at += n;
-        }
-        if (same)
-            return;
-    }
+    const int oldLen = regionEnd - a0;
+    if (stored_as(s.store, a0, regionEnd, text))
+        return;
     int delta = static_cast<int>(text.size()) - oldLen;
     int newPos[2];
     for (int k = 0; k < 2; ++k) {
@@ -451,17 +457,8 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to)
     attr.resize(o);
     // Unchanged layout: nothing to write.
     const int oldLen = regionEnd - a0;
-    if (oldLen == static_cast<int>(text.size())) {
-        bool same = true;
-        for (int at = a0; at < regionEnd && same;) {
-            const uint8_t* old = nullptr;
-            const int n = std::min(s.store.Span(at, &old, nullptr), regionEnd - at);
-            same = std::memcmp(old, text.data() + (at - a0), static_cast<size_t>(n)) == 0;
-            at += n;
-        }
-        if (same)
-            return true;
-    }
+    if (stored_as(s.store, a0, regionEnd, text))
+        return true;
     const int delta = static_cast<int>(text.size()) - oldLen;
     int newPos[2];
     for (int k = 0; k < 2; ++k) {
