@@ -457,6 +457,21 @@ TEST_F(OvantaDocuments, BookmarksFollowTheLinesOfTheFileInAWrappedText)
     EXPECT_EQ(bookmarks_.Lines(), (std::vector<int>{99, 298, 496}));
 }
 
+// A file that cannot be opened is named in the message, and the document
+// keeps its text.
+TEST_F(OvantaDocuments, AFileThatCannotBeOpenedIsNamed)
+{
+    COvantaDoc* doc = Open("kept.c", "kept\r\n");
+    ASSERT_NE(doc, nullptr);
+    winui::ScriptedMessageBoxes boxes;
+    const std::string missing = dir_ + "\\no such folder\\gone.c";
+    EXPECT_FALSE(doc->OnOpenDocument(missing.c_str()));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find("Failed to open document."), std::string::npos);
+    EXPECT_NE(boxes.Calls()[0].text.find(missing), std::string::npos) << boxes.Calls()[0].text;
+    EXPECT_EQ(doc->FirstView()->Editor().Core().FileLineText(FileLine(0)), "kept");
+}
+
 TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughTheRegistry)
 {
     COvantaDoc* doc = Open("old.c", "alpha\r\nbeta\r\n");
