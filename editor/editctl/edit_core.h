@@ -371,7 +371,7 @@ public:
     // up to reach bytes behind it (a dozen rows of 80 columns) and leaves the
     // rest of the line to be laid out later (layout_debt.h); at least 1.
     void SetLayoutReach(int bytes) { m_nLayoutReach = bytes < 1 ? 1 : bytes; }
-    static const int kDefaultLayoutReach = 1024;
+    static constexpr int kDefaultLayoutReach = 1024;
     // Lays out what edits left to be laid out later, in order, as long as
     // the first such place lies in front of the plain position upTo and
     // until about budget bytes were laid out. Views are told what moved.
@@ -382,7 +382,7 @@ public:
     // text makes (before a save writes them, or a test compares them).
     void SettleAllLayout() { SettleLayout(INT32_MAX, INT32_MAX); }
     // The slice SettleLayout lays out at once.
-    static const int kSettleSlice = 16384;
+    static constexpr int kSettleSlice = 16384;
     bool WrapOnWords() const { return m_pState->wrapOnWords != 0; }
     int FindLineBreak(int start, int length) const;
     int FindLineBreakSz(const uint8_t* text) const;
