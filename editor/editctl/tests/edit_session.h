@@ -307,10 +307,23 @@ public:
         }
         if (!error_.empty())
             return error_;
+        // Undoing everything passes the texts before each step: one with a
+        // line too long for a display line is cut for its length, as the
+        // step's own undo would cut it.
+        bool longOnTheWay = Longest() > static_cast<size_t>(kLongLineLimit);
+        for (const Before& b : history_) {
+            size_t run = 0;
+            for (char ch : b.text) {
+                run = ch == '\r' ? 0 : run + 1;
+                longOnTheWay = longOnTheWay || run > static_cast<size_t>(kLongLineLimit);
+            }
+        }
         for (int guard = 0; core_.Undo() && guard < kUndoPool; ++guard) {
         }
         model_ = original_;
         caretKnown_ = selEndKnown_ = false;
+        if (longOnTheWay && wrap_ == 0 && state_.wrapForLength)
+            cutForLength_ = true;
         CutByInsertion();
         core_.SettleAllLayout();
         Check("after undoing everything");
