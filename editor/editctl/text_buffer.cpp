@@ -363,13 +363,15 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     if (record && end > start)
         RecordRemovedRange(start, end);
 
-    // A piece between two CRs longer than 32,767 bytes is a long line.
+    // A piece between two CRs longer than 32,767 characters is a long line,
+    // counted as the loader counts a file's line: a tab's fill is no
+    // character of it.
     bool longLine = false;
     int piece = 0;
     for (int i = 0; i < srcLen && !longLine; ++i) {
         if (src[i] == kCarriageReturn)
             piece = 0;
-        else if (++piece > kLongLineLimit)
+        else if (src[i] != kFillByte && src[i] != kSoftBreak && ++piece > kLongLineLimit)
             longLine = true;
     }
 

@@ -863,3 +863,26 @@ TEST_F(FileTest, AnEmptyFileKeepsNoFormOfThePreviousFile)
     ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
     EXPECT_EQ(read_file(path), "a\r\nb");
 }
+
+// A line is too long for one display line by its characters, whether it
+// is loaded or inserted: a line of 32,760 characters with tabs (more bytes
+// than that with their fill) is cut neither way, one of 32,768 both ways.
+TEST_F(FileTest, InsertedAndLoadedLinesAreCutForTheSameLength)
+{
+    std::string tabbed;
+    while (tabbed.size() < 32760)
+        tabbed += "a\tbc\t";
+    tabbed.resize(32760);
+    const std::string plain(32768, 'y');
+    struct Case {
+        const std::string* line;
+        int cut;
+    };
+    for (const Case& c : {Case{&tabbed, 0}, Case{&plain, 1}}) {
+        ASSERT_EQ(Load(*c.line + "\r\n"), 1);
+        EXPECT_EQ(state.wrapForLength, c.cut) << "loaded, " << c.line->size() << " characters";
+        ASSERT_EQ(Load(""), 1);
+        core.ReplaceSel(c.line->c_str(), true, true);
+        EXPECT_EQ(state.wrapForLength, c.cut) << "inserted, " << c.line->size() << " characters";
+    }
+}
