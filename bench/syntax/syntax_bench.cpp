@@ -8,13 +8,19 @@
 //    has its closing brace found from the opening one and back.
 // 3. A 50 MB text: the colouring of one screen (60 lines) at its start, its
 //    middle and its end, after the text changed and after scrolling.
+// 4. Replace all in code only (comments skipped) in a text of 1 MB with a
+//    hit in code and one in a comment on every line, as the editor does it:
+//    each replacement keeps the classes in front of it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "editor/syntax/brace_goto.h"
 #include "editor/syntax/lexical.h"
+#include "editor/syntax/plain_lex.h"
 #include "testing/kit/test_kit.h"
 #include "editor/syntax/syntax_colorizer.h"
 #include "editor/syntax/syntax_profile.h"
@@ -145,6 +151,42 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
 
 } // namespace
 
+// Replaces every "x" by "yy" from the top as the editor's Replace all does,
+// in code only or everywhere: the replacements made and the seconds taken.
+std::pair<int, double> ReplaceAll(const std::string& text, bool codeOnly)
+{
+    CColorEditCore core;
+    if (!core.SetText(text.c_str()))
+        return {0, 0.0};
+    CTextLex lex;
+    const auto start = std::chrono::steady_clock::now();
+    int count = 0;
+    for (int from = 0;;) {
+        const int hit = FindTextSkipComments(core, "x", kFindForward | kFindMatchCase, from, -1, true, codeOnly, &lex);
+        if (hit < 0)
+            break;
+        const uint32_t before = core.State().version;
+        const int plain = core.PlainOffset(hit);
+        core.ReplaceSel("yy", true, true);
+        lex.Edited(core, plain, before);
+        from = core.State().selStart;
+        ++count;
+    }
+    return {count, Seconds(start)};
+}
+
+void ReplaceInCode()
+{
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += "int x; // note x\r";
+    const auto everywhere = ReplaceAll(text, false);
+    const auto code = ReplaceAll(text, true);
+    std::printf("replace all in a text of %zu KB: in code only %d replacements %.2f s, everywhere %d replacements "
+                "%.2f s\n",
+                text.size() / 1024, code.first, code.second, everywhere.first, everywhere.second);
+}
+
 int main(int argc, char** argv)
 {
     const std::string root = argc > 1 ? argv[1] : "/usr/src/googletest";
@@ -169,5 +211,6 @@ int main(int argc, char** argv)
     BraceMatch();
     ScreenOfLargeFile(sources, tmpl, true);
     ScreenOfLargeFile(sources, tmpl, false);
+    ReplaceInCode();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "winui/msgbox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -65,12 +66,15 @@ bool SameText(const std::string& a, const std::string& b, bool matchCase)
 // and no later hit would be either.
 int ReplaceSelectedHit(CNColorEditCtrl& editor, const SearchRequest& request)
 {
-    const std::string found = editor.Core().SelectedPlainText();
+    CColorEditCore& core = editor.Core();
+    const std::string found = core.SelectedPlainText();
     const std::string replacement = ReplacementFor(request, found);
-    const uint32_t version = editor.Core().State().version;
+    const uint32_t version = core.State().version;
+    const int from = core.PlainOffset(std::min(core.State().selStart, core.State().selEnd));
     editor.ReplaceSel(replacement.c_str(), true);
-    if (editor.Core().State().version == version)
+    if (core.State().version == version)
         return -1;
+    editor.TextEditedFrom(from, version);
     return static_cast<int>(replacement.size());
 }
 

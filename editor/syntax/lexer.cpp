@@ -172,9 +172,37 @@ void CLexRuns::Add(int pos, LexClass c)
 void CLexRuns::Feed(const char* piece, int n, int have, int at)
 {
     const char* limit = piece + std::max(n, have);
-    for (int i = 0; i < n; ++i)
+    const bool following = at == m_length;
+    for (int i = 0; i < n; ++i) {
+        // The state every kStateStep bytes: an edit makes the text be
+        // classified again from the one in front of it.
+        if (following && ((at + i) % kStateStep == 0 || i == 0))
+            m_starts.emplace_back(at + i, m_state);
         Add(at + i, LexStep(m_state, piece + i, limit));
+    }
     m_length = std::max(m_length, at + n);
+}
+
+void CLexRuns::Truncate(int pos)
+{
+    if (pos >= m_length)
+        return;
+    // The last piece that began at or before pos: the bytes in front of it
+    // looked no further than its first byte.
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos,
+                               [](int p, const std::pair<int, LexState>& s) { return p < s.first; });
+    if (it == m_starts.begin()) {
+        *this = CLexRuns();
+        return;
+    }
+    --it;
+    m_length = it->first;
+    m_state = it->second;
+    m_starts.erase(it, m_starts.end());
+    while (!m_runs.empty() && m_runs.back().start >= m_length)
+        m_runs.pop_back();
+    if (!m_runs.empty() && m_runs.back().end > m_length)
+        m_runs.back().end = m_length;
 }
 
 LexClass CLexRuns::At(int pos) const

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 enum LexClass : uint8_t {
@@ -128,6 +129,9 @@ public:
     const LexState& State() const { return m_state; }
 
     int Length() const { return m_length; }
+    // Forgets the classes from a kept state at or before pos on, so that
+    // feeding goes on from there (the text there changed).
+    void Truncate(int pos);
     // The class of the byte at pos (code outside the text).
     LexClass At(int pos) const;
     bool InsideComment(int pos) const { return IsLexComment(At(pos)); }
@@ -146,4 +150,7 @@ private:
     std::vector<Run> m_runs;
     LexState m_state;
     int m_length = 0;
+    // The state at the start of each piece fed and every kStateStep bytes.
+    static const int kStateStep = 1024;
+    std::vector<std::pair<int, LexState>> m_starts;
 };

@@ -39,6 +39,17 @@ void CTextLex::Follow(const CColorEditCore& core)
     m_length = s.length;
 }
 
+void CTextLex::Edited(const CColorEditCore& core, int at, uint32_t before)
+{
+    const CTextState& s = core.State();
+    if (!m_runs || m_state != &s || m_version != before)
+        return;
+    // The byte in front of the edit looked at the first one it changed.
+    m_runs->Truncate(at - 1);
+    m_version = s.version;
+    m_length = s.length;
+}
+
 void CTextLex::Extend(const CColorEditCore& core, int to)
 {
     CLexRuns& runs = *m_runs;
@@ -60,9 +71,10 @@ LexClass CTextLex::ClassAt(const CColorEditCore& core, int pos)
     Follow(core);
     if (pos < 0)
         return kLexCode;
-    // A step ahead at a time, so that rising questions cost one pass.
+    // A step ahead at a time, so that rising questions cost one pass (and
+    // a question after an edit classifies little more than it needs).
     if (pos >= m_runs->Length())
-        Extend(core, std::min(PlainLength(core), std::max(pos + 1, m_runs->Length() + (1 << 16))));
+        Extend(core, std::min(PlainLength(core), std::max(pos + 1, m_runs->Length() + (1 << 12))));
     return m_runs->At(pos);
 }
 

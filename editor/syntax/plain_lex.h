@@ -46,6 +46,10 @@ public:
     // questions about this version of the text have needed (a search from
     // the top that stops early reads no further).
     LexClass ClassAt(const CColorEditCore& core, int pos);
+    // One edit changed the text from the plain position at on, and nothing
+    // else changed since the text had the version before: the classes in
+    // front of it are kept, the rest is classified again when asked.
+    void Edited(const CColorEditCore& core, int at, uint32_t before);
 
 private:
     // Starts again when the text is another than the one classified.

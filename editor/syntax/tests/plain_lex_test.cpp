@@ -348,3 +348,37 @@ TEST_F(PlainLex, HtmlExportExpandsATabByTheFilesColumns)
 }
 
 } // namespace
+
+// Classes kept across an edit: those in front of it stay, the rest is
+// classified again; after any edit anywhere (one that opens or closes a
+// comment far in front of the end too) every class is the oracle's.
+TEST_F(PlainLex, ClassesKeptAcrossAnEditAreThoseOfTheNewText)
+{
+    std::mt19937 rng(1213);
+    CTextLex lex;
+    for (int round = 0; round < 40; ++round) {
+        // Longer than a piece of the scanner, so that the kept part ends
+        // at a piece boundary well inside the text.
+        std::string text = RandomText(rng, 4000 + round * 50);
+        Put(text, Wrap{round % 3 == 0 ? 0 : 17, round % 2 == 0});
+        lex.Runs(core);
+        for (int edit = 0; edit < 6; ++edit) {
+            const int at = std::uniform_int_distribution<int>(0, static_cast<int>(text.size()))(rng);
+            const int removed = std::min(static_cast<int>(text.size()) - at, edit % 3);
+            // (No tab: a typed tab may become blanks.)
+            std::string inserted = RandomText(rng, edit % 4);
+            std::replace(inserted.begin(), inserted.end(), '\t', ' ');
+            const uint32_t before = core.State().version;
+            core.SetPlainSel(PlainPos(at), PlainPos(at + removed), false, false);
+            core.ReplaceSel(inserted.c_str(), true, true);
+            text.replace(static_cast<size_t>(at), static_cast<size_t>(removed), inserted);
+            lex.Edited(core, at, before);
+            ASSERT_TRUE(Plain() == text) << "round " << round << ", edit " << edit;
+            const std::vector<LexClass> expected = OracleClasses(text);
+            const CLexRuns& runs = lex.Runs(core);
+            for (size_t p = 0; p < text.size(); ++p)
+                ASSERT_EQ(runs.At(static_cast<int>(p)), expected[p])
+                    << "round " << round << ", edit " << edit << " at " << at << ": plain position " << p;
+        }
+    }
+}

@@ -113,6 +113,11 @@ public:
 
     // --- searches and lexical tests on the own text ------------------------
     int FindTextSkipComments(const char* text, int flags, int from, int to, bool select, bool skipComments);
+    // One edit changed the text from the plain position on (the text had
+    // the version before): the classes kept for the comment tests stay in
+    // front of it, so that a replacement after each hit costs no pass from
+    // the text's start.
+    void TextEditedFrom(int plain, uint32_t before) { m_lex.Edited(Core(), plain, before); }
     // The lexical tests take offsets of the laid-out text and answer for
     // its plain text (the file's own characters).
     bool IsInComment(int offset);
