@@ -4,7 +4,8 @@
 // (CR line ends). And the lexer's one-pass forms: the runs index and the
 // forward cursor give the scanner's class at every byte, and the editor's
 // lexical view of the text under a wrap (bare or on words, at a column the
-// input's first byte picks) gives the classes of the text unwrapped.
+// input's first byte picks) gives the classes of the text unwrapped, also
+// after an edit that keeps the classes in front of it.
 #include "editor/browser/function_scan.h"
 #include "editor/browser/keyword_scan.h"
 #include "editor/symbols/symbol_info.h"
@@ -14,6 +15,7 @@
 #include "editor/syntax/plain_lex.h"
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,21 @@ void CheckLexer(const std::string& text, int wrap)
     FUZZ_CHECK(PlainLength(core) == static_cast<int>(plain.size()));
     for (size_t i = 0; i < plain.size(); ++i)
         FUZZ_CHECK(lex.ClassAt(core, static_cast<int>(i)) == expected[i]);
+    // An edit two thirds in: the classes kept in front of it and those
+    // found again behind it are those of the new text.
+    const int at = static_cast<int>(plain.size() * 2 / 3);
+    const int removed = std::min(wrap % 3, static_cast<int>(plain.size()) - at);
+    static const char* const kInserted[] = {"/*", "*/", "\"", ""};
+    const char* inserted = kInserted[wrap % 4];
+    const uint32_t before = core.State().version;
+    core.SetPlainSel(PlainPos(at), PlainPos(at + removed), false, false);
+    core.ReplaceSel(inserted, true, true);
+    lex.Edited(core, at, before);
+    plain.replace(static_cast<size_t>(at), static_cast<size_t>(removed), inserted);
+    FUZZ_CHECK(PlainSlice(core, 0, PlainLength(core)) == plain);
+    const std::vector<LexClass> edited = Classes(plain);
+    for (size_t i = 0; i < plain.size(); ++i)
+        FUZZ_CHECK(lex.ClassAt(core, static_cast<int>(i)) == edited[i]);
 }
 
 } // namespace
