@@ -285,8 +285,8 @@ int main(int argc, char** argv)
     }
     const double settled = seconds_since(t0);
     std::sort(slices.begin(), slices.end());
-    std::printf("later     %8.3f s  the rest of the line wrapped after those keys, in %zu slices of %d KB "
-                "(p99 %.1f us a slice, a timer tick of an idle window)\n",
+    std::printf("later     %8.3f s  the rest of the line wrapped after those keys, in %zu timer ticks of an idle "
+                "window, at most %d KB each (p99 %.1f us a tick)\n",
                 settled, slices.size(), 4 * CColorEditCore::kSettleSlice / 1024,
                 slices.empty() ? 0.0 : slices[std::min(slices.size() - 1, slices.size() * 99 / 100)]);
 
