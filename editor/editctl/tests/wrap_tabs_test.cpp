@@ -470,6 +470,19 @@ protected:
         return out;
     }
     void At(int plain) { state.selStart = state.selEnd = core.OffsetOfPlain(plain); }
+    // A line of 3,000 characters at the bare column 20, "Q" typed at 10 with
+    // a reach of 40: the rest of the line is owed. The text typed.
+    std::string TypedOwingTheRest()
+    {
+        std::string plain = long_line(3000, false);
+        EXPECT_EQ(core.SetText(plain.c_str()), 1);
+        core.SetWordWrap(20, false);
+        core.SetLayoutReach(40);
+        At(10);
+        core.InsertChar('Q', 0, true);
+        EXPECT_TRUE(core.LayoutOwed());
+        return plain.insert(10, "Q");
+    }
 };
 
 TEST_P(LaterLayout, WhatIsLeftIsSoundAndLaidOutLater)
@@ -556,13 +569,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LaterLayout, ::testing::ValuesIn(kCases),
 
 TEST_F(LaterLayout, OnlyWhatLiesInFrontOfTheAskedPlaceIsLaidOut)
 {
-    const std::string plain = long_line(3000, false);
-    ASSERT_EQ(core.SetText(plain.c_str()), 1);
-    core.SetWordWrap(20, false);
-    core.SetLayoutReach(40);
-    At(10);
-    core.InsertChar('Q', 0, true);
-    ASSERT_TRUE(core.LayoutOwed());
+    TypedOwingTheRest();
     const int owed = state.layoutDebt.First();
     EXPECT_GT(owed, 10 + 40 - 20);
     EXPECT_LT(owed, 10 + 40 + 2 * 20);
@@ -577,17 +584,9 @@ TEST_F(LaterLayout, OnlyWhatLiesInFrontOfTheAskedPlaceIsLaidOut)
 
 TEST_F(LaterLayout, ASaveWritingTheSoftBreaksLaysOutFirst)
 {
-    const std::string plain = long_line(3000, false);
+    const std::string want = TypedOwingTheRest();
     const std::string path = TempDir() + "/later.txt";
-    ASSERT_EQ(core.SetText(plain.c_str()), 1);
-    core.SetWordWrap(20, false);
-    core.SetLayoutReach(40);
-    At(10);
-    core.InsertChar('Q', 0, true);
-    ASSERT_TRUE(core.LayoutOwed());
     ASSERT_EQ(core.SaveFile(path.c_str(), false, true, true), 1);
-    std::string want = plain;
-    want.insert(10, "Q");
     std::string lines;
     for (size_t at = 0; at < want.size(); at += 20)
         lines += want.substr(at, 20) + (at + 20 < want.size() ? "\n" : "");
