@@ -119,6 +119,10 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
         b = skip_fill(s, b);
     if (b <= a)
         return -1; // a selection outside the text: nothing to delete, nothing recorded
+    // A selection of layout alone (a soft break) holds no character of the
+    // file: nothing to delete, not modified.
+    if (!empty && s.store.Plain(b) == s.store.Plain(a))
+        return 0;
 
     Edit e;
     if (!PlanEdit(e, a, b, nullptr, 0, nullptr, 0, true))

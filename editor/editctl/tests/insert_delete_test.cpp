@@ -601,6 +601,22 @@ TEST_F(EditTest, DeletingASelectionOutsideTheTextRecordsNothing)
     EXPECT_FALSE(core.CanUndo());
 }
 
+// A selection holding only a soft break holds no character of the file:
+// deleting it changes nothing and leaves the text unmodified.
+TEST_F(EditTest, DeletingASelectedSoftBreakChangesNothing)
+{
+    Put("abcdefgh", 0);
+    core.SetWordWrap(5, false);
+    ASSERT_EQ(Text(), "abcde~fgh");
+    state.modified = 0;
+    state.selStart = 5;
+    state.selEnd = 6;
+    EXPECT_EQ(core.DeleteText(true, true, 0), 0);
+    EXPECT_EQ(Text(), "abcde~fgh");
+    EXPECT_EQ(state.modified, 0);
+    EXPECT_FALSE(core.CanUndo());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
