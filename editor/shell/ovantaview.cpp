@@ -323,17 +323,11 @@ LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
     services_.frame.status.ShowModifiedState(static_cast<int>(flag));
     if (!doc)
         return 0;
-    std::string title = doc->GetTitle();
-    if (flag) {
+    if (flag)
         ++m_nModifyCount;
-        if (title.find('*') == std::string::npos)
-            doc->SetTitle((title + " *").c_str());
-        doc->winui::CDocument::SetModifiedFlag(TRUE);
-    } else {
-        if (title.find('*') != std::string::npos && title.size() >= 2)
-            doc->SetTitle(title.substr(0, title.size() - 2).c_str());
-        doc->winui::CDocument::SetModifiedFlag(FALSE);
-    }
+    doc->winui::CDocument::SetModifiedFlag(flag ? TRUE : FALSE);
+    // The document's title carries the " *" of its text.
+    doc->RefreshTitle();
     return 0;
 }
 
