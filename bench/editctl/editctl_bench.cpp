@@ -11,10 +11,10 @@
 // last 400 steps, then types at random places again with the text wrapped
 // at 80 columns (between words, and at the bare column), and in a file that
 // is one line of 5 MB (cut for its length, between words at 80 columns,
-// and at the bare column, where a key moves every break of the line behind
-// it), then deletes as many characters there, forward and backward, each
-// key timed (median and 99th percentile), and removes the files again. A wrapped text always has the soft
-// breaks a wrap of the whole text makes.
+// and at the bare column), then deletes as many characters there, forward
+// and backward, each key timed (median and 99th percentile), times wrapping
+// the rest of the line that the keys left for later, and removes the files
+// again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -270,12 +270,25 @@ int main(int argc, char** argv)
     typed = keys_at_random(lineCore, insertions, random, false);
     print_keys("one line", typed, keys_at_random(lineCore, insertions, random, true),
                "there, wrapped at 80 columns between words");
-    // At the bare column every break behind the key moves: fewer keys.
     lineCore.SetWordWrap(80, false);
-    const int fewKeys = std::max(1, insertions / 100);
-    typed = keys_at_random(lineCore, fewKeys, random, false);
-    std::snprintf(where, sizeof where, "there, wrapped at 80 columns at the bare column (%d keys each)", fewKeys);
-    print_keys("one line", typed, keys_at_random(lineCore, fewKeys, random, true), where);
+    typed = keys_at_random(lineCore, insertions, random, false);
+    print_keys("one line", typed, keys_at_random(lineCore, insertions, random, true),
+               "there, wrapped at 80 columns at the bare column");
+    // What those keys left to be wrapped later, as an idle window pays it:
+    // a slice at a time, each timed.
+    std::vector<double> slices;
+    t0 = std::chrono::steady_clock::now();
+    for (bool owed = lineCore.LayoutOwed(); owed;) {
+        auto start = std::chrono::steady_clock::now();
+        owed = lineCore.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice);
+        slices.push_back(seconds_since(start) * 1e6);
+    }
+    const double settled = seconds_since(t0);
+    std::sort(slices.begin(), slices.end());
+    std::printf("later     %8.3f s  the rest of the line wrapped after those keys, in %zu slices of %d KB "
+                "(p99 %.1f us a slice, a timer tick of an idle window)\n",
+                settled, slices.size(), 4 * CColorEditCore::kSettleSlice / 1024,
+                slices.empty() ? 0.0 : slices[std::min(slices.size() - 1, slices.size() * 99 / 100)]);
 
     std::remove(path.c_str());
     std::remove(saved.c_str());

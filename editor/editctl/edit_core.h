@@ -363,9 +363,26 @@ public:
     // Wraps the text at the column (0: no wrap) with soft breaks, between
     // words when onWords is set; both are kept in the shared text and hold
     // for every later edit. The number of soft breaks in the text. With the
-    // column and mode the text has, only what edits left unwrapped is
-    // wrapped (edits wrap what they touch, so usually nothing).
+    // column and mode the text has, nothing is wrapped again (edits wrap
+    // what they touch, and what they leave for later waits for
+    // SettleLayout).
     int SetWordWrap(int column, bool onWords);
+    // An edit in a very long wrapped line lays out again the display lines
+    // up to reach bytes behind it (a dozen rows of 80 columns) and leaves the
+    // rest of the line to be laid out later (layout_debt.h); at least 1.
+    void SetLayoutReach(int bytes) { m_nLayoutReach = bytes < 1 ? 1 : bytes; }
+    static constexpr int kDefaultLayoutReach = 1024;
+    // Lays out what edits left to be laid out later, in order, as long as
+    // the first such place lies in front of the plain position upTo and
+    // until about budget bytes were laid out. Views are told what moved.
+    // Whether something is still left (upTo: the text's end and more).
+    bool SettleLayout(int upTo, int budget);
+    bool LayoutOwed() const { return !m_pState->layoutDebt.Empty(); }
+    // Everything laid out: the soft breaks are those a wrap of the whole
+    // text makes (before a save writes them, or a test compares them).
+    void SettleAllLayout() { SettleLayout(INT32_MAX, INT32_MAX); }
+    // The slice SettleLayout lays out at once.
+    static constexpr int kSettleSlice = 16384;
     bool WrapOnWords() const { return m_pState->wrapOnWords != 0; }
     int FindLineBreak(int start, int length) const;
     int FindLineBreakSz(const uint8_t* text) const;
@@ -514,6 +531,8 @@ private:
         int newLength = 0;
         int removedBreaks = 0;
         int addedBreaks = 0;
+        // The region holds the same characters laid out again.
+        bool layoutOnly = false;
     };
     // Builds the new region and grows the buffers; false (nothing changed)
     // when memory ran out.
@@ -539,11 +558,16 @@ private:
     // the display line before the edit on, until they fall where they fell
     // before. Caret and selection keep their places in the plain text.
     void RelayoutAfterEdit(int from, int to);
+    // The work of RelayoutAfterEdit: once it is reach bytes behind to (-1:
+    // no limit) it may stop at a display line's start and leave the rest
+    // of the line as it was (layout_debt.h). The plain position where it
+    // stopped so, -1 when it did not.
+    int LayOutFrom(int from, int to, int reach);
     bool PlainWrapInPlace(int lineStart, int to);
     // At the bare column, the rest of a line without tabs from the display
     // line a0 of an edit ending at to; false when the line has tabs or the
     // edit a CR (the general way then).
-    bool BareWrapWithoutTabs(int a0, int to);
+    bool BareWrapWithoutTabs(int a0, int to, int reach, int* frontier);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).
@@ -626,6 +650,8 @@ private:
     // The plain range of the last insertion (InsertedStart, InsertedEnd).
     int m_nInsertedPlainStart = 0;
     int m_nInsertedPlainEnd = 0;
+    int m_nLayoutReach = kDefaultLayoutReach;
+    int m_nLastSpliceStart = 0; // where SpliceLayout last laid out bytes anew
     std::vector<uint8_t> m_lineImage; // work area of AppendLine
 };
 

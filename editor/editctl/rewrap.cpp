@@ -127,14 +127,79 @@ private:
     int spanStart_ = 0, spanEnd_ = 0;
 };
 
+// Whether the old display line from raw on, up to its soft break or line
+// end, holds no tab: it can begin a row at column 0 as it stands.
+bool row_rest_without_tab(const CTextStore& store, int raw, int length)
+{
+    for (int at = raw; at < length;) {
+        const uint8_t* t = nullptr;
+        const int n = store.Span(at, &t, nullptr);
+        if (n <= 0)
+            return true;
+        for (int i = 0; i < n; ++i) {
+            if (t[i] == kSoftBreak || t[i] == kCarriageReturn)
+                return true;
+            if (t[i] == kTab || t[i] == kFillByte)
+                return false;
+        }
+        at += n;
+    }
+    return true;
+}
+
 } // namespace
 
 void CColorEditCore::RelayoutAfterEdit(int from, int to)
 {
     CTextState& s = *m_pState;
+    const int frontier = LayOutFrom(from, to, m_nLayoutReach);
+    if (frontier >= 0)
+        s.layoutDebt.Add(frontier);
+}
+
+bool CColorEditCore::SettleLayout(int upTo, int budget)
+{
+    CTextState& s = *m_pState;
+    if (!s.wrapWidth || !s.HasBuffers()) {
+        s.layoutDebt.Clear();
+        return false;
+    }
+    const uint32_t oldLines = s.lineCount;
+    const int oldStart = s.selStart, oldEnd = s.selEnd;
+    int changedFrom = -1;
+    while (!s.layoutDebt.Empty() && s.layoutDebt.First() < upTo && budget > 0) {
+        const int q = s.layoutDebt.First();
+        const int raw = s.store.FromPlain(q);
+        const int slice = std::min(budget, kSettleSlice);
+        const uint32_t version = s.version;
+        const int frontier = LayOutFrom(raw, raw, slice);
+        if (s.version != version && (changedFrom < 0 || m_nLastSpliceStart < changedFrom))
+            changedFrom = m_nLastSpliceStart;
+        // Whatever the work passed is laid out by the rule now; where it
+        // came back to the old breaks, the rest was laid out by the rule
+        // already, but for rows where other work stopped, which are
+        // still owed.
+        s.layoutDebt.Paid(q, std::max(frontier, q + 1));
+        if (frontier > q)
+            s.layoutDebt.Add(frontier);
+        budget -= slice;
+    }
+    if (changedFrom >= 0) {
+        if (s.lineCount != oldLines)
+            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+        if (s.selStart != oldStart || s.selEnd != oldEnd)
+            m_nCaretLine = LineFromOffset(s.selStart);
+        Host().TextChanged(changedFrom);
+    }
+    return !s.layoutDebt.Empty();
+}
+
+int CColorEditCore::LayOutFrom(int from, int to, int reach)
+{
+    CTextState& s = *m_pState;
     const int w = s.wrapWidth;
     if (!w || !s.HasBuffers() || s.length == 0)
-        return;
+        return -1;
     const bool onWords = s.wrapOnWords != 0;
     const bool keepFitting = s.wrapForLength != 0;
     const int tw = TabWidth();
@@ -171,11 +236,15 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     };
     int a0 = line_start(from);
     int col0 = 0;
-    if (!onWords && !keepFitting && BareWrapWithoutTabs(a0, to))
-        return;
+    // A line cut for its length keeps its own cheap rule: no reach.
+    if (keepFitting)
+        reach = -1;
+    int frontier = -1;
+    if (!onWords && !keepFitting && BareWrapWithoutTabs(a0, to, reach, &frontier))
+        return frontier;
     if (keepFitting) {
         if (!onWords && PlainWrapInPlace(a0, to))
-            return;
+            return -1;
         // Between words, the line before it too, whose break looks at the
         // first characters of this one. At the bare column the characters
         // in front of the edit keep their places and columns: the work
@@ -215,6 +284,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     };
 
     int regionEnd = -1;
+    int frontierRaw = -1; // where the work stopped for its reach
     try {
         ItemReader reader(s, a0);
         std::vector<Item> items;
@@ -267,6 +337,9 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                 int c = start;
                 for (size_t k = p; k < brk; ++k)
                     emit(items[k], c);
+                // Far enough behind the edit, the rest of the line may wait
+                // (layout_debt.h).
+                const bool farEnough = reach >= 0 && items[brk].raw >= to + reach;
                 if (items[brk].oldBreak >= to) {
                     // The break falls where it fell before: the rest of
                     // the text keeps its layout.
@@ -274,6 +347,14 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
                     text.push_back(kSoftBreak);
                     attr.push_back(0);
                     regionEnd = items[brk].oldBreak + 1;
+                    break;
+                }
+                if (farEnough && items[brk].oldBreak < 0 && row_rest_without_tab(s.store, items[brk].raw, s.length)) {
+                    // The old display line from here on begins a row of
+                    // its own, shorter than the rule makes it.
+                    text.push_back(kSoftBreak);
+                    attr.push_back(0);
+                    regionEnd = frontierRaw = items[brk].raw;
                     break;
                 }
                 text.push_back(kSoftBreak);
@@ -302,12 +383,13 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         }
     } catch (const std::bad_alloc&) {
         Host().ReportOutOfMemory();
-        return;
+        return -1;
     }
+    frontier = frontierRaw >= 0 ? s.store.Plain(frontierRaw) : -1;
     // Unchanged layout: nothing to write.
     const int oldLen = regionEnd - a0;
     if (stored_as(s.store, a0, regionEnd, text))
-        return;
+        return frontier;
     int delta = static_cast<int>(text.size()) - oldLen;
     int newPos[2];
     for (int k = 0; k < 2; ++k) {
@@ -324,6 +406,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
     SpliceLayout(a0, regionEnd, std::move(text), std::move(attr));
     s.selStart = std::min(newPos[0], s.length);
     s.selEnd = std::min(newPos[1], s.length);
+    return frontier;
 }
 
 void CColorEditCore::SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr)
@@ -334,6 +417,8 @@ void CColorEditCore::SpliceLayout(int start, int end, std::vector<uint8_t> text,
     e.insLen = static_cast<int>(text.size());
     e.text = std::move(text);
     e.attr = std::move(attr);
+    e.layoutOnly = true;
+    m_nLastSpliceStart = start;
     if (PlanGrowth(e))
         CommitEdit(e);
 }
@@ -373,8 +458,9 @@ bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
 // The same rows the rule makes (a row before the edit's is full and does
 // not look at the edit), at the speed of a copy: a key in a long line moves
 // every break behind it. True when that settled it.
-bool CColorEditCore::BareWrapWithoutTabs(int a0, int to)
+bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontier)
 {
+    *frontier = -1;
     CTextState& s = *m_pState;
     const int w = s.wrapWidth;
     if (s.store.CountBreaks(a0, to, false) != 0)
@@ -397,8 +483,14 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to)
     int* tracked[2] = {&s.selStart, &s.selEnd};
     int mapped[2] = {-1, -1};
     int regionEnd = lineEnd;
+    int frontierRaw = -1; // where the work stopped for its reach
     try {
-        const size_t room = static_cast<size_t>(lineEnd - a0) + static_cast<size_t>(lineEnd - a0) / static_cast<size_t>(w) + 2;
+        // Characters copied: the line's, or those up to the reach and a
+        // display line more.
+        size_t chars = static_cast<size_t>(lineEnd - a0);
+        if (reach >= 0)
+            chars = std::min(chars, static_cast<size_t>(to - a0) + static_cast<size_t>(reach) + static_cast<size_t>(w));
+        const size_t room = chars + chars / static_cast<size_t>(w) + 2;
         text.resize(room);
         attr.resize(room);
     } catch (const std::bad_alloc&) {
@@ -422,9 +514,24 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to)
                 continue;
             }
             if (col == w) {
+                const bool farEnough = reach >= 0 && at + i >= to + reach;
                 if (softBefore >= to) {
                     // The break falls where it fell: the rest stays.
                     regionEnd = softBefore;
+                    stop = true;
+                    break;
+                }
+                if (farEnough) {
+                    // The rest of the line may wait (layout_debt.h): the
+                    // old display line from here on is a row of its own.
+                    if (softBefore >= 0) {
+                        regionEnd = softBefore;
+                    } else {
+                        text[o] = kSoftBreak;
+                        attr[o++] = 0;
+                        regionEnd = at + i;
+                    }
+                    frontierRaw = at + i;
                     stop = true;
                     break;
                 }
@@ -455,6 +562,8 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to)
     }
     text.resize(o);
     attr.resize(o);
+    if (frontierRaw >= 0)
+        *frontier = s.store.Plain(frontierRaw);
     // Unchanged layout: nothing to write.
     const int oldLen = regionEnd - a0;
     if (stored_as(s.store, a0, regionEnd, text))

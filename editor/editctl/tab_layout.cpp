@@ -134,6 +134,9 @@ int CColorEditCore::RebuildText(int tabWidth, int wrapWidth, bool onWords, bool 
         Host().ReportOutOfMemory();
         return -1;
     }
+    // Every line is laid out anew: nothing is left for later.
+    if (removeSoftBreaks)
+        s.layoutDebt.Clear();
 
     int newLength = static_cast<int>(bd.text.size());
     bool changed = newLength != n || std::memcmp(bd.text.data(), t, static_cast<size_t>(n)) != 0;
@@ -353,7 +356,8 @@ int CColorEditCore::SetWordWrap(int column, bool onWords)
     int oldStart = s.selStart, oldEnd = s.selEnd;
     int breaks;
     if (column == s.wrapWidth && onWords == (s.wrapOnWords != 0)) {
-        // Edits wrapped what they touched: the text is wrapped already.
+        // Edits wrapped what they touched: the text is wrapped already
+        // (but for what they left for later, layout_debt.h).
         breaks = s.HasBuffers() ? CountBreaks(0, s.length) - s.store.CountBreaks(0, s.length, false) : 0;
     } else {
         int oldWidth = s.wrapWidth, oldOnWords = s.wrapOnWords;

@@ -303,18 +303,24 @@ int AddLineMark(CTextState& state, FileLine line)
     return state.anchors.Add(state.HasBuffers() ? state.store.Plain(offset) : 0);
 }
 
-std::vector<std::pair<int, int>> MarkOffsets(const CTextState& state)
+MarkPlaces MarkOffsets(const CTextState& state)
 {
-    std::vector<std::pair<int, int>> offsets = state.anchors.All();
-    for (auto& m : offsets)
+    MarkPlaces places;
+    places.marks = state.anchors.All();
+    for (auto& m : places.marks)
         m.second = state.store.FromPlain(m.second);
-    return offsets;
+    for (int q : state.layoutDebt.Starts())
+        places.owed.push_back(state.store.FromPlain(q));
+    return places;
 }
 
-void SetMarksAtOffsets(CTextState& state, const std::vector<std::pair<int, int>>& offsets)
+void SetMarksAtOffsets(CTextState& state, const MarkPlaces& places)
 {
-    for (const auto& m : offsets)
+    for (const auto& m : places.marks)
         state.anchors.Set(m.first, state.store.Plain(m.second));
+    state.layoutDebt.Clear();
+    for (int at : places.owed)
+        state.layoutDebt.Add(state.store.Plain(at));
 }
 
 FileLine LineOfMark(const CTextState& state, int id)

@@ -80,6 +80,11 @@ int AddLineMark(CTextState& state, FileLine line);
 FileLine LineOfMark(const CTextState& state, int id);
 // A change that writes bytes in place (a soft break made a line end, or
 // back) moves no byte but changes plain positions: the marks are taken as
-// offsets before it and set from them after it.
-std::vector<std::pair<int, int>> MarkOffsets(const CTextState& state);
-void SetMarksAtOffsets(CTextState& state, const std::vector<std::pair<int, int>>& offsets);
+// offsets before it and set from them after it; so are the places where
+// the layout is still owed (layout_debt.h).
+struct MarkPlaces {
+    std::vector<std::pair<int, int>> marks; // id and offset
+    std::vector<int> owed;                  // offsets
+};
+MarkPlaces MarkOffsets(const CTextState& state);
+void SetMarksAtOffsets(CTextState& state, const MarkPlaces& places);

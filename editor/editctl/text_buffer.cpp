@@ -212,8 +212,18 @@ void CColorEditCore::MoveMarks(const Edit& e)
 void CColorEditCore::CommitEdit(const Edit& e)
 {
     CTextState& s = *m_pState;
-    if (!s.anchors.Empty())
+    if (!e.layoutOnly && !s.anchors.Empty())
         MoveMarks(e);
+    if (!e.layoutOnly && !s.layoutDebt.Empty()) {
+        const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
+        int plain = 0;
+        for (int i = 0; i < inserted; ++i) {
+            const uint8_t b = e.text[static_cast<size_t>(i)];
+            plain += b != kFillByte && b != kSoftBreak;
+        }
+        const int at = s.store.Plain(e.start);
+        s.layoutDebt.Edited(at, s.store.Plain(e.end) - at, plain);
+    }
     try {
         s.store.Replace(e.start, e.regionEnd, e.text.data(), e.attr.data(), static_cast<int>(e.text.size()));
     } catch (const std::bad_alloc&) {
@@ -542,6 +552,7 @@ int CColorEditCore::SetText(const char* text)
     s.length = static_cast<int>(len);
     s.selStart = s.selEnd = s.length;
     s.lineCount = 1;
+    s.layoutDebt.Clear();
     ++s.version;
     // Tabs get their fill bytes (and long lines their soft breaks) as the
     // text model wants them.
@@ -581,6 +592,7 @@ void CColorEditCore::Emptied()
     s.columnMode = 0;
     s.columnRect.SetEmpty();
     s.selStart = s.selEnd = 0;
+    s.layoutDebt.Clear();
     m_nCaretLine = 0;
     ++s.version;
     MarkTopKnown();

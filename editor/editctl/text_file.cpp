@@ -807,6 +807,9 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     // Soft breaks the user saw are saved as line breaks when asked; those
     // of a line cut for its length never.
     const bool wrap = s.wrapWidth != 0 && !s.wrapForLength;
+    // The soft breaks written are those a wrap of the whole text makes.
+    if (wrap && softBreaksToCR)
+        SettleAllLayout();
     const int tw = TabWidth();
     // Written in blocks of a megabyte through a temporary and a rename: on
     // failure the file on disk and the text in memory stay as they were.

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/editctl/layout_debt.h"
 #include "editor/editctl/text_anchors.h"
 #include "editor/editctl/text_store.h"
 
@@ -107,6 +108,8 @@ struct CTextState {
     CUndoList* undo = nullptr; // null = no undo
     // Marks of the document (bookmarks) that every edit moves.
     CTextAnchors anchors;
+    // Where the soft breaks are still to be laid out again.
+    CLayoutDebt layoutDebt;
     // The undo history's mark (CUndoList::TopMark) when the text was last
     // loaded or saved: an undo back to it gives the saved text again, which
     // is not modified. -1: none.

@@ -631,6 +631,33 @@ void CTextStore::Drop(Chunk& c)
     c.cap = 0;
 }
 
+void CTextStore::Overwrite(int start, const uint8_t* text, const uint8_t* attr, int n)
+{
+    int k = Find(start);
+    int pos = start - lastStart_;
+    for (int done = 0; done < n; ++k, pos = 0) {
+        Chunk& c = chunks_[static_cast<size_t>(k)];
+        const int take = std::min(c.len - pos, n - done);
+        Own(c, 0);
+        uint8_t* t = T(c) + pos;
+        const break_count::Kinds gone = break_count::count_kinds(t, take);
+        const break_count::Kinds come = break_count::count_kinds(text + done, take);
+        std::memcpy(t, text + done, static_cast<size_t>(take));
+        if (attr)
+            std::memcpy(A(c) + pos, attr + done, static_cast<size_t>(take));
+        else
+            std::memset(A(c) + pos, 0, static_cast<size_t>(take));
+        const int cr = come.cr - gone.cr, soft = come.soft - gone.soft;
+        const int fill = come.fill - gone.fill, tab = come.tab - gone.tab;
+        c.cr += cr;
+        c.soft += soft;
+        c.fill += fill;
+        c.tab += tab;
+        Shift(static_cast<size_t>(k), 0, cr, soft, fill, tab);
+        done += take;
+    }
+}
+
 namespace {
 
 // Removes n bytes at pos from a chunk's own text and attributes.
@@ -650,6 +677,22 @@ void CTextStore::Replace(int start, int end, const uint8_t* text, const uint8_t*
     if (end == start && n == 0)
         return;
     Index();
+
+    // What replaces bytes one for one is written over them, chunk by
+    // chunk: a region laid out again is about as long as before, and then
+    // no chunk goes or comes and the tree of sums keeps its shape.
+    const int common = std::min(n, end - start);
+    if (common > 0) {
+        Overwrite(start, text, attr, common);
+        start += common;
+        text += common;
+        if (attr)
+            attr += common;
+        n -= common;
+        flatCurrent_ = false;
+        if (end == start && n == 0)
+            return;
+    }
 
     // The removed range: whole chunks go, views shrink at either end, a
     // cut inside a chunk needs bytes of its own.

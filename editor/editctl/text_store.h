@@ -158,6 +158,9 @@ private:
     // (len + room at most 2 * kChunkSize).
     void Own(Chunk& c, int room);
     void Drop(Chunk& c);         // its own bytes back to the arena
+    // [start, start + n) becomes text (and attr, or zero attributes),
+    // in the chunks where it stands.
+    void Overwrite(int start, const uint8_t* text, const uint8_t* attr, int n);
     void Compact();              // lays the chunks out in the flat buffer
     void Recount(Chunk& c) const;
     // Chunk k changed by bytes, cr CRs and soft soft breaks.

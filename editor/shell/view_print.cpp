@@ -81,6 +81,8 @@ public:
         : view_(view), edit_(edit), o_(options), from_(from), to_(to), title_(std::move(title))
     {
         showTabs_ = view_.Services().options.showTabs != 0;
+        // Pages are made of display rows: every row as the wrap makes it.
+        edit_.Core().SettleAllLayout();
     }
 
     void OnPrepareDC(HDC dc, winui::CPrintInfo*) override { SetMapMode(dc, MM_TWIPS); }

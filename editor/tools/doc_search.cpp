@@ -12,10 +12,12 @@ namespace {
 
 const size_t kLineTextLimit = 32766;
 
-// The editor's search flags of a request: direction, whole words, case.
+// The editor's search flags of a request: whole words and case. A listing
+// of every hit reads the text from its start whatever direction the dialog
+// shows.
 int EditorFlags(uint32_t flags)
 {
-    return static_cast<int>(flags & (kSearchDirectionMask | kSearchWholeWords | kSearchMatchCase));
+    return static_cast<int>(flags & (kSearchWholeWords | kSearchMatchCase)) | kFindForward;
 }
 
 } // namespace

@@ -269,6 +269,10 @@ public:
     {
         core_.m_bExpandTabs = c_.Next(3) == 0;
         expandTabs_ = core_.m_bExpandTabs != 0;
+        // How far behind an edit the core lays out at once: the default, or
+        // so little that the rest of a line is often left for later.
+        static const int kReaches[] = {1, 2, 5, 17, 60, CColorEditCore::kDefaultLayoutReach};
+        core_.SetLayoutReach(kReaches[c_.Next(6)]);
         tabWidth_ = 1 + c_.Next(8);
         core_.SetTabWidth(tabWidth_);
         if (c_.Next(2))
@@ -303,11 +307,25 @@ public:
         }
         if (!error_.empty())
             return error_;
+        // Undoing everything passes the texts before each step: one with a
+        // line too long for a display line is cut for its length, as the
+        // step's own undo would cut it.
+        bool longOnTheWay = Longest() > static_cast<size_t>(kLongLineLimit);
+        for (const Before& b : history_) {
+            size_t run = 0;
+            for (char ch : b.text) {
+                run = ch == '\r' ? 0 : run + 1;
+                longOnTheWay = longOnTheWay || run > static_cast<size_t>(kLongLineLimit);
+            }
+        }
         for (int guard = 0; core_.Undo() && guard < kUndoPool; ++guard) {
         }
         model_ = original_;
         caretKnown_ = selEndKnown_ = false;
+        if (longOnTheWay && wrap_ == 0 && state_.wrapForLength)
+            cutForLength_ = true;
         CutByInsertion();
+        core_.SettleAllLayout();
         Check("after undoing everything");
         return error_;
     }
@@ -848,6 +866,8 @@ private:
         // for its length are not the model's.
         if (noRows_ || cutForLength_)
             return;
+        // Rows are chosen on a screen, which shows them laid out whole.
+        core_.SettleAllLayout();
         const Layout layout = Now();
         const int rows = static_cast<int>(layout.rows.size());
         const int first = c_.Next(rows);
@@ -1302,6 +1322,16 @@ private:
                 plain.push_back(ch);
         if (plain != model_)
             return Fail("text " + when, plain, model_);
+        if (core_.LayoutOwed()) {
+            // Whatever is left to lay out later is a sound layout already.
+            Sound(raw, when);
+            if (!error_.empty() || c_.Next(2) == 0)
+                return;
+            core_.SettleAllLayout();
+            if (core_.LayoutOwed())
+                return Fail("layout left owed after settling " + when, "owed", "");
+            return Check(when + ", laid out");
+        }
         // A line cut for its length keeps pieces of its own rule.
         const Layout layout = Now();
         if (!cutForLength_ && raw != layout.raw)
@@ -1326,6 +1356,70 @@ private:
             place("caret", state_.selStart, caret_);
         if (selEndKnown_)
             place("selection end", state_.selEnd, selEnd_);
+    }
+
+    // A layout whose rows may break elsewhere than the rule says: no row
+    // wider than the wrap column unless it holds one character, every tab
+    // with the fill its column in the row gives it, and as many rows
+    // counted as it has.
+    void Sound(const std::string& raw, const std::string& when)
+    {
+        int col = 0, chars = 0, rows = 1;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const char ch = raw[i];
+            if (ch == kSoft || ch == '\r') {
+                if (ch == kSoft && wrap_ == 0)
+                    return Fail("a soft break without a wrap " + when, std::to_string(i), "");
+                if (wrap_ > 0 && !cutForLength_ && col > wrap_ && chars > 1)
+                    return Fail("a row wider than the wrap column " + when, std::to_string(col), std::to_string(wrap_));
+                col = chars = 0;
+                ++rows;
+                continue;
+            }
+            if (ch == kFill)
+                return Fail("tab fill without its tab " + when, std::to_string(i), "");
+            int w = 1;
+            if (ch == '\t') {
+                w = TabSize(col, tabWidth_);
+                for (int k = 1; k < w; ++k)
+                    if (i + static_cast<size_t>(k) >= raw.size() || raw[i + static_cast<size_t>(k)] != kFill)
+                        return Fail("a tab's fill " + when, std::to_string(i), std::to_string(w - 1));
+                i += static_cast<size_t>(w - 1);
+            }
+            col += w;
+            ++chars;
+        }
+        if (wrap_ > 0 && !cutForLength_ && col > wrap_ && chars > 1)
+            return Fail("a row wider than the wrap column " + when, std::to_string(col), std::to_string(wrap_));
+        if (!raw.empty() && static_cast<int>(state_.lineCount) != rows)
+            return Fail("display rows " + when, std::to_string(state_.lineCount), std::to_string(rows));
+        // (In texts of a few thousand characters: the check costs a
+        // layout of each row.)
+        if (wrap_ > 0 && !cutForLength_ && model_.size() < 4000) {
+            // Every row the rule would not make from its own start begins
+            // where the layout is owed (it is laid out again from there).
+            int plainAt = 0;
+            size_t i = 0;
+            const auto& owed = state_.layoutDebt.Starts();
+            while (i <= raw.size()) {
+                size_t e = i;
+                while (e < raw.size() && raw[e] != kSoft && raw[e] != '\r')
+                    ++e;
+                int chars = 0;
+                for (size_t k = i; k < e; ++k)
+                    chars += raw[k] != kFill;
+                // The rule's first row from plainAt.
+                size_t lineEnd = model_.find('\r', static_cast<size_t>(plainAt));
+                if (lineEnd == std::string::npos)
+                    lineEnd = model_.size();
+                const Layout l = LayOut(model_.substr(static_cast<size_t>(plainAt), std::min<size_t>(lineEnd - static_cast<size_t>(plainAt), 200)), tabWidth_, wrap_, onWords_);
+                const int want = l.rows.empty() ? 0 : l.rows[0].plainEnd;
+                if (want != chars && std::find(owed.begin(), owed.end(), plainAt) == owed.end())
+                    return Fail("an odd row not owed at " + std::to_string(plainAt) + " " + when, std::to_string(chars), std::to_string(want));
+                plainAt += chars + (e < raw.size() && raw[e] == '\r');
+                i = e + 1;
+            }
+        }
     }
 
     struct Before {

@@ -165,4 +165,31 @@ TEST_F(OvantaWrapProgram, GoingToALineAfterSavingWrappedRowsLandsOnTheFilesLine)
     ASSERT_TRUE(s.Close());
 }
 
+// In one long line wrapped at 40, a key lays out the rows near it and
+// leaves the rest of the line for later; the rows the window shows are
+// laid out before a key or a paint uses them: going 150 rows down from
+// the typed characters and to the row's start lands on the 6,000th
+// character, as a wrap of the whole line puts it.
+TEST_F(OvantaWrapProgram, RowsFarBehindAKeyInALongLineAreLaidOutBeforeTheyAreUsed)
+{
+    std::string line;
+    for (int i = 0; line.size() < 20000; ++i)
+        line.push_back(static_cast<char>('a' + i % 26));
+    ProgramSession s;
+    HWND editor = Open(s, "long.txt", line + "\r\n", 40, false);
+    ASSERT_NE(editor, nullptr);
+    Type(editor, "xy");
+    for (int i = 0; i < 150; ++i)
+        Key(editor, VK_DOWN);
+    Key(editor, VK_HOME);
+    Type(editor, "Z");
+    s.Command(ID_FILE_SAVE_CMD);
+    std::string want = "xy" + line;
+    want.insert(6000, "Z");
+    const std::string saved = read_file(Work("long.txt"));
+    EXPECT_EQ(saved.find('Z'), 6000u);
+    EXPECT_TRUE(saved == want + "\r\n") << "nothing else changed";
+    ASSERT_TRUE(s.Close());
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 // Word wrap, tab width and re-layout, the colour table and attribute ranges,
 // selection access.
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "color_table.h"
 #include "edit_fixture.h"
+#include "edit_session.h"
 
 namespace {
 
@@ -413,3 +416,183 @@ TEST_F(EditTest, ReplaceAllTabsCountsTheFilesColumns)
     EXPECT_EQ(core.FileLineText(FileLine(1)), "ab\ty");
     EXPECT_FALSE(core.CanUndo()) << "one step";
 }
+
+// In a long wrapped line an edit lays out only the rows near it and leaves
+// the rest of the line for later; whatever is left is a sound layout, and
+// once laid out the text is what a wrap of the whole text makes.
+namespace later_layout {
+
+// Words of 1 to 9 letters and a tab now and then, as one line; or
+// letters alone, which break at the column between words too.
+std::string long_line(int n, bool tabs, bool blanks = true)
+{
+    std::string out;
+    for (int k = 0; static_cast<int>(out.size()) < n; ++k) {
+        out += std::string(static_cast<size_t>(1 + k % 9), static_cast<char>('a' + k % 26));
+        if (blanks || tabs)
+            out += tabs && k % 13 == 5 ? '\t' : blanks ? ' ' : 'z';
+    }
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+struct Case {
+    const char* name;
+    bool onWords;
+    bool tabs;
+    bool blanks;
+    // What is done at plain position 37 of a line of 3,000 characters.
+    enum { kType, kDelete, kTypeLineEnd, kPasteAndUndo } what;
+    // Whether the rest of the line must wait: between words the rows
+    // often come back to their old breaks soon, and nothing is owed.
+    bool owes;
+};
+
+const Case kCases[] = {
+    {"typed_at_the_bare_column", false, false, true, Case::kType, true},
+    {"deleted_at_the_bare_column", false, false, true, Case::kDelete, true},
+    {"typed_between_words", true, false, true, Case::kType, false},
+    {"deleted_between_words", true, false, true, Case::kDelete, false},
+    {"deleted_between_words_with_tabs", true, true, true, Case::kDelete, false},
+    {"typed_between_words_in_one_long_word", true, false, false, Case::kType, true},
+    {"deleted_between_words_in_one_long_word", true, false, false, Case::kDelete, true},
+    {"typed_at_the_bare_column_with_tabs", false, true, true, Case::kType, true},
+    {"line_end_typed_behind_what_is_owed", false, false, true, Case::kTypeLineEnd, true},
+    {"pasted_and_undone", false, false, true, Case::kPasteAndUndo, true},
+};
+
+class LaterLayout : public EditTest, public ::testing::WithParamInterface<Case> {
+protected:
+    std::string Bytes() const
+    {
+        std::string out(static_cast<size_t>(state.length), '\0');
+        state.store.CopyOut(0, state.length, reinterpret_cast<uint8_t*>(&out[0]), nullptr);
+        return out;
+    }
+    void At(int plain) { state.selStart = state.selEnd = core.OffsetOfPlain(plain); }
+};
+
+TEST_P(LaterLayout, WhatIsLeftIsSoundAndLaidOutLater)
+{
+    const Case& c = GetParam();
+    const int width = 20;
+    std::string plain = long_line(3000, c.tabs, c.blanks);
+    ASSERT_EQ(core.SetText(plain.c_str()), 1);
+    core.SetTabWidth(4);
+    core.SetWordWrap(width, c.onWords);
+    core.SetLayoutReach(60);
+    core.EmptyUndoBuffer();
+    ASSERT_FALSE(core.LayoutOwed());
+
+    switch (c.what) {
+    case Case::kType:
+        At(37);
+        core.InsertChar('Q', 0, true);
+        plain.insert(37, "Q");
+        break;
+    case Case::kDelete:
+        At(37);
+        core.DeleteText(true, true, 0);
+        plain.erase(37, 1);
+        break;
+    case Case::kTypeLineEnd:
+        At(37);
+        core.InsertChar('Q', 0, true);
+        // Far behind the rows laid out at once, in what was left.
+        At(2000);
+        core.InsertChar('\r', 0, true);
+        plain.insert(37, "Q");
+        plain.insert(2000, "\r");
+        break;
+    case Case::kPasteAndUndo:
+        At(37);
+        core.ReplaceSel("pasted words", true, true);
+        ASSERT_TRUE(core.LayoutOwed());
+        core.Undo();
+        break;
+    }
+    if (c.owes) {
+        EXPECT_TRUE(core.LayoutOwed()) << "the rest of the line waits";
+    }
+    std::string raw = Bytes();
+    std::string without;
+    int col = 0, chars = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const char b = raw[i];
+        if (b == '\x02' || b == '\r') {
+            EXPECT_TRUE(col <= width || chars == 1) << "a row wider than the column ends at " << i;
+            col = chars = 0;
+            without += b == '\r' ? "\r" : "";
+            continue;
+        }
+        int w = 1;
+        if (b == '\t') {
+            w = 4 - col % 4;
+            EXPECT_EQ(raw.substr(i + 1, static_cast<size_t>(w - 1)), std::string(static_cast<size_t>(w - 1), '\x01'))
+                << "the fill of the tab at " << i;
+            i += static_cast<size_t>(w - 1);
+        } else {
+            EXPECT_NE(b, '\x01') << "fill without its tab at " << i;
+        }
+        without += b;
+        col += w;
+        ++chars;
+    }
+    EXPECT_EQ(without, plain);
+    EXPECT_EQ(state.lineCount, 1u + static_cast<uint32_t>(std::count(raw.begin(), raw.end(), '\x02') +
+                                                          std::count(raw.begin(), raw.end(), '\r')));
+
+    // Laid out in slices, as a window does when idle.
+    int slices = 0;
+    while (core.SettleLayout(INT32_MAX, 500))
+        ASSERT_LT(++slices, 1000);
+    EXPECT_FALSE(core.LayoutOwed());
+    EXPECT_EQ(Bytes(), edit_session::LayOut(plain, 4, width, c.onWords).raw) << "a wrap of the whole text";
+    ExpectModelIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaterLayout, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST_F(LaterLayout, OnlyWhatLiesInFrontOfTheAskedPlaceIsLaidOut)
+{
+    const std::string plain = long_line(3000, false);
+    ASSERT_EQ(core.SetText(plain.c_str()), 1);
+    core.SetWordWrap(20, false);
+    core.SetLayoutReach(40);
+    At(10);
+    core.InsertChar('Q', 0, true);
+    ASSERT_TRUE(core.LayoutOwed());
+    const int owed = state.layoutDebt.First();
+    EXPECT_GT(owed, 10 + 40 - 20);
+    EXPECT_LT(owed, 10 + 40 + 2 * 20);
+    EXPECT_TRUE(core.SettleLayout(owed, INT32_MAX)) << "nothing owed in front of it";
+    EXPECT_EQ(state.layoutDebt.First(), owed);
+    // A slice of about the budget, ending at a row's start.
+    EXPECT_TRUE(core.SettleLayout(INT32_MAX, 100));
+    EXPECT_GE(state.layoutDebt.First(), owed + 100);
+    EXPECT_LE(state.layoutDebt.First(), owed + 100 + 20);
+    EXPECT_FALSE(core.SettleLayout(INT32_MAX, INT32_MAX));
+}
+
+TEST_F(LaterLayout, ASaveWritingTheSoftBreaksLaysOutFirst)
+{
+    const std::string plain = long_line(3000, false);
+    const std::string path = TempDir() + "/later.txt";
+    ASSERT_EQ(core.SetText(plain.c_str()), 1);
+    core.SetWordWrap(20, false);
+    core.SetLayoutReach(40);
+    At(10);
+    core.InsertChar('Q', 0, true);
+    ASSERT_TRUE(core.LayoutOwed());
+    ASSERT_EQ(core.SaveFile(path.c_str(), false, true, true), 1);
+    std::string want = plain;
+    want.insert(10, "Q");
+    std::string lines;
+    for (size_t at = 0; at < want.size(); at += 20)
+        lines += want.substr(at, 20) + (at + 20 < want.size() ? "\n" : "");
+    EXPECT_EQ(edit_session::ReadFile(path), lines) << "every line as long as the wrap column";
+    EXPECT_FALSE(core.LayoutOwed());
+}
+
+} // namespace later_layout

@@ -193,6 +193,12 @@ public:
     void OnLButtonUp(UINT flags, POINT point);
     void OnRButtonUp(UINT flags, POINT point);
     void OnTimer(UINT_PTR id);
+    // Rows that edits left to be laid out later (in a very long wrapped
+    // line): those on the screen are laid out before they are drawn, the
+    // rest a slice at a time on a timer while the window is idle.
+    void LayOutShownRows();
+    void LayOutSlice();
+    static const UINT_PTR layout_timer = 3;
     void OnNcLButtonDown(UINT hitTest, POINT point);
     void OnLButtonDblClk(UINT flags, POINT point);
     void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
@@ -225,6 +231,7 @@ public:
     POINT m_ptAnchor{0, 0};
     int m_bKeyReleased = 1;
     UINT_PTR m_nRepeatTimer = 0;
+    UINT_PTR m_nLayoutTimer = 0;
     int m_nRepeatChar = 0;
     int m_bMultiClick = 0;
     RECT m_rcDrawnBlock{0, 0, 0, 0};

@@ -277,6 +277,7 @@ void CColorEdit::OnHScroll(UINT code, UINT pos, HWND bar)
 
 void CColorEdit::OnLButtonDown(UINT flags, POINT point)
 {
+    LayOutShownRows();
     m_bButtonDown = 1;
     // A click into a control that does not have the focus activates it,
     // however often the mouse moved over it meanwhile.

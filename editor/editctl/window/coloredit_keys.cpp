@@ -44,6 +44,9 @@ static int keep_line_visible(int line, int top, int page)
 
 void CColorEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    // Keys move over the rows the screen shows: laid out as shown, also
+    // when the key comes before the paint.
+    LayOutShownRows();
     ProcessKey(static_cast<int>(key), GetKeyModifiers());
     Default();
 }
@@ -59,6 +62,7 @@ void CColorEdit::OnKeyUp(UINT key, UINT repeat, UINT flags)
 
 void CColorEdit::OnChar(UINT c, UINT repeat, UINT flags)
 {
+    LayOutShownRows();
     ProcessChar(static_cast<int>(c), GetKeyModifiers());
     Default();
 }

@@ -7,7 +7,6 @@
 static const UINT_PTR auto_scroll_timer = 1;
 static const UINT auto_scroll_period = 150;
 static const UINT_PTR repeat_timer = 2;
-
 bool CColorEdit::IsWordChar(unsigned char c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
@@ -143,7 +142,9 @@ void CColorEdit::OnMouseMove(UINT flags, POINT point)
 
 void CColorEdit::OnTimer(UINT_PTR id)
 {
-    if (id == repeat_timer) {
+    if (id == layout_timer) {
+        LayOutSlice();
+    } else if (id == repeat_timer) {
         KillTimer(repeat_timer);
         m_nRepeatTimer = 0;
     } else if (id == auto_scroll_timer) {
@@ -351,6 +352,7 @@ bool CColorEdit::AltBlockKey(int key)
 
 void CColorEdit::OnSysKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    LayOutShownRows();
     switch (key) {
     case VK_PRIOR:
     case VK_NEXT:

@@ -253,8 +253,30 @@ void CColorEdit::DrawSelection()
         DrawStreamSelection(dc);
 }
 
+void CColorEdit::LayOutShownRows()
+{
+    if (!m_core.LayoutOwed() || !State().HasBuffers())
+        return;
+    // A row behind the page too: the caret can step onto it.
+    const int shownEnd = m_core.PlainOffset(m_core.GetPageEndOffset()) + State().wrapWidth + 2;
+    m_core.SettleLayout(shownEnd, INT32_MAX);
+    if (m_core.LayoutOwed() && m_hWnd && !m_nLayoutTimer)
+        m_nLayoutTimer = SetTimer(layout_timer, 10);
+}
+
+void CColorEdit::LayOutSlice()
+{
+    if (!m_core.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice)) {
+        KillTimer(layout_timer);
+        m_nLayoutTimer = 0;
+    }
+}
+
 void CColorEdit::OnPaint()
 {
+    // Before the paint begins: what it lays out may widen the region to
+    // paint.
+    LayOutShownRows();
     winui::CPaintDC dc(m_hWnd);
     SendMessage(EDN_RECOLOUR, 0, 0);
     if (m_nPaintEnd == -1)

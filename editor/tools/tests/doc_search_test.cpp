@@ -53,6 +53,17 @@ TEST(DocumentSearch, EveryHitOfEveryViewWithLineAndColumn)
     Lines noComments;
     EXPECT_EQ(SearchOpenDocuments({{&first, "a.c"}}, Request("int"), true, noComments), 2);
     EXPECT_EQ(noComments.lines.back(), "Found 2 matches.");
+
+    // A listing of every hit has no direction: the dialog's backward or
+    // both ways list the same hits, wherever the caret stands.
+    for (uint32_t direction : {kSearchBackward, kSearchBothWays}) {
+        Lines listed;
+        SearchRequest r = Request("int");
+        r.flags = (r.flags & ~kSearchDirectionMask) | direction;
+        first.SetSel(20, 20, false, false);
+        EXPECT_EQ(SearchOpenDocuments({{&first, "C:\\src\\a.c"}}, r, false, listed), 3) << direction;
+        EXPECT_EQ(std::vector<std::string>(listed.lines.begin() + 1, listed.lines.end() - 1), once) << direction;
+    }
 }
 
 TEST(DocumentSearch, UntitledDocumentsAndNoHits)
