@@ -62,8 +62,9 @@ public:
     virtual void InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL makeVisible = TRUE);
     virtual void SetDefaultTitle(CDocument* doc);
     // The open document with this path (compared as full paths without
-    // regard to case), or null.
-    CDocument* FindOpenDocument(const char* path) const;
+    // regard to case), or null. A program whose files have other spellings
+    // too (short names) finds them its own way.
+    virtual CDocument* FindOpenDocument(const char* path) const;
 
     BOOL SaveAllModified();
     void CloseAllDocuments(BOOL endSession);

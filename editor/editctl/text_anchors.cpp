@@ -62,6 +62,72 @@ static int SameLine(const std::string& before, int offset, const std::string& af
     return static_cast<int>(after.size());
 }
 
+static bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+static bool is_word(char c)
+{
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+}
+
+// Whether after holds the words of before in their order: the change moved
+// only blanks, tabs and line ends (a new layout of the lines, as the C
+// formatter makes it).
+static bool same_words(const std::string& before, const std::string& after)
+{
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < before.size() && !is_word(before[i]))
+            ++i;
+        while (j < after.size() && !is_word(after[j]))
+            ++j;
+        if (i == before.size() || j == after.size())
+            return i == before.size() && j == after.size();
+        if (before[i++] != after[j++])
+            return false;
+    }
+}
+
+// The places in after of offsets in before (ascending) when both hold the
+// same words: before a word, the same word; at blanks, the next word of the
+// line; with no word behind it on its line, behind the word before it and
+// as many line ends as stood between them, as far as after has them before
+// its next word.
+static std::vector<int> word_places(const std::string& before, const std::vector<int>& offsets,
+                                    const std::string& after)
+{
+    std::vector<int> places;
+    size_t ib = 0, ia = 0, wordEnd = 0;
+    for (int offset : offsets) {
+        const size_t o = std::min(static_cast<size_t>(std::max(offset, 0)), before.size());
+        for (; ib < o; ++ib) {
+            if (!is_word(before[ib]))
+                continue;
+            while (ia < after.size() && !is_word(after[ia]))
+                ++ia;
+            ia = std::min(ia + 1, after.size()); // behind its counterpart
+            wordEnd = ib + 1;
+        }
+        size_t j = o;
+        while (j < before.size() && is_blank(before[j]))
+            ++j;
+        size_t k = ia;
+        if (j < before.size() && is_word(before[j])) {
+            while (k < after.size() && !is_word(after[k]))
+                ++k;
+        } else {
+            long lineEnds = static_cast<long>(std::count(before.begin() + static_cast<long>(wordEnd),
+                                                         before.begin() + static_cast<long>(o), '\r'));
+            for (; lineEnds > 0 && k < after.size() && !is_word(after[k]); ++k)
+                lineEnds -= after[k] == '\r';
+        }
+        places.push_back(static_cast<int>(k));
+    }
+    return places;
+}
+
 void CTextAnchors::Replaced(int from, const std::string& oldText, const std::string& newText)
 {
     // What the two texts share at their ends stayed where it was. The end
@@ -77,6 +143,14 @@ void CTextAnchors::Replaced(int from, const std::string& oldText, const std::str
         ++head;
     if (tail + head == oldText.size() && tail + head == newText.size())
         return; // the plain text stayed (a new layout)
+    // A replacement that keeps the words and moves only blanks and line
+    // ends (the C formatter's) lays the same text out anew: every mark of
+    // it stays with its word, wherever its line now breaks. The whole
+    // region counts, so that the edit that takes it back finds it again.
+    const bool relaid = !oldText.empty() && !newText.empty() && AnyIn(from, from + static_cast<int>(oldText.size())) &&
+                        same_words(oldText, newText);
+    if (relaid)
+        head = tail = 0;
     const int start = from + static_cast<int>(head);
     const std::string removed = oldText.substr(head, oldText.size() - tail - head);
     const std::string inserted = newText.substr(head, newText.size() - tail - head);
@@ -112,6 +186,7 @@ void CTextAnchors::Replaced(int from, const std::string& oldText, const std::str
 
     Displaced kept;
     kept.start = start;
+    std::vector<std::pair<int, int>*> within; // marks of the replaced part
     for (auto& m : marks_) {
         if (m.second < start)
             continue;
@@ -124,7 +199,19 @@ void CTextAnchors::Replaced(int from, const std::string& oldText, const std::str
             continue;
         }
         kept.marks.emplace_back(m.first, m.second - start);
-        m.second = start + SameLine(removed, m.second - start, inserted);
+        within.push_back(&m);
+    }
+    if (relaid) {
+        std::sort(within.begin(), within.end(), [](const auto* a, const auto* b) { return a->second < b->second; });
+        std::vector<int> offsets;
+        for (const auto* m : within)
+            offsets.push_back(m->second - start);
+        const std::vector<int> places = word_places(removed, offsets, inserted);
+        for (size_t i = 0; i < within.size(); ++i)
+            within[i]->second = start + places[i];
+    } else {
+        for (auto* m : within)
+            m->second = start + SameLine(removed, m->second - start, inserted);
     }
     if (back) {
         for (const auto& k : back->marks)
@@ -155,6 +242,12 @@ void CTextAnchors::Replaced(int from, const std::string& oldText, const std::str
         if (d.id == leadsOnId) {
             // The edit replaced just what the entry's replacement put
             // there: the entry now leads from its old text to this one.
+            d.inserted = inserted;
+            still.push_back(std::move(d));
+        } else if (d.inserted.empty() && removed.empty() && start == d.start) {
+            // Text put where the entry's text was taken away whole (an
+            // undo puts back what a later replacement of it took): the
+            // entry leads on to it.
             d.inserted = inserted;
             still.push_back(std::move(d));
         } else if (start >= dEnd) {

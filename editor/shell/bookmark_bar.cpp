@@ -1,5 +1,6 @@
 #include "editor/shell/bookmark_bar.h"
 
+#include "editor/shell/file_identity.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/template_name_dlg.h"
@@ -9,7 +10,6 @@
 #include "winui/msgbox.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -377,13 +377,6 @@ static std::string trimmed(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-static std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 void CBookmarkBar::ParseValue(const std::string& value, std::string& path, int& line, std::string& name)
 {
     path.clear();
@@ -408,7 +401,9 @@ bool CBookmarkBar::ValueOfPath(const std::string& value, const std::string& path
     std::string stored, name;
     int line = 0;
     ParseValue(value, stored, line, name);
-    return !stored.empty() && lower(stored) == lower(path);
+    // A stored name may spell the file another way (a short folder name,
+    // other capitals): the file is what counts.
+    return !stored.empty() && SameFile(stored, path);
 }
 
 std::vector<std::string> CBookmarkBar::ReadValues(const winui::CProfile& source)

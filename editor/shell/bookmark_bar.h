@@ -105,8 +105,8 @@ public:
     // Adds the bookmarks among the stored values that belong to the
     // document.
     void AddBookmarksOf(const std::vector<std::string>& values, COvantaDoc* doc);
-    // Whether a stored value belongs to the file (names compared as the
-    // system does, without case).
+    // Whether a stored value belongs to the file, however either name
+    // spells it.
     static bool ValueOfPath(const std::string& value, const std::string& path);
     // Replaces the document's entries in the section by its bookmarks now,
     // keeping the entries of other files (the program's profile keeps the

@@ -348,14 +348,15 @@ void CBrowserController::DocumentOpened(COvantaDoc* doc)
     // The document's view comes after this call: its branch follows once
     // the messages in the queue are done.
     if (m_pFunctionBar && m_pFunctionBar->m_hWnd)
-        ::PostMessageA(frame_.m_hWnd, WM_FUNCTION_UPDATE_DOCUMENT, 0, reinterpret_cast<LPARAM>(doc));
+        ::PostMessageA(frame_.m_hWnd, WM_FUNCTION_UPDATE_DOCUMENT, doc ? doc->Id().Value() : 0, 0);
 }
 
-LRESULT CBrowserController::OnFunctionUpdateDocument(WPARAM, LPARAM lParam)
+LRESULT CBrowserController::OnFunctionUpdateDocument(WPARAM id, LPARAM)
 {
-    auto* doc = reinterpret_cast<COvantaDoc*>(lParam);
-    // The document may have closed since.
-    if (m_pFunctionBar && is_open(documents_, doc))
+    // By its id: the document may have closed since, and another one come
+    // to its place in memory.
+    COvantaDoc* doc = documents_.Find(DocumentId(static_cast<unsigned>(id)));
+    if (m_pFunctionBar && doc)
         m_pFunctionBar->UpdateDocument(doc);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "editor/shell/doc_tab_bar.h"
 
+#include "editor/shell/ovantadoc.h"
+
 #include "winui/doc.h"
 #include "winui/frame.h"
 #include "winui/mdi.h"
@@ -46,27 +48,24 @@ std::string CDocTabBar::TabLabel(winui::CDocument* doc, const char* title)
     return slash == std::string::npos ? label : label.substr(slash + 1);
 }
 
-int CDocTabBar::FindTab(winui::CDocument* doc) const
+int CDocTabBar::FindTab(COvantaDoc* doc) const
 {
     if (!doc || !m_wndTabs.m_hWnd)
         return -1;
-    for (int i = 0; i < m_wndTabs.GetItemCount(); ++i)
-        if (reinterpret_cast<winui::CDocument*>(m_wndTabs.GetItemData(i)) == doc)
-            return i;
-    return -1;
+    return m_wndTabs.FindDocument(doc->Id());
 }
 
-void CDocTabBar::AddTab(winui::CDocument* doc, const char* title)
+void CDocTabBar::AddTab(COvantaDoc* doc, const char* title)
 {
     if (!m_wndTabs.m_hWnd || !doc)
         return;
     std::string label = TabLabel(doc, title);
-    m_wndTabs.InsertItem(0, label.c_str(), -1, reinterpret_cast<LPARAM>(doc));
+    m_wndTabs.AddDocument(doc->Id(), label.c_str(), 0);
     m_wndTabs.SetCurSel(0);
     LayoutTabs();
 }
 
-void CDocTabBar::RemoveTab(winui::CDocument* doc)
+void CDocTabBar::RemoveTab(COvantaDoc* doc)
 {
     int index = FindTab(doc);
     if (index < 0)
@@ -75,7 +74,7 @@ void CDocTabBar::RemoveTab(winui::CDocument* doc)
     LayoutTabs();
 }
 
-void CDocTabBar::RenameTab(winui::CDocument* doc, const char* title)
+void CDocTabBar::RenameTab(COvantaDoc* doc, const char* title)
 {
     int index = FindTab(doc);
     if (index < 0)
@@ -85,7 +84,7 @@ void CDocTabBar::RenameTab(winui::CDocument* doc, const char* title)
     LayoutTabs();
 }
 
-void CDocTabBar::SelectTab(winui::CDocument* doc)
+void CDocTabBar::SelectTab(COvantaDoc* doc)
 {
     int index = FindTab(doc);
     if (index >= 0 && m_wndTabs.GetCurSel() != index)

@@ -17,6 +17,7 @@ class CDocument;
 class CFrameWnd;
 }
 
+class COvantaDoc;
 class IDocumentRegistry;
 class INavigationHost;
 
@@ -36,10 +37,11 @@ public:
     // Creates the bar (hidden unless visible) with its tab control.
     BOOL Create(winui::CFrameWnd* frame, BOOL visible);
 
-    void AddTab(winui::CDocument* doc, const char* title = nullptr);
-    void RemoveTab(winui::CDocument* doc);
-    void RenameTab(winui::CDocument* doc, const char* title = nullptr);
-    void SelectTab(winui::CDocument* doc);
+    // A document's tab is found by the document's id.
+    void AddTab(COvantaDoc* doc, const char* title = nullptr);
+    void RemoveTab(COvantaDoc* doc);
+    void RenameTab(COvantaDoc* doc, const char* title = nullptr);
+    void SelectTab(COvantaDoc* doc);
     void RedrawTabs();
     // Lays the tabs out in rows and sizes the bar to them.
     void LayoutTabs();
@@ -52,7 +54,7 @@ public:
 
     int TabCount() const { return m_wndTabs.m_hWnd ? m_wndTabs.GetItemCount() : 0; }
     std::string TabText(int index) const { return m_wndTabs.GetItemText(index); }
-    int FindTab(winui::CDocument* doc) const;
+    int FindTab(COvantaDoc* doc) const;
     int Rows() const { return m_nRows; }
 
     SIZE CalcFixedLayout(BOOL stretch, BOOL horz) override;

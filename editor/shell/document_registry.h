@@ -2,10 +2,17 @@
 // order they were opened, opening and making documents, closing them all,
 // and telling every view of a change. The application owns the one
 // registry and hands it to what works on documents.
+//
+// Every document has an id the registry gave it when it was made, and a
+// file is one document: the registry finds the document of an id or of a
+// file, however the file is spelled, and opening a file that is open
+// brings its document forward instead of making a second one.
 #pragma once
 
+#include "editor/shell/document_id.h"
 #include "editor/shell/view_hints.h"
 
+#include <string>
 #include <vector>
 
 class COvantaDoc;
@@ -36,6 +43,17 @@ public:
     // Where the caret stood in a file, for its recent-file entry.
     virtual void UpdateRecentFilePosition(const char* path, int topLine, int selStart) = 0;
 
+    // A new document's id: never one given before in this run.
+    DocumentId IssueDocumentId() { return DocumentId(++lastId_); }
+    // The open document of the id; null once it has closed.
+    COvantaDoc* Find(DocumentId id) const;
+    // The open document of the file, whatever spelling names it; null when
+    // none is open on it.
+    COvantaDoc* FindFile(const std::string& path) const;
+
 protected:
     ~IDocumentRegistry() = default;
+
+private:
+    unsigned lastId_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "editor/shell/document_template.h"
 
 #include "editor/shell/childfrm.h"
+#include "editor/shell/document_registry.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 
@@ -11,4 +12,9 @@ COvantaDocTemplate::COvantaDocTemplate(UINT resId, const DocumentServices& servi
           [this]() -> winui::CCmdTarget* { return new COvantaView(services_); }),
       services_(services)
 {
+}
+
+winui::CDocument* COvantaDocTemplate::FindOpenDocument(const char* path) const
+{
+    return path ? services_.registry.FindFile(path) : nullptr;
 }

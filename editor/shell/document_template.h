@@ -12,6 +12,9 @@ public:
     COvantaDocTemplate(UINT resId, const DocumentServices& services);
 
     const DocumentServices& Services() const { return services_; }
+    // The registry's document of the file, however the name spells it: a
+    // file that is open is brought forward, never opened a second time.
+    winui::CDocument* FindOpenDocument(const char* path) const override;
 
 private:
     DocumentServices services_;

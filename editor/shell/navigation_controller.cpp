@@ -254,12 +254,7 @@ CColorEdit* CFrameDocumentWindows::EditorOfDocument(COvantaDoc* doc)
 
 CColorEdit* CFrameDocumentWindows::EditorOfOpenFile(const std::string& path)
 {
-    for (COvantaDoc* doc : documents_.Documents()) {
-        const std::string& name = doc->GetPathName();
-        if (!name.empty() && _stricmp(name.c_str(), path.c_str()) == 0)
-            return EditorOfDocument(doc);
-    }
-    return nullptr;
+    return EditorOfDocument(documents_.FindFile(path));
 }
 
 CColorEdit* CFrameDocumentWindows::OpenFile(const std::string& path)

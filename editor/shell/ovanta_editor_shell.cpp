@@ -95,8 +95,9 @@ void COvantaEditorShell::ShowProperties()
 void COvantaEditorShell::DirectoryChanged(const std::string& dir)
 {
     services_.options.lastDir = dir;
-    for (COvantaDoc* doc : services_.registry.Documents())
-        services_.registry.UpdateDocumentTitles(doc);
+    // The titles by the rule, seen from this editor's document: one pass
+    // per document would leave them seen from whichever came last.
+    services_.registry.UpdateDocumentTitles(view_.GetOvantaDoc());
 }
 
 std::string COvantaEditorShell::WorkspacePath()

@@ -30,7 +30,8 @@ const UINT WM_BOOKMARK_JUMP = 0x41B;
 // Edit control -> its grandparent splitter: keep the shared scroll bar in step
 // (the control's own notification, under the name the splitter knows it by).
 const UINT WM_SYNC_SCROLL = EDN_SHAREDSCROLL;
-// The functions bar is due to take a new document (posted to the frame).
+// The functions bar is due to take a new document (posted to the frame;
+// wParam: the document's id).
 const UINT WM_FUNCTION_UPDATE_DOCUMENT = WM_USER + 0xE0;
 // Main frame creation -> main frame (posted): show the frame maximised.
 const UINT WM_SHOW_MAXIMIZED = 0x47B;

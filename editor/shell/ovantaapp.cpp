@@ -6,6 +6,7 @@
 #include "editor/shell/shell_text.h"
 
 #include "editor/shell/document_template.h"
+#include "editor/shell/file_identity.h"
 #include "editor/shell/file_prompt.h"
 #include "editor/shell/font_settings.h"
 #include "editor/shell/frame_window.h"
@@ -393,24 +394,6 @@ bool COvantaApp::SendToFirstInstance(const std::string& text)
 
 // --- opening ---------------------------------------------------------------
 
-static std::string long_path_name(const std::string& path)
-{
-    if (path.find('~') == std::string::npos)
-        return path;
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW(os_wide_name(path).c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return path;
-    FindClose(h);
-    // A long name the code page cannot hold would open nothing: the short
-    // name the file was given by stays.
-    std::string name;
-    if (!os_narrow_name(found.cFileName, &name))
-        return path;
-    size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
-}
-
 bool COvantaApp::IsFileUnchanged(const char* path, uint32_t timeLow, uint32_t timeHigh)
 {
     FILETIME stored{timeLow, timeHigh};
@@ -430,7 +413,9 @@ winui::CDocument* COvantaApp::OpenDocumentFile(const char* path)
 {
     if (!path || !*path || !m_pDocManager)
         return nullptr;
-    std::string name = long_path_name(path);
+    // One spelling per file: the open document of the file is found
+    // whatever spelling names it, and a new one keeps the normal path.
+    std::string name = NormalFilePath(path);
 
     bool havePosition = false;
     RecentPosition stored;
@@ -516,20 +501,21 @@ static std::string upper(std::string text)
 
 void COvantaApp::UpdateDocumentTitles(winui::CDocument* doc)
 {
+    // The one rule of every document's title (the " *" of a changed text is
+    // the document's own, added by its SetTitle): the document just
+    // opened, saved or shown in a new window and those in its folder show
+    // their file names, all others their full paths. The paths are the
+    // documents' normal paths, so one file is always spelled one way.
     if (!doc || doc->GetPathName().empty())
         return;
     const std::string& path = doc->GetPathName();
-    std::string dir = upper(DirectoryOf(path));
-    auto starred = [](winui::CDocument* d, const std::string& title) {
-        return d->GetTitle().find('*') != std::string::npos ? title + " *" : title;
-    };
-    doc->SetTitle(starred(doc, FileNameOf(path)).c_str());
+    const std::string dir = upper(DirectoryOf(path));
+    doc->SetTitle(FileNameOf(path).c_str());
     for (COvantaDoc* other : Documents()) {
         if (other == doc || other->GetPathName().empty())
             continue;
         const std::string& p = other->GetPathName();
-        std::string title = upper(DirectoryOf(p)) != dir ? p : FileNameOf(p);
-        other->SetTitle(starred(other, title).c_str());
+        other->SetTitle((upper(DirectoryOf(p)) != dir ? p : FileNameOf(p)).c_str());
     }
 }
 

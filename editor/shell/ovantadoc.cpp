@@ -2,6 +2,7 @@
 
 #include "editor/shell/document_events.h"
 #include "editor/shell/document_registry.h"
+#include "editor/shell/file_identity.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/settings_profile.h"
@@ -12,11 +13,11 @@
 
 #include "editor/editctl/edit_core.h"
 
-#include "winui/doctemplate.h"
 #include "winui/msgbox.h"
 
 
-COvantaDoc::COvantaDoc(const DocumentServices& services) : services_(services), m_undoList(kUndoPoolSize)
+COvantaDoc::COvantaDoc(const DocumentServices& services)
+    : services_(services), id_(services_.registry.IssueDocumentId()), m_undoList(kUndoPoolSize)
 {
     m_state.hasModified = true;
     m_state.undo = &m_undoList;
@@ -45,6 +46,12 @@ void COvantaDoc::SetTitle(const char* title)
     winui::CDocument::SetTitle(shown.c_str());
 }
 
+void COvantaDoc::SetPathName(const char* path, BOOL addToMRU)
+{
+    winui::CDocument::SetPathName(NormalFilePath(path ? path : "").c_str(), addToMRU);
+    services_.registry.UpdateDocumentTitles(this);
+}
+
 BOOL COvantaDoc::IsModified()
 {
     return m_bModified;
@@ -58,12 +65,7 @@ void COvantaDoc::SetModifiedFlag(BOOL modified)
         view->Editor().SetModify(modified ? 1 : 0);
     m_bModified = modified;
     m_state.modified = modified ? 1 : 0;
-    if (!modified) {
-        // The title loses its " *" with the flag.
-        std::string title = GetTitle();
-        if (title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0)
-            SetTitle(title.substr(0, title.size() - 2).c_str());
-    }
+    RefreshTitle();
     UpdateAllViews(nullptr, kHintModifiedFlag);
 }
 
@@ -206,7 +208,7 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
 
 bool COvantaDoc::TakeOverFileOf(const char* path)
 {
-    COvantaDoc* other = m_pDocTemplate ? dynamic_cast<COvantaDoc*>(m_pDocTemplate->FindOpenDocument(path)) : nullptr;
+    COvantaDoc* other = services_.registry.FindFile(path);
     if (!other || other == this)
         return true;
     // One file is one document: the other window's document goes, or the
@@ -234,6 +236,7 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     BOOL ok = SaveWithBackup(path);
     if (!ok)
         return FALSE;
+    // The normal path, and the titles by their rule.
     SetPathName(path);
     // A text without a template, or saved under another extension, takes
     // the template of its new name.
@@ -257,7 +260,6 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     DWORD attributes = GetFileAttributesA(GetPathName().c_str());
     view->Editor().SetReadOnly(attributes != INVALID_FILE_ATTRIBUTES &&
                                (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
-    services_.registry.UpdateDocumentTitles(this);
     services_.frame.documents.DocumentSaved(this, previousPath);
     return TRUE;
 }

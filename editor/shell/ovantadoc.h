@@ -4,6 +4,7 @@
 // closing of its file with backups and the shell's bars.
 #pragma once
 
+#include "editor/shell/document_id.h"
 #include "editor/shell/document_services.h"
 
 #include "editor/editctl/text_state.h"
@@ -21,9 +22,17 @@ public:
     explicit COvantaDoc(const DocumentServices& services);
     ~COvantaDoc() override;
 
+    // The id the registry gave the document when it was made.
+    DocumentId Id() const { return id_; }
+
     BOOL IsModified() override;
     // The title, with " *" while the text is changed, whoever sets it.
     void SetTitle(const char* title) override;
+    // The title again, its " *" as the text is now.
+    void RefreshTitle() { SetTitle(GetTitle().c_str()); }
+    // The file is kept under its normal path (one spelling per file), and
+    // the titles follow the rule of the registry's UpdateDocumentTitles.
+    void SetPathName(const char* path, BOOL addToMRU = TRUE) override;
     void SetModifiedFlag(BOOL modified = TRUE) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(const char* path) override;
@@ -55,6 +64,7 @@ private:
     HWND Owner() const;
 
     DocumentServices services_;
+    const DocumentId id_;
     CTextState m_state;
     SyntaxTemplateRef m_template;
     CUndoList m_undoList;

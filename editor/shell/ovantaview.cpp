@@ -17,7 +17,6 @@
 #include "editor/shell/view_lines.h"
 
 #include "editor/syntax/c_formatter.h"
-#include "editor/syntax/undo_step.h"
 
 #include "winui/msgbox.h"
 #include "winui/splitter.h"
@@ -323,17 +322,11 @@ LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
     services_.frame.status.ShowModifiedState(static_cast<int>(flag));
     if (!doc)
         return 0;
-    std::string title = doc->GetTitle();
-    if (flag) {
+    if (flag)
         ++m_nModifyCount;
-        if (title.find('*') == std::string::npos)
-            doc->SetTitle((title + " *").c_str());
-        doc->winui::CDocument::SetModifiedFlag(TRUE);
-    } else {
-        if (title.find('*') != std::string::npos && title.size() >= 2)
-            doc->SetTitle(title.substr(0, title.size() - 2).c_str());
-        doc->winui::CDocument::SetModifiedFlag(FALSE);
-    }
+    doc->winui::CDocument::SetModifiedFlag(flag ? TRUE : FALSE);
+    // The document's title carries the " *" of its text.
+    doc->RefreshTitle();
     return 0;
 }
 
@@ -449,9 +442,10 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
     CViewAlignProgress progress(status);
     status.ShowProgress(true);
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-    // The formatter reads the file's lines, not their layout.
-    std::string text;
-    align_result result = AlignCSyntax(m_wndEdit.Core(), text, &progress);
+    // The formatter reads the file's lines, not their layout; its text
+    // replaces the old one as one edit, which the bookmarks follow.
+    const uint32_t version = m_wndEdit.Core().State().version;
+    align_result result = FormatCText(m_wndEdit.Core(), &progress);
     ::SetCursor(old);
     status.ShowProgress(false);
     status.SetMessageText("");
@@ -460,14 +454,8 @@ LRESULT COvantaView::OnReformatC(WPARAM, LPARAM)
                               kAlignRefusedCaption, MB_OK | MB_ICONSTOP);
         return 0;
     }
-    // The formatted text replaces the old one whole, as one undo step, so
-    // one Undo brings back the text before and the older steps stay valid.
-    {
-        CSingleUndoStep step(m_wndEdit.Core());
-        if (!m_wndEdit.SetText(text.c_str()))
-            return 0; // out of memory: reported, the text unchanged
-    }
-    m_wndEdit.SetModify(1);
+    if (m_wndEdit.Core().State().version == version)
+        return 0; // out of memory: reported, the text unchanged
     m_wndEdit.SetSel(0, 0, true, false);
     Recolour();
     m_wndEdit.UpdateVScrollBar(1);

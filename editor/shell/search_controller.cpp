@@ -10,6 +10,8 @@
 
 #include "editor/shell/search_controller.h"
 
+#include "editor/shell/file_identity.h"
+
 #include "editor/shell/find_engine.h"
 #include "editor/shell/macro_recorder.h"
 #include "editor/shell/ovanta_messages.h"
@@ -73,11 +75,6 @@ bool Shown(const CSearchDlg* dlg)
     return dlg && dlg->m_hWnd && ::IsWindowVisible(dlg->m_hWnd);
 }
 
-bool SamePath(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && _stricmp(a.c_str(), b.c_str()) == 0;
-}
-
 // The "Search results" pane as the searches write to it.
 class CSearchPaneOutput : public CFindInFilesOutput {
 public:
@@ -100,9 +97,12 @@ public:
     bool CancelRequested() override { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
     bool SearchOpenDocument(const std::string& path, int* hits) override
     {
+        // The documents keep their files' normal paths; the file found on
+        // disk is named as the search was told to look.
+        const std::string file = NormalFilePath(path);
         for (COvantaView* view : views_) {
             COvantaDoc* doc = view->GetOvantaDoc();
-            if (!doc || doc->GetPathName().empty() || !SamePath(doc->GetPathName(), path))
+            if (!doc || doc->GetPathName().empty() || lstrcmpiA(doc->GetPathName().c_str(), file.c_str()) != 0)
                 continue;
             // The text being edited, not the copy on disk.
             *hits = SearchEditorView(SearchView{&view->Editor().Core(), doc->GetPathName()}, request_,

@@ -51,24 +51,26 @@ void CWindowTabCtrl::OnDestroy()
     Default();
 }
 
-int CWindowTabCtrl::AddDocument(COvantaDoc* doc, const char* title)
+int CWindowTabCtrl::AddDocument(DocumentId doc, const char* title, int index)
 {
-    return InsertItem(GetItemCount(), title, -1, reinterpret_cast<LPARAM>(doc));
+    return InsertItem(index < 0 ? GetItemCount() : index, title, -1, static_cast<LPARAM>(doc.Value()));
 }
 
-int CWindowTabCtrl::FindDocument(COvantaDoc* doc) const
+int CWindowTabCtrl::FindDocument(DocumentId doc) const
 {
+    if (!doc)
+        return -1;
     for (int i = 0; i < GetItemCount(); ++i)
         if (DocumentAt(i) == doc)
             return i;
     return -1;
 }
 
-COvantaDoc* CWindowTabCtrl::DocumentAt(int index) const
+DocumentId CWindowTabCtrl::DocumentAt(int index) const
 {
     if (index < 0 || index >= GetItemCount())
-        return nullptr;
-    return reinterpret_cast<COvantaDoc*>(GetItemData(index));
+        return DocumentId();
+    return DocumentId(static_cast<unsigned>(GetItemData(index)));
 }
 
 // --- drawing ------------------------------------------------------------------
@@ -81,7 +83,7 @@ LRESULT CWindowTabCtrl::OnDrawItemReflect(WPARAM, LPARAM lParam)
 
 void CWindowTabCtrl::DrawTab(HDC dc, int index, const RECT& rect, bool whole)
 {
-    COvantaDoc* doc = DocumentAt(index);
+    const DocumentId doc = DocumentAt(index);
     COLORREF text = RGB(0, 0, 0);
     if (index == GetCurSel())
         text = 0xFF0000; // blue
@@ -133,7 +135,7 @@ void CWindowTabCtrl::DrawItem(DRAWITEMSTRUCT* dis)
 void CWindowTabCtrl::OnSelChange(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    COvantaDoc* doc = DocumentAt(GetCurSel());
+    const DocumentId doc = DocumentAt(GetCurSel());
     if (!doc || !m_pShell || !m_pShell->IsOpen(doc))
         return;
     HWND frame = m_pShell->FrameOf(doc);
@@ -154,7 +156,7 @@ void CWindowTabCtrl::OnSelChange(NMHDR*, LRESULT* result)
 void CWindowTabCtrl::OnLButtonDown(UINT flags, POINT point)
 {
     int tab = HitTest(point);
-    COvantaDoc* doc = DocumentAt(tab);
+    const DocumentId doc = DocumentAt(tab);
     if (tab >= 0 && tab == GetCurSel() && m_bAltWndSize && doc && m_pShell && m_pShell->IsOpen(doc)) {
         if (HWND frame = m_pShell->FrameOf(doc)) {
             HWND client = ::GetParent(frame);
@@ -170,7 +172,7 @@ void CWindowTabCtrl::OnLButtonDown(UINT flags, POINT point)
 
 void CWindowTabCtrl::OnRButtonDown(UINT flags, POINT point)
 {
-    COvantaDoc* doc = DocumentAt(HitTest(point));
+    const DocumentId doc = DocumentAt(HitTest(point));
     if (doc && m_pShell && m_pShell->IsOpen(doc))
         m_pShell->ShowProperties(doc);
     DefWindowProc(WM_RBUTTONDOWN, flags, MAKELPARAM(point.x, point.y));
@@ -193,7 +195,7 @@ void CWindowTabCtrl::OnMouseMove(UINT flags, POINT point)
 
 std::string CWindowTabCtrl::TipText() const
 {
-    COvantaDoc* doc = DocumentAt(HitTest(m_ptMouse));
+    const DocumentId doc = DocumentAt(HitTest(m_ptMouse));
     if (!doc || !m_pShell || !m_pShell->IsOpen(doc))
         return std::string();
     return WindowTabTipText(m_pShell->PathOf(doc));

@@ -1,5 +1,5 @@
 // CWindowTabCtrl: the owner-drawn tab control that lists the open document
-// windows, one tab per document with the document as the item data. A
+// windows, one tab per document with the document's id as the item data. A
 // click on a tab activates its window, a click on the tab already selected
 // switches it between maximised and restored ("Specials"/"AltWndSize"), a
 // right click opens the file's properties, and the tool tip shows the
@@ -7,23 +7,23 @@
 // CWindowTabShell, so that the control knows no document class.
 #pragma once
 
+#include "editor/shell/document_id.h"
+
 #include "winui/common_controls.h"
 
 #include <string>
 
-class COvantaDoc;
-
 class CWindowTabShell {
 public:
     virtual ~CWindowTabShell() = default;
-    // True while the document is one of the open documents.
-    virtual bool IsOpen(COvantaDoc* doc) = 0;
+    // True while the document of the id is open.
+    virtual bool IsOpen(DocumentId doc) = 0;
     // The document window (MDI child) of the document's first view.
-    virtual HWND FrameOf(COvantaDoc* doc) = 0;
-    virtual bool IsModified(COvantaDoc* doc) = 0;
-    virtual std::string PathOf(COvantaDoc* doc) = 0;
+    virtual HWND FrameOf(DocumentId doc) = 0;
+    virtual bool IsModified(DocumentId doc) = 0;
+    virtual std::string PathOf(DocumentId doc) = 0;
     // The file properties of the document, modal.
-    virtual void ShowProperties(COvantaDoc* doc) = 0;
+    virtual void ShowProperties(DocumentId doc) = 0;
     // Whether a click on the selected tab switches its window between
     // maximised and restored ("Specials"/"AltWndSize").
     virtual bool AltWndSize() = 0;
@@ -36,9 +36,11 @@ public:
     // Creates the control (owner-drawn tabs) with its tool tip.
     BOOL Create(DWORD style, const RECT& rect, HWND parent, UINT id);
 
-    int AddDocument(COvantaDoc* doc, const char* title);
-    int FindDocument(COvantaDoc* doc) const;
-    COvantaDoc* DocumentAt(int index) const;
+    // At the end, or at index; the tab's index.
+    int AddDocument(DocumentId doc, const char* title, int index = -1);
+    int FindDocument(DocumentId doc) const;
+    // The id of no document for an index without a tab.
+    DocumentId DocumentAt(int index) const;
 
     // The tab under the last mouse position and its tool tip text (empty
     // for no tab).

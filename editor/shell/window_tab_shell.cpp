@@ -8,18 +8,14 @@
 
 #include <cstring>
 
-bool COvantaWindowTabShell::IsOpen(COvantaDoc* doc)
+bool COvantaWindowTabShell::IsOpen(DocumentId doc)
 {
-    if (!doc)
-        return false;
-    for (COvantaDoc* d : documents_.Documents())
-        if (d == doc)
-            return true;
-    return false;
+    return documents_.Find(doc) != nullptr;
 }
 
-HWND COvantaWindowTabShell::FrameOf(COvantaDoc* doc)
+HWND COvantaWindowTabShell::FrameOf(DocumentId id)
 {
+    COvantaDoc* doc = documents_.Find(id);
     COvantaView* view = doc ? doc->FirstView() : nullptr;
     if (!view || !view->m_hWnd)
         return nullptr;
@@ -32,19 +28,22 @@ HWND COvantaWindowTabShell::FrameOf(COvantaDoc* doc)
     return parent;
 }
 
-bool COvantaWindowTabShell::IsModified(COvantaDoc* doc)
+bool COvantaWindowTabShell::IsModified(DocumentId id)
 {
+    COvantaDoc* doc = documents_.Find(id);
     return doc && doc->IsModified();
 }
 
-std::string COvantaWindowTabShell::PathOf(COvantaDoc* doc)
+std::string COvantaWindowTabShell::PathOf(DocumentId id)
 {
+    COvantaDoc* doc = documents_.Find(id);
     return doc ? doc->GetPathName() : std::string();
 }
 
-void COvantaWindowTabShell::ShowProperties(COvantaDoc* doc)
+void COvantaWindowTabShell::ShowProperties(DocumentId id)
 {
-    host_.ShowFileProperties(doc);
+    if (COvantaDoc* doc = documents_.Find(id))
+        host_.ShowFileProperties(doc);
 }
 
 bool COvantaWindowTabShell::AltWndSize()

@@ -16,11 +16,11 @@ public:
     {
     }
 
-    bool IsOpen(COvantaDoc* doc) override;
-    HWND FrameOf(COvantaDoc* doc) override;
-    bool IsModified(COvantaDoc* doc) override;
-    std::string PathOf(COvantaDoc* doc) override;
-    void ShowProperties(COvantaDoc* doc) override;
+    bool IsOpen(DocumentId doc) override;
+    HWND FrameOf(DocumentId doc) override;
+    bool IsModified(DocumentId doc) override;
+    std::string PathOf(DocumentId doc) override;
+    void ShowProperties(DocumentId doc) override;
     bool AltWndSize() override;
 
 private:

@@ -65,11 +65,6 @@ std::string full_path(const std::string& path)
     return n > 0 && n < sizeof full ? std::string(full) : path;
 }
 
-bool same_path(const std::string& a, const std::string& b)
-{
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
 std::string now_stamp()
 {
     FILETIME now;
@@ -336,12 +331,8 @@ void CWorkspaceController::LoadWorkspace(const char* path)
     ParseActFile(profile.GetString("OpenFiles", "ActFile", ""), active, state);
     if (!active.empty()) {
         active = ExpandStoredPath(dir, active);
-        for (COvantaDoc* doc : documents_.Documents()) {
-            if (!same_path(doc->GetPathName(), active))
-                continue;
+        if (COvantaDoc* doc = documents_.FindFile(active))
             frameParts_.windows.ActivateDocument(doc, state == 'M');
-            break;
-        }
         std::string activeDir = DirectoryOf(active);
         if (!activeDir.empty())
             SetCurrentDirectoryA(activeDir.c_str());

@@ -718,3 +718,20 @@ align_result AlignCSyntax(const CColorEditCore& core, std::string& text, CAlignP
     text = PlainText(core);
     return AlignCSyntax(text, core.GetTabWidth(), progress);
 }
+
+align_result FormatCText(CColorEditCore& core, CAlignProgress* progress)
+{
+    const std::string before = PlainText(core);
+    std::string text = before;
+    const align_result result = AlignCSyntax(text, core.GetTabWidth(), progress);
+    if (result != ALIGN_DONE)
+        return result;
+    if (text == before)
+        return ALIGN_DONE; // laid out already: no edit, nothing to undo
+    core.SetSel(0, core.GetTextLength(), false, false);
+    core.BeginUndoStep();
+    core.ReplaceSel(text.c_str(), true, false);
+    core.EndUndoStep();
+    core.SetSel(0, 0, false, false);
+    return ALIGN_DONE;
+}

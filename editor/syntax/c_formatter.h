@@ -43,3 +43,10 @@ align_result AlignCSyntax(std::string& text, int tabWidth, CAlignProgress* progr
 // The file's text of an editor (its lines without tab fill and soft breaks,
 // which only lay it out) formatted into text.
 align_result AlignCSyntax(const CColorEditCore& core, std::string& text, CAlignProgress* progress);
+
+// Formats the editor's text in place: the formatted text replaces the old
+// one as one edit, one undo step (one Undo brings back the text before, the
+// older steps stay valid), and the marks in the text (bookmarks) stay with
+// their words. The text is left alone when the run is refused or changes
+// nothing; else the selection is left empty at the start.
+align_result FormatCText(CColorEditCore& core, CAlignProgress* progress);

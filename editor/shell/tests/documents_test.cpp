@@ -8,6 +8,7 @@
 #include "editor/shell/bookmark_bar.h"
 #include "editor/shell/bookmark_index.h"
 #include "editor/shell/document_template.h"
+#include "editor/shell/file_identity.h"
 #include "editor/shell/find_engine.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/ovantaapp.h"
@@ -304,10 +305,12 @@ TEST_F(OvantaDocuments, TheShellAnswersFromThePlaceAndTheRegistryItWasGiven)
     place_.SetWorkspacePath("C:\\work\\board.wsp");
     EXPECT_EQ(shell.WorkspacePath(), "C:\\work\\board.wsp");
 
-    // A new current folder retitles every open document.
+    // A new current folder retitles the documents as seen from this
+    // editor's: it shows its name, the others by the rule. Retitling from
+    // each document in turn would leave the titles seen from the last.
     registry_.titled.clear();
     shell.DirectoryChanged(dir_);
-    EXPECT_EQ(registry_.titled, (std::vector<winui::CDocument*>{first, second}));
+    EXPECT_EQ(registry_.titled, (std::vector<winui::CDocument*>{first}));
     EXPECT_EQ(options_.lastDir, dir_);
 }
 
@@ -470,6 +473,96 @@ TEST_F(OvantaDocuments, AFileThatCannotBeOpenedIsNamed)
     EXPECT_NE(boxes.Calls()[0].text.find("Failed to open document."), std::string::npos);
     EXPECT_NE(boxes.Calls()[0].text.find(missing), std::string::npos) << boxes.Calls()[0].text;
     EXPECT_EQ(doc->FirstView()->Editor().Core().FileLineText(FileLine(0)), "kept");
+}
+
+// Every document has an id from the registry: found while the document is
+// open, never again once it has closed, and never given to a later one.
+// The document of a file is found whatever spelling names the file, and
+// keeps the file's one spelling.
+TEST_F(OvantaDocuments, TheRegistryFindsADocumentByItsIdAndItsFileHoweverSpelled)
+{
+    COvantaDoc* a = Open("LongNameOfAFile.c", "a\r\n");
+    COvantaDoc* b = Open("b.c", "b\r\n");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->Id());
+    EXPECT_NE(a->Id(), b->Id());
+    EXPECT_EQ(registry_.Find(a->Id()), a);
+    EXPECT_EQ(registry_.Find(b->Id()), b);
+    EXPECT_EQ(registry_.Find(DocumentId()), nullptr);
+
+    const std::string path = dir_ + "\\LongNameOfAFile.c";
+    std::string lowerDrive = path;
+    lowerDrive[0] = static_cast<char>(tolower(static_cast<unsigned char>(lowerDrive[0])));
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(GetShortPathNameA(path.c_str(), shortName, sizeof shortName), 0u);
+    ASSERT_NE(std::string(shortName).find('~'), std::string::npos) << shortName;
+    for (const std::string& spelling : {path, lowerDrive, std::string(shortName),
+                                        dir_ + "\\no folder\\..\\LONGNAMEOFAFILE.C"})
+        EXPECT_EQ(registry_.FindFile(spelling), a) << spelling;
+    EXPECT_EQ(registry_.FindFile(dir_ + "\\c.c"), nullptr);
+    EXPECT_EQ(registry_.FindFile(""), nullptr);
+
+    // Opened by its short name, a file keeps the disk's name.
+    COvantaDoc* again = dynamic_cast<COvantaDoc*>(tmpl_->OpenDocumentFile(shortName));
+    EXPECT_EQ(again, a);
+    b->OnCloseDocument();
+    PumpMessages();
+    std::string shortB = dir_ + "\\B.C";
+    shortB[0] = static_cast<char>(tolower(static_cast<unsigned char>(shortB[0])));
+    COvantaDoc* reopened = dynamic_cast<COvantaDoc*>(tmpl_->OpenDocumentFile(shortB.c_str()));
+    ASSERT_NE(reopened, nullptr);
+    std::string normal = dir_ + "\\b.c";
+    normal[0] = static_cast<char>(toupper(static_cast<unsigned char>(normal[0])));
+    EXPECT_EQ(reopened->GetPathName(), normal);
+
+    const DocumentId gone = a->Id();
+    a->OnCloseDocument();
+    PumpMessages();
+    EXPECT_EQ(registry_.Find(gone), nullptr);
+    COvantaDoc* later = Open("later.c", "c\r\n");
+    ASSERT_NE(later, nullptr);
+    EXPECT_NE(later->Id(), gone);
+    EXPECT_EQ(registry_.Find(gone), nullptr);
+}
+
+// The one spelling of a file: the full path, every part that exists as the
+// disk spells it, the drive letter in capitals; what does not exist yet
+// stays as given.
+TEST(NormalFilePath, EverySpellingOfAFileGivesTheDisksOwn)
+{
+    std::string dir = host_path(test_folder("normal_path"));
+    dir[0] = static_cast<char>(toupper(static_cast<unsigned char>(dir[0])));
+    const std::string folder = dir + "\\Mixed Case Folder";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string file = folder + "\\File.Name.c";
+    write_file(file, "x");
+    std::string lowerDrive = file;
+    lowerDrive[0] = static_cast<char>(tolower(static_cast<unsigned char>(lowerDrive[0])));
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(GetShortPathNameA(file.c_str(), shortName, sizeof shortName), 0u);
+    std::string capitals = file;
+    CharUpperBuffA(&capitals[0], static_cast<DWORD>(capitals.size()));
+
+    struct Case {
+        std::string given;
+        std::string normal;
+    };
+    const Case cases[] = {
+        {file, file},
+        {lowerDrive, file},
+        {shortName, file},
+        {capitals, file},
+        {folder + "\\.\\none\\..\\file.name.C", file},
+        {folder + "\\", folder + "\\"},
+        // A file about to be written, in a folder that is there and in one
+        // that is not.
+        {dir + "\\MIXED CASE FOLDER\\New File.C", folder + "\\New File.C"},
+        {lowerDrive.substr(0, 3) + dir.substr(3) + "\\No Such\\a.c", dir + "\\No Such\\a.c"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NormalFilePath(c.given), c.normal) << c.given;
+    EXPECT_TRUE(SameFile(shortName, lowerDrive));
+    EXPECT_FALSE(SameFile(file, folder + "\\New File.C"));
 }
 
 TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughTheRegistry)

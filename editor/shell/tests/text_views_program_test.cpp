@@ -372,6 +372,83 @@ TEST_F(OvantaTextViews, SaveAsOntoAFileOpenInAnotherWindowReplacesThatDocumentOr
     ASSERT_TRUE(s.Close());
 }
 
+// One file, whatever spelling names it, is one document with one title: a
+// lower-case drive on the command line, its folder's short name and other
+// capitals in the Open dialog, its recent-file entry, and a Save As onto
+// it from another window. With a document of another folder open it shows
+// its full path, spelled as the file system spells it; the recent-file
+// list keeps that one spelling.
+TEST_F(OvantaTextViews, OneFileByAnySpellingIsOneDocumentWithOneTitle)
+{
+    ASSERT_TRUE(CreateDirectoryA(Work("LongFolderName").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(Work("other").c_str(), nullptr));
+    const std::string file = Work("LongFolderName\\Source.c");
+    ASSERT_TRUE(write_file(file, "int x;\r\n"));
+    ASSERT_TRUE(write_file(Work("other\\o.c"), "o\r\n"));
+    // The disk's spelling, the drive letter in capitals.
+    std::string normal = file;
+    normal[0] = static_cast<char>(toupper(static_cast<unsigned char>(normal[0])));
+    std::string lowerDrive = file;
+    lowerDrive[0] = static_cast<char>(tolower(static_cast<unsigned char>(lowerDrive[0])));
+    char folder[MAX_PATH] = "";
+    ASSERT_GT(GetShortPathNameA(Work("LongFolderName").c_str(), folder, sizeof folder), 0u);
+    std::string shortName = std::string(folder) + "\\SOURCE.C";
+    shortName[0] = static_cast<char>(tolower(static_cast<unsigned char>(shortName[0])));
+    ASSERT_NE(shortName.find('~'), std::string::npos) << shortName;
+
+    ProgramSession s;
+    Start(s, lowerDrive + " other\\o.c",
+          "open \"" + shortName + "\"\nsave \"" + shortName + "\"\nbox no\n");
+    HWND frame = s.MainWindow();
+    HWND source = Child(frame, normal);
+    HWND o = Child(frame, "o.c");
+    ASSERT_TRUE(source && o) << WindowTextOf(ActiveChild(frame));
+    auto documentWindows = [&frame, source] {
+        std::vector<std::string> titles;
+        for (HWND w = GetWindow(Client(frame), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (ClassOf(w) == ClassOf(source))
+                titles.push_back(WindowTextOf(w));
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    const std::vector<std::string> one{normal, "o.c"};
+    EXPECT_EQ(documentWindows(), one);
+
+    s.Command(ID_FILE_OPEN_CMD);
+    EXPECT_EQ(ActiveChild(frame), source);
+    EXPECT_EQ(documentWindows(), one);
+
+    // The recent-file list: o.c newest, then the file.
+    Activate(frame, o);
+    s.Command(ID_FILE_MRU_FIRST + 1);
+    EXPECT_EQ(ActiveChild(frame), source);
+    EXPECT_EQ(documentWindows(), one);
+
+    // Save As onto the file from o.c's window is a save onto the open
+    // document's file: the user is asked, and No writes nothing.
+    Activate(frame, o);
+    s.Command(ID_FILE_SAVE_AS_CMD);
+    EXPECT_EQ(CountOf(Log(), "open in another window"), 1) << Log();
+    EXPECT_EQ(read_file(file), "int x;\r\n");
+    EXPECT_EQ(documentWindows(), one);
+    ASSERT_TRUE(s.Close());
+
+    std::vector<std::string> recent;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string entry = Profile("Recent File List", ("File" + std::to_string(i)).c_str());
+        if (entry != "<missing>")
+            recent.push_back(entry.substr(0, entry.find(',')));
+    }
+    EXPECT_EQ(std::count_if(recent.begin(), recent.end(),
+                            [](std::string e) {
+                                CharLowerBuffA(&e[0], static_cast<DWORD>(e.size()));
+                                return e.find("source.c") != std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(recent);
+    EXPECT_NE(std::find(recent.begin(), recent.end(), normal), recent.end()) << ::testing::PrintToString(recent);
+}
+
 // A workspace keeps the bookmarks of its files that are not open: one
 // closed in the workspace's file, one closed during the work; the latter
 // gets its bookmark back when it opens again.

@@ -23,15 +23,15 @@ struct FakeDoc {
 
 class FakeShell : public CWindowTabShell {
 public:
-    std::map<COvantaDoc*, FakeDoc> docs;
-    std::vector<COvantaDoc*> propertiesAsked;
+    std::map<unsigned, FakeDoc> docs;
+    std::vector<DocumentId> propertiesAsked;
     int altWndSize = 1;
 
-    bool IsOpen(COvantaDoc* doc) override { return docs.count(doc) != 0; }
-    HWND FrameOf(COvantaDoc* doc) override { return docs.at(doc).frame; }
-    bool IsModified(COvantaDoc* doc) override { return docs.at(doc).modified; }
-    std::string PathOf(COvantaDoc* doc) override { return docs.at(doc).path; }
-    void ShowProperties(COvantaDoc* doc) override { propertiesAsked.push_back(doc); }
+    bool IsOpen(DocumentId doc) override { return docs.count(doc.Value()) != 0; }
+    HWND FrameOf(DocumentId doc) override { return docs.at(doc.Value()).frame; }
+    bool IsModified(DocumentId doc) override { return docs.at(doc.Value()).modified; }
+    std::string PathOf(DocumentId doc) override { return docs.at(doc.Value()).path; }
+    void ShowProperties(DocumentId doc) override { propertiesAsked.push_back(doc); }
     bool AltWndSize() override { return altWndSize != 0; }
 };
 
@@ -70,7 +70,7 @@ protected:
         frame_.DestroyWindow();
     }
 
-    COvantaDoc* AddDoc(const std::string& title, const std::string& path)
+    DocumentId AddDoc(const std::string& title, const std::string& path)
     {
         MDICREATESTRUCTA mcs{};
         mcs.szClass = "ovanta.tabs.child";
@@ -78,8 +78,8 @@ protected:
         mcs.hOwner = GetModuleHandleA(nullptr);
         mcs.x = mcs.y = mcs.cx = mcs.cy = static_cast<int>(CW_USEDEFAULT);
         HWND child = reinterpret_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
-        auto* doc = reinterpret_cast<COvantaDoc*>(&slots_[shell_.docs.size()]);
-        shell_.docs[doc] = FakeDoc{child, false, path};
+        const DocumentId doc(++lastId_);
+        shell_.docs[doc.Value()] = FakeDoc{child, false, path};
         return doc;
     }
     void MakeTabs()
@@ -87,7 +87,7 @@ protected:
         tabs_ = new CWindowTabCtrl(&shell_);
         ASSERT_TRUE(tabs_->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 620, 30}, frame_.m_hWnd, 0x3F0));
         for (auto& d : order_)
-            tabs_->AddDocument(d, shell_.docs[d].path.c_str());
+            tabs_->AddDocument(d, shell_.docs[d.Value()].path.c_str());
     }
     POINT TabPoint(int index)
     {
@@ -110,15 +110,15 @@ protected:
     HWND client_ = nullptr;
     FakeShell shell_;
     CWindowTabCtrl* tabs_ = nullptr;
-    std::vector<COvantaDoc*> order_;
-    char slots_[8] = {};
+    std::vector<DocumentId> order_;
+    unsigned lastId_ = 0;
 };
 
 TEST_F(WindowTabs, ClickOnAnotherTabActivatesItsWindowAndKeepsTheMaximisedState)
 {
     order_ = {AddDoc("a", "C:\\src\\a.c"), AddDoc("b", "C:\\src\\b.c")};
     MakeTabs();
-    HWND a = shell_.docs[order_[0]].frame, b = shell_.docs[order_[1]].frame;
+    HWND a = shell_.docs[order_[0].Value()].frame, b = shell_.docs[order_[1].Value()].frame;
     tabs_->SetCurSel(1);
     ASSERT_EQ(Active(), b);
 
@@ -158,7 +158,7 @@ TEST_F(WindowTabs, ClickOnTheSelectedTabSwitchesMaximisedAndRestoredOnlyWithAltW
         order_ = {AddDoc("a", "C:\\a.c")};
         MakeTabs();
         EXPECT_EQ(tabs_->AltWndSize(), c.altWndSize != 0);
-        HWND a = shell_.docs[order_[0]].frame;
+        HWND a = shell_.docs[order_[0].Value()].frame;
         tabs_->SetCurSel(0);
         ASSERT_FALSE(IsZoomed(a));
         Click(WM_LBUTTONDOWN, 0);
@@ -233,7 +233,7 @@ TEST_F(WindowTabs, ToolTipShowsThePathShortenedToItsLastCharacters)
 TEST_F(WindowTabs, TabTextsAreDrawnInTheColoursOfTheirState)
 {
     order_ = {AddDoc("a", "AAAAAAAA"), AddDoc("b", "BBBBBBBB"), AddDoc("c", "CCCCCCCC")};
-    shell_.docs[order_[1]].modified = true;
+    shell_.docs[order_[1].Value()].modified = true;
     MakeTabs();
     tabs_->SetCurSel(0);
     InvalidateRect(tabs_->m_hWnd, nullptr, TRUE);

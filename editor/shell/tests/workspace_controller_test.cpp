@@ -493,12 +493,15 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedInAnotherFolderNamesTheSameFiles)
         EXPECT_TRUE(boxes.Calls().empty());
     }
     EXPECT_EQ(Workspace().WorkspacePath(), moved);
+    // An open file outside the new folder is stored under its document's
+    // path (the file's one spelling); a closed one as the workspace held
+    // it, in its lower-case folder.
     const std::string oldDir = WorkspaceDirectoryOf(ws);
     const OpenFileEntry first = ParseOpenFileEntry(Read(moved, "OpenFiles", "File1"));
-    EXPECT_EQ(first.path, oldDir + "\\a.c");
+    EXPECT_EQ(first.path, a);
     EXPECT_EQ(first.caret, 5);
     EXPECT_EQ(ParseOpenFileEntry(Read(moved, "OpenFiles", "File2")).path, ".\\n.c");
-    EXPECT_EQ(Read(moved, "OpenFiles", "ActFile"), oldDir + "\\a.c");
+    EXPECT_EQ(Read(moved, "OpenFiles", "ActFile"), a);
     EXPECT_EQ(Read(moved, "ClosedFiles", "File1"), oldDir + "\\c.c");
     EXPECT_EQ(Read(moved, "ClosedFiles", "File2"), "");
 

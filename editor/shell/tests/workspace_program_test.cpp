@@ -754,12 +754,15 @@ TEST_F(OvantaWorkspaceProgram, AWorkspaceSavedIntoAnotherFolderReopensWhole)
         s.Command(ID_WORKSPACE_SAVE);
         ASSERT_TRUE(s.Close());
     }
-    // The folder's name is kept in lower case, as the workspace keeps it.
+    // A closed file keeps the name the workspace held, its folder in lower
+    // case as the workspace keeps it; an open one is stored under its
+    // document's path, the file's one spelling.
     std::string oldDir = Work("old");
     for (char& c : oldDir)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_EQ(Get(moved, "OpenFiles", "File1").substr(0, oldDir.size() + 5), oldDir + "\\a.c,");
-    EXPECT_EQ(Get(moved, "OpenFiles", "ActFile").substr(0, oldDir.size() + 4), oldDir + "\\a.c");
+    const std::string openDir = Work("old");
+    EXPECT_EQ(Get(moved, "OpenFiles", "File1").substr(0, openDir.size() + 5), openDir + "\\a.c,");
+    EXPECT_EQ(Get(moved, "OpenFiles", "ActFile").substr(0, openDir.size() + 4), openDir + "\\a.c");
     EXPECT_EQ(Get(moved, "ClosedFiles", "File1"), oldDir + "\\c.c");
     EXPECT_EQ(read_file(old), oldWorkspace);
     ProgramSession s;

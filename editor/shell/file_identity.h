@@ -1,0 +1,20 @@
+// One spelling per file. A file can be named in many ways (a relative name,
+// a lower-case drive letter, the short 8.3 name of a folder or of the file,
+// capitals the disk does not have); a document keeps its file under one of
+// them, so that its title, its recent-file entry and every comparison with
+// an open document's file see one string.
+#pragma once
+
+#include <string>
+
+// The full path with every part that exists spelled as the file system
+// stores it (long names, the disk's capitals) and the drive letter in
+// capitals, as the system's own paths give it (the file system keeps no
+// case for it). A part that does not exist yet (a file about to be saved)
+// and what follows it stay as given; a long name the code page cannot hold
+// keeps the short name it was given by.
+std::string NormalFilePath(const std::string& path);
+
+// Whether two names stand for one file: their normal paths are the same,
+// as the system compares names (without regard to case).
+bool SameFile(const std::string& a, const std::string& b);
