@@ -41,11 +41,11 @@ int main(int argc, char** argv)
         for (int run = 0; run < 3; ++run) {
             CSymbolMap found;
             auto start = std::chrono::steady_clock::now();
-            functions = ParseCFunctions(doc.c_str(), doc.size(), found, nullptr, "bench.c", nullptr);
+            functions = ParseCFunctions(doc.c_str(), doc.size(), found, DocumentId(), "bench.c", nullptr);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             best = run == 0 ? s : std::min(best, s);
             start = std::chrono::steady_clock::now();
-            FunctionBranch branch = BuildFunctionBranch(FunctionListMode::kC, doc.c_str(), doc.size(), nullptr, "bench.c");
+            FunctionBranch branch = BuildFunctionBranch(FunctionListMode::kC, doc.c_str(), doc.size(), DocumentId(), "bench.c");
             const double b = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             branchBest = run == 0 ? b : std::min(branchBest, b);
             items = CountFunctionItems(branch);

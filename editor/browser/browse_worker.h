@@ -49,9 +49,9 @@ extern const char* const kStatusDeclarations; // "Search for function declaratio
 
 // An open document as the user-interface thread copied it for a scan.
 struct BrowseDocument {
-    COvantaDoc* document = nullptr; // stamped on the records; never dereferenced by the worker
-    std::string path;               // the document's path name
-    std::string text;               // its editor text at the time of the copy
+    DocumentId document; // stamped on the records
+    std::string path;    // the document's path name
+    std::string text;    // its editor text at the time of the copy
 };
 
 struct BrowseRequest {

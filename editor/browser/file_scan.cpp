@@ -36,7 +36,7 @@ void CSourceFileScan::ScanFile(const std::string& path, std::string& text)
         if (variables)
             ScanGlobalVariables(ScanText{text.c_str(), text.size(), path, nullptr, &lex, m_status}, 0, text.size(),
                                 *variables);
-        ParseFunctionDefinitions(text.c_str(), text.size(), m_maps.functions, path, nullptr, variables, &lex,
+        ParseFunctionDefinitions(text.c_str(), text.size(), m_maps.functions, path, DocumentId(), variables, &lex,
                                  m_status);
     }
     if ((m_flags & kBrowseDeclarations) && !stopped())

@@ -15,7 +15,7 @@ struct CFunctionTreeEntry {
     std::unique_ptr<CSymbolInfo> record;
     int image = 0;
     std::string label;
-    COvantaDoc* branch = nullptr;
+    DocumentId branch;
 };
 
 namespace {
@@ -237,7 +237,7 @@ void CFunctionBar::OnTreeDeleteItem(NMHDR* header, LRESULT*)
         return;
     // An item of a branch that goes other than by the branch's sync: what
     // the bar knew of that branch no longer holds.
-    if (COvantaDoc* doc = it->second->branch; doc && !m_bSyncing)
+    if (DocumentId doc = it->second->branch; doc && !m_bSyncing)
         m_branches.erase(doc);
     m_records.erase(it);
     if (item == m_hActivated)
@@ -256,7 +256,7 @@ void CFunctionBar::DeleteItem(HTREEITEM item)
         m_wndTree.DeleteItem(item);
 }
 
-HTREEITEM CFunctionBar::DocumentNode(COvantaDoc* doc) const
+HTREEITEM CFunctionBar::DocumentNode(DocumentId doc) const
 {
     if (!doc)
         return nullptr;
@@ -332,7 +332,7 @@ void CFunctionBar::SetImage(HTREEITEM item, int image)
     ::SendMessageA(m_wndTree.m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
 }
 
-HTREEITEM CFunctionBar::MakeDocumentNode(COvantaDoc* doc, const std::string& path)
+HTREEITEM CFunctionBar::MakeDocumentNode(DocumentId doc, const std::string& path)
 {
     std::string label = DocumentNodeLabel(path, m_shell->DocumentTitle(doc));
     const bool workspace = !m_shell->WorkspacePath().empty();
@@ -389,7 +389,7 @@ public:
         entry->record = std::move(item.record);
         entry->image = item.image;
         entry->label = item.label;
-        entry->branch = bar_.m_pSyncDoc;
+        entry->branch = bar_.m_syncDoc;
         TVINSERTSTRUCTA insert{};
         insert.hParent = static_cast<HTREEITEM>(parent);
         insert.hInsertAfter = last ? TVI_LAST : after ? static_cast<HTREEITEM>(after) : TVI_FIRST;
@@ -439,13 +439,13 @@ private:
     CFunctionBar& bar_;
 };
 
-HTREEITEM CFunctionBar::AddDocumentSymbols(COvantaDoc* doc)
+HTREEITEM CFunctionBar::AddDocumentSymbols(DocumentId doc)
 {
     UpdateDocument(doc);
     return DocumentNode(doc);
 }
 
-void CFunctionBar::UpdateDocument(COvantaDoc* doc)
+void CFunctionBar::UpdateDocument(DocumentId doc)
 {
     if (!m_wndTree.m_hWnd || !m_shell || !doc)
         return;
@@ -454,7 +454,7 @@ void CFunctionBar::UpdateDocument(COvantaDoc* doc)
     ExpandRoot();
 }
 
-bool CFunctionBar::AddBranch(COvantaDoc* doc)
+bool CFunctionBar::AddBranch(DocumentId doc)
 {
     const std::string path = m_shell->DocumentPath(doc);
     HTREEITEM parent = TopParent();
@@ -516,12 +516,12 @@ bool CFunctionBar::AddBranch(COvantaDoc* doc)
 void CFunctionBar::RequestCopies()
 {
     ::KillTimer(m_hWnd, kCopyTimer);
-    std::vector<COvantaDoc*> wanted;
+    std::vector<DocumentId> wanted;
     wanted.swap(m_copiesWanted);
     if (!m_wndTree.m_hWnd || !m_shell)
         return;
-    const std::vector<COvantaDoc*> open = m_shell->Documents();
-    for (COvantaDoc* doc : wanted) {
+    const std::vector<DocumentId> open = m_shell->Documents();
+    for (DocumentId doc : wanted) {
         if (!m_branches.count(doc) || std::find(open.begin(), open.end(), doc) == open.end())
             continue;
         FunctionListRequest request;
@@ -546,7 +546,7 @@ LRESULT CFunctionBar::OnListReady(WPARAM, LPARAM)
     std::vector<FunctionListResult> results = m_listWorker.TakeResults();
     if (results.empty() || !m_wndTree.m_hWnd || !m_shell)
         return 0;
-    const std::vector<COvantaDoc*> open = m_shell->Documents();
+    const std::vector<DocumentId> open = m_shell->Documents();
     for (FunctionListResult& result : results) {
         // A document closed since, a copy older than the last, or a branch
         // of the tree's former mode: nothing.
@@ -576,7 +576,7 @@ void CFunctionBar::RunSyncs()
     const auto end = std::chrono::steady_clock::now() + kSliceTime;
     auto more = [end] { return std::chrono::steady_clock::now() < end; };
     CFunctionBranchEdit edit(*this);
-    std::vector<COvantaDoc*> finished;
+    std::vector<DocumentId> finished;
     bool left = false;
     m_bSyncing = true;
     for (auto& [doc, branch] : m_branches) {
@@ -586,7 +586,7 @@ void CFunctionBar::RunSyncs()
             left = true;
             break;
         }
-        m_pSyncDoc = doc;
+        m_syncDoc = doc;
         if (branch.sync->Run(edit, more)) {
             branch.shown = branch.sync->TakeShown();
             branch.sync.reset();
@@ -596,13 +596,13 @@ void CFunctionBar::RunSyncs()
         }
     }
     m_bSyncing = false;
-    m_pSyncDoc = nullptr;
+    m_syncDoc = DocumentId();
     if (m_bRedrawOff) {
         m_bRedrawOff = false;
         ::SendMessageA(m_wndTree.m_hWnd, WM_SETREDRAW, TRUE, 0);
         ::InvalidateRect(m_wndTree.m_hWnd, nullptr, TRUE);
     }
-    for (COvantaDoc* doc : finished)
+    for (DocumentId doc : finished)
         SyncFinished(doc);
     // The rest once the messages that wait (keys, painting) are done: a
     // timer's message comes after them.
@@ -628,7 +628,7 @@ void CFunctionBar::RedrawOff()
     ::SendMessageA(m_wndTree.m_hWnd, WM_SETREDRAW, FALSE, 0);
 }
 
-void CFunctionBar::SyncFinished(COvantaDoc* doc)
+void CFunctionBar::SyncFinished(DocumentId doc)
 {
     auto it = m_branches.find(doc);
     if (it == m_branches.end())
@@ -636,9 +636,9 @@ void CFunctionBar::SyncFinished(COvantaDoc* doc)
     if (it->second.parent == TopParent())
         SortChildren(TopParent());
     // The caret's function is marked again in the new list.
-    if (doc == m_pCaretDoc) {
+    if (doc == m_caretDoc) {
         const FileLine line = m_caretLine;
-        m_pCaretDoc = nullptr;
+        m_caretDoc = DocumentId();
         TrackCaret(doc, line);
     }
 }
@@ -651,7 +651,7 @@ void CFunctionBar::Settle(DocumentBranch& branch)
     branch.sync.reset();
 }
 
-void CFunctionBar::DropBranch(COvantaDoc* doc)
+void CFunctionBar::DropBranch(DocumentId doc)
 {
     m_branches.erase(doc);
     m_copiesWanted.erase(std::remove(m_copiesWanted.begin(), m_copiesWanted.end(), doc), m_copiesWanted.end());
@@ -786,7 +786,7 @@ void CFunctionBar::RebuildTree()
         InsertRootItem(workspace);
     // The documents' nodes now, their symbols (in the tree's order) from the
     // worker.
-    for (COvantaDoc* doc : m_shell->Documents())
+    for (DocumentId doc : m_shell->Documents())
         AddBranch(doc);
     if (!workspace.empty())
         for (const std::string& file : m_shell->UnopenedProjectFiles())
@@ -794,13 +794,13 @@ void CFunctionBar::RebuildTree()
     SortChildren(TopParent());
     ExpandRoot();
     RestoreExpansion();
-    m_pCaretDoc = nullptr;
+    m_caretDoc = DocumentId();
     m_caretLine = FileLine(-1);
     ::SendMessageA(m_wndTree.m_hWnd, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(m_wndTree.m_hWnd, nullptr, TRUE);
 }
 
-void CFunctionBar::RemoveDocument(COvantaDoc* doc, std::map<std::string, bool>* state)
+void CFunctionBar::RemoveDocument(DocumentId doc, std::map<std::string, bool>* state)
 {
     if (!m_wndTree.m_hWnd)
         return;
@@ -810,8 +810,8 @@ void CFunctionBar::RemoveDocument(COvantaDoc* doc, std::map<std::string, bool>* 
         RememberExpansion();
         std::swap(*state, m_expanded);
     }
-    if (doc == m_pCaretDoc) {
-        m_pCaretDoc = nullptr;
+    if (doc == m_caretDoc) {
+        m_caretDoc = DocumentId();
         m_caretLine = FileLine(-1);
     }
     DropBranch(doc);
@@ -825,12 +825,12 @@ void CFunctionBar::RemoveDocument(COvantaDoc* doc, std::map<std::string, bool>* 
         DeleteItem(item);
 }
 
-void CFunctionBar::DetachDocument(COvantaDoc* doc)
+void CFunctionBar::DetachDocument(DocumentId doc)
 {
     if (!m_wndTree.m_hWnd || !m_shell)
         return;
-    if (doc == m_pCaretDoc) {
-        m_pCaretDoc = nullptr;
+    if (doc == m_caretDoc) {
+        m_caretDoc = DocumentId();
         m_caretLine = FileLine(-1);
     }
     // A branch still on its way is not wanted any more.
@@ -856,11 +856,11 @@ void CFunctionBar::ClearMark()
     m_hCaretItem = nullptr;
 }
 
-void CFunctionBar::TrackCaret(COvantaDoc* doc, FileLine caret)
+void CFunctionBar::TrackCaret(DocumentId doc, FileLine caret)
 {
-    if (!m_wndTree.m_hWnd || (doc == m_pCaretDoc && caret == m_caretLine))
+    if (!m_wndTree.m_hWnd || (doc == m_caretDoc && caret == m_caretLine))
         return;
-    m_pCaretDoc = doc;
+    m_caretDoc = doc;
     m_caretLine = caret;
     // Symbols count the lines of the file, as the caret's line does.
     const int line = caret.Value();
@@ -943,12 +943,12 @@ LRESULT CFunctionBar::OnDeleteKey(WPARAM, LPARAM itemParam)
         return 0;
     const bool workspace = !m_shell->WorkspacePath().empty();
     const std::string relative = workspace ? ItemPath(item) : std::string();
-    if (COvantaDoc* doc = r->document) {
+    if (DocumentId doc = r->document) {
         // Closing the document takes its items (and perhaps this one) away;
         // when the user keeps it open (the save question answered with
         // Cancel) nothing more happens.
         m_shell->CloseDocument(doc);
-        const std::vector<COvantaDoc*> open = m_shell->Documents();
+        const std::vector<DocumentId> open = m_shell->Documents();
         if (std::find(open.begin(), open.end(), doc) != open.end())
             return 0;
     }
@@ -1193,7 +1193,7 @@ bool CFunctionBar::StartBrowseThread(const CTagConfig& config, bool automatic)
     if (!automatic || !m_worker.IsIdle())
         return false;
     if (m_shell && ((request.flags & kBrowseOpenDocuments) || request.searchPaths.empty()))
-        for (COvantaDoc* doc : m_shell->Documents()) {
+        for (DocumentId doc : m_shell->Documents()) {
             request.documents.push_back({doc, m_shell->DocumentPath(doc), std::string()});
             m_shell->DocumentText(doc, request.documents.back().text);
         }

@@ -55,28 +55,32 @@ const UINT WM_FUNCTION_BAR_MENU = WM_SIZEBAR_EXTENDMENU;  // lParam the menu to 
 // The function-list worker has branches to hand over.
 const UINT WM_FUNCTION_LIST_READY = WM_USER + 0xE1;
 
-// What the bar needs of the editor around it.
+// What the bar needs of the editor around it. The bar names documents by
+// their ids alone; the editor finds the document of an id when it is asked,
+// so an id that outlived its document (in a record, a late branch) reaches
+// no document: the paths and texts of such an id are empty and what is
+// asked of it is not done.
 class CBrowserShell {
 public:
     virtual ~CBrowserShell() = default;
     // The open documents in the document manager's order.
-    virtual std::vector<COvantaDoc*> Documents() = 0;
-    virtual std::string DocumentPath(COvantaDoc* doc) = 0;
-    virtual std::string DocumentTitle(COvantaDoc* doc) = 0;
+    virtual std::vector<DocumentId> Documents() = 0;
+    virtual std::string DocumentPath(DocumentId doc) = 0;
+    virtual std::string DocumentTitle(DocumentId doc) = 0;
     // A copy of the text of the document's first editor, taken now (without
     // the soft breaks of word wrap), in place of what text held (its room is
     // used again: a large text is copied after every save).
-    virtual void DocumentText(COvantaDoc* doc, std::string& text) = 0;
+    virtual void DocumentText(DocumentId doc, std::string& text) = 0;
     // Activates the document's window (maximised or normal as it was),
     // focuses its editor and, when a line is given, puts the caret at the
     // start of that line of the file.
-    virtual void ShowDocumentLine(COvantaDoc* doc, std::optional<FileLine> line) = 0;
+    virtual void ShowDocumentLine(DocumentId doc, std::optional<FileLine> line) = 0;
     // Opens a file; false when it could not be opened.
     virtual bool OpenFile(const std::string& path) = 0;
     // Asks the document to close (the user may still keep it open).
-    virtual void CloseDocument(COvantaDoc* doc) = 0;
+    virtual void CloseDocument(DocumentId doc) = 0;
     // Puts the document's editor in or out of read-only mode.
-    virtual void SetDocumentReadOnly(COvantaDoc* doc, bool readOnly) = 0;
+    virtual void SetDocumentReadOnly(DocumentId doc, bool readOnly) = 0;
 
     // --- the open workspace -----------------------------------------------------
     // The workspace file's full path, empty when no workspace is open (then
@@ -130,17 +134,17 @@ public:
     void RebuildTree();
     // One document parsed again (after it opened or was saved): its node now,
     // its symbols from the worker, put in place of those shown.
-    void UpdateDocument(COvantaDoc* doc);
+    void UpdateDocument(DocumentId doc);
     // The same; the document's node (or null when its symbols stand at the
     // top, Verilog without file nodes).
-    HTREEITEM AddDocumentSymbols(COvantaDoc* doc);
+    HTREEITEM AddDocumentSymbols(DocumentId doc);
     // True while a document's symbols are still on their way into the tree.
     bool IsListPending() const;
     // A document closes: a project file's node turns back into a file item,
     // any other document's items go.
-    void DetachDocument(COvantaDoc* doc);
+    void DetachDocument(DocumentId doc);
     // Deletes the document's items, remembering their expansion state.
-    void RemoveDocument(COvantaDoc* doc, std::map<std::string, bool>* state);
+    void RemoveDocument(DocumentId doc, std::map<std::string, bool>* state);
     // The workspace's root (labelled with the file name), its expansion, a
     // project file's item (path as the project list holds it).
     HTREEITEM InsertRootItem(const std::string& workspacePath);
@@ -150,7 +154,7 @@ public:
     // items.
     void SaveStateAndClear(std::map<std::string, bool>* state);
     // Marks the symbol that holds the caret's line of the file.
-    void TrackCaret(COvantaDoc* doc, FileLine line);
+    void TrackCaret(DocumentId doc, FileLine line);
 
     // --- the source browser ---------------------------------------------------
     // Starts a scan of the configured sources unless one runs or automatic
@@ -166,7 +170,7 @@ public:
     // The record of a live item, null for an item the tree no longer has.
     const CSymbolInfo* Record(HTREEITEM item) const;
     // The document's node, null when it has none.
-    HTREEITEM DocumentNode(COvantaDoc* doc) const;
+    HTREEITEM DocumentNode(DocumentId doc) const;
     HTREEITEM MarkedItem() const { return m_hCaretItem; }
     HTREEITEM RootItem() const { return m_hRoot; }
     // The context menu of an item (null when it gets none): the item becomes
@@ -214,18 +218,18 @@ private:
     HTREEITEM Insert(HTREEITEM parent, const std::string& label, int image, std::unique_ptr<CSymbolInfo> record);
     // The document's node (made or brought up to date), its list asked
     // for; true when the top items changed (a node made or relabelled).
-    bool AddBranch(COvantaDoc* doc);
-    HTREEITEM MakeDocumentNode(COvantaDoc* doc, const std::string& path);
+    bool AddBranch(DocumentId doc);
+    HTREEITEM MakeDocumentNode(DocumentId doc, const std::string& path);
     // Copies the texts of the documents whose lists are wanted and hands
     // them to the worker.
     void RequestCopies();
     // Puts branches in place for a slice of time; a timer brings the rest.
     void RunSyncs();
-    void SyncFinished(COvantaDoc* doc);
+    void SyncFinished(DocumentId doc);
     // Ends a branch's sync where it stands.
     void Settle(DocumentBranch& branch);
     // Forgets the document's branch (its items are going or gone).
-    void DropBranch(COvantaDoc* doc);
+    void DropBranch(DocumentId doc);
     void RedrawOff();
     void SetItemState(HTREEITEM item, UINT mask, UINT state);
     HTREEITEM TopParent() const { return m_hRoot ? m_hRoot : TVI_ROOT; }
@@ -251,16 +255,16 @@ private:
     CBrowseWorker m_worker;
     std::atomic<HWND> m_hListReady{nullptr}; // where the function-list worker posts
     CFunctionListWorker m_listWorker;
-    std::map<COvantaDoc*, DocumentBranch> m_branches;
-    std::vector<COvantaDoc*> m_copiesWanted; // lists asked for, their texts not copied yet
+    std::map<DocumentId, DocumentBranch> m_branches;
+    std::vector<DocumentId> m_copiesWanted; // lists asked for, their texts not copied yet
     bool m_bSyncing = false;   // the sync deletes: its branches stay
     bool m_bRedrawOff = false; // the tree does not redraw until the slice ends
-    COvantaDoc* m_pSyncDoc = nullptr;
+    DocumentId m_syncDoc;
     std::unordered_map<HTREEITEM, std::unique_ptr<CFunctionTreeEntry>> m_records;
     std::map<std::string, bool> m_expanded;
     HTREEITEM m_hActivated = nullptr;
     HTREEITEM m_hCaretItem = nullptr;
-    COvantaDoc* m_pCaretDoc = nullptr;
+    DocumentId m_caretDoc;
     FileLine m_caretLine{-1};
     HTREEITEM m_hRoot = nullptr;
     winui::CImageList m_images;

@@ -30,7 +30,7 @@ void SortItems(std::vector<FunctionBranchItem>& items)
     });
 }
 
-void AddCItems(FunctionBranch& branch, const char* text, size_t length, COvantaDoc* doc, const std::string& path)
+void AddCItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc, const std::string& path)
 {
     CSymbolMap found;
     ParseCFunctions(text, length, found, doc, path, nullptr);
@@ -62,7 +62,7 @@ void AddCItems(FunctionBranch& branch, const char* text, size_t length, COvantaD
     }
 }
 
-void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, COvantaDoc* doc, const std::string& path)
+void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc, const std::string& path)
 {
     CSymbolMap found;
     ParsePerlSubs(text, length, found, doc, path);
@@ -75,7 +75,7 @@ void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, COvan
 
 // A module's groups below it: its named blocks, assigns and ports (each
 // group labelled with the module's name), the members as found.
-std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, COvantaDoc* doc,
+std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, DocumentId doc,
                                              const CSymbolInfo& module, const std::string& label)
 {
     struct Group {
@@ -111,7 +111,7 @@ std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, CO
     return items;
 }
 
-void AddVerilogItems(FunctionBranch& branch, const char* text, size_t length, COvantaDoc* doc,
+void AddVerilogItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc,
                      const std::string& path)
 {
     CSymbolMap found;
@@ -163,7 +163,7 @@ bool FunctionItemLess(int imageA, const std::string& labelA, int imageB, const s
     return FunctionKeyLess(imageA, FunctionSortKey(labelA), imageB, FunctionSortKey(labelB));
 }
 
-FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, COvantaDoc* document,
+FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, DocumentId document,
                                    const std::string& path)
 {
     FunctionBranch branch;

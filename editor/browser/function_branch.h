@@ -63,7 +63,7 @@ struct FunctionBranch {
 // modules, functions and tasks, a module with a group for its named blocks,
 // assigns and ports (groups and members as found). Records name the
 // document and path.
-FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, COvantaDoc* document,
+FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, DocumentId document,
                                    const std::string& path);
 
 // The number of items in the branch, all levels.

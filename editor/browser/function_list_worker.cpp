@@ -20,7 +20,7 @@ unsigned CFunctionListWorker::Request(FunctionListRequest request)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     const unsigned generation = ++m_generation;
-    COvantaDoc* doc = request.document;
+    DocumentId doc = request.document;
     m_latest[doc] = generation;
     // A waiting request of the document gives way to this one.
     auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
@@ -39,14 +39,14 @@ unsigned CFunctionListWorker::Request(FunctionListRequest request)
     return generation;
 }
 
-unsigned CFunctionListWorker::Latest(COvantaDoc* document) const
+unsigned CFunctionListWorker::Latest(DocumentId document) const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_latest.find(document);
     return it == m_latest.end() ? 0 : it->second;
 }
 
-void CFunctionListWorker::Forget(COvantaDoc* document)
+void CFunctionListWorker::Forget(DocumentId document)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_latest.erase(document);

@@ -26,14 +26,14 @@
 #include "editor/browser/function_branch.h"
 
 struct FunctionListRequest {
-    COvantaDoc* document = nullptr; // stamped on the records; never dereferenced here
+    DocumentId document; // stamped on the records
     std::string path;
     std::string text; // the editor's text at the time of the copy
     FunctionListMode mode = FunctionListMode::kC;
 };
 
 struct FunctionListResult {
-    COvantaDoc* document = nullptr;
+    DocumentId document;
     unsigned generation = 0;
     FunctionListMode mode = FunctionListMode::kC;
     FunctionBranch branch;
@@ -52,8 +52,8 @@ public:
     // Queues a parse (the thread starts with the first); its generation.
     unsigned Request(FunctionListRequest request);
     // The document's latest generation, 0 when none is wanted.
-    unsigned Latest(COvantaDoc* document) const;
-    void Forget(COvantaDoc* document);
+    unsigned Latest(DocumentId document) const;
+    void Forget(DocumentId document);
     void ForgetAll();
     // The results of latest requests finished since the last call, in the
     // order they finished.
@@ -75,10 +75,10 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<std::pair<unsigned, FunctionListRequest>> m_queue;
-    std::map<COvantaDoc*, unsigned> m_latest;
+    std::map<DocumentId, unsigned> m_latest;
     std::vector<FunctionListResult> m_results;
     std::string m_spare;
-    COvantaDoc* m_spareOf = nullptr;
+    DocumentId m_spareOf;
     unsigned m_generation = 0;
     bool m_busy = false;
     bool m_stop = false;

@@ -36,7 +36,7 @@ int ScanFileFunctions(std::string& text, const std::string& path, CSymbolMap& fu
     NormalizeLineEnds(text);
     if (variables)
         ScanGlobalVariables(ScanText{text.c_str(), text.size(), path}, 0, text.size(), *variables);
-    return ParseFunctionDefinitions(text.c_str(), text.size(), functions, path, nullptr, variables);
+    return ParseFunctionDefinitions(text.c_str(), text.size(), functions, path, DocumentId(), variables);
 }
 
 int ScanFileDeclarations(std::string& text, const std::string& path, CSymbolMap& declarations)

@@ -346,7 +346,7 @@ namespace {
 
 struct HitFiling {
     int kind;
-    COvantaDoc* document;
+    DocumentId document;
     bool resume; // go on where the parser's match ended
     const std::atomic<bool>* stop; // checked before each hit, so a long text ends early
 };
@@ -375,7 +375,7 @@ const char* PastNonHit(const char* p, const char* end)
 }
 
 int FileItems(KeywordSymbols& found, int line, CSymbolMap& map, const std::string& path, int kind,
-              COvantaDoc* document)
+              DocumentId document)
 {
     int filed = 0;
     for (KeywordSymbols::Item& item : found.items) {
@@ -484,7 +484,7 @@ int ScanTextForKeywords(const KeywordScan* scans, size_t count, const char* text
             found.items.clear();
             found.resume = nullptr;
             scans[k].parser(h.at, text, end, found);
-            filed += FileItems(found, h.line, *scans[k].map, path, scans[k].map->GetKind(), nullptr);
+            filed += FileItems(found, h.line, *scans[k].map, path, scans[k].map->GetKind(), DocumentId());
         }
     }
     return filed;
@@ -498,7 +498,7 @@ int ScanTextForKeyword(const char* keyword, KeywordParser parser, const char* te
 }
 
 int ScanKeywordHits(const char* keyword, KeywordParser parser, const char* text, size_t length, CSymbolMap& map,
-                    COvantaDoc* document, const std::string& path, const std::atomic<bool>* stop)
+                    DocumentId document, const std::string& path, const std::atomic<bool>* stop)
 {
     return ScanHits(keyword, parser, text, length, map, path, HitFiling{kImageKeywordHit, document, true, stop});
 }

@@ -77,4 +77,4 @@ int ScanTextForKeywords(const KeywordScan* scans, size_t count, const char* text
 // document, and the search goes on where the parser's match ended (after a
 // struct's body or declaration), else after the keyword.
 int ScanKeywordHits(const char* keyword, KeywordParser parser, const char* text, size_t length, CSymbolMap& map,
-                    COvantaDoc* document, const std::string& path, const std::atomic<bool>* stop = nullptr);
+                    DocumentId document, const std::string& path, const std::atomic<bool>* stop = nullptr);

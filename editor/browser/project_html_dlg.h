@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/editctl/document_id.h"
 #include "winui/dialog.h"
-
-class COvantaDoc;
 
 class CProjectHtmlDlg : public winui::CDialog {
 public:
     // One open document as the list shows it.
     struct Entry {
-        COvantaDoc* document;
+        DocumentId document;
         std::string title; // as the frame shows it, perhaps with " *"
     };
 
@@ -23,7 +22,7 @@ public:
 
     int m_bOwnTemplate = 0;
     // The chosen documents in list order, after OK. Any number of them.
-    std::vector<COvantaDoc*> m_documents;
+    std::vector<DocumentId> m_documents;
     std::string m_strTemplate;
     int m_bAlphabetical = 0;
     int m_bMultipleCalls = 0;

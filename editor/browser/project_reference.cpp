@@ -460,7 +460,7 @@ std::vector<FunctionEntry> Collect(const std::vector<ReferenceDocument>& docs, u
         const std::string& text = docs[i].text;
         texts.push_back(text);
         CSymbolMap functions;
-        ParseCFunctions(text.c_str(), text.size(), functions, nullptr, docs[i].path, nullptr);
+        ParseCFunctions(text.c_str(), text.size(), functions, DocumentId(), docs[i].path, nullptr);
         const std::string fileName = DocumentFileName(docs[i].title);
         ScanFunctionDeclarations(ScanText{text.c_str(), text.size(), fileName}, 0, text.size(), declarations);
         for (const auto& entry : functions)

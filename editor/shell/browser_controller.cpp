@@ -45,15 +45,8 @@ COvantaView* first_view(COvantaDoc* doc)
     return doc ? doc->FirstView() : nullptr;
 }
 
-bool is_open(IDocumentRegistry& documents, COvantaDoc* doc)
-{
-    for (COvantaDoc* d : documents.Documents())
-        if (d == doc)
-            return true;
-    return false;
-}
-
-// What the functions bar needs of the editor.
+// What the functions bar needs of the editor: the bar's ids are turned into
+// documents here, through the registry, each time one is used.
 class CFrameBrowserShell : public CBrowserShell {
 public:
     CFrameBrowserShell(CMainFrameBase& frame, CBrowserHost& host, IDocumentNavigator& navigator,
@@ -64,13 +57,27 @@ public:
     {
     }
 
-    std::vector<COvantaDoc*> Documents() override { return documents_.Documents(); }
-    std::string DocumentPath(COvantaDoc* doc) override { return doc->GetPathName(); }
-    std::string DocumentTitle(COvantaDoc* doc) override { return doc->GetTitle(); }
-    void DocumentText(COvantaDoc* doc, std::string& copy) override
+    std::vector<DocumentId> Documents() override
+    {
+        std::vector<DocumentId> ids;
+        for (COvantaDoc* doc : documents_.Documents())
+            ids.push_back(doc->Id());
+        return ids;
+    }
+    std::string DocumentPath(DocumentId id) override
+    {
+        COvantaDoc* doc = documents_.Find(id);
+        return doc ? doc->GetPathName() : std::string();
+    }
+    std::string DocumentTitle(DocumentId id) override
+    {
+        COvantaDoc* doc = documents_.Find(id);
+        return doc ? doc->GetTitle() : std::string();
+    }
+    void DocumentText(DocumentId id, std::string& copy) override
     {
         copy.clear();
-        COvantaView* view = first_view(doc);
+        COvantaView* view = first_view(documents_.Find(id));
         if (!view || !view->Editor().m_hWnd)
             return;
         // The text's own characters, piece by piece as they are stored (not
@@ -87,10 +94,12 @@ public:
             return true;
         });
     }
-    void ShowDocumentLine(COvantaDoc* doc, std::optional<FileLine> line) override
+    void ShowDocumentLine(DocumentId id, std::optional<FileLine> line) override
     {
         DocumentPlace place;
-        place.document = doc;
+        place.document = documents_.Find(id);
+        if (!place.document)
+            return;
         if (line)
             place.at = FilePlace{*line, 0};
         place.record = true;
@@ -100,14 +109,15 @@ public:
     {
         return navigator_.OpenDocument(path) != nullptr;
     }
-    void CloseDocument(COvantaDoc* doc) override
+    void CloseDocument(DocumentId id) override
     {
-        if (is_open(documents_, doc) && doc->SaveModified())
+        COvantaDoc* doc = documents_.Find(id);
+        if (doc && doc->SaveModified())
             doc->OnCloseDocument();
     }
-    void SetDocumentReadOnly(COvantaDoc* doc, bool readOnly) override
+    void SetDocumentReadOnly(DocumentId id, bool readOnly) override
     {
-        COvantaView* view = is_open(documents_, doc) ? first_view(doc) : nullptr;
+        COvantaView* view = first_view(documents_.Find(id));
         if (view && view->Editor().m_hWnd)
             view->Editor().SetReadOnly(readOnly ? 1 : 0);
     }
@@ -355,8 +365,8 @@ LRESULT CBrowserController::OnFunctionUpdateDocument(WPARAM id, LPARAM)
 {
     // By its id: the document may have closed since, and another one come
     // to its place in memory.
-    COvantaDoc* doc = documents_.Find(DocumentId(static_cast<unsigned>(id)));
-    if (m_pFunctionBar && doc)
+    const DocumentId doc(static_cast<unsigned>(id));
+    if (m_pFunctionBar && documents_.Find(doc))
         m_pFunctionBar->UpdateDocument(doc);
     return 0;
 }
@@ -364,15 +374,16 @@ LRESULT CBrowserController::OnFunctionUpdateDocument(WPARAM id, LPARAM)
 void CBrowserController::DocumentClosing(COvantaDoc* doc)
 {
     if (m_pFunctionBar)
-        m_pFunctionBar->DetachDocument(doc);
+        m_pFunctionBar->DetachDocument(doc->Id());
 }
 
 void CBrowserController::CaretMoved(int line)
 {
     if (!m_pFunctionBar || !m_pFunctionBar->IsVisible())
         return;
-    if (COvantaView* view = host_.ActiveOvantaView())
-        m_pFunctionBar->TrackCaret(view->GetOvantaDoc(), FileLine(line));
+    COvantaView* view = host_.ActiveOvantaView();
+    if (COvantaDoc* doc = view ? view->GetOvantaDoc() : nullptr)
+        m_pFunctionBar->TrackCaret(doc->Id(), FileLine(line));
 }
 
 // --- automatic browsing ---------------------------------------------------------
@@ -497,7 +508,7 @@ void CBrowserController::WriteProjectReference()
     SettingsValues& o = options_;
     std::vector<CProjectHtmlDlg::Entry> entries;
     for (COvantaDoc* doc : documents_.Documents())
-        entries.push_back({doc, doc->GetTitle()});
+        entries.push_back({doc->Id(), doc->GetTitle()});
     CProjectHtmlDlg dlg(entries, frame_.m_hWnd);
     dlg.SetOptionWord(static_cast<unsigned>(o.htmlProjectFlags));
     dlg.m_strTemplate = o.htmlTemplate;
@@ -515,10 +526,10 @@ void CBrowserController::WriteProjectReference()
     // The documents' texts are copied here, with the soft breaks of word
     // wrap left out by the writer; no editor is changed.
     std::vector<ReferenceDocument> docs;
-    for (COvantaDoc* doc : dlg.m_documents)
-        if (is_open(documents_, doc)) {
+    for (DocumentId id : dlg.m_documents)
+        if (COvantaDoc* doc = documents_.Find(id)) {
             docs.push_back({doc->GetTitle(), doc->GetPathName(), std::string()});
-            BrowserShell()->DocumentText(doc, docs.back().text);
+            BrowserShell()->DocumentText(id, docs.back().text);
         }
     std::string folder = DirectoryOf(active->GetDocument()->GetPathName());
     if (!folder.empty())

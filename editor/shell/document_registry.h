@@ -9,7 +9,7 @@
 // brings its document forward instead of making a second one.
 #pragma once
 
-#include "editor/shell/document_id.h"
+#include "editor/editctl/document_id.h"
 #include "editor/shell/view_hints.h"
 
 #include <string>

@@ -176,17 +176,21 @@ LRESULT CNavigationController::GoToDefinition(CNColorEditCtrl& from, const CSymb
     PositionEntry word = PositionOf(from);
     word.caret = from.Core().PlaceAt(offset);
 
+    navigator_.ShowPlaceFrom(DefinitionPlace(symbol, documents_), word);
+    return 0;
+}
+
+DocumentPlace DefinitionPlace(const CSymbolHit& symbol, const IDocumentRegistry& documents)
+{
     DocumentPlace place;
-    // The symbol's document when it is still open, else its file.
-    for (COvantaDoc* doc : documents_.Documents())
-        if (doc == symbol.document)
-            place.document = doc;
+    // The symbol's document while it is open, else its file: a symbol
+    // found before its document closed names no document now.
+    place.document = documents.Find(symbol.document);
     if (!place.document && symbol.file)
         place.path = *symbol.file;
     // The symbol's line counts the lines of the file, as the scan read them.
     place.at = FilePlace{FileLine(symbol.firstLine), 0};
-    navigator_.ShowPlaceFrom(place, word);
-    return 0;
+    return place;
 }
 
 void CNavigationController::ResetPositions()

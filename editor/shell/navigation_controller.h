@@ -51,6 +51,11 @@ private:
     IDocumentRegistry& documents_;
 };
 
+// Where "Go to Definition Of" takes the user for a symbol: its document
+// while the registry has it open, else its file (opened there), at the
+// start of the symbol's line.
+DocumentPlace DefinitionPlace(const CSymbolHit& symbol, const IDocumentRegistry& documents);
+
 class CNavigationController : public winui::CCmdTarget, public IPositionTracker {
 public:
     // The open documents, the settings place the tab bar's place is

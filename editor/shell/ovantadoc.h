@@ -4,7 +4,7 @@
 // closing of its file with backups and the shell's bars.
 #pragma once
 
-#include "editor/shell/document_id.h"
+#include "editor/editctl/document_id.h"
 #include "editor/shell/document_services.h"
 
 #include "editor/editctl/text_state.h"

@@ -7,7 +7,7 @@
 // CWindowTabShell, so that the control knows no document class.
 #pragma once
 
-#include "editor/shell/document_id.h"
+#include "editor/editctl/document_id.h"
 
 #include "winui/common_controls.h"
 

@@ -87,7 +87,7 @@ const char* PastDirective(const char* s, const char* limit)
 class FunctionWalk {
 public:
     FunctionWalk(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                 COvantaDoc* document, CSymbolMap* variables, bool editorStyle, const CLexMap* lex,
+                 DocumentId document, CSymbolMap* variables, bool editorStyle, const CLexMap* lex,
                  const ScanStatus* status)
         : m_text(text), m_end(text + length), m_length(length), m_functions(functions), m_path(path),
           m_document(document), m_vars(variables), m_editor(editorStyle), m_lex(lex), m_status(status),
@@ -114,7 +114,7 @@ private:
     size_t m_length;
     CSymbolMap& m_functions;
     const std::string& m_path;
-    COvantaDoc* m_document;
+    DocumentId m_document;
     CSymbolMap* m_vars;
     bool m_editor;
     const CLexMap* m_lex;
@@ -617,7 +617,7 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
 // back from the brace, those questions grow with the text before it. One
 // forward pass of the lexer answers them all, so a text that comes without
 // its map gets one here.
-int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COvantaDoc* document,
+int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, DocumentId document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex,
                     const ScanStatus* status)
 {
@@ -630,7 +630,7 @@ int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COva
 }
 
 int ParseFunctionDefinitions(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex,
+                             DocumentId document, CSymbolMap* variables, const CLexMap* lex,
                              const ScanStatus* status)
 {
     std::unique_ptr<CLexMap> own;

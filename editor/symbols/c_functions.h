@@ -28,7 +28,7 @@ class CLexMap;
 // without its "(" or a body without its "}"); records filed stay. With the
 // text's lexical map the comment and literal tests are looked up there;
 // the member, parameter and local scans tell status their texts.
-int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COvantaDoc* document,
+int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, DocumentId document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex = nullptr,
                     const ScanStatus* status = nullptr);
 
@@ -37,7 +37,7 @@ int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, COva
 // to the brace with its blanks collapsed. Returns the functions filed. With
 // the text's lexical map the comment and literal tests are looked up there.
 int ParseFunctionDefinitions(const char* text, size_t length, CSymbolMap& functions, const std::string& path,
-                             COvantaDoc* document, CSymbolMap* variables, const CLexMap* lex = nullptr,
+                             DocumentId document, CSymbolMap* variables, const CLexMap* lex = nullptr,
                              const ScanStatus* status = nullptr);
 
 // The next "{" at or after pos and its matching "}" (comments not skipped),

@@ -83,7 +83,7 @@ void InnerRange(const char* text, size_t length, const CSymbolInfo& module, cons
 }
 
 // Files one block under its name; 1 when added, 0 for a duplicate.
-int FileBlock(CSymbolMap& map, const std::string& name, int first, int last, int kind, COvantaDoc* document,
+int FileBlock(CSymbolMap& map, const std::string& name, int first, int last, int kind, DocumentId document,
               const std::string& path)
 {
     auto r = std::make_unique<CSymbolInfo>();
@@ -99,7 +99,7 @@ int FileBlock(CSymbolMap& map, const std::string& name, int first, int last, int
 
 } // namespace
 
-int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, COvantaDoc* document, const std::string& path)
+int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, DocumentId document, const std::string& path)
 {
     const char* end = text + length;
     CTextLineCounter lines(text, length);
@@ -129,7 +129,7 @@ int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, COvantaDoc* 
     return count;
 }
 
-int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, COvantaDoc* document,
+int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, DocumentId document,
                        const std::string& path, const char* startWord, const char* endWord)
 {
     const char* end = text + length;

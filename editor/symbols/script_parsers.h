@@ -14,12 +14,12 @@
 
 // "sub NAME ... { ... }": one record per sub (kind 17), first line the line
 // of "sub", last line the line of the block's "}". Returns the records added.
-int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, COvantaDoc* document, const std::string& path);
+int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, DocumentId document, const std::string& path);
 
 // Blocks from a start word to its end word ("module"/"endmodule",
 // "function"/"endfunction", "task"/"endtask"): kind 5 for modules, 8 for
 // tasks, 7 otherwise. Returns the records added.
-int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, COvantaDoc* document,
+int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, DocumentId document,
                        const std::string& path, const char* startWord, const char* endWord);
 
 // Scans of the lines strictly inside one module record (its first and last

@@ -19,7 +19,7 @@ struct CSymbolHit {
     int firstLine = 0;
     int lastLine = 0;
     int kind = 0;
-    COvantaDoc* document = nullptr;
+    DocumentId document;
     std::optional<std::string> file;
     std::optional<std::string> className;
     std::optional<std::string> name;

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-class COvantaDoc;
+#include "editor/editctl/document_id.h"
 
 // Line value of a record that has no line (file nodes of the functions tree).
 const int kNoLine = -1;
@@ -52,7 +52,7 @@ public:
     int lastLine = 0;
     int kind = 0;
     // The open document the symbol was found in; none for files on disk.
-    COvantaDoc* document = nullptr;
+    DocumentId document;
     // The functions tree's item that shows this record; set by the tree.
     void* treeItem = nullptr;
     std::optional<std::string> file;

@@ -149,7 +149,7 @@ TEST_F(DiskTree, ScanOverSearchPaths)
 
     // With the open-documents bit the paths are not read.
     req.flags |= kBrowseOpenDocuments;
-    req.documents = {{nullptr, "doc.c", "#define FROM_DOC 1\r"}};
+    req.documents = {{DocumentId(), "doc.c", "#define FROM_DOC 1\r"}};
     RunBrowseScan(req, maps, stop, {});
     EXPECT_EQ(Keys(maps.defines), (Strings{"FROM_DOC"}));
 }
@@ -259,8 +259,8 @@ TEST(BrowseScan, FileThatCannotBeReadIsTold)
 
 TEST(BrowseScan, OpenDocumentsAndTheFileFilter)
 {
-    COvantaDoc* const doc1 = reinterpret_cast<COvantaDoc*>(0x1000);
-    COvantaDoc* const doc2 = reinterpret_cast<COvantaDoc*>(0x2000);
+    const DocumentId doc1(1);
+    const DocumentId doc2(2);
     BrowseRequest req;
     req.flags = kAllKinds;
     req.fileFilter = "*.c";
@@ -324,7 +324,7 @@ TEST(BrowseScan, StopChecksInsideALongText)
         g_hits = 0;
         CSymbolMap map(kKindDefine);
         if (document)
-            ScanKeywordHits("#define", StoppingParser, text.c_str(), text.size(), map, nullptr, "x.c", &g_stop);
+            ScanKeywordHits("#define", StoppingParser, text.c_str(), text.size(), map, DocumentId(), "x.c", &g_stop);
         else
             ScanTextForKeyword("#define", StoppingParser, text.c_str(), text.size(), map, "x.c", &g_stop);
         EXPECT_EQ(g_hits.load(), 3);
@@ -347,17 +347,17 @@ TEST(BrowseWorker, ScansAndHandsOver)
     EXPECT_TRUE(worker.IsIdle());
     EXPECT_TRUE(worker.Maps()->IsEmpty());
     // Without automatic browsing nothing starts.
-    BrowseRequest off = Request(kAllKinds, {{nullptr, "a.c", kSource}});
+    BrowseRequest off = Request(kAllKinds, {{DocumentId(), "a.c", kSource}});
     off.flags &= ~kBrowseAutomatic;
     EXPECT_FALSE(worker.Start(off));
     EXPECT_TRUE(worker.IsIdle());
 
     std::shared_ptr<CBrowserMaps> before = worker.Maps();
-    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{nullptr, "a.c", kSource}})));
+    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{DocumentId(), "a.c", kSource}})));
     worker.Stop(); // joins, whether or not the scan got far
     worker.Stop(); // twice is harmless
     EXPECT_TRUE(worker.IsIdle());
-    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{nullptr, "a.c", kSource}})));
+    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{DocumentId(), "a.c", kSource}})));
     while (!worker.IsIdle())
         std::this_thread::yield();
     while (finished.load() < 2)
@@ -392,7 +392,7 @@ TEST(BrowseWorker, StopBeforeLaterKindsLeavesThemEmpty)
     for (int i = 0; i < 2000; ++i)
         big += "#define D" + std::to_string(i) + " 1\renum E" + std::to_string(i) + " { V" + std::to_string(i) +
                " };\rint f" + std::to_string(i) + "(void) { return 0; }\r";
-    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{nullptr, "a.c", big}, {nullptr, "b.c", big}})));
+    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{DocumentId(), "a.c", big}, {DocumentId(), "b.c", big}})));
     {
         std::unique_lock<std::mutex> lock(m);
         cv.wait(lock, [&] { return inDefines; });
@@ -424,10 +424,10 @@ TEST(BrowseWorker, StartStopRestartRaces)
     });
     for (int i = 0; i < 200; ++i) {
         switch (i % 4) {
-        case 0: worker.Start(Request(kAllKinds, {{nullptr, "a.c", doc}})); break;
-        case 1: worker.Restart(Request(kAllKinds, {{nullptr, "a.c", doc}})); break;
+        case 0: worker.Start(Request(kAllKinds, {{DocumentId(), "a.c", doc}})); break;
+        case 1: worker.Restart(Request(kAllKinds, {{DocumentId(), "a.c", doc}})); break;
         case 2: worker.Stop(); EXPECT_TRUE(worker.IsIdle()); break;
-        default: worker.Start(Request(kBrowseDefines, {{nullptr, "a.c", doc}})); break;
+        default: worker.Start(Request(kBrowseDefines, {{DocumentId(), "a.c", doc}})); break;
         }
     }
     done = true;
@@ -435,7 +435,7 @@ TEST(BrowseWorker, StartStopRestartRaces)
     worker.Stop();
     EXPECT_TRUE(worker.IsIdle());
     // After a full, undisturbed scan the maps hold everything.
-    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{nullptr, "a.c", doc}})));
+    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{DocumentId(), "a.c", doc}})));
     while (!worker.IsIdle())
         std::this_thread::yield();
     EXPECT_EQ(worker.Maps()->functions.GetKeyCount(), 201u);
@@ -467,10 +467,10 @@ TEST(BrowseWorker, ReadersAndEditsDuringScans)
     for (int i = 0; i < 300; ++i) {
         live += "int g" + std::to_string(i) + "(void) { return " + std::to_string(i) + "; }\r";
         live.shrink_to_fit();
-        worker.Restart(Request(kAllKinds, {{nullptr, "live.c", live}}));
+        worker.Restart(Request(kAllKinds, {{DocumentId(), "live.c", live}}));
     }
     worker.Stop();
-    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{nullptr, "live.c", live}})));
+    ASSERT_TRUE(worker.Start(Request(kAllKinds, {{DocumentId(), "live.c", live}})));
     while (!worker.IsIdle())
         std::this_thread::yield();
     done = true;

@@ -450,7 +450,7 @@ TEST_P(CtagsCompare, FunctionsAndPrototypes)
         std::string text = read_file(path);
         NormalizeLineEnds(text);
         CSymbolMap functions, declarations;
-        ParseCFunctions(text.c_str(), text.size(), functions, nullptr, path, nullptr);
+        ParseCFunctions(text.c_str(), text.size(), functions, DocumentId(), path, nullptr);
         ScanFunctionDeclarations(ScanText{text.c_str(), text.size(), path}, 0, text.size(), declarations);
         std::set<Tag> ourF = Ours(functions, [](const CSymbolInfo&) { return true; });
         std::set<Tag> ourP = Ours(declarations, [](const CSymbolInfo&) { return true; });

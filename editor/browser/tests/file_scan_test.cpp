@@ -148,7 +148,7 @@ TEST_P(OnePassScan, OpenDocumentsSameWithTheMap)
     for (const std::string& path : ListSearchFiles(SearchPathEntry{dir, kMasks, true})) {
         std::string text = read_file(path);
         NormalizeLineEnds(text); // an editor's text has CR line ends
-        request.documents.push_back({nullptr, path, text});
+        request.documents.push_back({DocumentId(), path, text});
     }
     if (request.documents.empty())
         GTEST_SKIP() << dir << " holds no sources: comparison skipped";
@@ -156,9 +156,9 @@ TEST_P(OnePassScan, OpenDocumentsSameWithTheMap)
     CBrowserMaps separate;
     for (const KeywordScan& k : KeywordScans(separate))
         for (const BrowseDocument& d : request.documents)
-            ScanKeywordHits(k.keyword, k.parser, d.text.c_str(), d.text.size(), *k.map, nullptr, d.path);
+            ScanKeywordHits(k.keyword, k.parser, d.text.c_str(), d.text.size(), *k.map, DocumentId(), d.path);
     for (const BrowseDocument& d : request.documents) {
-        ParseCFunctions(d.text.c_str(), d.text.size(), separate.functions, nullptr, d.path, &separate.variables);
+        ParseCFunctions(d.text.c_str(), d.text.size(), separate.functions, d.document, d.path, &separate.variables);
         ScanGlobalVariables(ScanText{d.text.c_str(), d.text.size(), d.path}, 0, d.text.size(), separate.variables);
     }
     for (const BrowseDocument& d : request.documents)

@@ -39,6 +39,7 @@ void Pump()
 }
 
 struct FakeDoc {
+    DocumentId id;
     std::string path, title, text;
 };
 
@@ -57,9 +58,9 @@ class FakeShell : public CBrowserShell {
 public:
     CFunctionBar* bar = nullptr;
     std::vector<std::unique_ptr<FakeDoc>> docs;
-    std::vector<std::pair<COvantaDoc*, int>> shown;
+    std::vector<std::pair<DocumentId, int>> shown;
     std::vector<std::string> opened;
-    std::vector<std::pair<COvantaDoc*, bool>> readOnly;
+    std::vector<std::pair<DocumentId, bool>> readOnly;
     bool showFiles = true;
     bool openSucceeds = false;
     bool refuseClose = false;
@@ -67,25 +68,34 @@ public:
     std::string workspace;
     std::vector<std::string> project, unopened;
 
-    COvantaDoc* Add(const std::string& path, const std::string& text)
+    // A new document with an id never given before, as the registry does.
+    DocumentId Add(const std::string& path, const std::string& text)
     {
-        docs.push_back(std::make_unique<FakeDoc>(FakeDoc{path, path.substr(path.find_last_of('\\') + 1), text}));
-        return Doc(docs.size() - 1);
+        const DocumentId id(++lastId);
+        docs.push_back(std::make_unique<FakeDoc>(FakeDoc{id, path, path.substr(path.find_last_of('\\') + 1), text}));
+        return id;
     }
-    COvantaDoc* Doc(size_t i) const { return reinterpret_cast<COvantaDoc*>(docs[i].get()); }
-    static FakeDoc* Of(COvantaDoc* d) { return reinterpret_cast<FakeDoc*>(d); }
-
-    std::vector<COvantaDoc*> Documents() override
+    DocumentId Doc(size_t i) const { return docs[i]->id; }
+    // The open document of an id, null once it has closed.
+    FakeDoc* Of(DocumentId id) const
     {
-        std::vector<COvantaDoc*> out;
+        for (const auto& d : docs)
+            if (d->id == id)
+                return d.get();
+        return nullptr;
+    }
+
+    std::vector<DocumentId> Documents() override
+    {
+        std::vector<DocumentId> out;
         for (size_t i = 0; i < docs.size(); ++i)
             out.push_back(Doc(i));
         return out;
     }
-    std::string DocumentPath(COvantaDoc* d) override { return Of(d)->path; }
-    std::string DocumentTitle(COvantaDoc* d) override { return Of(d)->title; }
-    void DocumentText(COvantaDoc* d, std::string& text) override { text = Of(d)->text; }
-    void ShowDocumentLine(COvantaDoc* d, std::optional<FileLine> line) override
+    std::string DocumentPath(DocumentId d) override { return Of(d) ? Of(d)->path : std::string(); }
+    std::string DocumentTitle(DocumentId d) override { return Of(d) ? Of(d)->title : std::string(); }
+    void DocumentText(DocumentId d, std::string& text) override { text = Of(d) ? Of(d)->text : std::string(); }
+    void ShowDocumentLine(DocumentId d, std::optional<FileLine> line) override
     {
         shown.emplace_back(d, line ? line->Value() : -1);
     }
@@ -106,7 +116,7 @@ public:
         return true;
     }
     // As the program does: the document tells the bar, then goes.
-    void CloseDocument(COvantaDoc* d) override
+    void CloseDocument(DocumentId d) override
     {
         if (refuseClose)
             return; // the save question answered with Cancel
@@ -117,7 +127,7 @@ public:
                 break;
             }
     }
-    void SetDocumentReadOnly(COvantaDoc* d, bool on) override { readOnly.emplace_back(d, on); }
+    void SetDocumentReadOnly(DocumentId d, bool on) override { readOnly.emplace_back(d, on); }
     std::string WorkspacePath() override { return workspace; }
     std::vector<std::string> ProjectFiles() override { return project; }
     std::vector<std::string> UnopenedProjectFiles() override { return unopened; }
@@ -135,6 +145,9 @@ public:
     }
     bool ShowFilesInTree() override { return showFiles; }
     void SetShowFilesInTree(bool on) override { showFiles = on; }
+
+private:
+    unsigned lastId = 0;
 };
 
 class FunctionBarTest : public ::testing::Test {
@@ -166,7 +179,7 @@ protected:
         bar->RebuildTree();
         Settle(bar.get());
     }
-    void Update(COvantaDoc* doc)
+    void Update(DocumentId doc)
     {
         bar->UpdateDocument(doc);
         Settle(bar.get());
@@ -283,7 +296,7 @@ TEST_F(FunctionBarTest, TreeOfPerlAndVerilogDocuments)
 
 TEST_F(FunctionBarTest, CaretTrackingAndDoubleClick)
 {
-    COvantaDoc* doc = shell.Add("C:\\src\\main.c", kCSource);
+    DocumentId doc = shell.Add("C:\\src\\main.c", kCSource);
     Make(FunctionListMode::kC);
     HTREEITEM node = bar->DocumentNode(doc);
     ASSERT_NE(node, nullptr);
@@ -312,7 +325,7 @@ TEST_F(FunctionBarTest, CaretTrackingAndDoubleClick)
 // tree's order puts them, and a double click leads to the new line.
 TEST_F(FunctionBarTest, NewListAfterASave)
 {
-    COvantaDoc* doc = shell.Add("C:\\src\\main.c", kCSource);
+    DocumentId doc = shell.Add("C:\\src\\main.c", kCSource);
     Make(FunctionListMode::kC);
     HTREEITEM node = bar->DocumentNode(doc);
     ASSERT_NE(node, nullptr);
@@ -342,7 +355,7 @@ TEST_F(FunctionBarTest, NewListAfterASave)
     DoubleClick(zeta);
     DoubleClick(Find("Middle"));
     DoubleClick(Find("Add"));
-    EXPECT_EQ(shell.shown, (std::vector<std::pair<COvantaDoc*, int>>{{doc, 2}, {doc, 16}, {doc, 19}}));
+    EXPECT_EQ(shell.shown, (std::vector<std::pair<DocumentId, int>>{{doc, 2}, {doc, 16}, {doc, 19}}));
     // The caret's function is found on the new lines.
     bar->TrackCaret(doc, FileLine(17));
     EXPECT_EQ(bar->MarkedItem(), Find("Middle"));
@@ -361,7 +374,7 @@ TEST_F(FunctionBarTest, LargeListAfterASave)
                 text += "int fn" + std::to_string(100000 + i) + "(void)\r{\r}\r";
         return text;
     };
-    COvantaDoc* doc = shell.Add("C:\\src\\big.c", source(0, 20000, 20001));
+    DocumentId doc = shell.Add("C:\\src\\big.c", source(0, 20000, 20001));
     Make(FunctionListMode::kC);
     HTREEITEM node = bar->DocumentNode(doc);
     EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 20000);
@@ -389,8 +402,8 @@ TEST_F(FunctionBarTest, LateBranchesDoNothing)
     std::string big;
     for (int i = 0; i < 20000; ++i)
         big += "int gone" + std::to_string(i) + "(void)\r{\r}\r";
-    COvantaDoc* a = shell.Add("C:\\src\\a.c", "int fa(void)\r{\r}\r");
-    COvantaDoc* b = shell.Add("C:\\src\\b.c", "int fb(void)\r{\r}\r");
+    DocumentId a = shell.Add("C:\\src\\a.c", "int fa(void)\r{\r}\r");
+    DocumentId b = shell.Add("C:\\src\\b.c", "int fb(void)\r{\r}\r");
     Make(FunctionListMode::kC);
     // a grows large and closes while its copy is parsed.
     shell.docs[0]->text = big;
@@ -421,7 +434,7 @@ TEST_F(FunctionBarTest, LateBranchesDoNothing)
 
 TEST_F(FunctionBarTest, DeleteKeyAndItemsThatWentAway)
 {
-    COvantaDoc* a = shell.Add("C:\\src\\a.c", "int fa(void)\r{\r}\r");
+    DocumentId a = shell.Add("C:\\src\\a.c", "int fa(void)\r{\r}\r");
     shell.Add("C:\\src\\b.c", "int fb(void)\r{\r}\r");
     Make(FunctionListMode::kC);
     HTREEITEM fa = Find("fa");
@@ -580,8 +593,8 @@ protected:
     }
 
     std::string dir;
-    COvantaDoc* a = nullptr;
-    COvantaDoc* other = nullptr;
+    DocumentId a;
+    DocumentId other;
 };
 
 using Files = std::vector<std::string>;
@@ -639,7 +652,7 @@ TEST_F(WorkspaceBarTest, RootOpenDocumentsAndProjectFiles)
     EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  a.c/2", "  gone.c/2", "  notopen.c/1", "    opened_fn/0"}));
     const CSymbolInfo* r = bar->Record(Find("a.c"));
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->document, nullptr);
+    EXPECT_FALSE(r->document);
     EXPECT_EQ(r->file.value_or(""), ".\\a.c");
     // The same with the symbols kept apart from the file nodes.
     shell.showFiles = false;
@@ -674,7 +687,7 @@ TEST_F(WorkspaceBarTest, ContextMenuAndItsCommands)
     MenuOf(Find("a.c"));
     Command(ID_SET_READONLY);
     EXPECT_TRUE(ReadOnlyOnDisk("a.c"));
-    EXPECT_EQ(shell.readOnly, (std::vector<std::pair<COvantaDoc*, bool>>{{other, false}, {a, true}}));
+    EXPECT_EQ(shell.readOnly, (std::vector<std::pair<DocumentId, bool>>{{other, false}, {a, true}}));
     // Remove: an open document's node stays, outside the project; a file not
     // open leaves the tree.
     MenuOf(Find("a.c"));
@@ -771,7 +784,7 @@ TEST_F(WorkspaceBarTest, VerilogSymbolsUnderTheRoot)
     shell.showFiles = false;
     Make(FunctionListMode::kVerilog);
     EXPECT_EQ(TreeLines(), (Lines{"demo.wsp/3", "  notopen.c/2", "  top.v/2"}));
-    COvantaDoc* v = shell.Add(dir + "\\top.v", "module top(clk);\r  input clk;\rendmodule\r");
+    DocumentId v = shell.Add(dir + "\\top.v", "module top(clk);\r  input clk;\rendmodule\r");
     Update(v);
     Lines lines = TreeLines();
     ASSERT_GE(lines.size(), 3u);

@@ -39,7 +39,7 @@ Lines BranchLines(const FunctionBranch& branch)
     return out;
 }
 
-COvantaDoc* const kDoc = reinterpret_cast<COvantaDoc*>(0x1000);
+const DocumentId kDoc(1);
 
 FunctionBranch Build(FunctionListMode mode, const std::string& text)
 {

@@ -17,9 +17,9 @@
 
 namespace {
 
-COvantaDoc* Doc(int n)
+DocumentId Doc(int n)
 {
-    return reinterpret_cast<COvantaDoc*>(static_cast<uintptr_t>(0x1000 * n));
+    return DocumentId(static_cast<unsigned>(n));
 }
 
 // n functions f0 .. f(n-1); a big one takes the worker a while.
@@ -31,7 +31,7 @@ std::string Functions(int n, const std::string& prefix = "f")
     return text;
 }
 
-FunctionListRequest Request(COvantaDoc* doc, const std::string& text)
+FunctionListRequest Request(DocumentId doc, const std::string& text)
 {
     FunctionListRequest r;
     r.document = doc;
@@ -198,7 +198,7 @@ TEST(FunctionListWorker, RequestsAndTakesFromAnotherThread)
     std::thread ui([&] {
         std::set<unsigned> seen;
         for (int i = 0; i < 300; ++i) {
-            COvantaDoc* doc = Doc(1 + i % 4);
+            DocumentId doc = Doc(1 + i % 4);
             worker.Request(Request(doc, Functions(1 + i % 50)));
             if (i % 7 == 0)
                 worker.Forget(Doc(1 + i % 3));

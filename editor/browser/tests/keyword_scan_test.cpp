@@ -135,7 +135,7 @@ TEST(KeywordScanState, DocumentHitsResumeBehindTheMatch)
 {
     std::string text = "struct outer {\n  struct { int a; } inner;\n  int b;\n};\nstruct S s;\nstruct T { char c; };\n";
     CSymbolMap map(kKindType);
-    COvantaDoc* doc = reinterpret_cast<COvantaDoc*>(&map); // any address names the document
+    const DocumentId doc(7); // any id names the document
     EXPECT_EQ(ScanKeywordHits("struct", ParseStruct, text.c_str(), text.size(), map, doc, "open.c"), 5);
     EXPECT_EQ(Filed(map), (V{"T|struct type : T|5", "b|struct: int outer.b|0", "c|struct: char T.c|5",
                              "inner|struct: struct outer.inner|0", "outer|struct type : outer|0"}));

@@ -154,7 +154,7 @@ TEST(TagConfig, ExportStopsTheScanAndWritesTheMaps)
     EXPECT_FALSE(CanExportTagFile(worker.Maps().get()));
     BrowseRequest req;
     req.flags = kBrowseAutomatic | kBrowseDefines | kBrowseFunctions;
-    req.documents = {{nullptr, "a.c", "#define ONE 1\rint f(void)\r{\r}\r"}};
+    req.documents = {{DocumentId(), "a.c", "#define ONE 1\rint f(void)\r{\r}\r"}};
     ASSERT_TRUE(worker.Start(req));
     while (!worker.IsIdle())
         std::this_thread::yield();

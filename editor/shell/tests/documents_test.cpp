@@ -11,6 +11,7 @@
 #include "editor/shell/file_identity.h"
 #include "editor/shell/find_engine.h"
 #include "editor/shell/hand_over_receiver.h"
+#include "editor/shell/navigation_controller.h"
 #include "editor/shell/ovantaapp.h"
 #include "editor/shell/ovanta_editor_shell.h"
 #include "editor/shell/ovantadoc.h"
@@ -22,6 +23,8 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/window_commands.h"
 #include "editor/syntax/syntax_template.h"
+#include "editor/browser/browse_worker.h"
+#include "editor/symbols/symbol_hits.h"
 
 #include "controller_frame.h"
 
@@ -523,6 +526,42 @@ TEST_F(OvantaDocuments, TheRegistryFindsADocumentByItsIdAndItsFileHoweverSpelled
     ASSERT_NE(later, nullptr);
     EXPECT_NE(later->Id(), gone);
     EXPECT_EQ(registry_.Find(gone), nullptr);
+}
+
+// A symbol the browser found in an open document names it by its id. Once
+// that document has closed the symbol names no document, whichever is open
+// now (a new one may stand where the closed one stood in memory): "Go to
+// Definition Of" opens the symbol's file at its line instead.
+TEST_F(OvantaDocuments, ASymbolOfAClosedDocumentNamesNoDocumentOpenedAfter)
+{
+    const std::string defs = "int x;\r\rint helper(void)\r{\r    return 1;\r}\r";
+    COvantaDoc* a = Open("defs.c", defs);
+    ASSERT_NE(a, nullptr);
+    const std::string path = a->GetPathName();
+    BrowseRequest scan;
+    scan.flags = kBrowseOpenDocuments | kBrowseFunctions;
+    scan.documents = {{a->Id(), path, defs}};
+    CBrowserMaps maps;
+    std::atomic<bool> stop{false};
+    RunBrowseScan(scan, maps, stop, {});
+    CSymbolHitLists hits;
+    ASSERT_EQ(AppendSymbolHits(maps.functions, "helper", hits), 1);
+    const CSymbolHit symbol = hits[0][0];
+
+    const DocumentPlace open = DefinitionPlace(symbol, registry_);
+    EXPECT_EQ(open.document, a);
+    EXPECT_EQ(open.at, (FilePlace{FileLine(2), 0}));
+
+    a->OnCloseDocument();
+    PumpMessages();
+    // Documents made now, the same file among them, are not the symbol's.
+    COvantaDoc* other = Open("other.c", "int other;\r");
+    COvantaDoc* again = Open("defs.c", defs);
+    ASSERT_TRUE(other && again);
+    const DocumentPlace closed = DefinitionPlace(symbol, registry_);
+    EXPECT_EQ(closed.document, nullptr);
+    EXPECT_EQ(closed.path, path);
+    EXPECT_EQ(closed.at, (FilePlace{FileLine(2), 0}));
 }
 
 // The one spelling of a file: the full path, every part that exists as the

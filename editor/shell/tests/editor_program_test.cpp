@@ -80,6 +80,17 @@ protected:
         }
         return nullptr;
     }
+    // The caret stands at the start of the definition's line in defs.c
+    // (whose text was defs): a character typed goes there, and the saved
+    // file holds it.
+    void ExpectCaretOnTheDefinition(ProgramSession& s, HWND defsChild, const std::string& defs)
+    {
+        SendMessageA(EditorOf(defsChild), WM_CHAR, '#', 1);
+        s.Command(ID_FILE_SAVE_CMD);
+        std::string expected = defs;
+        expected.insert(expected.find("int helper"), "#");
+        EXPECT_EQ(read_file(Work("defs.c")), expected);
+    }
     // A right click on the editor's client point: the context menu opens
     // (its entries are made for the word there) and is closed again.
     static bool OpenAndCloseContextMenu(const ProgramSession& s, HWND editor, POINT at)
@@ -190,6 +201,37 @@ TEST_F(OvantaEditorProgram, GoToDefinitionOpensTheDefiningDocumentAtItsLine)
     ASSERT_TRUE(s.Close());
 }
 
+// A symbol found in a document that has closed since opens its file again
+// at the definition's line; a document made after the close (which may
+// stand where the closed one stood in memory) is not taken for it.
+TEST_F(OvantaEditorProgram, GoToDefinitionOfAClosedDocumentsSymbolOpensItsFile)
+{
+    const std::string defs = "int x;\r\n\r\nint helper(void)\r\n{\r\n    return 1;\r\n}\r\n";
+    ASSERT_TRUE(write_file(Work("defs.c"), defs));
+    ASSERT_TRUE(write_file(Work("use.c"), "helper();\r\n"));
+    Setting("TagConfig", "flags", "32805");
+    ProgramSession s;
+    HWND defsChild = JumpToDefinition(s);
+    ASSERT_NE(defsChild, nullptr);
+    HWND frame = s.MainWindow();
+    s.Command(ID_FILE_CLOSE_CMD);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(defsChild); }, 10000));
+    s.Command(ID_FILE_NEW_CMD);
+    HWND untitled = ActiveChild(frame);
+    ASSERT_TRUE(untitled && untitled != Child(frame, "use.c"));
+
+    HWND editor = Activate(frame, Child(frame, "use.c"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(OpenAndCloseContextMenu(s, editor, POINT{3, 3}));
+    EditorCommand(editor, ID_EDIT_GOTODEFINITION);
+    HWND reopened = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (reopened = Child(frame, "defs.c")) != nullptr; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return ActiveChild(frame) == reopened; }, 10000));
+    EXPECT_EQ(StatusPane(frame, 2), "Z: 3, S: 1");
+    ExpectCaretOnTheDefinition(s, reopened, defs);
+    ASSERT_TRUE(s.Close());
+}
+
 // In a word-wrapped document the definition's line is a line of the file:
 // the first line's rows do not push the caret to an earlier line.
 TEST_F(OvantaEditorProgram, GoToDefinitionLandsOnTheLineOfAWrappedDocument)
@@ -207,11 +249,7 @@ TEST_F(OvantaEditorProgram, GoToDefinitionLandsOnTheLineOfAWrappedDocument)
     HWND defsChild = JumpToDefinition(s);
     ASSERT_NE(defsChild, nullptr);
     EXPECT_EQ(StatusPane(s.MainWindow(), 2), "Z: 3, S: 1");
-    SendMessageA(EditorOf(defsChild), WM_CHAR, '#', 1);
-    s.Command(ID_FILE_SAVE_CMD);
-    std::string expected = defs;
-    expected.insert(expected.find("int helper"), "#");
-    EXPECT_EQ(read_file(Work("defs.c")), expected);
+    ExpectCaretOnTheDefinition(s, defsChild, defs);
     ASSERT_TRUE(s.Close());
 }
 

@@ -40,10 +40,10 @@ TEST_P(CFunctions, Found)
     const Case& c = GetParam();
     std::string text = c.source;
     CSymbolMap browser(kKindFunction);
-    ParseFunctionDefinitions(text.c_str(), text.size(), browser, "f.c", nullptr, nullptr);
+    ParseFunctionDefinitions(text.c_str(), text.size(), browser, "f.c", DocumentId(), nullptr);
     EXPECT_EQ(Listed(browser), c.browser) << c.source;
     CSymbolMap editor;
-    ParseCFunctions(text.c_str(), text.size(), editor, nullptr, "f.c", nullptr);
+    ParseCFunctions(text.c_str(), text.size(), editor, DocumentId(), "f.c", nullptr);
     EXPECT_EQ(Listed(editor), c.editor) << c.source;
 }
 
@@ -145,8 +145,8 @@ TEST(CFunctionsRules, SecondParseAddsNothing)
 {
     std::string text = "int a(void) { return 1; }\nint b(void) { return 2; }\n";
     CSymbolMap map;
-    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), map, nullptr, "x.c", nullptr), 2);
-    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), map, nullptr, "x.c", nullptr), 0);
+    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), map, DocumentId(), "x.c", nullptr), 2);
+    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), map, DocumentId(), "x.c", nullptr), 0);
     EXPECT_EQ(map.GetSymbolCount(), 2u);
 }
 
@@ -154,7 +154,7 @@ TEST(CFunctionsRules, UnclosedBodyStopsTheEditorParse)
 {
     std::string text = "int a(void) { return 1; }\nint b(void) {\n  return 2;\n";
     CSymbolMap map;
-    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), map, nullptr, "x.c", nullptr), 0);
+    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), map, DocumentId(), "x.c", nullptr), 0);
     EXPECT_EQ(map.GetSymbolCount(), 1u); // what was filed stays
 }
 
@@ -171,7 +171,7 @@ TEST(CFunctionsRules, ClassRecordsMembersAndLocals)
         "  }\n"
         "};\n";
     CSymbolMap functions, vars;
-    ParseCFunctions(text.c_str(), text.size(), functions, nullptr, "c.cpp", &vars);
+    ParseCFunctions(text.c_str(), text.size(), functions, DocumentId(), "c.cpp", &vars);
     const CSymbolList* cls = vars.Lookup("Counter:");
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(*(*cls)[0].name, "class: Counter");
@@ -227,13 +227,13 @@ TEST(CFunctionsLimits, LongHeadersAreFiledAndTheScanGoesOn)
     std::string text = "static int wide(" + params + ")\n{\n  return 0;\n}\nint after(void)\n{\n}\n";
     ASSERT_GT(text.size(), 40000u);
     CSymbolMap browser(kKindFunction), vars;
-    EXPECT_EQ(ParseFunctionDefinitions(text.c_str(), text.size(), browser, "w.c", nullptr, &vars), 2);
+    EXPECT_EQ(ParseFunctionDefinitions(text.c_str(), text.size(), browser, "w.c", DocumentId(), &vars), 2);
     ASSERT_NE(browser.Lookup("wide"), nullptr);
     EXPECT_EQ(*(*browser.Lookup("wide"))[0].name, "static int wide(" + params + ")");
     EXPECT_EQ((*browser.Lookup("after"))[0].firstLine, 4);
     ASSERT_NE(vars.Lookup("parameter_2499"), nullptr);
     CSymbolMap editor;
-    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), editor, nullptr, "w.c", nullptr), 2);
+    EXPECT_EQ(ParseCFunctions(text.c_str(), text.size(), editor, DocumentId(), "w.c", nullptr), 2);
     EXPECT_EQ((*editor.Lookup("wide"))[0].name->size(), 8191u);
 }
 
@@ -251,7 +251,7 @@ TEST(CFunctionsLimits, ParallelParsesAgree)
     }
     auto run = [](const std::string& s) {
         CSymbolMap functions, vars;
-        ParseCFunctions(s.c_str(), s.size(), functions, nullptr, "p.cpp", &vars);
+        ParseCFunctions(s.c_str(), s.size(), functions, DocumentId(), "p.cpp", &vars);
         V out = Listed(functions);
         for (const auto& entry : vars)
             for (const auto& r : entry.second)

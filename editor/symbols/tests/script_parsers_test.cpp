@@ -49,7 +49,7 @@ TEST(PerlSubs, Table)
     for (const auto& c : cases) {
         std::string text = c.source;
         CSymbolMap map;
-        int n = ParsePerlSubs(text.c_str(), text.size(), map, nullptr, "x.pl");
+        int n = ParsePerlSubs(text.c_str(), text.size(), map, DocumentId(), "x.pl");
         EXPECT_EQ(Listed(map, kImagePerlSub), c.subs) << c.source;
         EXPECT_EQ(n, static_cast<int>(c.subs.size()));
     }
@@ -83,9 +83,9 @@ TEST(VerilogBlocks, ModulesFunctionsTasks)
 {
     std::string text = kVerilog;
     CSymbolMap modules, functions, tasks;
-    EXPECT_EQ(ParseVerilogBlocks(text.c_str(), text.size(), modules, nullptr, "c.v", "module", "endmodule"), 2);
-    ParseVerilogBlocks(text.c_str(), text.size(), functions, nullptr, "c.v", "function", "endfunction");
-    ParseVerilogBlocks(text.c_str(), text.size(), tasks, nullptr, "c.v", "task", "endtask");
+    EXPECT_EQ(ParseVerilogBlocks(text.c_str(), text.size(), modules, DocumentId(), "c.v", "module", "endmodule"), 2);
+    ParseVerilogBlocks(text.c_str(), text.size(), functions, DocumentId(), "c.v", "function", "endfunction");
+    ParseVerilogBlocks(text.c_str(), text.size(), tasks, DocumentId(), "c.v", "task", "endtask");
     EXPECT_EQ(Listed(modules, kImageVerilogModule), (V{"counter|1-19", "second|20-21"}));
     EXPECT_EQ(Listed(functions, kImageVerilogFunction), (V{"[3:0]|13-16"}));
     EXPECT_EQ(Listed(tasks, kImageVerilogTask), (V{"reset_all|17-18"}));
@@ -95,7 +95,7 @@ TEST(VerilogBlocks, InsideOneModule)
 {
     std::string text = kVerilog;
     CSymbolMap modules;
-    ParseVerilogBlocks(text.c_str(), text.size(), modules, nullptr, "c.v", "module", "endmodule");
+    ParseVerilogBlocks(text.c_str(), text.size(), modules, DocumentId(), "c.v", "module", "endmodule");
     const CSymbolInfo& counter = (*modules.Lookup("counter"))[0];
     std::vector<CSymbolInfo> named, assigns, inputs, outputs, inouts;
     ParseVerilogNamedBlocks(text.c_str(), text.size(), counter, named);

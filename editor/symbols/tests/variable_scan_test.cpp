@@ -92,7 +92,7 @@ TEST(LocalVariables, ParametersAndLocalsWithTheirLines)
         "  return n;\n"
         "}\n";
     CSymbolMap functions, vars;
-    ParseFunctionDefinitions(text.c_str(), text.size(), functions, "l.c", nullptr, &vars);
+    ParseFunctionDefinitions(text.c_str(), text.size(), functions, "l.c", DocumentId(), &vars);
     const CSymbolInfo* fn = &(*functions.Lookup("parse"))[0];
     EXPECT_EQ(fn->firstLine, 1);
     EXPECT_EQ(fn->lastLine, 8);

@@ -638,7 +638,7 @@ std::string PlainCopy(const CColorEditCore& core)
 }
 } // namespace
 
-int CNColorEditCtrl::ParseCFunctions(CSymbolMap& map, COvantaDoc* document, CSymbolMap* variables)
+int CNColorEditCtrl::ParseCFunctions(CSymbolMap& map, DocumentId document, CSymbolMap* variables)
 {
     const std::string text = PlainCopy(Core());
     return ::ParseCFunctions(text.c_str(), text.size(), map, document, Core().GetPathName(), variables);
@@ -666,13 +666,13 @@ void CNColorEditCtrl::CollectCalls(std::vector<std::string>& names, int from, in
                    static_cast<size_t>(Core().PlainAt(to).Value()), multiple, names);
 }
 
-int CNColorEditCtrl::ParsePerlSubs(CSymbolMap& map, COvantaDoc* document)
+int CNColorEditCtrl::ParsePerlSubs(CSymbolMap& map, DocumentId document)
 {
     const std::string text = PlainCopy(Core());
     return ::ParsePerlSubs(text.c_str(), text.size(), map, document, Core().GetPathName());
 }
 
-int CNColorEditCtrl::ParseVerilogBlocks(CSymbolMap& map, COvantaDoc* document, const char* begin, const char* end)
+int CNColorEditCtrl::ParseVerilogBlocks(CSymbolMap& map, DocumentId document, const char* begin, const char* end)
 {
     const std::string text = PlainCopy(Core());
     return ::ParseVerilogBlocks(text.c_str(), text.size(), map, document, Core().GetPathName(), begin, end);

@@ -137,11 +137,11 @@ public:
     TextMacroContext PlaceholderContext();
 
     // --- parsers on the own text ---------------------------------------------
-    int ParseCFunctions(CSymbolMap& map, COvantaDoc* document, CSymbolMap* variables);
+    int ParseCFunctions(CSymbolMap& map, DocumentId document, CSymbolMap* variables);
     bool FindNextBlock(int& pos, int& blockEnd) const;
     void CollectCalls(std::vector<std::string>& names, int from, int to, bool multiple) const;
-    int ParsePerlSubs(CSymbolMap& map, COvantaDoc* document);
-    int ParseVerilogBlocks(CSymbolMap& map, COvantaDoc* document, const char* begin, const char* end);
+    int ParsePerlSubs(CSymbolMap& map, DocumentId document);
+    int ParseVerilogBlocks(CSymbolMap& map, DocumentId document, const char* begin, const char* end);
     void ParseVerilogNamedBlocks(const CSymbolInfo& module, std::vector<CSymbolInfo>& list) const;
     void ParseVerilogAssigns(const CSymbolInfo& module, std::vector<CSymbolInfo>& list) const;
     void ParseVerilogPorts(const CSymbolInfo& module, std::vector<CSymbolInfo>& list, int kind) const;
