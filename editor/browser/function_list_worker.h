@@ -6,8 +6,8 @@
 //   request is handed out. A request waiting for its turn is replaced by a
 //   newer one for the same document, so that quick saves parse once.
 // - Forget(document): nothing of that document is handed out any more,
-//   also when its parse is running (a closed document; its address may
-//   come back with another one, whose requests are new generations).
+//   also when its parse is running (a closed document; its id is never
+//   given to another one).
 // - The finished branches are handed over under a lock; ready is called on
 //   the worker thread after each one and may only post to the window.
 // - Stop (and the destructor) asks the thread to stop and joins it; a parse

@@ -51,7 +51,8 @@ public:
     int firstLine = 0;
     int lastLine = 0;
     int kind = 0;
-    // The open document the symbol was found in; none for files on disk.
+    // The open document the symbol was found in, by its id (which finds no
+    // document once that one has closed); none for files on disk.
     DocumentId document;
     // The functions tree's item that shows this record; set by the tree.
     void* treeItem = nullptr;
