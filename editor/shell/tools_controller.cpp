@@ -44,34 +44,28 @@ public:
     {
     }
 
-    std::vector<std::string> DocumentPaths() override
+    std::vector<Document> Documents() override
     {
-        std::vector<std::string> paths;
-        for (COvantaDoc* doc : Docs())
-            paths.push_back(doc->GetPathName());
-        return paths;
+        std::vector<Document> docs;
+        for (COvantaDoc* doc : documents_.Documents())
+            docs.push_back(Document{doc->Id(), doc->GetPathName()});
+        return docs;
     }
-    int ActiveDocument() override
+    DocumentId ActiveDocument() override
     {
         COvantaView* view = host_.ActiveOvantaView();
-        if (!view)
-            return -1;
-        std::vector<COvantaDoc*> docs = Docs();
-        for (size_t i = 0; i < docs.size(); ++i)
-            if (docs[i] == view->GetOvantaDoc())
-                return static_cast<int>(i);
-        return -1;
+        COvantaDoc* doc = view ? view->GetOvantaDoc() : nullptr;
+        return doc ? doc->Id() : DocumentId();
     }
     // The place goes to the frame's navigator; the place left in an editor
     // goes to the position history.
-    bool ShowPlace(int document, const std::string& path, FilePlace at, int length) override
+    bool ShowPlace(DocumentId document, const std::string& path, FilePlace at, int length) override
     {
         DocumentPlace shown;
-        if (document >= 0) {
-            std::vector<COvantaDoc*> docs = Docs();
-            if (document >= static_cast<int>(docs.size()))
+        if (document) {
+            shown.document = documents_.Find(document);
+            if (!shown.document)
                 return false;
-            shown.document = docs[static_cast<size_t>(document)];
         } else {
             shown.path = path;
         }
@@ -94,7 +88,6 @@ public:
     ColorEditSettings ControlSettings() override { return EditorSettingsOf(options_).control; }
 
 private:
-    std::vector<COvantaDoc*> Docs() const { return documents_.Documents(); }
 
     CToolsHost& host_;
     IDocumentNavigator& navigator_;

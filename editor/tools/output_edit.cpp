@@ -204,21 +204,25 @@ BOOL COutputEdit::PreTranslateMessage(MSG* msg)
     return FALSE;
 }
 
-bool COutputEdit::FindTargetDocument(const std::string& file, int lookup, int& document, std::string& path)
+bool COutputEdit::FindTargetDocument(const std::string& file, int lookup, DocumentId& document, std::string& path)
 {
     auto how = static_cast<diag::Lookup>(lookup);
     if (how == diag::Lookup::kActive) {
         document = m_pShell->ActiveDocument();
-        return document >= 0;
+        return static_cast<bool>(document);
     }
     path = file;
     if (IsRelative(path) && !m_strBaseDir.empty())
         path = m_strBaseDir + "\\" + path;
-    std::vector<std::string> docs = m_pShell->DocumentPaths();
-    document = how == diag::Lookup::kByFullPath
-                         ? diag::FindDocument(path, docs, true, ShortenPathName(path))
-                         : diag::FindDocument(path, docs, false);
-    if (document >= 0) {
+    const std::vector<CToolShell::Document> docs = m_pShell->Documents();
+    std::vector<std::string> paths;
+    for (const CToolShell::Document& d : docs)
+        paths.push_back(d.path);
+    const int found = how == diag::Lookup::kByFullPath
+                          ? diag::FindDocument(path, paths, true, ShortenPathName(path))
+                          : diag::FindDocument(path, paths, false);
+    if (found >= 0) {
+        document = docs[static_cast<size_t>(found)].id;
         path.clear();
         return true;
     }
@@ -258,7 +262,7 @@ void COutputEdit::GoToLineSource(int offset)
     }
     if (target.action != diag::Action::kJump)
         return;
-    int document = -1;
+    DocumentId document;
     std::string path;
     if (!FindTargetDocument(target.file, static_cast<int>(target.lookup), document, path))
         return;

@@ -9,6 +9,7 @@
 // click goes to the source place a line names (through CToolShell).
 #pragma once
 
+#include "editor/editctl/document_id.h"
 #include "editor/editctl/output_panes.h"
 #include "editor/docking/sizebar.h"
 #include "editor/editctl/window/coloredit.h"
@@ -110,7 +111,7 @@ private:
     // Which document the name means, by the lookup the line's format gives:
     // an open one's index into document, else -1 and the file to open into
     // path. False when there is none to go to.
-    bool FindTargetDocument(const std::string& file, int lookup, int& document, std::string& path);
+    bool FindTargetDocument(const std::string& file, int lookup, DocumentId& document, std::string& path);
 
     CToolShell* m_pShell = nullptr;
     CToolRunner* m_pRunner = nullptr;

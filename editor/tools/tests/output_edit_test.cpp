@@ -48,10 +48,22 @@ public:
     // Files the fake can open.
     std::vector<std::string> disk;
 
-    std::vector<std::string> DocumentPaths() override { return docs; }
-    int ActiveDocument() override { return active; }
-    bool ShowPlace(int document, const std::string& path, FilePlace place, int length) override
+    // Document k has the id kIdBase + k; a place names it by k again.
+    static const unsigned kIdBase = 10;
+    std::vector<Document> Documents() override
     {
+        std::vector<Document> out;
+        for (size_t k = 0; k < docs.size(); ++k)
+            out.push_back(Document{DocumentId(kIdBase + static_cast<unsigned>(k)), docs[k]});
+        return out;
+    }
+    DocumentId ActiveDocument() override
+    {
+        return active >= 0 ? DocumentId(kIdBase + static_cast<unsigned>(active)) : DocumentId();
+    }
+    bool ShowPlace(DocumentId id, const std::string& path, FilePlace place, int length) override
+    {
+        const int document = id ? static_cast<int>(id.Value() - kIdBase) : -1;
         places.push_back(PlaceParts{document, path, place.line.Value() + 1, place.column, length});
         if (document >= 0)
             return document < static_cast<int>(docs.size());

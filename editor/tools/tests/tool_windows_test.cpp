@@ -38,9 +38,9 @@ END_MESSAGE_MAP()
 class CProfileShell : public CToolShell {
 public:
     std::string profile;
-    std::vector<std::string> DocumentPaths() override { return {}; }
-    int ActiveDocument() override { return -1; }
-    bool ShowPlace(int, const std::string&, FilePlace, int) override { return false; }
+    std::vector<Document> Documents() override { return {}; }
+    DocumentId ActiveDocument() override { return DocumentId(); }
+    bool ShowPlace(DocumentId, const std::string&, FilePlace, int) override { return false; }
     std::string CurrentToolFormat() override { return "None"; }
     std::string ExpandToolMacros(const std::string& text) override { return text; }
     std::string ProfilePath() override { return profile; }
