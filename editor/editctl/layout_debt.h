@@ -1,11 +1,12 @@
 // Where the soft breaks of a wrapped text are not yet those a wrap of the
 // whole text makes.
 //
-// An edit lays out again only the display lines near it: as far as they
-// can show on a screen behind the edit. In a very long line at the bare
-// column every break behind the key would move; the rest of the line is
-// left as it was and laid out later, a slice at a time, before it is
-// painted or saved, or when the window is idle. What is left is always a
+// An edit lays out again only the display lines near it, about a kilobyte
+// behind it. In a very long line at the bare column every break behind the
+// key would move; the rest of the line is left as it was and laid out
+// later: a window lays out its page before it paints it or takes a key,
+// and the rest a slice at a time while it is idle; a save that writes the
+// soft breaks and printing lay out everything first. What is left is always a
 // sound layout (no row wider than the column, every tab with its fill):
 // only the row where the work stopped is shorter than the rule makes it,
 // and the rows behind it are those the rule made from their own starts
@@ -26,7 +27,7 @@ public:
     // The first position that is owed; -1 when nothing is.
     int First() const { return starts_.empty() ? -1 : starts_.front(); }
     void Add(int plain);
-    // The lines from from on were laid out again up to (not including) to.
+    // What was owed at the positions in [from, to) is laid out.
     void Paid(int from, int to);
     void Clear() { starts_.clear(); }
 
