@@ -25,9 +25,9 @@ void ScanAll(const std::string& text)
 {
     const std::string path = "fuzz.c";
     CSymbolMap functions, classes;
-    ParseCFunctions(text.c_str(), text.size(), functions, nullptr, path, &classes);
+    ParseCFunctions(text.c_str(), text.size(), functions, DocumentId(), path, &classes);
     CSymbolMap browserFunctions(kKindFunction), variables(64);
-    ParseFunctionDefinitions(text.c_str(), text.size(), browserFunctions, path, nullptr, &variables);
+    ParseFunctionDefinitions(text.c_str(), text.size(), browserFunctions, path, DocumentId(), &variables);
     const ScanText src{text.c_str(), text.size(), path};
     CSymbolMap globals(64), prototypes(128);
     ScanGlobalVariables(src, 0, text.size(), globals);
