@@ -110,6 +110,20 @@ HWND OvantaProgramTest::Activate(HWND frame, HWND child)
     return EditorOf(child);
 }
 
+bool OvantaProgramTest::OpenAndCloseContextMenu(const ProgramSession& s, HWND editor, POINT at)
+{
+    PostMessageA(editor, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    HWND menu = WaitForProcessWindow(s.ProcessId(), "#32768", 10000);
+    if (!menu)
+        return false;
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 10000);
+    // The menu loop has returned once the editor answers again.
+    SendMessageA(editor, WM_NULL, 0, 0);
+    return !IsWindowVisible(menu);
+}
+
 HWND OvantaProgramTest::Focus(HWND window)
 {
     GUITHREADINFO info{};

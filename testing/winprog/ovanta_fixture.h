@@ -63,6 +63,10 @@ protected:
     // (both handled when the call returns).
     static void Type(HWND editor, const std::string& text);
     static void Key(HWND editor, UINT vk);
+    // A right click on the editor's client point: the context menu opens
+    // (its entries are made for the place there) and is closed again; false
+    // when it did not open or stayed.
+    static bool OpenAndCloseContextMenu(const ProgramSession& s, HWND editor, POINT at);
     // Saves the active document (File Save) until its file in the working
     // folder reads expected (a posted operation may still be on its way);
     // the file as it stands at the end.

@@ -91,21 +91,6 @@ protected:
         expected.insert(expected.find("int helper"), "#");
         EXPECT_EQ(read_file(Work("defs.c")), expected);
     }
-    // A right click on the editor's client point: the context menu opens
-    // (its entries are made for the word there) and is closed again.
-    static bool OpenAndCloseContextMenu(const ProgramSession& s, HWND editor, POINT at)
-    {
-        PostMessageA(editor, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-        HWND menu = WaitForProcessWindow(s.ProcessId(), "#32768", 10000);
-        if (!menu)
-            return false;
-        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-        WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 10000);
-        // The menu loop has returned once the editor answers again.
-        SendMessageA(editor, WM_NULL, 0, 0);
-        return !IsWindowVisible(menu);
-    }
 };
 
 // The context menu's commands act once, also those the view has handlers

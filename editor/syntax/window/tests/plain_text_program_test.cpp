@@ -65,20 +65,6 @@ protected:
     {
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
     }
-    // A right click on the editor's client point opens the context menu
-    // (which keeps the point for the menu's commands); it is closed again.
-    static bool RightClick(const ProgramSession& s, HWND editor, POINT at)
-    {
-        PostMessageA(editor, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-        HWND menu = WaitForProcessWindow(s.ProcessId(), "#32768", 10000);
-        if (!menu)
-            return false;
-        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-        WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 10000);
-        SendMessageA(editor, WM_NULL, 0, 0);
-        return !IsWindowVisible(menu);
-    }
 };
 
 TEST_F(OvantaPlainText, ReplaceAllInCodeOnlyUnderABareWrap)
@@ -127,7 +113,7 @@ TEST_F(OvantaPlainText, SetLineEndToMousePositionOnlyAtAFileLinesEnd)
     ASSERT_NE(editor, nullptr);
     RECT client;
     GetClientRect(editor, &client);
-    ASSERT_TRUE(RightClick(s, editor, POINT{client.right - 4, 2}));
+    ASSERT_TRUE(OpenAndCloseContextMenu(s, editor, POINT{client.right - 4, 2}));
     EditorCommand(editor, ID_EDIT_LINEENDTOMOUSE);
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(Work("m.c")), text);
@@ -138,7 +124,7 @@ TEST_F(OvantaPlainText, SetLineEndToMousePositionOnlyAtAFileLinesEnd)
     editor = StartWrapped(t, "n.c", "x;\r\n" + text, 12, true);
     ASSERT_NE(editor, nullptr);
     GetClientRect(editor, &client);
-    ASSERT_TRUE(RightClick(t, editor, POINT{client.right - 4, 2}));
+    ASSERT_TRUE(OpenAndCloseContextMenu(t, editor, POINT{client.right - 4, 2}));
     EditorCommand(editor, ID_EDIT_LINEENDTOMOUSE);
     t.Command(ID_FILE_SAVE_CMD);
     const std::string saved = read_file(Work("n.c"));
