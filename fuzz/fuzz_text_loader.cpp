@@ -31,12 +31,10 @@ std::string WithoutLineEnds(std::string bytes)
 // Loads path over a text already held; false when it was refused.
 bool Load(const std::string& path, int tabWidth, Loaded& out)
 {
-    CUndoList undo;
-    CTextState state;
-    state.hasModified = true;
-    state.undo = &undo;
+    CTextDocument document;
+    CTextState& state = document.State();
     CColorEditCore core;
-    core.AttachState(&state);
+    core.AttachDocument(&document);
     core.SetTabWidth(tabWidth);
     const std::string kept = fuzz::WriteScratch("kept.c", "kept\r\ntext");
     FUZZ_CHECK(core.LoadFile(kept.c_str()) == 1);

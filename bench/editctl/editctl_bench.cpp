@@ -90,15 +90,10 @@ bool write_file(const std::string& path, const std::string& bytes)
 
 // A text as a document holds it: with a modified flag and undo records.
 struct Document {
-    CUndoList undo;
-    CTextState state;
+    CTextDocument document;
+    CTextState& state = document.State();
     CColorEditCore core;
-    Document()
-    {
-        state.hasModified = true;
-        state.undo = &undo;
-        core.AttachState(&state);
-    }
+    Document() { core.AttachDocument(&document); }
 };
 
 void print_peer(const char* name, double seconds, double own)

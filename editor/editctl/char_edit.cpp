@@ -58,7 +58,6 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
             RecordPlain(kUndoTyped, plain + 1, plain + 1, 0, 0);
         }
     }
-    SetModify(1);
 
     uint32_t oldLines = s.lineCount;
     CommitEdit(e);
@@ -139,7 +138,6 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
         else
             RecordPlain(kUndoDeletedBackward, PlainOffset(a), PlainOffset(a) + 1, s.At(a), s.AttrAt(a));
     }
-    SetModify(1);
 
     uint32_t oldLines = s.lineCount;
     CommitEdit(e);
@@ -185,7 +183,6 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
     Edit e;
     if (!PlanEdit(e, start, end, ins.data(), static_cast<int>(ins.size()), nullptr, attr, true))
         return;
-    SetModify(1);
     uint32_t oldLines = s.lineCount;
     const int line = LineFromOffset(start);
     CommitEdit(e);
@@ -219,7 +216,7 @@ void CColorEditCore::PutByte(int offset, uint8_t byte, uint8_t attr)
         MarkTopKnown();
     if (hintKnown)
         m_nHintVersion = s.version;
-    SetModify(1);
+    TellChange(PlainOffset(offset), 1, 1, 0);
     // A blank that came or went moves the breaks between words.
     if (s.wrapOnWords) {
         uint32_t oldLines = s.lineCount;

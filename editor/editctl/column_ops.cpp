@@ -98,6 +98,9 @@ int CColorEditCore::ApplyColumnPieces(const std::vector<ColumnPiece>& pieces, bo
     CUndoList* const list = s.undo;
     int spanStart = 0, spanEnd = 0;
     std::vector<uint8_t> old, oldAttr;
+    // The marks as they stand before the pieces move them: the record
+    // puts them back.
+    const std::vector<std::pair<int, int>> marksBefore = s.anchors.All();
     if (oneStep && list && !pieces.empty()) {
         spanStart = pieces.front().plainAt;
         for (const ColumnPiece& p : pieces) {
@@ -137,7 +140,7 @@ int CColorEditCore::ApplyColumnPieces(const std::vector<ColumnPiece>& pieces, bo
     if (oneStep && list) {
         s.undo = list;
         if (done > 0)
-            RecordReplacedPlain(spanStart, spanEnd + shift, old, oldAttr);
+            RecordReplacedPlain(spanStart, spanEnd + shift, old, oldAttr, &marksBefore);
     }
     return done;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/editctl/plain_text.h"
+#include "editor/editctl/text_document.h"
 #include "editor/editctl/text_lines.h"
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
@@ -133,16 +134,23 @@ const int kLongLineLimit = 0x7FFF;   // 32,767
 const int kLongLineWrap = 0x7FFE;    // 32,766
 const int kAppendLineLimit = 0x8000; // 32,768
 
-class CColorEditCore {
+class CColorEditCore : public IDocumentWatcher {
 public:
     CColorEditCore();
-    virtual ~CColorEditCore();
+    ~CColorEditCore() override;
     CColorEditCore(const CColorEditCore&) = delete;
     CColorEditCore& operator=(const CColorEditCore&) = delete;
 
     // --- storage -----------------------------------------------------------
-    // Points the control at a document's storage (null: back to its own).
+    // Points the control at a document (null: back to its own text): it
+    // edits the document's text and hears of every change of it, its own
+    // included, as one of the document's watchers.
+    void AttachDocument(CTextDocument* document);
+    CTextDocument* Document() const { return m_pDoc; }
+    // Points the control at a bare text record with no document (null:
+    // back to its own): nothing is told, no modified state is kept.
     void AttachState(CTextState* state);
+    void DocumentChanged(CTextDocument& document, const TextDocumentEvent& event) override;
     CTextState& State() { return *m_pState; }
     const CTextState& State() const { return *m_pState; }
     void SetHost(CColorEditHost* host);
@@ -294,11 +302,15 @@ public:
 
     // --- undo --------------------------------------------------------------
     void RecordUndo(int type, int start, int end, int byte, int attr);
-    void RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr);
+    // A record of text that went (types 4 and 5) keeps the marks that stood
+    // in it: as they stand now, or, for a record made after the edit, as
+    // they stood before it (marksBefore: id and plain position).
+    void RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr,
+                    const std::vector<std::pair<int, int>>* marksBefore = nullptr);
     int Undo();
     // The text as it is now is the one on disk (loaded or saved): an undo
     // that comes back to it clears the modified flag.
-    void MarkTextSaved();
+    void MarkTextSaved(bool loaded = false);
     bool CanUndo() const;
     void EmptyUndoBuffer();
     // The edits recorded between BeginUndoStep and EndUndoStep make one
@@ -393,8 +405,12 @@ public:
     std::string SelectedPlainText() const;
     int CopySelText(char* buffer, int size) const;
     void SetSel(int start, int end, bool scroll, bool redraw);
-    void SetModify(int flag);
-    int GetModify() const { return m_pState->modified; }
+    // Whether the document's text differs from its file (derived by the
+    // document; 0 without one).
+    int GetModify() const { return m_pDoc && m_pDoc->IsModified() ? 1 : 0; }
+    // Bytes of [start, end) were written in place (the same count of
+    // characters, no line end among them): the document hears of it.
+    void WrittenInPlace(int start, int end);
     int SetReadOnly(int flag);
     int GetSelectionMode() const { return m_pState->columnMode ? 2 : 1; }
 
@@ -591,9 +607,14 @@ private:
     // bytes old (with their layout): one record of the replaced text.
     // A record of type (4 or 5) holding the plain copy.
     void StorePlainCopy(int type, int plainStart, int plainEnd, const std::vector<uint8_t>& plain,
-                        const std::vector<uint8_t>& plainAttr);
+                        const std::vector<uint8_t>& plainAttr,
+                        const std::vector<std::pair<int, int>>* marksBefore = nullptr);
+    // The marks of the plain range [from, to) into the record: those that
+    // stand there now, or those of marksBefore.
+    void KeepMarks(CUndoRecord& r, int from, int to, const std::vector<std::pair<int, int>>* marksBefore) const;
     void RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
-                             const std::vector<uint8_t>& oldAttr);
+                             const std::vector<uint8_t>& oldAttr,
+                             const std::vector<std::pair<int, int>>* marksBefore = nullptr);
     // Inserts bytes at an offset (caret and selection end there first);
     // the plain bytes inserted, or -1 when refused.
     int InsertAt(int offset, const std::string& bytes, int flags);
@@ -628,8 +649,16 @@ private:
     bool GrowTo(uint32_t capacity);
     void WriteFileStatus(const std::string& path, CFileStatus& status) const;
 
+    // Tells the document (if any) that the plain range [at, at + removed)
+    // became inserted characters and the file gained linesAdded lines.
+    void TellChange(int at, int removed, int inserted, int linesAdded);
+    void TellReplaced();
+    // The form a save writes changed (a new layout): "modified" is asked anew.
+    void TellFormChanged();
+
     CTextState m_ownState;
     CTextState* m_pState;
+    CTextDocument* m_pDoc = nullptr;
     CNeutralColorEditHost m_defaultHost;
     CColorEditHost* m_pHost;
     uint32_t m_nTopVersion = 0;

@@ -118,5 +118,6 @@ bool CColorEditCore::OverwritePlain(PlainPos from, const std::string& bytes)
             s.store.SetAt(i, c);
     }
     ++s.version;
+    TellChange(from.Value(), n, n, 0);
     return true;
 }

@@ -100,20 +100,6 @@ void CColorEditCore::ScrollToOffset(int offset)
     }
 }
 
-void CColorEditCore::SetModify(int flag)
-{
-    CTextState& s = *m_pState;
-    if (!s.hasModified)
-        return;
-    flag = flag ? 1 : 0;
-    // The flag is set before the window hears of it: what it shows reads
-    // the flag.
-    const bool changed = s.modified != flag;
-    s.modified = flag;
-    if (changed)
-        Host().ModifiedChanged(flag);
-}
-
 int CColorEditCore::SetReadOnly(int flag)
 {
     m_pState->readOnly = flag ? 1 : 0;

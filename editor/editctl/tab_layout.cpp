@@ -188,8 +188,8 @@ int CColorEditCore::SetTabWidth(int width)
     Host().TextChanged(-1);
     // The tabs stay tabs, so the file's text is the same; only soft breaks
     // that moved may change what a save writes.
-    if (wrap && m_nRebuildChanged && SavesSoftBreaks())
-        SetModify(1);
+    if (wrap && m_nRebuildChanged)
+        TellFormChanged();
     return 1;
 }
 
@@ -371,8 +371,8 @@ int CColorEditCore::SetWordWrap(int column, bool onWords)
         }
         // Soft breaks that a save writes as line breaks moved: the file
         // would change.
-        if (m_nRebuildChanged && SavesSoftBreaks())
-            SetModify(1);
+        if (m_nRebuildChanged)
+            TellFormChanged();
         // The user's wrap from now on: its breaks are saved as line breaks
         // when asked.
         if (column != oldWidth)

@@ -40,6 +40,24 @@ bool CTextAnchors::AnyIn(int from, int to) const
     return false;
 }
 
+std::vector<std::pair<int, int>> CTextAnchors::Within(int from, int to) const
+{
+    std::vector<std::pair<int, int>> in;
+    for (const auto& m : marks_)
+        if (m.second >= from && m.second < to)
+            in.emplace_back(m.first, m.second - from);
+    return in;
+}
+
+void CTextAnchors::SetUndoing(bool undoing)
+{
+    undoing_ = undoing;
+    if (undoing) {
+        displaced_.clear();
+        last_ = Deletion();
+    }
+}
+
 void CTextAnchors::Clamp(int length)
 {
     for (auto& m : marks_)
@@ -143,6 +161,17 @@ void CTextAnchors::Replaced(int from, const std::string& oldText, const std::str
         ++head;
     if (tail + head == oldText.size() && tail + head == newText.size())
         return; // the plain text stayed (a new layout)
+    if (undoing_) {
+        const int start = from + static_cast<int>(head);
+        const int oldEnd = from + static_cast<int>(oldText.size() - tail);
+        const int delta = static_cast<int>(newText.size()) - static_cast<int>(oldText.size());
+        for (auto& m : marks_)
+            if (m.second >= oldEnd)
+                m.second += delta;
+            else if (m.second > start)
+                m.second = start;
+        return;
+    }
     // A replacement that keeps the words and moves only blanks and line
     // ends (the C formatter's) lays the same text out anew: every mark of
     // it stays with its word, wherever its line now breaks. The whole

@@ -35,6 +35,13 @@ public:
     void Replaced(int from, const std::string& oldText, const std::string& newText);
     // Every mark goes no further than the text's plain length.
     void Clamp(int length);
+    // The marks in [from, to) as id and offset from from.
+    std::vector<std::pair<int, int>> Within(int from, int to) const;
+    // While an undo runs, its edits move marks plainly (text removed takes
+    // its marks to where it stood, text put in goes in front of a mark
+    // there) and the undo record puts its own marks back; what was kept of
+    // displaced text describes a history that is being taken back and goes.
+    void SetUndoing(bool undoing);
 
     // Every mark: id and plain position.
     const std::vector<std::pair<int, int>>& All() const { return marks_; }
@@ -57,6 +64,7 @@ private:
     static const size_t kDisplacedKept = 1000;
 
     std::vector<std::pair<int, int>> marks_; // id, plain position
+    bool undoing_ = false;
     std::vector<Displaced> displaced_;
     int nextDisplaced_ = 1;
     // The edit before, when it only took text away: text inserted at its

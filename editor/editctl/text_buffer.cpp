@@ -31,10 +31,65 @@ CColorEditCore::CColorEditCore()
 {
 }
 
-CColorEditCore::~CColorEditCore() = default;
+CColorEditCore::~CColorEditCore()
+{
+    if (m_pDoc)
+        m_pDoc->RemoveWatcher(this);
+}
+
+void CColorEditCore::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
+{
+    switch (event.kind) {
+    case TextDocumentEvent::kModifiedChanged:
+        Host().ModifiedChanged(event.modified ? 1 : 0);
+        break;
+    case TextDocumentEvent::kTextChanged:
+    case TextDocumentEvent::kTextReplaced:
+        // Another window's edit: this one shows the text anew. Its own
+        // edits it shows as it makes them.
+        if (event.by != this)
+            Host().TextChanged(-1);
+        break;
+    }
+}
+
+void CColorEditCore::TellChange(int at, int removed, int inserted, int linesAdded)
+{
+    if (m_pDoc)
+        m_pDoc->TextChanged(PlainPos(at), removed, inserted, linesAdded, this);
+}
+
+void CColorEditCore::TellReplaced()
+{
+    if (m_pDoc)
+        m_pDoc->TextReplaced(this);
+}
+
+void CColorEditCore::TellFormChanged()
+{
+    if (m_pDoc)
+        m_pDoc->FormChanged();
+}
+
+void CColorEditCore::WrittenInPlace(int start, int end)
+{
+    if (end > start)
+        TellChange(PlainOffset(start), PlainOffset(end) - PlainOffset(start), PlainOffset(end) - PlainOffset(start), 0);
+}
+
+void CColorEditCore::AttachDocument(CTextDocument* document)
+{
+    AttachState(document ? &document->State() : nullptr);
+    m_pDoc = document;
+    if (m_pDoc)
+        m_pDoc->AddWatcher(this);
+}
 
 void CColorEditCore::AttachState(CTextState* state)
 {
+    if (m_pDoc)
+        m_pDoc->RemoveWatcher(this);
+    m_pDoc = nullptr;
     m_pState = state ? state : &m_ownState;
     m_nTopLine = 0;
     m_nTopOffset = 0;
@@ -212,6 +267,21 @@ void CColorEditCore::MoveMarks(const Edit& e)
 void CColorEditCore::CommitEdit(const Edit& e)
 {
     CTextState& s = *m_pState;
+    // What the document is told: the plain range the splice replaced, the
+    // plain characters it put there, and the file lines that came or went.
+    int tellAt = 0, tellRemoved = 0, tellInserted = 0, tellLines = 0;
+    if (m_pDoc && !e.layoutOnly) {
+        tellAt = s.store.Plain(e.start);
+        tellRemoved = s.store.Plain(e.end) - tellAt;
+        const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
+        for (int i = 0; i < inserted; ++i) {
+            const uint8_t b = e.text[static_cast<size_t>(i)];
+            tellInserted += b != kFillByte && b != kSoftBreak;
+            tellLines += b == kCarriageReturn;
+        }
+        if (e.end > e.start)
+            tellLines -= s.store.CountBreaks(e.start, e.end, false);
+    }
     if (!e.layoutOnly && !s.anchors.Empty())
         MoveMarks(e);
     if (!e.layoutOnly && !s.layoutDebt.Empty()) {
@@ -260,6 +330,8 @@ void CColorEditCore::CommitEdit(const Edit& e)
         s.selEnd = s.length;
     if (s.selStart > s.length)
         s.selStart = s.length;
+    if (m_pDoc && !e.layoutOnly)
+        TellChange(tellAt, tellRemoved, tellInserted, tellLines);
 }
 
 // ---------------------------------------------------------------------------
@@ -383,7 +455,6 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     uint32_t oldLines = s.lineCount;
     const int line = LineFromOffset(start);
     CommitEdit(e);
-    SetModify(1);
     if (record && plainLen > 0)
         RecordPlain(kUndoInserted, plainStart, plainStart + plainLen, 0, 0);
 
@@ -519,6 +590,7 @@ int CColorEditCore::AppendLine(const char* text, int attr, bool redraw, bool con
     if (wasEmpty || breakPrefix)
         ++s.lineCount;
     ++s.version;
+    TellReplaced();
     if (redraw)
         Host().TextChanged(-1);
     return 1;
@@ -570,6 +642,7 @@ int CColorEditCore::SetText(const char* text)
     m_nTopOffset = std::max(0, GetLineOffset(m_nTopLine));
     MarkTopKnown();
     m_nCaretLine = static_cast<int>(s.lineCount) - 1;
+    TellReplaced();
     Host().ViewScrolled();
     Host().TextChanged(-1);
     return 1;

@@ -792,7 +792,8 @@ int CColorEditCore::LoadFile(const char* name)
         s.readOnly = 1;
     if (loader.tabs_)
         m_bExpandTabs = 0; // tabs typed into this file stay tabs
-    MarkTextSaved();
+    TellReplaced();
+    MarkTextSaved(true);
     Host().ViewScrolled();
     Host().TextChanged(-1);
     return 1;
@@ -851,7 +852,6 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     // layout, and the text just saved is not modified.
     if (s.wrapWidth)
         SetWordWrap(s.wrapWidth, s.wrapOnWords != 0);
-    SetModify(0);
     MarkTextSaved();
     m_pState->changedOnDisk = 0;
     return 1;
@@ -890,6 +890,7 @@ void CColorEditCore::SoftBreaksToLineEnds()
         s.store.SetAt(i, kCarriageReturn);
     SetMarksAtOffsets(s, marks);
     ++s.version;
+    TellReplaced();
     if (CUndoList* list = s.undo) {
         CUndoRecord& r = list->TakeForRecording();
         JoinUndoStep(r);
@@ -941,8 +942,9 @@ int CColorEditCore::CheckFileChanged()
             SaveFile(m_pState->path.c_str(), m_bExpandTabs != 0, Host().SaveLineWrapSetting() != 0,
                      m_pState->unixFormat != 0);
             m_pState->changedOnDisk = 0;
-        } else {
-            SetModify(1);
+        } else if (m_pDoc) {
+            // The text is on no disk now.
+            m_pDoc->FileLost();
         }
     }
     s_checkRunning = false;

@@ -1,9 +1,9 @@
 // The storage of one text, shared by every control that shows it.
 //
-// A document owns one CTextState and every view's control points at it, so
-// that split panes show one text with one selection and one undo list. A
-// stand-alone control (the output window) owns one of its own. The record
-// holds data only; all text logic lives in CColorEditCore.
+// A document (CTextDocument) owns one CTextState and every view's control
+// points at it, so that split panes show one text with one selection and
+// one undo list. A stand-alone control (the output window) owns one of its
+// own. The record holds data only.
 //
 // Text model (as Text() shows it):
 // - text[0 .. length) followed by a 0 byte; attr[] holds one colour byte for
@@ -99,10 +99,6 @@ struct CTextState {
     // The wrap was made by the loader for a line too long for one display
     // line, not asked for: its soft breaks are never saved as line breaks.
     int32_t wrapForLength = 0;
-    int32_t modified = 0;
-    // A document keeps a modified flag; a stand-alone control does not, and
-    // then nothing is recorded or sent about it.
-    bool hasModified = false;
     int32_t unixFormat = 0; // save with LF line ends only
     int32_t crOnly = 0;     // the file came with CR line ends: saved with them
     CUndoList* undo = nullptr; // null = no undo
@@ -110,10 +106,6 @@ struct CTextState {
     CTextAnchors anchors;
     // Where the soft breaks are still to be laid out again.
     CLayoutDebt layoutDebt;
-    // The undo history's mark (CUndoList::TopMark) when the text was last
-    // loaded or saved: an undo back to it gives the saved text again, which
-    // is not modified. -1: none.
-    int64_t savedUndoMark = -1;
 
     // Facts about the file, the same for every view of the text: its path
     // (loading and saving without a name and the changed-on-disk check use

@@ -36,6 +36,8 @@ void CColorEditCore::RecordPlain(int type, int start, int end, uint8_t byte, uin
         r.byte = byte;
         r.byteAttr = attr;
     }
+    if (type == kUndoDeletedForward || type == kUndoDeletedBackward)
+        KeepMarks(r, start, end, nullptr);
 }
 
 void CColorEditCore::RecordUndo(int type, int start, int end, int byte, int attr)
@@ -55,7 +57,8 @@ void CColorEditCore::RecordRemovedRange(int start, int end)
     RecordUndo(kUndoDeletedRange, start, end, text.data(), attr.data());
 }
 
-void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr)
+void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr,
+                                const std::vector<std::pair<int, int>>* marksBefore)
 {
     CUndoList* list = m_pState->undo;
     if (!list)
@@ -71,17 +74,32 @@ void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* tex
     int plainEnd = type == kUndoReplaced ? PlainOffset(end) : plainStart + static_cast<int>(plain.size());
     if (type == kUndoDeletedRange && plain.empty())
         return; // only layout went
-    StorePlainCopy(type, plainStart, plainEnd, plain, plainAttr);
+    StorePlainCopy(type, plainStart, plainEnd, plain, plainAttr, marksBefore);
+}
+
+void CColorEditCore::KeepMarks(CUndoRecord& r, int from, int to,
+                               const std::vector<std::pair<int, int>>* marksBefore) const
+{
+    if (!marksBefore) {
+        for (const auto& m : m_pState->anchors.Within(from, to))
+            r.marks.emplace_back(m.first, m.second);
+        return;
+    }
+    for (const auto& m : *marksBefore)
+        if (m.second >= from && m.second < to)
+            r.marks.emplace_back(m.first, m.second - from);
 }
 
 void CColorEditCore::StorePlainCopy(int type, int plainStart, int plainEnd, const std::vector<uint8_t>& plain,
-                                    const std::vector<uint8_t>& plainAttr)
+                                    const std::vector<uint8_t>& plainAttr,
+                                    const std::vector<std::pair<int, int>>* marksBefore)
 {
     CUndoRecord& r = m_pState->undo->TakeForRecording();
     JoinUndoStep(r);
     r.type = type;
     r.start = plainStart;
     r.end = plainEnd;
+    KeepMarks(r, plainStart, plainStart + static_cast<int>(plain.size()), marksBefore);
     if (!r.SetText(plain.data(), plainAttr.data(), static_cast<int>(plain.size()))) {
         // A step that cannot be kept is dropped rather than kept half.
         if (!r.withOlder)
@@ -122,13 +140,14 @@ void CColorEditCore::EndUndoStep()
 }
 
 void CColorEditCore::RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
-                                         const std::vector<uint8_t>& oldAttr)
+                                         const std::vector<uint8_t>& oldAttr,
+                                         const std::vector<std::pair<int, int>>* marksBefore)
 {
     if (!m_pState->undo)
         return;
     std::vector<uint8_t> plain, plainAttr;
     plain_copy(old.data(), oldAttr.size() >= old.size() ? oldAttr.data() : nullptr, old.size(), plain, plainAttr);
-    StorePlainCopy(kUndoReplaced, plainStart, plainEnd, plain, plainAttr);
+    StorePlainCopy(kUndoReplaced, plainStart, plainEnd, plain, plainAttr, marksBefore);
 }
 
 bool CColorEditCore::CanUndo() const
@@ -141,11 +160,14 @@ void CColorEditCore::EmptyUndoBuffer()
 {
     if (m_pState->undo)
         m_pState->undo->EmptyAll();
+    if (m_pDoc)
+        m_pDoc->HistoryEmptied();
 }
 
-void CColorEditCore::MarkTextSaved()
+void CColorEditCore::MarkTextSaved(bool loaded)
 {
-    m_pState->savedUndoMark = m_pState->undo ? static_cast<int64_t>(m_pState->undo->TopMark()) : -1;
+    if (m_pDoc)
+        m_pDoc->MarkSaved(loaded);
 }
 
 int CColorEditCore::Undo()
@@ -169,6 +191,9 @@ int CColorEditCore::Undo()
 
     // Plain positions to offsets of the text as it is laid out now.
     const int start = OffsetOfPlain(r.start);
+    if (m_pDoc)
+        m_pDoc->UndoStarted();
+    s.anchors.SetUndoing(true);
     switch (r.type) {
     case kUndoTyped: {
         // The plain byte before the record's position goes, with its fill.
@@ -246,7 +271,7 @@ int CColorEditCore::Undo()
             }
         }
         ++s.version;
-        SetModify(1);
+        TellReplaced();
         // Behind the first soft break again, where its character is shown.
         s.selStart = s.selEnd = OffsetOfPlain(r.start);
         ScrollToOffset(s.selStart);
@@ -256,6 +281,11 @@ int CColorEditCore::Undo()
     default:
         break;
     }
+    s.anchors.SetUndoing(false);
+    // The marks that stood in the text put back stand on it again.
+    for (const auto& m : r.marks)
+        if (s.anchors.At(m.first) >= 0)
+            s.anchors.Set(m.first, r.start + m.second);
     m_nCaretLine = LineFromOffset(s.selStart);
     Host().TextChanged(m_nTopOffset);
     Host().Recolour(0);
@@ -266,7 +296,7 @@ int CColorEditCore::Undo()
     if (withOlder && list->Head().type != kUndoEmpty)
         Undo();
     // Back at the text as it was loaded or saved: not modified any more.
-    if (s.savedUndoMark == static_cast<int64_t>(list->TopMark()))
-        SetModify(0);
+    if (m_pDoc)
+        m_pDoc->UndoEnded();
     return 1;
 }

@@ -14,6 +14,7 @@ void CUndoRecord::Reset()
     byte = byteAttr = 0;
     withOlder = false;
     std::vector<int32_t>().swap(lineEnds);
+    std::vector<std::pair<int32_t, int32_t>>().swap(marks);
     wrapWidth = wrapOnWords = tabWidth = 0;
 }
 
@@ -60,13 +61,35 @@ CUndoList::~CUndoList()
         delete r;
 }
 
+void CUndoList::DropOldestStep()
+{
+    // The oldest record and the newer ones that are undone with it are one
+    // step: kept in part, an undo would take back half of what the user
+    // did. The history begins behind the whole step then.
+    auto it = std::prev(records_.end());
+    while ((*it)->type == kUndoEmpty) {
+        if (it == records_.begin())
+            return;
+        --it;
+    }
+    for (;;) {
+        CUndoRecord& r = **it;
+        base_ = r.seq;
+        r.Reset();
+        if (it == records_.begin())
+            break;
+        --it;
+        if (!(*it)->withOlder || (*it)->type == kUndoEmpty)
+            break;
+    }
+}
+
 CUndoRecord& CUndoList::TakeForRecording()
 {
+    if (records_.back()->type != kUndoEmpty)
+        DropOldestStep();
     records_.splice(records_.begin(), records_, std::prev(records_.end()));
     CUndoRecord& r = *records_.front();
-    // The oldest step is given up: the history begins after it now.
-    if (r.type != kUndoEmpty)
-        base_ = r.seq;
     r.Reset();
     r.seq = ++next_;
     return r;

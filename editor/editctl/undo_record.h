@@ -1,11 +1,12 @@
 // The undo history: a fixed pool of records that the document owns and every
 // control of the document borrows. The head is the newest step, the tail the
 // oldest; empty records collect at the tail. Recording takes the tail record,
-// so the pool never grows and the oldest step is overwritten silently.
+// so the pool never grows; when it is full, the oldest step is given up whole.
 #pragma once
 
 #include <cstdint>
 #include <list>
+#include <utility>
 #include <vector>
 
 enum UndoType : int32_t {
@@ -56,6 +57,10 @@ public:
     // Type 8: the CRs made, in order, and the layout they were made in
     // (wrap column, wrap on words, tab width).
     std::vector<int32_t> lineEnds;
+    // Types 2, 4, 5, 6: the marks that stood in the text the record puts
+    // back, as mark id and plain offset from start, so that its undo puts
+    // each mark back on its character exactly.
+    std::vector<std::pair<int32_t, int32_t>> marks;
     int32_t wrapWidth = 0;
     int32_t wrapOnWords = 0;
     int32_t tabWidth = 0;
@@ -68,7 +73,9 @@ public:
     CUndoList(const CUndoList&) = delete;
     CUndoList& operator=(const CUndoList&) = delete;
 
-    // Takes the oldest record off the tail, resets it and puts it at the head.
+    // Takes the oldest record off the tail, resets it and puts it at the
+    // head. When the pool is full, the oldest step goes whole first: its
+    // records all become empty, so that no step is ever kept in part.
     CUndoRecord& TakeForRecording();
     CUndoRecord& Head() { return *records_.front(); }
     // Resets the head record and moves it to the tail.
@@ -81,6 +88,8 @@ public:
     uint32_t TopMark() const;
 
 private:
+    void DropOldestStep();
+
     std::list<CUndoRecord*> records_;
     uint32_t next_ = 0;
     uint32_t base_ = 0;

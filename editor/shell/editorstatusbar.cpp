@@ -6,6 +6,7 @@
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/ovantaview.h"
 #include "editor/shell/resource.h"
+#include "editor/shell/settings_dialogs_res.h"
 
 #include <commctrl.h>
 
@@ -246,9 +247,8 @@ void CEditorStatusBar::OnLButtonDown(UINT flags, POINT point)
             }
         }
     } else if (hit(kUnixPane) && doc) {
-        doc->State().unixFormat = !doc->State().unixFormat;
-        SetPaneText(kUnixPane, doc->State().unixFormat ? "UNIX" : "");
-        view->Editor().SetModify(1);
+        // The menu's command: one body for the choice of line ends.
+        ::SendMessageA(view->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_SAVE_UNIX, 0), 0);
     } else if (hit(kProgressPane) && GetItemID(kProgressPane) == ID_INDICATOR_ANIM) {
         bool stopAsked = m_bHasJob && m_job.stopRequested && m_job.stopRequested();
         if (!m_bHasJob || stopAsked || m_bBrowserDone) {

@@ -17,14 +17,29 @@
 
 
 COvantaDoc::COvantaDoc(const DocumentServices& services)
-    : services_(services), id_(services_.registry.IssueDocumentId()), m_undoList(kUndoPoolSize)
+    : services_(services), id_(services_.registry.IssueDocumentId()),
+      m_text(kUndoPoolSize, [this] { return services_.options.saveLineWrap != 0; })
 {
-    m_state.hasModified = true;
-    m_state.undo = &m_undoList;
-    m_state.wrapWidth = services_.options.lineWrap;
+    m_text.State().wrapWidth = services_.options.lineWrap;
+    m_text.AddWatcher(this);
 }
 
-COvantaDoc::~COvantaDoc() = default;
+COvantaDoc::~COvantaDoc()
+{
+    m_text.RemoveWatcher(this);
+}
+
+void COvantaDoc::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
+{
+    if (event.kind != TextDocumentEvent::kModifiedChanged)
+        return;
+    m_bModified = event.modified ? TRUE : FALSE;
+    // The title's " *", the tab, and the status pane and Save button where
+    // this document is the one shown.
+    RefreshTitle();
+    if (COvantaView* active = services_.frame.window.ActiveOvantaView(); active && active->GetOvantaDoc() == this)
+        services_.frame.status.ShowModifiedState(event.modified ? 1 : 0);
+}
 
 HWND COvantaDoc::Owner() const
 {
@@ -41,7 +56,7 @@ void COvantaDoc::SetTitle(const char* title)
     std::string shown = title ? title : "";
     if (shown.size() >= 2 && shown.compare(shown.size() - 2, 2, " *") == 0)
         shown.resize(shown.size() - 2);
-    if (m_state.modified)
+    if (m_text.IsModified())
         shown += " *";
     winui::CDocument::SetTitle(shown.c_str());
 }
@@ -54,27 +69,22 @@ void COvantaDoc::SetPathName(const char* path, BOOL addToMRU)
 
 BOOL COvantaDoc::IsModified()
 {
-    return m_bModified;
+    return m_text.IsModified() ? TRUE : FALSE;
 }
 
-void COvantaDoc::SetModifiedFlag(BOOL modified)
+void COvantaDoc::SetModifiedFlag(BOOL)
 {
-    // Through the control, so that every view hears of it: the title's
-    // " *", the tab, the status pane and the Save button follow.
-    if (COvantaView* view = FirstView(); view && view->Editor().m_hWnd)
-        view->Editor().SetModify(modified ? 1 : 0);
-    m_bModified = modified;
-    m_state.modified = modified ? 1 : 0;
+    m_bModified = m_text.IsModified() ? TRUE : FALSE;
     RefreshTitle();
-    UpdateAllViews(nullptr, kHintModifiedFlag);
 }
 
 void COvantaDoc::DeleteContents()
 {
-    m_state.FreeBuffers();
-    m_state.length = 0;
-    m_state.lineCount = 0;
-    m_state.capacity = 0;
+    CTextState& s = m_text.State();
+    s.FreeBuffers();
+    s.length = 0;
+    s.lineCount = 0;
+    s.capacity = 0;
 }
 
 void COvantaDoc::DocumentOpened()
@@ -90,7 +100,7 @@ BOOL COvantaDoc::OnNewDocument()
     if (!view)
         return FALSE;
     COvantaEditCtrl& edit = view->Editor();
-    if (!m_state.HasBuffers() && !edit.Core().AllocBuffers(kCapacityStep))
+    if (!m_text.State().HasBuffers() && !edit.Core().AllocBuffers(kCapacityStep))
         return FALSE;
     edit.Core().SetTabWidth(services_.options.tabWidth);
     edit.Core().m_bExpandTabs = services_.options.softTabs;
@@ -125,6 +135,9 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     COvantaEditCtrl& edit = view->Editor();
     edit.Core().SetTabWidth(services_.options.tabWidth);
     edit.Core().SetTabDisplay(services_.options.showTabs);
+    // The file's line-end form is the one it is saved in: a save with it
+    // changes nothing.
+    m_text.State().unixFormat = FileHasLfOnlyLineEnds(full.c_str()) ? 1 : 0;
     if (!edit.LoadFile(full.c_str())) {
         status.ShowProgress(false);
         return FALSE;
@@ -136,7 +149,6 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
         CopyFileA(full.c_str(), m_strBackupPath.c_str(), FALSE);
         SetFileAttributesA(m_strBackupPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    m_state.unixFormat = FileHasLfOnlyLineEnds(full.c_str()) ? 1 : 0;
     std::string dir = DirectoryOf(full);
     if (!dir.empty()) {
         SetCurrentDirectoryA(dir.c_str());
@@ -149,10 +161,11 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     DocumentOpened();
     status.UpdateStatusBar(1, 1, view->DiskSize());
     status.SetReadOnlyPane(edit.IsReadOnlyText());
-    status.ShowModifiedState(0);
-    // A save would turn soft breaks into line breaks: the file changes.
-    edit.SetModify(view->SavesBreaks() ? 1 : 0);
-    m_bModified = edit.GetModify() != 0;
+    // A save that would turn soft breaks into line breaks changes the
+    // file: the document says so once the text is wrapped.
+    m_bModified = m_text.IsModified() ? TRUE : FALSE;
+    status.ShowModifiedState(m_bModified);
+    RefreshTitle();
     status.ShowProgress(false);
     return TRUE;
 }
@@ -188,7 +201,7 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
     }
     ITextMacroHost& macros = services_.frame.textMacros;
     const bool reloadMacros = macros.MacrosBeforeSave(path, edit);
-    if (!edit.SaveFile(path, o.saveLineWrap != 0, m_state.unixFormat != 0)) {
+    if (!edit.SaveFile(path, o.saveLineWrap != 0, m_text.LfOnly())) {
         // The file on disk is untouched (the text goes through a temporary
         // and a rename); the document stays modified.
         std::string message = "The file could not be saved:\n";
@@ -200,9 +213,6 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
     }
     if (reloadMacros)
         macros.LoadTextMacros();
-    edit.SetModify(0);
-    SetModifiedFlag(FALSE);
-    services_.frame.status.ShowModifiedState(0);
     return TRUE;
 }
 
@@ -273,10 +283,10 @@ BOOL COvantaDoc::DoSave(const char* path, BOOL replace)
 
 BOOL COvantaDoc::SaveModified()
 {
-    COvantaView* view = FirstView();
-    if (view && view->Editor().GetModify())
-        m_bModified = TRUE;
-    if (!m_strBackupPath.empty() && view && view->ModifyCount() == 0 &&
+    m_bModified = m_text.IsModified() ? TRUE : FALSE;
+    // The original's copy goes with a document that was never changed,
+    // through whichever window.
+    if (!m_strBackupPath.empty() && !m_text.ChangedSinceOpened() &&
         m_strBackupPath.size() > 4 &&
         m_strBackupPath.compare(m_strBackupPath.size() - 4, 4, ".org") == 0)
         DeleteFileA(m_strBackupPath.c_str());
@@ -291,7 +301,7 @@ void COvantaDoc::StoreRecentPosition(COvantaView* view)
     // The top line of the file and the caret as a plain position: both
     // stay right whatever wrap and tab layout the file is opened with.
     services_.registry.UpdateRecentFilePosition(GetPathName().c_str(), TopFileLine(edit).Value(),
-                                                edit.Core().PlainAt(m_state.selStart).Value());
+                                                edit.Core().PlainAt(m_text.State().selStart).Value());
 }
 
 void COvantaDoc::OnCloseDocument()

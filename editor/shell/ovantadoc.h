@@ -1,14 +1,15 @@
-// COvantaDoc: the storage of one open text (text and attribute buffers,
-// selection, column block, flags and the pool of 400 undo records), shared
-// by the editor controls of all its views, and the opening, saving and
-// closing of its file with backups and the shell's bars.
+// COvantaDoc: one open file in the shell. It owns the text's document
+// (CTextDocument: the text, its undo pool of 400 records, its marks and its
+// saved point), which the editor controls of all its views edit, and it
+// watches it: the title's " *", the status bar's pane and the frame follow
+// the document's "modified". It opens, saves and closes the file with its
+// backups and the shell's bars.
 #pragma once
 
 #include "editor/editctl/document_id.h"
 #include "editor/shell/document_services.h"
 
-#include "editor/editctl/text_state.h"
-#include "editor/editctl/undo_record.h"
+#include "editor/editctl/text_document.h"
 #include "editor/syntax/syntax_template.h"
 
 #include "winui/doc.h"
@@ -17,7 +18,7 @@
 
 class COvantaView;
 
-class COvantaDoc : public winui::CDocument {
+class COvantaDoc : public winui::CDocument, private IDocumentWatcher {
 public:
     explicit COvantaDoc(const DocumentServices& services);
     ~COvantaDoc() override;
@@ -25,6 +26,8 @@ public:
     // The id the registry gave the document when it was made.
     DocumentId Id() const { return id_; }
 
+    // The text's document says it (a save, an undo back to the saved text
+    // or a changed line-end choice are all it reads).
     BOOL IsModified() override;
     // The title, with " *" while the text is changed, whoever sets it.
     void SetTitle(const char* title) override;
@@ -33,6 +36,8 @@ public:
     // The file is kept under its normal path (one spelling per file), and
     // the titles follow the rule of the registry's UpdateDocumentTitles.
     void SetPathName(const char* path, BOOL addToMRU = TRUE) override;
+    // "Modified" is the text document's: the flag follows it, whatever the
+    // caller asks.
     void SetModifiedFlag(BOOL modified = TRUE) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(const char* path) override;
@@ -51,9 +56,10 @@ public:
     void StoreRecentPosition(COvantaView* view);
     COvantaView* FirstView() const;
 
-    // The shared storage: the controls' shared pointers point here.
-    CTextState& State() { return m_state; }
-    const CTextState& State() const { return m_state; }
+    // The text's document, which the controls of the views attach to.
+    CTextDocument& Text() { return m_text; }
+    CTextState& State() { return m_text.State(); }
+    const CTextState& State() const { return m_text.State(); }
     // The file's syntax template, shared by the controls of all views.
     SyntaxTemplateRef* Template() { return &m_template; }
     // What the document was given when it was made.
@@ -63,11 +69,12 @@ private:
     // The window that owns the document's message boxes.
     HWND Owner() const;
 
+    void DocumentChanged(CTextDocument& document, const TextDocumentEvent& event) override;
+
     DocumentServices services_;
     const DocumentId id_;
-    CTextState m_state;
+    CTextDocument m_text;
     SyntaxTemplateRef m_template;
-    CUndoList m_undoList;
     std::string m_strBackupPath;
 
     void DocumentOpened();

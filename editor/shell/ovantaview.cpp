@@ -35,7 +35,6 @@ BEGIN_MESSAGE_MAP(COvantaView, winui::CView)
     ON_WM_ERASEBKGND()
     ON_WM_VSCROLL()
     ON_WM_HSCROLL()
-    ON_MESSAGE(EDN_MODIFIED, &COvantaView::OnModifiedChanged)
     ON_MESSAGE(WM_GOTO_LINE, &COvantaView::OnGotoLine)
     ON_MESSAGE(WM_DELETE_TRAILING, &COvantaView::OnDeleteTrailing)
     ON_MESSAGE(WM_DELETE_LEADING, &COvantaView::OnDeleteLeading)
@@ -92,7 +91,7 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
     // can load its file into it; it works on the document's storage.
     COvantaDoc* doc = GetOvantaDoc();
     if (doc) {
-        m_wndEdit.Core().AttachState(&doc->State());
+        m_wndEdit.Core().AttachDocument(&doc->Text());
         m_wndEdit.ShareSyntaxTemplate(doc->Template());
     }
     HWND hbar = winui::SplitterScrollBar(m_hWnd, SB_HORZ);
@@ -124,7 +123,7 @@ void COvantaView::OnDestroy()
     // the document's storage, which the document frees after its views.
     if (m_wndEdit.m_hWnd)
         m_wndEdit.DestroyWindow();
-    m_wndEdit.Core().AttachState(nullptr);
+    m_wndEdit.Core().AttachDocument(nullptr);
     m_wndEdit.ShareSyntaxTemplate(nullptr);
 }
 
@@ -259,23 +258,14 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
         if (doc && doc->FirstView() == this) {
             const int column = services_.options.lineWrap;
             const int wrap = column > 0 && column < 32767 ? column : 0;
-            const std::vector<int> before = SavedBreaks();
             m_wndEdit.SetWordWrap(wrap, services_.options.wrapOnWords != 0);
-            // Only breaks that a save writes make the text changed.
-            if (SavedBreaks() != before)
-                m_wndEdit.SetModify(1);
+            // Soft breaks that a save writes (or no longer writes) change
+            // what the document's file would become.
+            doc->Text().FormChanged();
         }
         m_wndEdit.UpdateVScrollBar(1);
         m_wndEdit.InvalidateText(1);
         LayoutEditor();
-        break;
-    case kHintModifiedFlag:
-        // The text did not change: nothing of it is coloured or painted
-        // again. The frame's title and the tab bar take the title the
-        // document set; the Save button and the status follow the flag
-        // where this view is the one they show.
-        if (doc && services_.frame.window.ActiveOvantaView() == this)
-            services_.frame.status.ShowModifiedState(doc->IsModified() ? 1 : 0);
         break;
     case kHintAutoSave:
         // Auto-save tick: a changed text goes to its file (through a
@@ -314,20 +304,6 @@ void COvantaView::NotifyCaret()
         return;
     // The user's line numbers are those of the file, whatever word wrap shows.
     services_.frame.status.UpdateStatusBar(CaretFileLine(m_wndEdit).Value() + 1, CaretFileColumn(m_wndEdit) + 1, DiskSize());
-}
-
-LRESULT COvantaView::OnModifiedChanged(WPARAM flag, LPARAM)
-{
-    COvantaDoc* doc = GetOvantaDoc();
-    services_.frame.status.ShowModifiedState(static_cast<int>(flag));
-    if (!doc)
-        return 0;
-    if (flag)
-        ++m_nModifyCount;
-    doc->winui::CDocument::SetModifiedFlag(flag ? TRUE : FALSE);
-    // The document's title carries the " *" of its text.
-    doc->RefreshTitle();
-    return 0;
 }
 
 LRESULT COvantaView::OnGotoLine(WPARAM line, LPARAM)
@@ -593,30 +569,8 @@ int COvantaView::DiskSize()
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(size, 0), INT_MAX));
 }
 
-std::vector<int> COvantaView::SavedBreaks()
-{
-    std::vector<int> breaks;
-    if (!SavesBreaks())
-        return breaks;
-    CColorEditCore& core = m_wndEdit.Core();
-    const CTextState& s = core.State();
-    // Span by span of the store: the text is never made contiguous for this.
-    for (int i = 0; i < s.length;) {
-        const uint8_t* text = nullptr;
-        const uint8_t* attr = nullptr;
-        const int n = std::max(1, s.store.Span(i, &text, &attr));
-        for (const uint8_t* p = text; (p = static_cast<const uint8_t*>(std::memchr(p, kSoftBreak, text + n - p)));
-             ++p)
-            breaks.push_back(core.PlainOffset(i + static_cast<int>(p - text)));
-        i += n;
-    }
-    return breaks;
-}
-
 bool COvantaView::SavesBreaks() const
 {
-    const CTextState& s = m_wndEdit.Core().State();
-    if (!services_.options.saveLineWrap || !s.wrapWidth || s.wrapForLength || !s.HasBuffers())
-        return false;
-    return s.store.CountBreaks(0, s.length, true) != s.store.CountBreaks(0, s.length, false);
+    const COvantaDoc* doc = GetOvantaDoc();
+    return doc && const_cast<COvantaDoc*>(doc)->Text().SaveWritesSoftBreaks();
 }

@@ -31,7 +31,6 @@ public:
     // The commands on the view's text, chained into the view's map.
     CViewTextCommands& TextCommands() { return m_textCommands; }
     COvantaDoc* GetOvantaDoc() const;
-    int ModifyCount() const { return m_nModifyCount; }
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     void OnInitialUpdate() override;
@@ -46,10 +45,8 @@ public:
     // The size the file would have on disk, saved now (tab fill and soft
     // breaks not counted unless saved as line breaks).
     int DiskSize();
-    // Where a save writes line breaks of its own: the plain positions of
-    // the soft breaks when "SaveLineWrap" saves them, else none.
-    std::vector<int> SavedBreaks();
-    // Whether a save writes any of them (counted, no walk over the text).
+    // Whether a save writes soft breaks as line breaks (counted, no walk
+    // over the text).
     bool SavesBreaks() const;
 
     // The line-number margin (view_margin.cpp), drawn while "ShowLineNo"
@@ -78,7 +75,6 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnSetFocus(HWND oldFocus);
     BOOL OnEraseBkgnd(HDC dc);
-    LRESULT OnModifiedChanged(WPARAM flag, LPARAM);
     LRESULT OnGotoLine(WPARAM line, LPARAM);
     LRESULT OnCaretMoved(WPARAM, LPARAM);
     LRESULT OnLineCountChanged(WPARAM, LPARAM);
@@ -133,7 +129,6 @@ private:
     int m_bDigitWidthSet = 0;
     int m_nDigitWidth = 0;
     COvantaEditCtrl m_wndEdit;
-    int m_nModifyCount = 0;
     // Lines of the file, as the margin shows them.
     FileLine m_nDragLine{-1};
     FileLine m_nAnchorLine{-1};

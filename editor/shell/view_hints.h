@@ -24,9 +24,4 @@ enum ViewHint : LPARAM {
     // The text was replaced whole (loaded again from disk): scroll bar,
     // colours and everything visible anew.
     kHintTextReplaced = 33,
-    // Only the document's modified flag moved (a save clears it): what
-    // shows it, the title, the tab, the status bar and the Save button,
-    // follows the flag; the text, its colours and its layout stay, so that
-    // a save costs no walk over a large text.
-    kHintModifiedFlag = 64,
 };

@@ -299,11 +299,9 @@ void CViewTextCommands::OnSaveUnix()
     COvantaDoc* doc = view_.GetOvantaDoc();
     if (!doc)
         return;
-    doc->State().unixFormat = doc->State().unixFormat ? 0 : 1;
-    // The file differs from the text's saved form now, also after an undo
-    // back to the saved text.
-    doc->State().savedUndoMark = -1;
-    doc->SetModifiedFlag(TRUE);
+    // The document is modified while the choice differs from the one its
+    // file was loaded or saved with, whatever is undone.
+    doc->Text().SetLfOnly(!doc->Text().LfOnly());
     view_.NotifyCaret();
 }
 

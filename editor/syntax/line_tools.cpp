@@ -148,7 +148,7 @@ int ConvertColumnCase(CColorEditCore& core, DisplayRow firstRow, DisplayRow last
     uint8_t* text = core.GetTextBuffer();
     CSingleUndoStep step(core);
     uint8_t* attr = core.GetAttrBuffer();
-    int changedFrom = -1;
+    int changedFrom = -1, changedTo = -1;
     const int rows = core.RowCount();
     for (DisplayRow row = firstRow; row <= lastRow && row.Value() < rows; ++row) {
         const int start = core.RowStart(row);
@@ -166,6 +166,7 @@ int ConvertColumnCase(CColorEditCore& core, DisplayRow firstRow, DisplayRow last
         core.RecordUndo(kUndoReplaced, a, stop, text + a, attr + a);
         if (changedFrom < 0)
             changedFrom = a;
+        changedTo = stop;
         if (mode == kCaseCapitals) {
             int i = a;
             // A word cut by the left edge keeps its case up to its end.
@@ -187,7 +188,7 @@ int ConvertColumnCase(CColorEditCore& core, DisplayRow firstRow, DisplayRow last
         }
     }
     if (changedFrom >= 0)
-        core.SetModify(1);
+        core.WrittenInPlace(changedFrom, changedTo);
     return changedFrom;
 }
 
@@ -230,7 +231,6 @@ int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
     }
     if (!core.OverwritePlain(from, text))
         return -1;
-    core.SetModify(1);
     return start;
 }
 

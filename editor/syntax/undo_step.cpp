@@ -10,6 +10,7 @@ CSingleUndoStep::CSingleUndoStep(CColorEditCore& core) : core_(core)
         const int length = core_.GetTextLength();
         text_.assign(text, text + length);
         attr_.assign(core_.GetAttrBuffer(), core_.GetAttrBuffer() + length);
+        marks_ = core_.State().anchors.All();
     }
     core_.State().undo = nullptr;
 }
@@ -39,7 +40,7 @@ void CSingleUndoStep::End()
         return;
     core_.BeginUndoStep();
     if (oldEnd > head)
-        core_.RecordUndo(kUndoDeletedRange, head, oldEnd, text_.data() + head, attr_.data() + head);
+        core_.RecordUndo(kUndoDeletedRange, head, oldEnd, text_.data() + head, attr_.data() + head, &marks_);
     if (newEnd > head)
         core_.RecordUndo(kUndoInserted, head, newEnd, 0, 0);
     core_.EndUndoStep();

@@ -29,4 +29,6 @@ private:
     CUndoList* undo_ = nullptr;
     bool ended_ = false;
     std::vector<uint8_t> text_, attr_;
+    // The marks before the command moved them: the record puts them back.
+    std::vector<std::pair<int, int>> marks_;
 };

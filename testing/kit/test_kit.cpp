@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -380,4 +381,22 @@ bool wait_until(const std::function<bool()>& condition, int timeout_ms, int poll
         std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
     }
     return true;
+}
+
+std::vector<uint32_t> seeds_to_run(uint32_t first, uint32_t count)
+{
+    std::vector<uint32_t> seeds;
+    for (uint32_t k = 0; k < count; ++k)
+        seeds.push_back(first + k);
+    const char* extra = std::getenv("SUITE_SEED");
+    if (extra && *extra) {
+        uint32_t seed = 0;
+        if (std::string(extra) == "random")
+            seed = std::random_device{}();
+        else
+            seed = static_cast<uint32_t>(std::strtoul(extra, nullptr, 0));
+        std::fprintf(stderr, "SUITE_SEED: also seed %u\n", static_cast<unsigned>(seed));
+        seeds.push_back(seed);
+    }
+    return seeds;
 }

@@ -106,3 +106,9 @@ bool make_dir_utf8(const std::string& path);
 
 // The program path as the program itself sees it in argv[0].
 std::string host_program_path(const std::string& program);
+
+// The seeds a random test runs: first, first + 1, ... (count of them), which
+// the gate replays so that its answer is the same every time, and one more
+// when SUITE_SEED names it (a number, or "random": one drawn now). The
+// added seed is printed, so that a failing one can become a table row.
+std::vector<uint32_t> seeds_to_run(uint32_t first, uint32_t count);

@@ -40,7 +40,7 @@ TEST_F(EditTest, OverwriteReplacesInPlaceAndUndoRestoresColour)
     EXPECT_EQ(state.selStart, 2);
     EXPECT_EQ(state.selEnd, 2);
     EXPECT_EQ(state.Attr()[1], 5) << "the colour of the place stays";
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     // Over a line break, a typed CR and at the end the character is inserted.
     state.selStart = state.selEnd = 3;
     ASSERT_EQ(core.OverwriteChar('Y'), 1);

@@ -70,9 +70,7 @@ class EditTest : public ::testing::Test {
 protected:
     EditTest()
     {
-        state.hasModified = true;
-        state.undo = &undo;
-        core.AttachState(&state);
+        core.AttachDocument(&doc);
         core.SetHost(&host);
     }
 
@@ -83,8 +81,8 @@ protected:
         ASSERT_EQ(core.SetText(raw.c_str()), 1);
         state.selStart = caret < 0 ? state.length : caret;
         state.selEnd = selEnd < 0 ? state.selStart : selEnd;
-        state.modified = 0;
         core.EmptyUndoBuffer();
+        doc.MarkSaved(true);
         host = RecordingHost();
     }
 
@@ -94,8 +92,13 @@ protected:
     // buffers up to the capacity, and the line count.
     void ExpectModelIntact() const;
 
-    CUndoList undo;
-    CTextState state;
+    // Whether the document's text differs from its file.
+    int Modified() const { return doc.IsModified() ? 1 : 0; }
+
+    // The document reads the save setting where the window does.
+    CTextDocument doc{kUndoPoolSize, [this] { return host.saveLineWrap != 0; }};
+    CUndoList& undo = doc.Undo();
+    CTextState& state = doc.State();
     RecordingHost host;
     CColorEditCore core;
 };

@@ -258,9 +258,7 @@ public:
     Session(Choices& choices, std::string path, int saves)
         : c_(choices), path_(std::move(path)), savesLeft_(saves)
     {
-        state_.hasModified = true;
-        state_.undo = &undo_;
-        core_.AttachState(&state_);
+        core_.AttachDocument(&doc_);
     }
 
     // Runs up to steps steps; an empty result when every check held, else
@@ -1201,7 +1199,7 @@ private:
         const bool blanks = c_.Next(4) == 0, softToLineEnd = c_.Next(2) != 0, lfOnly = c_.Next(3) == 0;
         Note(std::string("save") + (blanks ? "-blanks" : "") + (softToLineEnd ? "-wrapped" : "") +
              (lfOnly ? "-lf" : ""));
-        state_.modified = 1;
+        doc_.FileLost(); // whatever the text, the save must leave it unmodified
         if (core_.SaveFile(path_.c_str(), blanks, softToLineEnd, lfOnly) != 1)
             return Fail("save failed", path_, "");
         fileWritten_ = true;
@@ -1210,7 +1208,7 @@ private:
         const std::string got = ReadFile(path_);
         if (got != want)
             return Fail("saved file", got, want);
-        if (state_.modified != 0)
+        if (doc_.IsModified())
             Fail("modified after saving", "1", "0");
         if (softToLineEnd && wrap_ != 0 && !cutForLength_)
             SoftBreaksSaved(blanks);
@@ -1431,8 +1429,8 @@ private:
     std::string path_;
     int savesLeft_;
     bool fileWritten_ = false;
-    CUndoList undo_{kUndoPool};
-    CTextState state_;
+    CTextDocument doc_{kUndoPool};
+    CTextState& state_ = doc_.State();
     CColorEditCore core_;
     // The model.
     std::string model_;

@@ -186,7 +186,7 @@ TEST_F(FileTest, LongLineBecomesSoftBrokenPieces)
     ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
     EXPECT_EQ(read_file(path), line);
     EXPECT_EQ(state.length, 70002) << "the text is wrapped again after saving";
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 TEST_F(FileTest, LineAtTheLimitStaysWhole)
@@ -237,11 +237,11 @@ TEST_F(FileTest, WordWrappedTextSavedWithOrWithoutLineBreaks)
     core.m_bWrapOnWords = 1;
     core.SetWordWrap(10, true);
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/") << "the last display line may fill the column";
-    state.modified = 1;
+    doc.FileLost(); // the text differs from the file
     ASSERT_EQ(core.SaveFile(nullptr, false, false, true), 1);
     EXPECT_EQ(read_file(path), "aaaa bbbb cccc dddd\n");
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/");
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
 
     state.selStart = state.selEnd = 20;
     ASSERT_EQ(core.InsertChar('x', 0, true), 1);
@@ -251,13 +251,13 @@ TEST_F(FileTest, WordWrappedTextSavedWithOrWithoutLineBreaks)
     EXPECT_EQ(Text(), "aaaa bbbb/ cccc/ ddddx/") << "the written line ends are line ends in memory";
     EXPECT_EQ(core.GetLineCount(), 4);
     EXPECT_EQ(core.FileLineCount(), 4);
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
     // The first undo gives back the soft breaks, the second the typed
     // character.
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc~ ddddx/");
     EXPECT_EQ(core.FileLineCount(), 2);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "aaaa bbbb~ cccc dddd/");
     EXPECT_EQ(state.selStart, 20);
@@ -317,7 +317,7 @@ TEST_F(FileTest, ReadOnlyFileSetsReadOnlyAndIsNotOverwritten)
     core.InsertChar('x', 0, true);
     EXPECT_EQ(core.SaveFile(nullptr, false, false, true), 0);
     EXPECT_EQ(read_file(path), "keep\n");
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     chmod(path.c_str(), S_IREAD | S_IWRITE);
 }
 
@@ -331,7 +331,7 @@ TEST_F(FileTest, FailedSaveLeavesFileTextAndFlagsIntact)
     make_dirs(folder);
     EXPECT_EQ(core.SaveFile(folder.c_str(), false, false, false), 0);
     EXPECT_EQ(core.GetPathName(), path) << "a failed save keeps the known name";
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     EXPECT_EQ(Text(), "xoriginal/");
     struct stat st;
     EXPECT_EQ(stat((folder + ".~sav0").c_str(), &st), -1) << "no temporary is left behind";
@@ -341,7 +341,7 @@ TEST_F(FileTest, FailedSaveLeavesFileTextAndFlagsIntact)
     EXPECT_EQ(core.SaveFile((dir + "/missing/x.asm").c_str(), false, false, false), 0);
     EXPECT_EQ(core.SaveFile(nullptr, false, false, false), 1);
     EXPECT_EQ(read_file(path), "xoriginal\r\n");
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 TEST_F(FileTest, LoadFailures)
@@ -399,7 +399,7 @@ TEST_F(FileTest, DeletedFileIsReportedOnceAndCanBeSavedAgain)
     EXPECT_EQ(core.CheckFileChanged(), 0);
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], kMovedOrDeletedText);
-    EXPECT_EQ(state.modified, 1) << "No marks the text modified so that closing asks";
+    EXPECT_EQ(Modified(), 1) << "No marks the text modified so that closing asks";
     EXPECT_EQ(core.CheckFileChanged(), 0);
     EXPECT_EQ(host.questions.size(), 1u) << "asked once, not at every activation";
 
@@ -410,7 +410,7 @@ TEST_F(FileTest, DeletedFileIsReportedOnceAndCanBeSavedAgain)
     state.unixFormat = 1;
     EXPECT_EQ(core.CheckFileChanged(), 0);
     EXPECT_EQ(read_file(path), "a\n");
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 } // namespace
@@ -464,11 +464,11 @@ TEST_F(FileTest, FileWithControlBytesIsRefusedAndTheTextStays)
     for (const std::string& file : cases) {
         SCOPED_TRACE(file.size());
         Put("kept/text", 2);
-        state.modified = 1;
+        doc.FileLost(); // the text differs from the file
         ASSERT_EQ(Load(file), 0);
         EXPECT_EQ(Text(), "kept/text");
         EXPECT_EQ(core.GetLineCount(), 2);
-        EXPECT_EQ(state.modified, 1);
+        EXPECT_EQ(Modified(), 1);
         ASSERT_EQ(host.refusals.size(), 1u);
         EXPECT_EQ(host.refusals[0], path + ": " + kControlBytesText);
         EXPECT_EQ(read_file(path), file) << "the file is not touched";
@@ -818,7 +818,7 @@ TEST_F(FileTest, AfterSavingSoftBreaksAsLineEndsTheLinesAreTheFiles)
     ASSERT_EQ(Load(file), 1);
     core.SetWordWrap(10, true);
     const std::string wrapped = Text();
-    state.modified = 1;
+    doc.FileLost(); // the text differs from the file
     ASSERT_EQ(core.SaveFile(nullptr, false, true, false), 1);
     const std::string disk = read_file(path);
     std::vector<std::string> lines(1);
@@ -836,7 +836,7 @@ TEST_F(FileTest, AfterSavingSoftBreaksAsLineEndsTheLinesAreTheFiles)
     const int at = core.OffsetAt(FilePlace{FileLine(14), 0});
     EXPECT_EQ(core.FileLineAt(at), FileLine(14));
     EXPECT_EQ(core.FileLineText(core.FileLineAt(at)), lines[14]);
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
     ExpectModelIntact();
     // Saving again writes the same file.
     ASSERT_EQ(core.SaveFile(nullptr, false, true, false), 1);

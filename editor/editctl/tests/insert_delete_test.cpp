@@ -52,7 +52,7 @@ TEST_P(InsertCharTable, KeepsTextModel)
     EXPECT_EQ(Text(), c.expected);
     EXPECT_EQ(state.selStart, c.expectedCaret);
     EXPECT_EQ(static_cast<int>(state.lineCount), c.expectedLines);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     ExpectModelIntact();
     if (c.expectedLines != oldLines) {
         ASSERT_EQ(host.lineDiffs.size(), 1u);
@@ -133,7 +133,7 @@ TEST_F(EditTest, RefusalsChangeNothing)
     Put("ab", 0);
     EXPECT_EQ(core.DeleteText(false, true, 0), 0) << "backspace at offset 0";
     EXPECT_EQ(Text(), "ab");
-    EXPECT_EQ(state.modified, 0) << "nothing changed, so the text is not modified";
+    EXPECT_EQ(Modified(), 0) << "nothing changed, so the text is not modified";
     EXPECT_FALSE(core.CanUndo());
 
     state.readOnly = 1;
@@ -221,7 +221,7 @@ TEST_F(EditTest, InsertTextReplacingTwoCrsByOne)
     EXPECT_EQ(core.GetLineCount(), 2);
     ASSERT_EQ(host.lineDiffs.size(), 1u);
     EXPECT_EQ(host.lineDiffs[0], -1);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     ASSERT_EQ(host.modified.size(), 1u);
 }
 
@@ -233,7 +233,7 @@ TEST_F(EditTest, ReplaceSelPutsTheCaretBehindTheText)
     EXPECT_EQ(Text(), "ax>.y/cd");
     EXPECT_EQ(state.selStart, 5);
     EXPECT_EQ(state.selEnd, 5);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     // One step for the replaced selection, one for the insertion.
     EXPECT_EQ(core.Undo(), 1);
     EXPECT_EQ(core.Undo(), 1);
@@ -522,7 +522,7 @@ TEST(FreeHelpers, StripRemoveFillAndLineEnd)
 TEST_F(EditTest, TwoViewsShareOneText)
 {
     CColorEditCore other;
-    other.AttachState(&state);
+    other.AttachDocument(&doc);
     Put("ab/cd/ef/gh");
     other.SetTopLine(2);
     EXPECT_EQ(other.m_nTopOffset, 6);
@@ -608,12 +608,12 @@ TEST_F(EditTest, DeletingASelectedSoftBreakChangesNothing)
     Put("abcdefgh", 0);
     core.SetWordWrap(5, false);
     ASSERT_EQ(Text(), "abcde~fgh");
-    state.modified = 0;
+    doc.MarkSaved(false);
     state.selStart = 5;
     state.selEnd = 6;
     EXPECT_EQ(core.DeleteText(true, true, 0), 0);
     EXPECT_EQ(Text(), "abcde~fgh");
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
     EXPECT_FALSE(core.CanUndo());
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(EditTest, MarksFollowInsertionsAndDeletionsAboveThem)
     EXPECT_EQ(LineOfMark(state, mark), FileLine(13));
     // Two windows of one document edit one text: the mark follows both.
     CColorEditCore second;
-    second.AttachState(&state);
+    second.AttachDocument(&doc);
     second.SetSel(0, 0, false, false);
     second.ReplaceSel("new\r", true, true);
     EXPECT_EQ(LineOfMark(state, mark), FileLine(14));
@@ -215,90 +216,255 @@ private:
 // Random edits, undo, new layouts (word wrap on and off) and the C
 // formatter's whole-text change, against the oracle: every mark's line is
 // that of the text it stood on.
-TEST_F(EditTest, MarksFollowTheirTextThroughRandomEditsUndoWrapsAndTheFormatter)
+// One session of edits on the core and on the oracle side by side, from
+// the test's C text with marks on four of its lines.
+class MarkSession {
+public:
+    MarkSession(CColorEditCore& core, CTextState& state, int wrap, bool onWords)
+        : core_(core), state_(state), model_(StartText())
+    {
+        EXPECT_EQ(core_.SetText(start_.c_str()), 1);
+        core_.EmptyUndoBuffer();
+        // Tabs typed stay tabs, as in the model.
+        core_.m_bExpandTabs = 0;
+        if (wrap)
+            core_.SetWordWrap(wrap, onWords);
+        for (int line : {2, 7, 11, 15})
+            marks_.emplace_back(AddLineMark(state_, FileLine(line)), model_.IdAt(model_.LineStart(line)));
+    }
+    static std::string StartText()
+    {
+        std::string start;
+        for (int l = 0; l < 20; ++l)
+            start += "line " + std::to_string(l) + (l % 3 ? " some words\t to wrap" : "") +
+                     (l % 4 == 1 ? "; { call(); }" : "") + "\r";
+        return start;
+    }
+    int Size() const { return model_.Size(); }
+    // A deletion of the plain range [a, b): one undo step. A mark whose
+    // character goes stands where the text went, before the character
+    // behind it.
+    void Delete(int a, int b)
+    {
+        history_.emplace_back(model_.cells_, marks_);
+        core_.SetSel(core_.OffsetOfPlain(a), core_.OffsetOfPlain(b), false, false);
+        core_.ReplaceSel("", true, true);
+        Deletion gone;
+        gone.at = a;
+        for (int i = a; i < b; ++i)
+            gone.removed += model_.cells_[static_cast<size_t>(i)].c;
+        const int behind = b < model_.Size() ? model_.IdAt(b) : 0;
+        for (auto& m : marks_) {
+            const int i = m.second == 0 ? model_.Size() : model_.IndexOf(m.second);
+            if (i < a || i >= b)
+                continue;
+            gone.marks.push_back({&m - marks_.data(), i - a});
+            m.second = behind;
+        }
+        model_.Replace(a, b, "");
+        last_ = gone;
+    }
+    // An insertion at a plain position: one undo step. Right after a
+    // deletion at the same place it replaces what went: the marks that
+    // stood in the deleted text keep their line in the new text as far as
+    // it has lines, else they stand behind it; the same text put back
+    // takes them back to their characters.
+    void Insert(int a, const std::string& text)
+    {
+        history_.emplace_back(model_.cells_, marks_);
+        core_.SetSel(core_.OffsetOfPlain(a), core_.OffsetOfPlain(a), false, false);
+        core_.ReplaceSel(text.c_str(), true, true);
+        model_.Replace(a, a, text);
+        const int len = static_cast<int>(text.size());
+        auto idAt = [this](int i) { return i < model_.Size() ? model_.IdAt(i) : 0; };
+        if (last_.at == a) {
+            for (const auto& g : last_.marks) {
+                int place = 0;
+                if (text == last_.removed) {
+                    place = g.offset;
+                } else {
+                    const int lines = static_cast<int>(std::count(last_.removed.begin(),
+                                                                  last_.removed.begin() + g.offset, '\r'));
+                    int seen = 0;
+                    place = lines == 0 ? 0 : len;
+                    for (int j = 0; j < len && lines > 0; ++j)
+                        if (text[static_cast<size_t>(j)] == '\r' && ++seen == lines) {
+                            place = j + 1;
+                            break;
+                        }
+                }
+                marks_[g.mark].second = idAt(a + place);
+            }
+        }
+        last_ = Deletion();
+    }
+    // Undo of the last step; false when there is none.
+    bool Undo()
+    {
+        if (history_.empty())
+            return false;
+        EXPECT_EQ(core_.Undo(), 1);
+        last_ = Deletion();
+        model_.cells_ = history_.back().first;
+        marks_ = history_.back().second;
+        history_.pop_back();
+        return true;
+    }
+    // The formatter's text, made from the text before it; a text it
+    // refuses stays as it is. True when it changed the text.
+    bool Format()
+    {
+        last_ = Deletion();
+        std::string text = model_.Text();
+        const align_result expected = AlignCSyntax(text, core_.GetTabWidth(), nullptr);
+        if (expected != ALIGN_DONE) {
+            EXPECT_EQ(FormatCText(core_, nullptr), expected);
+            return false;
+        }
+        if (text == model_.Text()) {
+            // Laid out already: no edit, nothing to undo.
+            EXPECT_EQ(FormatCText(core_, nullptr), ALIGN_DONE);
+            return false;
+        }
+        history_.emplace_back(model_.cells_, marks_);
+        EXPECT_EQ(FormatCText(core_, nullptr), ALIGN_DONE);
+        EXPECT_TRUE(model_.Relayout(text, marks_)) << "the formatter keeps the words";
+        return true;
+    }
+    void Wrap(int column, bool onWords) { core_.SetWordWrap(column, onWords); }
+    // The text is the oracle's, and every mark whose character is in the
+    // text stands on that character's line; the number of marks checked.
+    int Check(const std::string& where)
+    {
+        EXPECT_EQ(PlainText(state_), model_.Text()) << where;
+        int checked = 0;
+        for (const auto& m : marks_) {
+            const int want = model_.LineOf(m.second);
+            EXPECT_GE(want, 0) << where << " mark " << m.first << ": the oracle knows where every mark is";
+            ++checked;
+            EXPECT_EQ(LineOfMark(state_, m.first).Value(), want) << where << " mark " << m.first;
+        }
+        return checked;
+    }
+
+private:
+    CColorEditCore& core_;
+    CTextState& state_;
+    const std::string start_ = StartText();
+    MarkModel model_;
+    ModelMarks marks_;
+    // The deletion just made: where, what, and the marks that stood in it
+    // (their index and offset in the deleted text).
+    struct Gone {
+        ptrdiff_t mark;
+        int offset;
+    };
+    struct Deletion {
+        int at = -1;
+        std::string removed;
+        std::vector<Gone> marks;
+    } last_;
+    std::vector<std::pair<std::vector<Cell>, ModelMarks>> history_;
+};
+
+// Random edits, undo, new layouts (word wrap on and off) and the C
+// formatter's whole-text change, against the oracle: every mark's line is
+// that of the text it stood on.
+class RandomMarks : public EditTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RandomMarks, FollowTheirTextThroughEditsUndoWrapsAndTheFormatter)
 {
-    std::mt19937 rng(20261213);
+    std::mt19937 rng(GetParam());
     auto pick = [&rng](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const char* pieces[] = {"x",         "\r", "ab\rcd", "\t",       "word ", "\r\r", "longer text here ",
                             "q\tr\r",    "{ a = 1; b(); }", "if (c) d = 2; ", "  e; f;\r", "\r{\r}\r"};
     const int pieceCount = static_cast<int>(sizeof pieces / sizeof pieces[0]);
     int checked = 0, formatted = 0;
-    for (int round = 0; round < 300; ++round) {
-        std::string start;
-        for (int l = 0; l < 20; ++l)
-            start += "line " + std::to_string(l) + (l % 3 ? " some words\t to wrap" : "") +
-                     (l % 4 == 1 ? "; { call(); }" : "") + "\r";
+    const int rounds = 60;
+    for (int round = 0; round < rounds; ++round) {
         Put("");
-        ASSERT_EQ(core.SetText(start.c_str()), 1);
-        core.EmptyUndoBuffer();
-        // Tabs typed stay tabs, as in the model.
-        core.m_bExpandTabs = 0;
-        if (round % 2)
-            core.SetWordWrap(5 + pick(12), pick(2) == 1);
-        MarkModel model(start);
-        ModelMarks marks;
-        for (int line : {2, 7, 11, 15})
-            marks.emplace_back(AddLineMark(state, FileLine(line)), model.IdAt(model.LineStart(line)));
-        std::vector<std::pair<std::vector<Cell>, ModelMarks>> history;
+        const int wrap = round % 2 ? 5 + pick(12) : 0;
+        MarkSession session(core, state, wrap, wrap && pick(2) == 1);
         for (int step = 0; step < 40; ++step) {
             const int what = pick(10);
             if (what < 6) {
-                const int n = model.Size();
+                const int n = session.Size();
                 const int a = pick(n + 1);
                 const int b = std::min(n, a + (pick(3) == 0 ? pick(40) : 0));
                 const std::string text = pick(3) == 0 ? "" : pieces[pick(pieceCount)];
                 if (a == b && text.empty())
                     continue;
                 // A deletion and an insertion are an undo step each.
-                if (a < b) {
-                    history.emplace_back(model.cells_, marks);
-                    core.SetSel(core.OffsetOfPlain(a), core.OffsetOfPlain(b), false, false);
-                    core.ReplaceSel("", true, true);
-                    model.Replace(a, b, "");
-                }
-                if (!text.empty()) {
-                    history.emplace_back(model.cells_, marks);
-                    core.SetSel(core.OffsetOfPlain(a), core.OffsetOfPlain(a), false, false);
-                    core.ReplaceSel(text.c_str(), true, true);
-                    model.Replace(a, a, text);
-                }
-            } else if (what < 8 && !history.empty()) {
-                ASSERT_EQ(core.Undo(), 1);
-                model.cells_ = history.back().first;
-                marks = history.back().second;
-                history.pop_back();
+                if (a < b)
+                    session.Delete(a, b);
+                if (!text.empty())
+                    session.Insert(a, text);
+            } else if (what < 8) {
+                session.Undo();
             } else if (what == 8) {
-                // The formatter's text, made from the text before it; a
-                // text it refuses stays as it is.
-                std::string text = model.Text();
-                const align_result expected = AlignCSyntax(text, core.GetTabWidth(), nullptr);
-                if (expected != ALIGN_DONE) {
-                    ASSERT_EQ(FormatCText(core, nullptr), expected);
-                } else if (text == model.Text()) {
-                    // Laid out already: no edit, nothing to undo.
-                    ASSERT_EQ(FormatCText(core, nullptr), ALIGN_DONE);
-                } else {
-                    history.emplace_back(model.cells_, marks);
-                    ASSERT_EQ(FormatCText(core, nullptr), ALIGN_DONE);
-                    ASSERT_TRUE(model.Relayout(text, marks)) << "the formatter keeps the words";
-                    ++formatted;
-                }
+                formatted += session.Format();
             } else {
-                core.SetWordWrap(pick(3) == 0 ? 0 : 4 + pick(15), pick(2) == 1);
+                session.Wrap(pick(3) == 0 ? 0 : 4 + pick(15), pick(2) == 1);
             }
-            ASSERT_EQ(PlainText(state), model.Text()) << "round " << round << " step " << step << " what " << what;
-            for (const auto& m : marks) {
-                const int want = model.LineOf(m.second);
-                if (want < 0)
-                    continue;
-                ++checked;
-                EXPECT_EQ(LineOfMark(state, m.first).Value(), want)
-                    << "round " << round << " step " << step << " what " << what << " mark " << m.first;
-            }
+            checked += session.Check("seed " + std::to_string(GetParam()) + " round " + std::to_string(round) +
+                                     " step " + std::to_string(step) + " what " + std::to_string(what));
+            if (HasFailure())
+                return;
         }
     }
-    EXPECT_GT(checked, 1000);
-    EXPECT_GT(formatted, 100);
+    EXPECT_GT(checked, rounds * 40);
+    EXPECT_GT(formatted, rounds / 4);
 }
+
+// Shrunk sessions that once left a mark lines away from its text. A step
+// is "D a b" (delete the plain range), "I a text" (insert; "/" for a line
+// end), "F" (the formatter), "U" (undo) or "W column" (bare wrap).
+class MarkSessions : public EditTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MarkSessions, LeaveEveryMarkOnItsText)
+{
+    Put("");
+    MarkSession session(core, state, 0, false);
+    std::istringstream steps(GetParam());
+    std::string step;
+    int n = 0;
+    while (std::getline(steps, step, '|')) {
+        std::istringstream in(step);
+        std::string what;
+        in >> what;
+        if (what == "D") {
+            int a = 0, b = 0;
+            in >> a >> b;
+            session.Delete(a, b);
+        } else if (what == "I") {
+            int a = 0;
+            in >> a;
+            std::string text;
+            std::getline(in, text);
+            text = text.substr(text.find('"') + 1);
+            text.resize(text.rfind('"'));
+            std::replace(text.begin(), text.end(), '/', '\r');
+            session.Insert(a, text);
+        } else if (what == "F") {
+            session.Format();
+        } else if (what == "U") {
+            EXPECT_TRUE(session.Undo());
+        } else if (what == "W") {
+            int column = 0;
+            in >> column;
+            session.Wrap(column, false);
+        }
+        session.Check("step " + std::to_string(n++) + ":" + step);
+    }
+}
+
+const char* const kMarkSessions[] = {
+    "D 202 215 | D 82 101 | D 428 443 | D 4 21 | I 4 \"word \" | F | I 256 \"if (c) d = 2; \" | D 446 466 | U | U | U",
+};
+INSTANTIATE_TEST_SUITE_P(Shrunk, MarkSessions, ::testing::ValuesIn(kMarkSessions));
+
+// The seeds the gate replays, so that its answer is the same every time;
+// SUITE_SEED adds one more (a number, or "random" for one drawn now).
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomMarks, ::testing::ValuesIn(seeds_to_run(1, 16)));
 
 } // namespace

@@ -1,6 +1,8 @@
 // Undo: every record kind, the pool of 400 and what lies beyond it.
 #include "edit_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(EditTest, UndoTypedCharacterAndTabs)
@@ -236,7 +238,7 @@ TEST_F(EditTest, UntabifyIsOneUndoStep)
     Put("a>..b/>...c", 1);
     core.UntabifyText();
     EXPECT_EQ(Text(), "a   b/    c");
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "a>..b/>...c");
     EXPECT_FALSE(core.CanUndo());
@@ -301,34 +303,34 @@ TEST_F(EditTest, UndoBackToTheSavedTextIsNotModified)
     core.m_bExpandTabs = 0;
     ASSERT_EQ(core.InsertChar('x', 0, true), 1);
     ASSERT_EQ(core.SaveFile(path.c_str(), false, false, true), 1);
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
     ASSERT_EQ(core.InsertChar('y', 0, true), 1);
     ASSERT_EQ(core.InsertChar('z', 0, true), 1);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     host.modified.clear();
     ASSERT_EQ(core.Undo(), 1);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "abcx");
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
     EXPECT_EQ(host.modified, (std::vector<int>{0}));
     // Past the saved text the text differs again; undo marks it modified.
     ASSERT_EQ(core.Undo(), 1);
     EXPECT_EQ(Text(), "abc");
-    core.SetModify(1);
+    EXPECT_EQ(Modified(), 1);
     // A new edit after undo: coming back by undo to "abc" is not the
     // saved text.
     ASSERT_EQ(core.InsertChar('q', 0, true), 1);
     ASSERT_EQ(core.Undo(), 1);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
 
     // Loaded text (the document clears the flag), then an edit and its undo.
     ASSERT_EQ(core.LoadFile(path.c_str()), 1);
-    core.SetModify(0);
+    EXPECT_EQ(Modified(), 0);
     ASSERT_EQ(core.InsertChar('w', 0, true), 1);
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     ASSERT_EQ(core.Undo(), 1);
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
 
     // A history the pool gave up never comes back to the saved mark.
     Put("", 0);
@@ -337,7 +339,7 @@ TEST_F(EditTest, UndoBackToTheSavedTextIsNotModified)
         ASSERT_EQ(core.InsertChar('a', 0, true), 1);
     while (core.Undo() == 1) {
     }
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
 }
 
 } // namespace
@@ -372,3 +374,60 @@ TEST_F(EditTest, AStepLargerThanThePoolIsUndoneWholeOrNotAtAll)
     EXPECT_EQ(core.Undo(), 0);
     EXPECT_EQ(Text(), "xy" + std::string(kUndoPoolSize + 1, 'z'));
 }
+
+namespace {
+
+// A full pool gives up its oldest step whole: a step of several records
+// (a replacement: the old text out, the new in) whose first record is
+// recycled by later typing is never taken back in half. Every undo gives a
+// text that stood between two steps, and undoing everything ends at the
+// first text or at the text right after the step, never between.
+TEST_F(EditTest, AFullPoolGivesUpTheOldestStepWhole)
+{
+    for (int poolSize : {3, 4, 5, 7}) {
+        for (int pieces : {1, 2, 3}) {
+            for (int typed = 0; typed <= 8; ++typed) {
+                CUndoList small(poolSize);
+                state.undo = &small;
+                Put("first count line/middle line/last count line", 0);
+                std::vector<std::string> between{Text()};
+                core.BeginUndoStep();
+                for (int p = 0; p < pieces; ++p) {
+                    // "count" (or what stands there) out, "total" in.
+                    const int at = p == 0 ? 6 : p == 1 ? 34 : 0;
+                    state.selStart = at;
+                    state.selEnd = at + 5;
+                    ASSERT_GE(core.DeleteText(true, true, 0), 0);
+                    state.selStart = state.selEnd = at;
+                    int length = 5;
+                    ASSERT_EQ(core.InsertText(reinterpret_cast<const uint8_t*>("total"), length, nullptr,
+                                              kInsertRecordUndo),
+                              5);
+                }
+                core.EndUndoStep();
+                between.push_back(Text());
+                for (int t = 0; t < typed; ++t) {
+                    state.selStart = state.selEnd = state.length;
+                    ASSERT_EQ(core.InsertChar('z', 0, true), 1);
+                    between.push_back(Text());
+                }
+                const std::string where = "pool " + std::to_string(poolSize) + ", pieces " +
+                                          std::to_string(pieces) + ", typed " + std::to_string(typed);
+                int undone = 0;
+                while (core.Undo() == 1) {
+                    ++undone;
+                    ASSERT_LE(undone, typed + 1) << where;
+                    EXPECT_EQ(Text(), between[between.size() - 1 - static_cast<size_t>(undone)]) << where;
+                }
+                // Two records a piece, one a typed character: what the
+                // pool cannot hold goes from the oldest step on, whole.
+                const bool stepKept = 2 * pieces + typed <= poolSize;
+                const size_t oldestKept = stepKept ? 0 : static_cast<size_t>(std::max(1, typed - poolSize + 1));
+                EXPECT_EQ(Text(), between[oldestKept]) << where;
+                state.undo = &undo;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -55,7 +55,7 @@ TEST_F(EditTest, WordWrapEdges)
     Put("abc", 1);
     EXPECT_EQ(core.SetWordWrap(0, false), 0);
     EXPECT_EQ(Text(), "abc");
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
 
     Put("abcdefghijklmnop", 12);
     EXPECT_EQ(core.SetWordWrap(5, false), 3);
@@ -82,14 +82,14 @@ TEST_F(EditTest, TabWidthChangeRelaysTheText)
     EXPECT_EQ(core.SetTabWidth(8), 1);
     EXPECT_EQ(Text(), "ab>.....x/>.......y");
     EXPECT_EQ(state.selStart, 8) << "the caret stays on the x";
-    EXPECT_EQ(state.modified, 0) << "the tabs are the same text at another width";
+    EXPECT_EQ(Modified(), 0) << "the tabs are the same text at another width";
     ExpectModelIntact();
 
-    state.modified = 0;
+    doc.MarkSaved(false);
     EXPECT_EQ(core.SetTabWidth(0), 0) << "tab width 0 is refused";
     EXPECT_EQ(core.SetTabWidth(-3), 0);
     EXPECT_EQ(core.GetTabWidth(), 8);
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
 
     // Above 100 the text keeps its layout, typing uses the new width.
     EXPECT_EQ(core.SetTabWidth(101), 1);
@@ -108,9 +108,9 @@ TEST_F(EditTest, TabWidthChangeRelaysTheText)
         Put("abcdefgh>...ijklmnop", 0);
         host.saveLineWrap = saveLineWrap;
         ASSERT_GT(core.SetWordWrap(10, false), 0) << "soft breaks were placed";
-        state.modified = 0;
+        doc.MarkSaved(false);
         EXPECT_EQ(core.SetTabWidth(2), 1);
-        EXPECT_EQ(state.modified, saveLineWrap);
+        EXPECT_EQ(Modified(), saveLineWrap);
         ExpectModelIntact();
     }
 }
@@ -130,10 +130,10 @@ TEST_F(EditTest, UntabifyAndTabsToSpaces)
     Put("ab>.c", 0);
     core.UntabifyText();
     EXPECT_EQ(Text(), "ab  c");
-    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(Modified(), 1);
     Put("abc", 0);
     core.UntabifyText();
-    EXPECT_EQ(state.modified, 0) << "a text without tabs is not marked modified";
+    EXPECT_EQ(Modified(), 0) << "a text without tabs is not marked modified";
     uint8_t buf[] = "x\t\x01y";
     EXPECT_EQ(TabsToSpaces(buf, 4), 1);
     EXPECT_STREQ(reinterpret_cast<char*>(buf), "x  y");
@@ -255,9 +255,10 @@ TEST_F(EditTest, SelectionAccess)
 TEST_F(EditTest, ModifiedFlagNotifiesOnChangeOnly)
 {
     Put("a", 0);
-    core.SetModify(1);
-    core.SetModify(1);
-    core.SetModify(0);
+    ASSERT_EQ(core.InsertChar('b', 0, true), 1);
+    ASSERT_EQ(core.InsertChar('c', 0, true), 1);
+    ASSERT_EQ(core.Undo(), 1);
+    ASSERT_EQ(core.Undo(), 1);
     ASSERT_EQ(host.modified.size(), 2u);
     EXPECT_EQ(host.modified[0], 1);
     EXPECT_EQ(host.modified[1], 0);
@@ -382,10 +383,10 @@ TEST_P(Canonical, EditsGiveTheLayoutOfAWholeWrap)
     EXPECT_EQ(Text(), c.expected);
     ExpectModelIntact();
     // Wrapping again at the same column finds nothing to do.
-    state.modified = 0;
+    doc.MarkSaved(false);
     core.SetWordWrap(c.wrap, c.onWords);
     EXPECT_EQ(Text(), c.expected);
-    EXPECT_EQ(state.modified, 0);
+    EXPECT_EQ(Modified(), 0);
     // Undo gives the first layout back too.
     while (core.Undo()) {
     }

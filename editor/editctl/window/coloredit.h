@@ -21,6 +21,7 @@
 
 #include "editor/editctl/edit_core.h"
 #include "editor/editctl/window/coloredit_settings.h"
+#include "editor/editctl/window/coloredit_timers.h"
 #include "winui/gdi.h"
 #include "winui/wnd.h"
 
@@ -61,7 +62,6 @@ public:
     int GetTopLine() const { return m_core.GetTopLine(); }
     int GetLineCount() const { return m_core.GetLineCount(); }
     int GetModify() const { return m_core.GetModify(); }
-    void SetModify(int flag) { m_core.SetModify(flag); }
     void GetSel(int& start, int& end) const { m_core.GetSel(start, end); }
     void SetSel(int start, int end, bool scroll, bool redraw) { m_core.SetSel(start, end, scroll, redraw); }
     int CopySelText(char* buffer, int size) const { return m_core.CopySelText(buffer, size); }
@@ -198,7 +198,6 @@ public:
     // rest a slice at a time on a timer while the window is idle.
     void LayOutShownRows();
     void LayOutSlice();
-    static const UINT_PTR layout_timer = 3;
     void OnNcLButtonDown(UINT hitTest, POINT point);
     void OnLButtonDblClk(UINT flags, POINT point);
     void OnSysKeyDown(UINT key, UINT repeat, UINT flags);

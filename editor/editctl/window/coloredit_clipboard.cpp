@@ -100,7 +100,6 @@ void CColorEdit::Cut()
         }
         if (block.right == block.left || block.top != block.bottom) {
             CopyColumn(1, 1, 0);
-            SetModify(1);
             m_core.RelayoutTabs(m_core.GetLineStart(SelStart()), m_core.GetTabWidth());
             SetColumnMode(0);
             CaretFromOffset(SelStart());
@@ -123,7 +122,6 @@ void CColorEdit::Cut()
         ScrollLines(m_core.LineFromOffset(SelStart()) - m_core.m_nTopLine, FALSE);
     if (m_dwScrollStyle & WS_VSCROLL)
         UpdateVScrollBar(m_core.m_nVisibleLines < Lines());
-    SetModify(1);
     CaretFromOffset(SelStart());
     RecomputeLines();
     RepaintAfterEdit(oldLines);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-static const UINT_PTR repeat_timer = 2;
 static const UINT repeat_period = 50;
 
 // Scroll codes sent with the shared scroll position.
@@ -312,7 +311,7 @@ void CColorEdit::ProcessChar(int c, int modifiers)
     // hidden until the key is released.
     if (c != m_nRepeatChar || m_nRepeatTimer == 0) {
         m_nRepeatChar = c;
-        m_nRepeatTimer = SetTimer(repeat_timer, repeat_period);
+        m_nRepeatTimer = SetTimer(kKeyRepeatTimer, repeat_period);
     }
     if (m_bKeyReleased)
         HideCaret();

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-static const UINT_PTR auto_scroll_timer = 1;
 static const UINT auto_scroll_period = 150;
-static const UINT_PTR repeat_timer = 2;
 bool CColorEdit::IsWordChar(unsigned char c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
@@ -108,16 +106,16 @@ void CColorEdit::OnMouseMove(UINT flags, POINT point)
     const bool linesBelow = static_cast<int>(m_core.m_nTopLine) + m_core.m_nVisibleLines < Lines();
     if (raw.y > h && raw.y < h + 20 && linesBelow) {
         m_nAutoScrollDir = 1;
-        SetAutoScroll(1, auto_scroll_timer, auto_scroll_period);
+        SetAutoScroll(1, kAutoScrollTimer, auto_scroll_period);
     } else if (raw.y >= h + 20 && linesBelow) {
         m_nAutoScrollDir = 2;
-        SetAutoScroll(4, auto_scroll_timer, auto_scroll_period);
+        SetAutoScroll(4, kAutoScrollTimer, auto_scroll_period);
     } else if (raw.y < 0 && raw.y >= -20) {
         m_nAutoScrollDir = -1;
-        SetAutoScroll(-1, auto_scroll_timer, auto_scroll_period);
+        SetAutoScroll(-1, kAutoScrollTimer, auto_scroll_period);
     } else if (raw.y < -20) {
         m_nAutoScrollDir = -2;
-        SetAutoScroll(-4, auto_scroll_timer, auto_scroll_period);
+        SetAutoScroll(-4, kAutoScrollTimer, auto_scroll_period);
     } else {
         m_nAutoScrollDir = 0;
     }
@@ -142,12 +140,12 @@ void CColorEdit::OnMouseMove(UINT flags, POINT point)
 
 void CColorEdit::OnTimer(UINT_PTR id)
 {
-    if (id == layout_timer) {
+    if (id == kLayoutTimer) {
         LayOutSlice();
-    } else if (id == repeat_timer) {
-        KillTimer(repeat_timer);
+    } else if (id == kKeyRepeatTimer) {
+        KillTimer(kKeyRepeatTimer);
         m_nRepeatTimer = 0;
-    } else if (id == auto_scroll_timer) {
+    } else if (id == kAutoScrollTimer) {
         if (m_bButtonDown && left_button_held()) {
             const bool linesBelow = static_cast<int>(m_core.m_nTopLine) + m_core.m_nVisibleLines < Lines();
             if (m_nAutoScrollDir > 0 && linesBelow) {
@@ -179,12 +177,12 @@ void CColorEdit::OnTimer(UINT_PTR id)
                 InvalidateText(0);
             } else {
                 InvalidateText(1);
-                SetAutoScroll(0, auto_scroll_timer, 0);
+                SetAutoScroll(0, kAutoScrollTimer, 0);
                 ShowCaret();
             }
             NotifyParent();
         } else {
-            SetAutoScroll(0, auto_scroll_timer, 0);
+            SetAutoScroll(0, kAutoScrollTimer, 0);
             ShowCaret();
         }
     }
@@ -198,7 +196,7 @@ void CColorEdit::OnLButtonUp(UINT flags, POINT point)
     if (HasCapture())
         ReleaseCapture();
     if (m_nAutoScrollTimer)
-        SetAutoScroll(0, auto_scroll_timer, 0);
+        SetAutoScroll(0, kAutoScrollTimer, 0);
     if (m_nClickCount < noClicks) {
         m_nClickCount = noClicks;
         Default();
@@ -217,7 +215,7 @@ void CColorEdit::OnLButtonUp(UINT flags, POINT point)
 void CColorEdit::OnNcLButtonDown(UINT hitTest, POINT point)
 {
     if (m_nAutoScrollTimer)
-        SetAutoScroll(0, auto_scroll_timer, 0);
+        SetAutoScroll(0, kAutoScrollTimer, 0);
     Default();
 }
 

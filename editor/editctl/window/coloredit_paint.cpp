@@ -261,13 +261,13 @@ void CColorEdit::LayOutShownRows()
     const int shownEnd = m_core.PlainOffset(m_core.GetPageEndOffset()) + State().wrapWidth + 2;
     m_core.SettleLayout(shownEnd, INT32_MAX);
     if (m_core.LayoutOwed() && m_hWnd && !m_nLayoutTimer)
-        m_nLayoutTimer = SetTimer(layout_timer, 10);
+        m_nLayoutTimer = SetTimer(kLayoutTimer, 10);
 }
 
 void CColorEdit::LayOutSlice()
 {
     if (!m_core.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice)) {
-        KillTimer(layout_timer);
+        KillTimer(kLayoutTimer);
         m_nLayoutTimer = 0;
     }
 }

@@ -552,7 +552,6 @@ void CNColorEditCtrl::ConvertSelectionCase(int mode)
     } else {
         return;
     }
-    SetModify(1);
     SendMessage(EDN_RECOLOUR, 1, 0);
 }
 
@@ -676,7 +675,6 @@ int CNColorEditCtrl::ReloadFromDisk()
     SetTopLine(top, 0);
     const int at = caret.line.Value() < core.FileLineCount() ? core.OffsetAt(caret) : Len();
     SetSel(at, at, false, true);
-    SetModify(0);
     return 1;
 }
 
@@ -789,6 +787,5 @@ void CNColorEditCtrl::SetCCommentWithKeys(int keys)
         return;
     m_commentIndex.TextChanged(Core().PlainOffset(from));
     SendMessage(EDN_RECOLOUR, 0, 0);
-    SetModify(1);
     AfterEdit(from);
 }

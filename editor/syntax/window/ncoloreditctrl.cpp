@@ -174,9 +174,6 @@ void CNColorEditCtrl::AfterEdit(int fromOffset)
     NotifyParent();
 }
 
-namespace {
-const UINT_PTR kMultiClickTimer = 4;
-} // namespace
 
 void CNColorEditCtrl::ProcessChar(int c, int modifiers)
 {
@@ -873,7 +870,8 @@ int CNColorEditCtrl::LoadFile(const char* path)
         m_commentIndex.TextChanged(0);
         ColorizeRange(0, Core().GetPageEndOffset());
     }
-    SetModify(0);
+    // The file as loaded, with its line ends, is the saved point.
+    Core().MarkTextSaved(true);
     if (m_hWnd) {
         CaretFromOffset(0);
         RecomputeLines();

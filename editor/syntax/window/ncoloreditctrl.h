@@ -34,8 +34,6 @@
 const UINT EDM_TAKEFOCUS = 0x414;
 // Relayed to the main frame as its find request.
 const UINT EDM_FINDREPLACE = WM_FIND_REQUEST;
-// Timer 3 scrolls while a dragged text is held beyond the window's edge.
-const UINT_PTR kDragScrollTimer = 3;
 
 
 // The size of the control's tip-text buffer; longer tips are cut.

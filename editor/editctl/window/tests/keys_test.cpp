@@ -293,7 +293,7 @@ TEST(Chars, OverwriteMarksTheTextModifiedAndUndoes)
 {
     CTestHost host;
     host.SetText("abc", 1);
-    host.edit.SetModify(0);
+    host.text.MarkSaved(true);
     host.Key(VK_INSERT);
     host.ClearLog();
     host.Type("x");

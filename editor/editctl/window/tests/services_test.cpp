@@ -92,7 +92,7 @@ TEST(EditServices, FindAndSaveThroughTheWindow)
     EXPECT_EQ(host.SelEnd(), 10);
 
     const std::string path = (std::filesystem::temp_directory_path() / "coloredit_save.txt").string();
-    host.edit.SetModify(1);
+    ASSERT_EQ(host.edit.GetModify(), 1) << "a text set anew is no file's";
     EXPECT_EQ(host.edit.SaveFile(path.c_str(), false, false, false), 1);
     EXPECT_EQ(host.edit.GetModify(), 0);
     std::ifstream in(path, std::ios::binary);

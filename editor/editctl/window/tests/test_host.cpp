@@ -88,10 +88,7 @@ CTestHost::CTestHost(DWORD editStyle, int lines, int columns, bool documentStora
     pane->CreateEx(0, view_class, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 580, 460,
                    frame.m_hWnd, nullptr);
     if (documentStorage) {
-        undo = std::make_unique<CUndoList>();
-        document.hasModified = true;
-        document.undo = undo.get();
-        edit.Core().AttachState(&document);
+        edit.Core().AttachDocument(&text);
     }
     edit.SetSettings(&settings);
     edit.Core().AllocBuffers(kCapacityStep);

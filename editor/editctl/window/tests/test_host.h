@@ -44,8 +44,9 @@ public:
     // Before the control, which asks them until it goes.
     CTestSettings settings;
     CColorEdit edit;
-    CTextState document;
-    std::unique_ptr<CUndoList> undo;
+    // The document the control edits, as a document window's does.
+    CTextDocument text;
+    CTextState& document = text.State();
     std::vector<HostMessage> log; // notifications, in order, from all windows
 
     // Text and selection.

@@ -121,7 +121,7 @@ TEST(ColorEditWindow, TwoControlsOnOneTextShowTheSameEdit)
     CTestHost host;
     host.SetText("one\rtwo");
     CColorEdit second;
-    second.Core().AttachState(&host.document);
+    second.Core().AttachDocument(&host.text);
     RECT rc{0, 200, 300, 300};
     ASSERT_TRUE(second.Create("", WS_CHILD | WS_VISIBLE, rc, host.view->m_hWnd, 101));
     host.edit.SetFocus();

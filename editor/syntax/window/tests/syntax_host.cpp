@@ -87,10 +87,7 @@ CSyntaxHost::CSyntaxHost(std::unique_ptr<CNColorEditCtrl> control, int lines, in
                    nullptr);
     edit = control ? std::move(control) : std::make_unique<CNColorEditCtrl>();
     edit->SetShell(&shell);
-    undo = std::make_unique<CUndoList>();
-    document.hasModified = true;
-    document.undo = undo.get();
-    edit->Core().AttachState(&document);
+    edit->Core().AttachDocument(&text);
     edit->Core().AllocBuffers(kCapacityStep);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
     RECT rc{0, 0, 400, 300};

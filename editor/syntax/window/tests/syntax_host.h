@@ -119,8 +119,9 @@ public:
     CSyntaxHost& operator=(const CSyntaxHost&) = delete;
 
     CFakeShell shell;
-    CTextState document;
-    std::unique_ptr<CUndoList> undo;
+    // The document the control edits, as a document window's does.
+    CTextDocument text;
+    CTextState& document = text.State();
     std::unique_ptr<CNColorEditCtrl> edit;
     winui::CWnd* view = nullptr;
     ViewLog viewLog;

@@ -7,6 +7,8 @@
 #include "editor/editctl/window/tests/test_host.h"
 #include "editor/syntax/window/command_ids.h"
 
+#include "testing/winprog/system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +119,26 @@ TEST(WrappedLines, TheScrollTipCountsLinesOfTheFile)
     GetWindowTextA(tip, shown, sizeof shown);
     EXPECT_EQ(std::string(shown), std::to_string(host.edit->Core().m_nTopLine / 3 + 1));
     host.edit->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0x4000), 0);
+}
+
+// What a key leaves owed in a very long wrapped line is laid out while the
+// window is idle: the control's own timers and the layout's do not take
+// each other's ticks.
+TEST(WrappedLines, WhatAKeyLeavesOwedIsLaidOutWhileTheWindowIsIdle)
+{
+    CSyntaxHost host;
+    host.SetText(std::string(200000, 'x').c_str(), 0, 0);
+    host.edit->SetWordWrap(kWrapColumn, false);
+    host.edit->Core().SetLayoutReach(64);
+    host.edit->SetSel(0, 0, TRUE, TRUE);
+    host.Char('a');
+    host.Paint();
+    ASSERT_TRUE(host.edit->Core().LayoutOwed()) << "the key left the rest of the line for later";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !host.edit->Core().LayoutOwed(); }, 5000))
+        << "the idle window pays what is owed";
+    // Ctrl+End right after: the rows behind are the wrap's own.
+    const int rows = host.edit->Core().RowCount();
+    EXPECT_EQ(rows, (200001 + kWrapColumn - 1) / kWrapColumn);
 }
 
 } // namespace

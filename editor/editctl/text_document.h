@@ -1,0 +1,132 @@
+// CTextDocument: one open text and the one that tells about it.
+//
+// The document owns the text's record (CTextState: the bytes with their
+// layout, the marks, the layout owed), its undo history and its saved
+// point. Every window that shows the text edits it through a core attached
+// to the document, and every change, whichever window made it, is told to
+// every watcher once and in the order it happened: each window, the
+// document of the shell (title, tab, status bar), and whatever else keeps
+// facts that follow the text. A watcher keeps only what is its own (a
+// caret, a scroll position) and asks the document for the rest.
+//
+// "Modified" is derived, never set by hand: the text is not the one last
+// loaded or saved (an undo back to it is at the saved point again), or a
+// save would write it otherwise (the line-end choice changed since, or
+// soft breaks stand where a save writes line ends).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "editor/editctl/text_lines.h"
+#include "editor/editctl/text_state.h"
+#include "editor/editctl/undo_record.h"
+
+class CTextDocument;
+
+// What happened to a document.
+struct TextDocumentEvent {
+    enum Kind {
+        // The plain range [at, at + removed) became inserted characters;
+        // the file gained linesAdded lines (negative: lost them).
+        kTextChanged,
+        // The text was replaced whole (loaded, reloaded, set anew).
+        kTextReplaced,
+        // "Modified" changed: see modified.
+        kModifiedChanged,
+    };
+    Kind kind = kTextChanged;
+    PlainPos at;
+    int removed = 0;
+    int inserted = 0;
+    int linesAdded = 0;
+    bool modified = false;
+    // The editing core that made the change (null: none of the windows'),
+    // so that a window tells apart its own edits, which it shows as it
+    // makes them, from those of another window of the document.
+    const void* by = nullptr;
+};
+
+class IDocumentWatcher {
+public:
+    virtual ~IDocumentWatcher() = default;
+    virtual void DocumentChanged(CTextDocument& document, const TextDocumentEvent& event) = 0;
+};
+
+class CTextDocument {
+public:
+    // A document of the editor keeps its history in a pool of undoPool
+    // records; savesLineWrap tells whether a save writes soft breaks as
+    // line ends (the user's setting, read when asked).
+    explicit CTextDocument(int undoPool = kUndoPoolSize, std::function<bool()> savesLineWrap = nullptr);
+    CTextDocument(const CTextDocument&) = delete;
+    CTextDocument& operator=(const CTextDocument&) = delete;
+
+    CTextState& State() { return state_; }
+    const CTextState& State() const { return state_; }
+    CUndoList& Undo() { return undo_; }
+
+    void AddWatcher(IDocumentWatcher* watcher);
+    void RemoveWatcher(IDocumentWatcher* watcher);
+
+    // --- facts --------------------------------------------------------------
+    bool IsModified() const { return modified_; }
+    // The text or its form was changed since the file was opened (a save
+    // does not make it unchanged): the original's copy kept beside the
+    // file then stays.
+    bool ChangedSinceOpened() const { return changedSinceOpened_; }
+    // A save writes LF line ends only.
+    bool LfOnly() const { return state_.unixFormat != 0; }
+    // The line-end choice of the next save: the one command that changes
+    // it, from the menu or the status bar. The document is modified while
+    // the choice differs from the one last saved or loaded.
+    void SetLfOnly(bool lfOnly);
+    bool SavesLineWrap() const { return savesLineWrap_ && savesLineWrap_(); }
+    // A save now writes soft breaks as line ends (counted, no walk over
+    // the text).
+    bool SaveWritesSoftBreaks() const;
+
+    // --- what the operations tell ----------------------------------------------
+    // Called by the editing core for every change of the plain text.
+    void TextChanged(PlainPos at, int removed, int inserted, int linesAdded, const void* by = nullptr);
+    // The text was replaced whole.
+    void TextReplaced(const void* by = nullptr);
+    // The text is the one on disk now (loaded or saved): the saved point.
+    // A load starts the document's life anew; a save keeps what changed.
+    void MarkSaved(bool loaded);
+    // An undo began or ended: its edits change the text, and at its end the
+    // text may be the saved one again.
+    void UndoStarted() { ++undoing_; }
+    void UndoEnded();
+    // The layout or a setting that a save reads changed: "modified" is
+    // derived again.
+    void FormChanged() { Reevaluate(); }
+    // The file was moved or deleted and the user did not save the text
+    // again: it is on no disk.
+    void FileLost();
+    // The undo history was emptied: a text that was the saved one stays
+    // at the saved point.
+    void HistoryEmptied();
+
+private:
+    bool AtSavedPoint() const;
+    void Reevaluate();
+    void Tell(const TextDocumentEvent& event);
+
+    CTextState state_;
+    CUndoList undo_;
+    std::function<bool()> savesLineWrap_;
+    std::vector<IDocumentWatcher*> watchers_;
+    // The undo history's mark and the line-end choice when the text was
+    // last loaded or saved.
+    int64_t savedMark_ = -1;
+    bool savedLfOnly_ = false;
+    // The text differs from the one last loaded or saved: set by every
+    // change, cleared at the saved point (a save, a load, an undo back to
+    // it).
+    bool textChanged_ = false;
+    bool modified_ = false;
+    bool changedSinceOpened_ = false;
+    int undoing_ = 0;
+};
