@@ -128,8 +128,9 @@ int morrin_main(int argc, char** argv)
             g_settings.ignore_case = true;
         } else if (l == "-e") {
             // Opened only once the run knows "error.out" is none of its
-            // inputs, included and read files too: the messages until the
-            // source is read are kept. Each -e reopens it for appending.
+            // inputs, included and read files too: the messages are kept
+            // until every file has been read. Each -e reopens it for
+            // appending.
             if (!diag_hold_error_out(true))
                 asm_message(MSG_FATAL, "unable to open 'error.out'");
         } else if (l == "-x") {
