@@ -59,6 +59,22 @@ static bool has_extension(const std::string& name)
     return name.find('.', start) != std::string::npos;
 }
 
+// Whether a source named on the command line is "error.out": the help
+// asked for with -e must not be appended to it.
+static bool source_is_error_out(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        if (argv[i][0] == '-')
+            continue;
+        std::string name = argv[i];
+        if (!has_extension(name))
+            name += ".s51";
+        if (same_run_file(disk_path(name), "error.out"))
+            return true;
+    }
+    return false;
+}
+
 static void print_help(const char* program)
 {
     char buf[1024];
@@ -112,7 +128,9 @@ int morrin_main(int argc, char** argv)
             g_settings.ignore_case = true;
         } else if (l == "-e") {
             // Opened only once the run knows "error.out" is none of its
-            // inputs; the messages until then are kept.
+            // inputs, included and read files too: the messages are kept
+            // until every file has been read. Each -e reopens it for
+            // appending.
             if (!diag_hold_error_out(true))
                 asm_message(MSG_FATAL, "unable to open 'error.out'");
         } else if (l == "-x") {
@@ -126,6 +144,8 @@ int morrin_main(int argc, char** argv)
         } else if (l == "-d") {
             g_settings.expand_line = true;
         } else if (l == "-h" || l == "-?") {
+            if (diag_error_out_held() && source_is_error_out(argc, argv))
+                diag_drop_error_out();
             print_help(program);
             diag_exit(0);
         } else if (l.compare(0, 2, "-t") == 0) {
@@ -203,10 +223,6 @@ int morrin_main(int argc, char** argv)
         }
     }
     sources_set_outputs(files.outputs);
-    if (diag_error_out_held() && !diag_release_error_out()) {
-        asm_message(MSG_ERROR, "unable to open 'error.out'");
-        abort_mark = true;
-    }
 
     if (abort_mark)
         asm_message(MSG_FATAL, "'%s' aborted... ('-?' for help)", program);
@@ -233,6 +249,10 @@ int morrin_main(int argc, char** argv)
         assemble_file("<cmdarg>");
     assemble_file(source.c_str());
 
+    // Every file the run reads has been read, none of them "error.out".
+    if (diag_error_out_held() && !diag_release_error_out())
+        asm_message(MSG_FATAL, "unable to open 'error.out'");
+
     end_of_pass_checks();
 
     if (asm_error_count > 0)
@@ -248,7 +268,8 @@ int morrin_main(int argc, char** argv)
 
     if (g_settings.mem_stats) {
         std::printf("memory used: %ld bytes\n", static_cast<long>(speicher_total()));
-        std::fflush(stdout);
+        if (!diag_flush_stdout())
+            asm_message(MSG_FATAL, "unable to write to standard output");
     }
     if (!diag_finish_error_out())
         return 2;

@@ -90,10 +90,10 @@ bool load_source_file(const char* name, std::string& data)
     for (const run_file& out : run_outputs) {
         if (same_run_file(path, out.path)) {
             std::fclose(f);
-            // Said on the console: appended to "error.out" it would change
-            // the file the source includes.
+            // Said on the console, with what was kept for "error.out" so
+            // far: appended to it, it would change the file read.
             if (out.path == "error.out")
-                diag_close_error_out();
+                diag_drop_error_out();
             // A refused run leaves the file it would have read as it was.
             listing_discard();
             asm_message(MSG_FATAL, "'%s' would be overwritten by its %s file '%s'", name, out.role.c_str(),

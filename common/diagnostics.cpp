@@ -41,8 +41,9 @@ bool diag_finish_error_out(void)
 
 void diag_exit(int code)
 {
-    // A run that ends before it knew whether "error.out" may be written
-    // ends before reading any input; its messages go where asked.
+    // A run that ends while "error.out" is held has read only inputs that
+    // are not "error.out" (a run that met it dropped the hold): its
+    // messages go where asked.
     if (held)
         diag_release_error_out();
     std::fflush(stdout);
@@ -108,6 +109,16 @@ bool diag_hold_error_out(bool append)
         errno = EACCES;
         return false;
     }
+    if (held) {
+        // Asked for again: the same file is opened once, and what was kept
+        // since the first request stays, as if the file had been reopened
+        // for appending. A new file would start empty.
+        if (!append) {
+            held_text.clear();
+            held_append = false;
+        }
+        return true;
+    }
     diag_close_error_out();
     error_out_failed = false;
     held = true;
@@ -166,6 +177,11 @@ void diag_printf(const char* format, ...)
         diag_write(s.c_str());
     }
     va_end(args);
+}
+
+bool diag_flush_stdout(void)
+{
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 FILE* diag_stream(void)

@@ -14,6 +14,8 @@
 // Ends the run with an exit code after flushing standard output, standard
 // error and the message stream. A hook set by a test runs first; it is
 // expected to leave by an exception. Without a hook the process exits.
+// "error.out" still held is written then: a run that knows it to be one of
+// its inputs drops the hold before it ends.
 typedef void (*diag_exit_hook)(int code);
 void diag_set_exit_hook(diag_exit_hook hook);
 [[noreturn]] void diag_exit(int code);
@@ -31,6 +33,8 @@ bool diag_error_out_open(void);
 // could be one of the run's inputs. Until released, what is written through
 // diag_write is kept in memory and the file is not touched. False when a
 // file "error.out" is there that may not be written (the hold is not made).
+// Asked for again while held, the kept text stays (appending) or is
+// dropped (a new file).
 bool diag_hold_error_out(bool append);
 bool diag_error_out_held(void);
 // The run may write "error.out": it is opened as held and the kept text is
@@ -52,6 +56,11 @@ void diag_set_error_out_failure(const char* message, int code);
 // Closes "error.out" at the end of a run; false (after the failure message)
 // when some of what was written to it did not reach the file.
 bool diag_finish_error_out(void);
+
+// Flushes standard output; false when some of what was written to it did
+// not arrive (a full disk behind a redirection, a closed pipe): a report
+// printed there is then lost, and the run must not end as a success.
+bool diag_flush_stdout(void);
 
 // Where messages go: "error.out" while it is open, else the program's
 // default stream (standard error unless set otherwise).

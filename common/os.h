@@ -71,6 +71,10 @@ struct os_file_facts {
     bool has_identity = false;
     uint64_t volume = 0;
     uint64_t index = 0;
+    // Nothing there because the system refuses the name itself (a name in
+    // the path over 255 bytes, a path over the system's limit): no file of
+    // that name can be made either.
+    bool name_refused = false;
 };
 
 os_file_facts os_path_facts(const std::string& path);

@@ -84,8 +84,13 @@ static os_file_facts facts_of(const struct stat& st)
 os_file_facts os_path_facts(const std::string& path)
 {
     struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0)
+    if (path.empty())
         return os_file_facts();
+    if (stat(path.c_str(), &st) != 0) {
+        os_file_facts missing;
+        missing.name_refused = errno == ENAMETOOLONG;
+        return missing;
+    }
     os_file_facts f = facts_of(st);
     if (!f.read_only && f.kind != OS_FILE_FOLDER && access(path.c_str(), W_OK) != 0 && errno == EACCES)
         f.read_only = true;

@@ -87,11 +87,14 @@ os_file_facts os_path_facts(const std::string& path)
     HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
         // A device name such as "CON" or "NUL" is there without a file.
         DWORD attributes = GetFileAttributesA(path.c_str());
         os_file_facts f;
         if (attributes != INVALID_FILE_ATTRIBUTES)
             f.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? OS_FILE_FOLDER : OS_FILE_OTHER;
+        else
+            f.name_refused = error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_INVALID_NAME;
         return f;
     }
     os_file_facts f = facts_of_handle(h);

@@ -119,9 +119,12 @@ std::string run_clash_text(const run_clash& clash)
 
 bool run_file_writable(const std::string& path)
 {
-    // A device (such as /dev/null) takes what is written to it.
+    // A device (such as /dev/null) takes what is written to it. A name the
+    // system refuses is told before the work, not found when the written
+    // file is to be put in place.
     const os_file_facts facts = os_path_facts(path);
-    return facts.kind != OS_FILE_FOLDER && !(facts.kind == OS_FILE_REGULAR && facts.read_only);
+    return !facts.name_refused && facts.kind != OS_FILE_FOLDER &&
+           !(facts.kind == OS_FILE_REGULAR && facts.read_only);
 }
 
 const run_file* run_files_unwritable(const run_files& files)

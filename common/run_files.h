@@ -45,12 +45,12 @@ run_clash run_files_clash(const run_files& files);
 // "listing 'q.lst' would overwrite binary output file 'q.lst'"
 std::string run_clash_text(const run_clash& clash);
 
-// Whether an output may be written there: nothing of the name yet, or a
-// file that is not read-only (or a device).
+// Whether an output may be written there: nothing of the name yet (and a
+// name the system can hold), or a file that is not read-only (or a device).
 bool run_file_writable(const std::string& path);
 
-// The first output that exists and cannot be written as a file: a folder
-// or a read-only file. Null when every output can be written (a device
+// The first output that cannot be written as a file: a folder, a
+// read-only file, a name over the system's limit. Null when every output can be written (a device
 // such as /dev/null takes what is written to it).
 const run_file* run_files_unwritable(const run_files& files);
 

@@ -357,6 +357,10 @@ int link_run(void)
     if (options.map) {
         write_memory_map(side_file(output, ".mem"), output);
         print_overview(output, options.error_file ? diag_stream() : stdout);
+        // An overview lost on a full standard output fails the run before
+        // any output is put in place.
+        if (!options.error_file && !diag_flush_stdout())
+            fatal("unable to write to standard output");
     }
     if (options.definitions)
         write_definition_file(side_file(output, ".den"), options.definitions);

@@ -298,6 +298,63 @@ TEST(MorrinCommandLine, AnEarlyEndLeavesTheListingAsFarAsWritten)
     EXPECT_EQ(names, (std::vector<std::string>{"c.lst", "c.s51"}));
 }
 
+// "error.out" with -e is written only once the run knows it is none of its
+// inputs: a source, an included file, a ".ibytes" or ".line" file (with
+// -g) named "error.out" is refused with the file as it was, and the
+// messages held until then go to the console. Each -e reopens the file for
+// appending, so messages between two of them stay.
+TEST(MorrinCommandLine, ErrorOutIsWrittenOnlyWhenNoneOfTheInputs)
+{
+    const std::string old_text = "  nop\n";
+    const std::string refused = "would be overwritten by its error file 'error.out'";
+    const std::string warning = "p.s51 2: Warning: 8 bit constant out of range ('mov a,#256')\n";
+    const struct {
+        const char* label;
+        const char* source;           // p.s51 after its first two lines
+        std::vector<std::string> args;
+        int code;
+        std::string added;            // what error.out gains; empty: it stays as it was
+        std::vector<std::string> said; // on standard error, in this order
+    } cases[] = {
+        {"include", "  .include \"error.out\"\n", {"-e", "p.s51"}, 2, "", {warning, refused}},
+        {"include in another case", "  .include \"ERROR.OUT\"\n", {"-e", "p.s51"}, 2, "", {warning, refused}},
+        {"message", "  .message seen\n  .include \"error.out\"\n", {"-e", "p.s51"}, 2, "",
+         {warning, "Message: seen\n", refused}},
+        {"ibytes", "  .ibytes \"error.out\"\n", {"-e", "p.s51"}, 2, "", {warning, refused}},
+        {"line with -g", "  .line \"error.out\"\n", {"-e", "-g", "p.s51"}, 2, "", {warning, refused}},
+        {"include from the command line", "", {"-e", "-a.include \"error.out\"", "p.s51"}, 2, "", {refused}},
+        // Without -g the file of .line is not read: the messages go in.
+        {"line without -g", "  .line \"error.out\"\n", {"-e", "p.s51"}, 0, warning, {}},
+        {"help after the source", "", {"error.out", "-e", "-h"}, 0, "", {"-e:     redirect errors"}},
+        {"help before the source", "", {"-e", "-h", "error.out"}, 0, "", {"-e:     redirect errors"}},
+        {"help", "", {"-e", "-h", "p.s51"}, 0, "*** '{MORRIN}': macro assembler for 'i8051'\n", {}},
+        {"-e twice", "", {"-e", "-t0", "-e", "p.s51"}, 2,
+         "Error: tabsize 0 out of range\nError: '{MORRIN}' aborted... ('-?' for help)\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string work = test_folder("error_out");
+        write_file(work + "/error.out", old_text);
+        write_file(work + "/p.s51", std::string("  .segment code\n  mov a,#256\n") + c.source);
+        set_epoch();
+        const run_result r = run_program(host_path(MORRIN_PATH), c.args, work);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        const std::string now = program_placeholder(without_cr(read_file(work + "/error.out")));
+        if (c.added.empty())
+            EXPECT_EQ(now, old_text);
+        else
+            EXPECT_EQ(now.substr(0, old_text.size() + c.added.size()), old_text + c.added);
+        const std::string err = without_cr(r.err);
+        size_t at = 0;
+        for (const std::string& part : c.said) {
+            const size_t found = err.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part << "\nin:\n" << err;
+            if (found != std::string::npos)
+                at = found + part.size();
+        }
+    }
+}
+
 #ifndef _WIN32
 // A full disk: every output that cannot be written whole ends the run with
 // a message and exit code 2, warnings only or not. /dev/full stands in for

@@ -89,6 +89,9 @@ TEST_F(CliFiles, NoRunReplacesOrReadsAFileItMustNot)
     const std::string& obj = object_;
     const std::string& bin = image_;
     const std::string& lst = listing_;
+    // A name over the system's limit on a name (255 bytes) is refused before
+    // the work, as an output that cannot be opened.
+    const std::string too_long(300, 'n');
     const std::vector<Case> cases = {
         // Morrin: the object and listing go beside the source.
         {"morrin output names its source", MORRIN_PATH, {"-s", "Prog.OBJ"}, {{"Prog.OBJ", PLAIN, source}},
@@ -125,6 +128,8 @@ TEST_F(CliFiles, NoRunReplacesOrReadsAFileItMustNot)
         {"tessel read-only image", TESSEL_PATH, {"-s", "-oout.bin", "prog.obj"},
          {{"prog.obj", PLAIN, obj}, {"out.bin", READ_ONLY, "old image"}, {"out.lst", PLAIN, lst}},
          "unable to open 'out.bin'"},
+        {"tessel image name too long", TESSEL_PATH, {"-o" + too_long + ".bin", "prog.obj"},
+         {{"prog.obj", PLAIN, obj}}, "unable to open '" + too_long + ".bin'"},
         {"tessel missing object", TESSEL_PATH, {"none.obj", "-oout.bin"}, {{"out.bin", PLAIN, bin}},
          "unable to open 'none.obj'"},
 
@@ -159,6 +164,8 @@ TEST_F(CliFiles, NoRunReplacesOrReadsAFileItMustNot)
         {"pexor read-only object", PEXOR_PATH, {"prog.bin", "out.omf"},
          {{"prog.bin", PLAIN, bin}, {"prog.lst", PLAIN, lst}, {"out.omf", READ_ONLY, "old object"}},
          "Error: unable to open 'out.omf'"},
+        {"pexor object name too long", PEXOR_PATH, {"prog.bin", too_long + ".omf"}, {{"prog.bin", PLAIN, bin}},
+         "Error: unable to open '" + too_long + ".omf'"},
         {"pexor missing image", PEXOR_PATH, {"none.bin", "out.omf"}, {{"out.omf", PLAIN, "old object"}},
          "Error: unable to open 'none.bin'"},
 
@@ -180,6 +187,8 @@ TEST_F(CliFiles, NoRunReplacesOrReadsAFileItMustNot)
         {"holbix read-only source", HOLBIX_PATH, {"p.htm", "out.s51"},
          {{"p.htm", PLAIN, page}, {"out.s51", READ_ONLY, "old source"}},
          "*** ERROR: Can't open output file 'out.s51'"},
+        {"holbix source name too long", HOLBIX_PATH, {"p.htm", too_long + ".s51"}, {{"p.htm", PLAIN, page}},
+         "*** ERROR: Can't open output file '" + too_long + ".s51'"},
         {"holbix missing page", HOLBIX_PATH, {"none.htm", "out.s51"}, {{"out.s51", PLAIN, "old source"}},
          "*** ERROR: Can't open input file 'none.htm'"},
     };
@@ -212,5 +221,58 @@ TEST_F(CliFiles, NoRunReplacesOrReadsAFileItMustNot)
         MakeWritable(dir);
     }
 }
+
+#ifndef _WIN32
+// A report printed on a standard output that cannot take it (a full disk
+// behind the redirection, /dev/full here) fails the run, with a message on
+// standard error, and puts no output in place; the same run with an
+// output that takes it succeeds.
+TEST_F(CliFiles, AFullStandardOutputFailsTheRun)
+{
+    if (!file_exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const std::string makefile = "all: prog.bin\r\nprog.bin: prog.obj\r\n\t$(TESSEL) -oprog.bin prog.obj\r\n";
+    const struct {
+        const char* label;
+        std::string program;
+        std::vector<std::string> args;
+        std::vector<Entry> files;
+        std::string message;
+        std::vector<std::string> outputs; // what a good run writes
+    } cases[] = {
+        {"tessel overview", TESSEL_PATH, {"-m", "-oout.bin", "prog.obj"}, {{"prog.obj", PLAIN, object_}},
+         "Error: unable to write to standard output", {"out.bin", "out.mem"}},
+        {"gravik targets", GRAVIK_PATH, {"-t", "-fprog.mak"}, {{"prog.mak", PLAIN, makefile}},
+         "Gravik: Error: unable to write to standard output", {}},
+        {"morrin memory line", MORRIN_PATH, {"-x", "prog.s51"},
+         {{"prog.s51", PLAIN, "        .segment code\r\n        nop\r\n"}},
+         "Error: unable to write to standard output", {}},
+        {"pexor progress lines", PEXOR_PATH, {"prog.bin", "out.omf"},
+         {{"prog.bin", PLAIN, image_}, {"prog.lst", PLAIN, listing_}}, "Error: unable to write to standard output",
+         {"out.omf", "prog.dbg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool full : {false, true}) {
+            const std::string dir = host_path(test_folder(std::string("stdout_") + (full ? "full" : "taken")));
+            for (const Entry& e : c.files)
+                ASSERT_TRUE(write_file(dir + "/" + e.name, e.bytes));
+            const run_result r = full ? run_program_appending(c.program, c.args, dir, "/dev/full")
+                                      : run_program(c.program, c.args, dir);
+            ASSERT_TRUE(r.started);
+            if (!full) {
+                EXPECT_EQ(r.code, 0) << r.out << r.err;
+                for (const std::string& name : c.outputs)
+                    EXPECT_TRUE(file_exists(dir + "/" + name)) << name;
+                continue;
+            }
+            EXPECT_NE(r.code, 0);
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            for (const std::string& name : c.outputs)
+                EXPECT_FALSE(file_exists(dir + "/" + name)) << name;
+        }
+    }
+}
+#endif
 
 } // namespace

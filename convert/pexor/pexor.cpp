@@ -88,6 +88,14 @@ static int fail(pexor_run* r, int code, const char* format, ...)
     return code;
 }
 
+// Said where it can be read: in "error.out" with -e, else on standard error.
+static int stdout_lost(pexor_run* r)
+{
+    std::fprintf(r->msg != stdout ? r->msg : stderr, "Error: unable to write to standard output\n");
+    close_all(r);
+    return 1;
+}
+
 std::string pexor_module_name(const std::string& input)
 {
     size_t start = input.find_last_of("\\/");
@@ -415,13 +423,20 @@ int pexor_main(int argc, char** argv)
     if ((code = write_tail(r)) != go_on)
         return code;
 
+    // The banner and progress lines lost on a full standard output fail
+    // the run before anything is put in place.
+    if (!diag_flush_stdout())
+        return stdout_lost(r);
     // The debug text first: the object names it.
     if (r->lst && !safe_file_commit(&r->dbg))
         return fail(r, 1, "Error: unable to write '%s'\n", r->dbg_name.c_str());
     if (!safe_file_commit(&r->out))
         return fail(r, 1, "Error: unable to write '%s'\n", r->out_name);
     close_all(r);
-    if (!r->to_error_file)
+    if (!r->to_error_file) {
         std::printf("Ok\n");
+        if (!diag_flush_stdout())
+            return stdout_lost(r);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "convert/wendo/dump.h"
 
+#include "common/diagnostics.h"
 #include "common/disk_name.h"
 #include "common/regular_file.h"
 #include "common/run_files.h"
@@ -54,7 +55,7 @@ int wendo_main(int argc, char** argv)
     std::fclose(in);
     // A dump cut short (a full disk behind the redirection, a closed pipe)
     // is a failure the caller must see.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (!diag_flush_stdout()) {
         std::fprintf(stderr, "WENDO.EXE: Can't write the dump of '%s' to standard output\n", argv[1]);
         return -1;
     }

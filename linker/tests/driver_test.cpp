@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"object_twice", {"x", "x.obj"}, 2, "Error: 'x.obj' already in use\n"},
         message_case{"missing_object", {"none"}, 2, "Error: unable to open 'none.obj'\n"},
         message_case{"nothing_to_link", {"x", "-o-"}, 0, ""},
+        // Each -e reopens "error.out" for appending: what came between stays.
+        message_case{"error_file_twice",
+                     {"-xyz", "-e", "x"},
+                     2,
+                     "Error: invalid option '-xyz'\nError: 'tessel' aborted... ('-?' for help)\n"},
         // -e stands first: the argument file's warning must not be appended
         // to the argument file itself.
         message_case{"argument_file_named_error_out", {"@error.out"}, 2, "", "x -ofoo\n",

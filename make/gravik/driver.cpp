@@ -328,6 +328,10 @@ int gravik_main(int argc, char** argv)
 
     if (settings.list_targets) {
         list_report();
+        // The report is what this run makes: lost on a full standard
+        // output, the run has failed.
+        if (!diag_flush_stdout())
+            msg_error("unable to write to standard output");
     } else if (settings.has_target) {
         make_final_target(&settings.target);
     } else {

@@ -317,13 +317,11 @@ static std::string parse_explicit_rule(const std::string& line, size_t run)
         if (p < rest.size() && rest[p] == ' ')
             ++p;
     }
-    if (first) {
-        // Dependencies named again replace the earlier line's; those are no
-        // longer named by this rule.
-        for (dependency* d = rule->dependencies; d; d = d->next)
-            d->node->dependency_count--;
+    // Dependencies named again replace the earlier line's. A node's count
+    // of mentions stays as it was: a file the replaced line named is still
+    // no root target of its own, and never the default target.
+    if (first)
         rule->dependencies = first;
-    }
     if (p < rest.size() && error.empty())
         error = "unexpected characters";
     return error;

@@ -47,7 +47,7 @@ struct file_node {
     int id;
     int status;           // 0; 1 made; -1 failed
     explicit_rule* rule;  // none for a source
-    int dependency_count; // rules that name the node as a dependency
+    int dependency_count; // rule lines that name the node as a dependency
     int time_state;       // the file's time as read once per run: 0 not read
                           // yet, else 1 + the os_time_status found
     int64_t time;

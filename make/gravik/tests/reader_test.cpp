@@ -92,8 +92,9 @@ TEST_F(Reader, SecondRuleForATargetReplacesDependenciesAndCommands)
     EXPECT_EQ(parse_line(" second"), "");
     EXPECT_EQ(deps_of("a.bin"), (std::vector<std::string>{"a.obj", "b.obj"}));
     EXPECT_EQ(commands_of(node("a.bin")->rule->commands), (std::vector<std::string>{"second"}));
-    EXPECT_EQ(node("old.obj")->dependency_count, 0);
-    EXPECT_EQ(node("a.obj")->dependency_count, 1);
+    // Counts of mentions are never lowered.
+    EXPECT_EQ(node("old.obj")->dependency_count, 1);
+    EXPECT_EQ(node("a.obj")->dependency_count, 2);
 }
 
 TEST_F(Reader, ImplicitRuleOverwriteReusesTheRuleWithNewCommands)

@@ -478,6 +478,27 @@ TEST_F(Driver, ListModeReportsTargetsSourcesMacrosAndComments)
     EXPECT_NE(flags, std::string::npos);
 }
 
+// A rule written again for "all" names other dependencies. The file that
+// only the replaced line named keeps its mention: it is neither listed as a
+// target nor made as the default target, though it comes first.
+TEST_F(Driver, AFileOnlyAnOverwrittenRuleNamedIsNoTarget)
+{
+    const std::string makefile = "old.bin: old.src\n"
+                                 "\t$(TOOL) log build.log old.bin\n"
+                                 "all: old.bin\n"
+                                 "all: new.bin\n"
+                                 "new.bin: new.src\n"
+                                 "\t$(TOOL) log build.log new.bin\n";
+    gravik_run listed = run(makefile, "-e -t");
+    EXPECT_TRUE(contains(listed.error_out, "Target: 'all'\n")) << listed.error_out;
+    EXPECT_FALSE(contains(listed.error_out, "Target: 'old.bin'")) << listed.error_out;
+    EXPECT_FALSE(contains(listed.out, "Target 'old.bin'")) << listed.out;
+
+    gravik_run made = run(makefile, "-e -v");
+    EXPECT_TRUE(contains(made.out, "Examining 'all':\n")) << made.out;
+    EXPECT_FALSE(contains(made.out, "Examining 'old.bin'")) << made.out;
+}
+
 TEST_F(Driver, OptionsIgnoreCaseAndMakefileWinsOverMinusD)
 {
     write_file(path_in(dir, "MAKE.MAK"), "WHO = makefile\nall:\n\t$(TOOL) log build.log $(WHO) $(ONLY)\n");
