@@ -249,31 +249,12 @@ TEST(SourceModelData, DataIsWhatNoListedInstructionCovers)
     };
     struct Program {
         const char* name;
-        std::vector<std::pair<std::string, std::string>> sources; // in link order
+        std::vector<std::pair<std::string, std::string>> sources; // in link order; none: build_tables
         std::vector<Click> clicks;
     };
-    const std::string macro_table = "        .segment code,org 0\n"
-                                    ".macro tabm\n"
-                                    "        .dc.b 1,2,3,4\n"
-                                    ".endmacro\n"
-                                    "start:  mov dptr,#9100h\n"
-                                    "        mov r0,#0\n"
-                                    "loop:   mov a,r0\n"
-                                    "        add a,#(table-here)\n"
-                                    "        movc a,@a+pc\n"
-                                    "here:   movx @dptr,a\n"
-                                    "        inc dptr\n"
-                                    "        inc r0\n"
-                                    "        cjne r0,#8,loop\n"
-                                    "fin:    sjmp fin\n"
-                                    "        inc a\n"
-                                    "mtab:   tabm\n"
-                                    "table:  .ibytes \"tab.bin\"\n"
-                                    "        mov a,#1\n"
-                                    "        ret\n";
     const Program programs[] = {
         {"tables",
-         {{"tables", macro_table}},
+         {},
          {{"start:  mov dptr,#9100h", BREAK_SET},
           {"fin:    sjmp fin", BREAK_SET},
           // A macro's hidden .dc.b follows: its 3 bytes would reach into it.
@@ -316,14 +297,14 @@ TEST(SourceModelData, DataIsWhatNoListedInstructionCovers)
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
         const std::string folder = test_folder(std::string("data_") + program.name);
-        write_file(folder + "/tab.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
         std::vector<std::string> names;
         for (const auto& source : program.sources) {
             write_file(folder + "/" + source.first + ".s51", source.second);
             names.push_back(source.first);
         }
         std::string report;
-        ASSERT_TRUE(link_program(folder, program.name, names, &report)) << report;
+        ASSERT_TRUE(names.empty() ? build_tables(folder, &report) : link_program(folder, program.name, names, &report))
+            << report;
         free_listing();
         free_image();
         StagedSession staged;
