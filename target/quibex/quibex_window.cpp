@@ -362,9 +362,6 @@ void TQuibexWindow::OnLButtonDown(UINT, POINT pt)
             HWND client = child ? ::GetParent(child) : nullptr;
             HWND frame = client ? ::GetParent(client) : nullptr;
             winui::ShowMessageBox(frame ? frame : m_hWnd, message.c_str(), "Breakpoints", MB_OK | MB_ICONWARNING);
-            // The box gave the keys to its owner, the frame, when it closed:
-            // they belong to the listing that was clicked.
-            SetFocus();
             return;
         }
     } else if (action == BREAK_SET) {

@@ -564,7 +564,7 @@ TEST_F(Reloading, AChangedPairLoadsWholeOrNotAtAll)
 
 class TablesInCode : public Debugging {
 protected:
-    TablesInCode() : Debugging("tables", "box ok\nbox ok\n") {}
+    TablesInCode() : Debugging("tables", "box system\nbox ok\n") {}
     // The window that has the keys in the program.
     HWND Focus() const
     {
@@ -589,17 +589,23 @@ TEST_F(TablesInCode, NoBreakpointReachesIntoATable)
     const int finLine = code_line(lines, "fin:", &fin);
     ASSERT_TRUE(beforeLine >= 0 && tableLine >= 0 && finLine >= 0);
 
+    // The system's box, closed as a user closes it.
     view.Click(beforeLine);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(run.Frame(), &pid);
+    HWND box = WaitForProcessDialog(pid, "Breakpoints");
+    ASSERT_NE(box, nullptr);
+    PressButton(box, IDOK);
     EXPECT_TRUE(WaitUntil([&] {
         return run.Log().find("its breakpoint would cover the table behind it; set it on the line before") !=
                std::string::npos;
     })) << run.Log();
-    EXPECT_TRUE(WaitUntil([&] { return Focus() == run.SourceView(); })) << Focus();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == run.SourceView(); })) << ClassOf(Focus());
     view.Click(tableLine);
     EXPECT_TRUE(WaitUntil([&] {
         return run.Log().find("This line is data in code memory.") != std::string::npos;
     })) << run.Log();
-    EXPECT_TRUE(WaitUntil([&] { return Focus() == run.SourceView(); })) << Focus();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == run.SourceView(); })) << ClassOf(Focus());
     EXPECT_EQ(BoardRam(0x8000, static_cast<int>(image.size())), image);
 
     view.Click(finLine);

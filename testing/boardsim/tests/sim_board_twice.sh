@@ -18,13 +18,19 @@ fail() {
   exit 1
 }
 
-"$script" 6 >"$work/first.log" 2>&1 &
-first=$!
-for _ in $(seq 1 100); do
-  grep -q "answers on COM6" "$work/first.log" && break
-  sleep 0.1
-done
-grep -q "answers on COM6" "$work/first.log" || fail "the first board did not start: $(cat "$work/first.log")"
+# Starts the script on COM6 in the background (its process in $first) and
+# waits until its board serves the port.
+start_board() {
+  "$script" 6 >"$work/$1.log" 2>&1 &
+  first=$!
+  for _ in $(seq 1 100); do
+    grep -q "answers on COM6" "$work/$1.log" && return 0
+    sleep 0.1
+  done
+  fail "the board did not start ($1): $(cat "$work/$1.log")"
+}
+
+start_board first
 link=$(readlink "$WINEPREFIX/dosdevices/com6")
 
 timeout 5 "$script" 6 >"$work/second.log" 2>&1
@@ -47,13 +53,7 @@ mkdir -p "$dead"
 echo 999999 >"$dead/pid"
 rm -f "$WINEPREFIX/dosdevices/com6"
 ln -s "$dead/tool" "$WINEPREFIX/dosdevices/com6"
-"$script" 6 >"$work/third.log" 2>&1 &
-first=$!
-for _ in $(seq 1 100); do
-  grep -q "answers on COM6" "$work/third.log" && break
-  sleep 0.1
-done
-grep -q "answers on COM6" "$work/third.log" || fail "a stale link kept the board from starting: $(cat "$work/third.log")"
+start_board third
 kill -TERM "$first"
 wait "$first"
 first=""
