@@ -271,10 +271,11 @@ int ser_clear_break(int32_t address)
     return reply_failure(reply);
 }
 
-// The state a command leads to is set before its byte goes out: the board
-// may answer at once, and the reader thread takes its report by the state
-// (a stop report read as the answer to the state before); another thread
-// asking the state meanwhile (the exit's question) must see the board go.
+// The state a command leads to is set before its byte goes out: once the
+// byte is out the board goes on (and may run the program to its end) while
+// this thread may be held up by a loaded machine, and the user-interface
+// thread that asks the state meanwhile (the question at the program's end)
+// must hear that the board runs, not the state before.
 static void send_going_on(int command, int new_state)
 {
     ser_link.board_state = new_state;
