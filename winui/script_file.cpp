@@ -74,8 +74,13 @@ const struct {
 } answer_names[] = {{"ok", IDOK},     {"cancel", IDCANCEL}, {"yes", IDYES},  {"no", IDNO},
                     {"abort", IDABORT}, {"retry", IDRETRY},  {"ignore", IDIGNORE}};
 
+// The answer "system": the box is the system's own.
+const int system_box = -1;
+
 int answer_id(const std::string& word)
 {
+    if (word == "system")
+        return system_box;
     for (const auto& a : answer_names)
         if (word == a.name)
             return a.id;
@@ -190,6 +195,8 @@ void install_hooks()
                 script().boxes.pop_front();
             }
         }
+        if (answer == system_box)
+            answer = MessageBoxA(call.owner, call.text.c_str(), call.caption.c_str(), call.type);
         LogScriptAnswer("box " + QuoteScriptText(call.caption) + " " +
                         QuoteScriptText(call.text) + " " + std::to_string(answer));
         return answer;

@@ -9,6 +9,8 @@
 // Texts with blanks are written in double quotes; inside them \" is a quote
 // and \\ a backslash, any other backslash stands for itself.
 //   box <answer>                ok cancel yes no abort retry ignore, or a number
+//   box system                  the system's own box comes (a test presses its
+//                               button); logged with the button pressed
 //   dialog <button> <step>...   button: ok, cancel, a control id, or wait (press
 //                               nothing: the dialog closes by itself); steps:
 //       set <id> <text>  check <id> <0|1|2>  select <id> <text>  click <id>

@@ -7,6 +7,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 #endif
@@ -69,6 +71,54 @@ TEST(ReportError, BoxesBelongToTheProgramsFrame)
     EXPECT_EQ(box_calls[1].owner, static_cast<void*>(frame));
     DestroyWindow(other);
     DestroyWindow(frame);
+}
+
+std::atomic<int> boxes_open{0};
+std::atomic<int> most_open{0};
+
+int slow_box(void*, const char*, const char*, unsigned)
+{
+    const int open = ++boxes_open;
+    for (int seen = most_open.load(); open > seen && !most_open.compare_exchange_weak(seen, open);)
+        ;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    --boxes_open;
+    return IDOK;
+}
+
+int nesting_box(void*, const char* text, const char*, unsigned)
+{
+    // A box's message loop may run a handler that reports again.
+    if (std::string(text) == "outer")
+        report_error(0, "inner");
+    box_calls.push_back(BoxCall{text, "", 0, nullptr});
+    return IDOK;
+}
+
+// Two boxes at once would each enable the frame when closed: the serial
+// reader's box waits for the interface thread's, and the other way round.
+TEST(ReportError, OneBoxAtATimeFromAnyThread)
+{
+    boxes_open = 0;
+    most_open = 0;
+    report_error_set_box_hook(slow_box);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; i++)
+        threads.emplace_back([] {
+            for (int n = 0; n < 3; n++)
+                report_error(0, "board lost");
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(most_open.load(), 1);
+    // A report from within a box of the same thread is shown, not waited for.
+    box_calls.clear();
+    report_error_set_box_hook(nesting_box);
+    report_error(0, "outer");
+    report_error_set_box_hook(nullptr);
+    ASSERT_EQ(box_calls.size(), 2u);
+    EXPECT_EQ(box_calls[0].text, "inner");
+    EXPECT_EQ(box_calls[1].text, "outer");
 }
 
 TEST(ReportError, ShowsAStopBoxAndReturnsItsResult)

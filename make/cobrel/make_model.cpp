@@ -340,6 +340,61 @@ bool add_source(make_model& model, const std::string& chosen_path, wiz_messages&
     return true;
 }
 
+namespace {
+
+// Keeps the messages of one name among several, to be shown together.
+class held_messages : public wiz_sink {
+public:
+    void show(wiz_level level, const std::string&, const std::string& text) override
+    {
+        (level == WIZ_WARNING ? warnings : refusals).push_back(text);
+    }
+    bool ask(const std::string&, const std::string&) override { return false; }
+    std::vector<std::string> refusals, warnings;
+};
+
+std::string joined_lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n" + line;
+    return text;
+}
+
+} // namespace
+
+bool add_sources(make_model& model, const std::vector<std::string>& chosen_paths, wiz_messages& messages)
+{
+    if (chosen_paths.size() == 1)
+        return add_source(model, chosen_paths[0], messages);
+    held_messages held;
+    wiz_messages each(held);
+    size_t refused = 0;
+    size_t beyond_limit = 0;
+    bool added = false;
+    for (const std::string& path : chosen_paths) {
+        if (model.sources.size() >= max_sources) {
+            beyond_limit++;
+            continue;
+        }
+        const size_t before = held.refusals.size();
+        each.reset_errors(); // counted once, below
+        if (add_source(model, path, each))
+            added = true;
+        else if (held.refusals.size() > before)
+            refused++;
+    }
+    if (!held.warnings.empty())
+        messages.warning_box("%s", joined_lines(held.warnings).substr(1).c_str());
+    if (beyond_limit > 0)
+        messages.warning_box("%u of the files chosen were not added: a project holds at most %u source files",
+                             static_cast<unsigned>(beyond_limit), static_cast<unsigned>(max_sources));
+    if (refused > 0)
+        messages.error_box("%u of the files chosen were not added:%s", static_cast<unsigned>(refused),
+                           joined_lines(held.refusals).c_str());
+    return added;
+}
+
 bool remove_source(make_model& model, size_t index)
 {
     if (index >= model.sources.size())

@@ -124,6 +124,12 @@ std::vector<std::string> new_makefile_comments(const std::string& makefile_path)
 // refuses a name already in the list in any letter case. Sets
 // dirty and returns true when added.
 bool add_source(make_model& model, const std::string& chosen_path, wiz_messages& messages);
+// Adds several names chosen at once, each as add_source would, up to the
+// limit of sources. One name is reported as add_source reports it; of
+// several, the names not added are reported in one error box (one error
+// counted, however many were refused) and the warnings in one warning box.
+// True when any was added.
+bool add_sources(make_model& model, const std::vector<std::string>& chosen_paths, wiz_messages& messages);
 // Removes the source at an index (later ones move up); false when out of range.
 bool remove_source(make_model& model, size_t index);
 

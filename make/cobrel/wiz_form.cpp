@@ -526,18 +526,7 @@ void TWizForm::AddSrcClick()
     std::string dir = directory_of(model_.makefile_path);
     if (!dir.empty())
         SetCurrentDirectoryA(dir.c_str());
-    bool added = false;
-    const std::vector<std::string> chosen = dialog.GetPathNames();
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        if (model_.sources.size() >= max_sources) {
-            messages_.warning_box("%u of the files chosen were not added: a project holds at most %u source files",
-                                  static_cast<unsigned>(chosen.size() - i),
-                                  static_cast<unsigned>(max_sources));
-            break;
-        }
-        added = add_source(model_, chosen[i], messages_) || added;
-    }
-    if (added)
+    if (add_sources(model_, dialog.GetPathNames(), messages_))
         ModelToForm();
 }
 

@@ -6,6 +6,7 @@
 BEGIN_MESSAGE_MAP(TQuibexChildFrame, winui::CMDIChildWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 BOOL TQuibexChildFrame::CreateChild(winui::CMDIFrameWnd* frame, const char* title, const RECT* rect,
@@ -41,6 +42,15 @@ int TQuibexChildFrame::OnCreate(LPCREATESTRUCTA cs)
 void TQuibexChildFrame::OnClose()
 {
     // The children stay while the program runs.
+}
+
+void TQuibexChildFrame::OnSetFocus(HWND)
+{
+    // A child activated again (after a box, or by a click on its caption)
+    // hands the keys on to its view, as a child with a document view does.
+    Default();
+    if (HWND pane = ::GetDlgItem(m_hWnd, winui::AFX_IDW_PANE_FIRST))
+        ::SetFocus(pane);
 }
 
 BOOL TQuibexMDIChild::CreatePane()

@@ -24,6 +24,7 @@ protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCTA cs);
     void OnClose();
+    void OnSetFocus(HWND oldFocus);
     // Makes the pane; false refuses the child.
     virtual BOOL CreatePane() = 0;
 };

@@ -112,70 +112,74 @@ static const char* statement_of(const ListingLine* line)
     return text + 26;
 }
 
-static bool blank_statement(const char* s)
-{
-    for (; *s; s++)
-        if (*s != ' ' && *s != '\t')
-            return false;
-    return true;
-}
-
 static bool name_char(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == '?' ||
            c == '@';
 }
 
-bool is_data_line(const ListingLine* line)
+static const char* skip_blanks(const char* p)
 {
-    if (!line || line->kind != LK_LISTING)
-        return false;
-    const char* p = statement_of(line);
     while (*p == ' ' || *p == '\t')
         p++;
-    // A label first ("table: .dc.b 1,2").
-    const char* q = p;
-    while (name_char(*q))
-        q++;
-    if (q > p && *q == ':') {
-        p = q + 1;
-        while (*p == ' ' || *p == '\t')
-            p++;
-    }
-    if (*p != '.')
-        return false;
-    auto prefix = [&](const char* word) {
-        for (size_t i = 0; word[i]; i++)
-            if (std::tolower(static_cast<unsigned char>(p[1 + i])) != word[i])
-                return false;
-        return true;
-    };
-    return prefix("dc.") || prefix("ds.");
+    return p;
 }
 
-// Whether any of the three bytes from address lies on data: from a data
-// line's address up to the next code line that states anything (a label
-// line included).
-static bool on_data(int32_t address)
+// The number of bytes a code row lists behind its address.
+static int listed_byte_count(const ListingLine* line)
 {
+    const char* text = line->text ? line->text : "";
+    const char* p = std::strchr(text + (std::strlen(text) > 3 ? 3 : 0), ':');
+    if (!p || p - text >= 24)
+        return 0;
+    p = skip_blanks(p + 1);
+    int count = 0;
+    while (std::isxdigit(static_cast<unsigned char>(p[0])) && std::isxdigit(static_cast<unsigned char>(p[1])) &&
+           p - text < 24) {
+        count++;
+        p = skip_blanks(p + 2);
+    }
+    return count;
+}
+
+bool is_instruction_line(const ListingLine* line)
+{
+    if (!line || line->kind != LK_LISTING || line->mem_kind != MK_CODE || line->address < 0 ||
+        listed_byte_count(line) == 0)
+        return false;
+    // Past the labels ("loop: ?2x: djnz r6,?2x") to the first word: a
+    // directive (".dc.b", ".ibytes") lays down data, an empty statement
+    // continues the bytes of the row above.
+    const char* p = skip_blanks(statement_of(line));
+    for (;;) {
+        const char* q = p;
+        while (name_char(*q))
+            q++;
+        if (q == p || *q != ':')
+            break;
+        p = skip_blanks(q + 1);
+    }
+    return *p != 0 && *p != ';' && *p != '.';
+}
+
+// Which of the count bytes from address some listed instruction covers: bit
+// i for address + i. Every instruction the program executes is listed with
+// its bytes, so a byte no instruction row covers is data (a table of
+// .dc.b or .ibytes, or one a hidden macro laid down), in whatever order the
+// listing holds its modules.
+static unsigned instruction_cover(int32_t address, int count)
+{
+    unsigned covered = 0;
     for (int i = 0; i < listing.line_count; i++) {
         const ListingLine* line = listing.lines[i];
-        if (!is_data_line(line) || line->mem_kind != MK_CODE || line->address < 0)
+        if (line->address < 0 || line->address > int64_t{address} + count || !is_instruction_line(line))
             continue;
-        const int64_t start = line->address;
-        int64_t end = int64_t{image_load_address()} + image_size();
-        for (int j = i + 1; j < listing.line_count; j++) {
-            const ListingLine* next = listing.lines[j];
-            if (next->kind != LK_LISTING || next->mem_kind != MK_CODE || next->address < 0 ||
-                next->address <= line->address || blank_statement(statement_of(next)))
-                continue;
-            end = next->address;
-            break;
-        }
-        if (address < end && int64_t{address} + 3 > start)
-            return true;
+        const int64_t end = int64_t{line->address} + listed_byte_count(line);
+        for (int k = 0; k < count; k++)
+            if (line->address <= int64_t{address} + k && int64_t{address} + k < end)
+                covered |= 1u << k;
     }
-    return false;
+    return covered;
 }
 
 BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t pc)
@@ -200,8 +204,11 @@ BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t
         return BREAK_CLEAR;
     // A table in code memory is read by MOVC: planted bytes there would
     // change what the program reads, and nothing would tell.
-    if (on_data(line->address))
+    const unsigned covered = instruction_cover(line->address, 3);
+    if (!(covered & 1))
         return BREAK_ON_DATA;
+    if (covered != 7)
+        return BREAK_BEFORE_DATA;
     for (int i = 1; i <= 2; i++)
         if (image_flags(offset + i) & (IF_LABEL | IF_BREAK))
             return BREAK_NO_SPACE;
@@ -222,7 +229,8 @@ const char* breakpoint_refusal(BreakAction action)
     switch (action) {
     case BREAK_NO_SPACE: return "Not enough Space for Breakpoint!";
     case BREAK_ON_ACALL: return "No Breakpoint on ACALL: the call returns into the Breakpoint's 3 Bytes!";
-    case BREAK_ON_DATA: return "No Breakpoint on Data: MOVC would read the Breakpoint's 3 Bytes!";
+    case BREAK_ON_DATA:
+    case BREAK_BEFORE_DATA: return "No Breakpoint on Data: MOVC would read the Breakpoint's 3 Bytes!";
     default: return nullptr;
     }
 }
@@ -246,6 +254,11 @@ std::string breakpoint_refusal_message(BreakAction action, const ListingLine* li
                       "%s\nSet it on the first line of the called routine (Adr. $%04x), or on the next line "
                       "(Adr. $%04x).",
                       refusal, routine, next);
+    } else if (action == BREAK_BEFORE_DATA) {
+        std::snprintf(text, sizeof text,
+                      "%s\nThis line is an instruction, but its breakpoint would cover the table behind it; set it "
+                      "on the line before.",
+                      refusal);
     } else {
         std::snprintf(text, sizeof text,
                       "%s\nThis line is data in code memory. Set the Breakpoint on an instruction line.", refusal);

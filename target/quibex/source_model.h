@@ -71,21 +71,23 @@ enum BreakAction {
     BREAK_CLEAR,
     BREAK_NO_SPACE, // a breakpoint takes three bytes: a label or another breakpoint is in the way
     BREAK_ON_ACALL, // a two-byte call returns into the breakpoint's third byte
-    BREAK_ON_DATA,  // its bytes would lie on data in code memory (.dc, .ds), which MOVC reads
+    BREAK_ON_DATA,  // the line lays down data in code memory (no listed instruction covers it)
+    BREAK_BEFORE_DATA, // an instruction whose breakpoint's 3 bytes would reach into the data behind it
 };
 
 // click_column: the clicked cell column; address: the line's address.
 BreakAction breakpoint_action(const ListingLine* line, int click_column, int32_t pc);
 // The status text of a refused breakpoint (BREAK_NO_SPACE, BREAK_ON_ACALL,
-// BREAK_ON_DATA); null for the other actions.
+// BREAK_ON_DATA, BREAK_BEFORE_DATA); null for the other actions.
 const char* breakpoint_refusal(BreakAction action);
 // The message shown in a box for a refusal the user cannot see the reason
-// of (BREAK_ON_ACALL, BREAK_ON_DATA): the refusal and where a breakpoint
+// of (BREAK_ON_ACALL, BREAK_ON_DATA, BREAK_BEFORE_DATA): the refusal and where a breakpoint
 // can go instead; empty for the other actions.
 std::string breakpoint_refusal_message(BreakAction action, const ListingLine* line);
 
-// Whether the listing line's statement is a data directive (.dc.x, .ds.x).
-bool is_data_line(const ListingLine* line);
+// Whether the listing line is a code row that lists the bytes of an
+// instruction (not of a directive, and not the continued bytes of a row).
+bool is_instruction_line(const ListingLine* line);
 
 // The first label of the listing with exactly this name; null when none.
 const ListingLabel* find_label(const std::string& name);

@@ -271,11 +271,21 @@ int ser_clear_break(int32_t address)
     return reply_failure(reply);
 }
 
+// The state a command leads to is set before its byte goes out: once the
+// byte is out the board goes on (and may run the program to its end) while
+// this thread may be held up by a loaded machine, and the user-interface
+// thread that asks the state meanwhile (the question at the program's end)
+// must hear that the board runs, not the state before.
+static void send_going_on(int command, int new_state)
+{
+    ser_link.board_state = new_state;
+    ComPut(command);
+}
+
 static void step_off_for(int run_state)
 {
-    ComPut(MC_STEP);
-    ser_link.board_state = BS_STEP_ASM;
     ser_link.run_after_step = run_state;
+    send_going_on(MC_STEP, BS_STEP_ASM);
 }
 
 static int step(int command, int new_state)
@@ -285,8 +295,7 @@ static int step(int command, int new_state)
     int r = prepare_going_on();
     if (r < 0)
         return r;
-    ComPut(command);
-    ser_link.board_state = new_state;
+    send_going_on(command, new_state);
     return 0;
 }
 
@@ -308,9 +317,8 @@ static int animate(int command, int anim_state)
     int r = prepare_going_on();
     if (r < 0)
         return r;
-    ComPut(command);
-    ser_link.board_state = anim_state;
     ser_link.anim_steps++;
+    send_going_on(command, anim_state);
     return 0;
 }
 
@@ -339,8 +347,7 @@ int ser_run()
         step_off_for(run_state);
         return 0;
     }
-    ComPut(MC_GO);
-    ser_link.board_state = run_state;
+    send_going_on(MC_GO, run_state);
     return 0;
 }
 
@@ -429,8 +436,7 @@ int ser_read_pc()
         if (inside_left_break()) {
             step_off_for(run_state);
         } else {
-            ComPut(MC_GO);
-            s.board_state = run_state;
+            send_going_on(MC_GO, run_state);
         }
         ser_notify_view();
         return 0;

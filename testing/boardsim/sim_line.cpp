@@ -17,6 +17,8 @@ struct BoardEnd : SimStream {
 
 void tool_put(int b)
 {
+    if (void (*watch)(int) = current->tool_put_watch.load())
+        watch(b);
     current->pipe.to_board.put(b);
 }
 

@@ -17,6 +17,9 @@ struct SimLine {
     std::thread reader;
     std::atomic<int> breaks_held{0};  // BREAK conditions the tool held
     std::atomic<int> reset_pulses{0}; // reset pulses on the modem lines
+    // Called with each byte the tool sends, on the sending thread, before
+    // the board can read it; null: none.
+    std::atomic<void (*)(int)> tool_put_watch{nullptr};
     bool open = false;
 };
 

@@ -199,6 +199,51 @@ TEST_F(Check, AddingSources)
     EXPECT_FALSE(remove_source(model, max_sources));
 }
 
+// Names chosen at once: the refused ones are told in one box and counted as
+// one error, so that no number of names chosen ends the program; what was
+// not refused is added.
+TEST_F(Check, SeveralNamesAreReportedInOneBoxCountedOnce)
+{
+    const std::string dir = test_dir();
+    model.makefile_path = join_path(dir, "a.mak");
+    std::vector<std::string> chosen;
+    for (int i = 0; i < 12; ++i) {
+        write_file(join_path(dir, "m" + std::to_string(i) + ".s51"), "");
+        chosen.push_back(join_path(dir, "m" + std::to_string(i) + ".s51"));
+    }
+    EXPECT_TRUE(add_sources(model, chosen, messages));
+    EXPECT_EQ(model.sources.size(), 12u);
+    EXPECT_TRUE(sink.shown.empty());
+    chosen.push_back(join_path(dir, "notes.txt"));
+    chosen.push_back(join_path(dir, "new.s51"));
+    EXPECT_TRUE(add_sources(model, chosen, messages));
+    EXPECT_EQ(model.sources.size(), 13u);
+    EXPECT_EQ(messages.error_count(), 1);
+    ASSERT_EQ(sink.texts(WIZ_ERROR).size(), 1u);
+    std::string expected = "13 of the files chosen were not added:";
+    for (int i = 0; i < 12; ++i)
+        expected += "\nFile 'm" + std::to_string(i) + ".s51' already added to the list";
+    expected += "\nFile '" + join_path(dir, "notes.txt") + "' is not an allowed type";
+    EXPECT_EQ(sink.texts(WIZ_ERROR)[0], expected);
+    EXPECT_EQ(sink.texts(WIZ_WARNING),
+              std::vector<std::string>{"File 'new.s51' does not exist in Directory '" + dir + "'"});
+    EXPECT_EQ(sink.texts(WIZ_FATAL), std::vector<std::string>{});
+    // Chosen again and again: one error each time.
+    for (int round = 0; round < 8; ++round)
+        EXPECT_FALSE(add_sources(model, chosen, messages));
+    EXPECT_EQ(messages.error_count(), 9);
+    EXPECT_FALSE(messages.fatal_shown());
+    // Past the limit, the names left over are told in a warning.
+    while (model.sources.size() < max_sources - 1)
+        model.sources.push_back({"s" + std::to_string(model.sources.size()) + ".c", SOURCE_C});
+    write_file(join_path(dir, "x.c"), "");
+    write_file(join_path(dir, "y.c"), "");
+    EXPECT_TRUE(add_sources(model, {join_path(dir, "x.c"), join_path(dir, "y.c")}, messages));
+    EXPECT_EQ(model.sources.size(), max_sources);
+    EXPECT_EQ(sink.texts(WIZ_WARNING).back(),
+              "1 of the files chosen were not added: a project holds at most 50 source files");
+}
+
 TEST(NewMakefile, CommentBlockAndDefaults)
 {
     std::vector<std::string> lines = new_makefile_comments("C:\\p\\demo.mak");

@@ -319,6 +319,53 @@ TEST(CobrelWindow, EverySourceChosenAtOnceIsAddedOrReported)
     EXPECT_EQ(w.close(), 0);
 }
 
+// Ten sources chosen again in the system's Open dialog, all refused: one
+// box names them, one error is counted, and the wizard goes on with its
+// unsaved project, which is then saved whole.
+TEST(CobrelWindow, TenRefusedNamesAtOnceAreOneBoxAndCobrelGoesOn)
+{
+    const std::string dir = program_dir("ten");
+    const std::string project = dir + "\\project";
+    std::filesystem::create_directories(project);
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) {
+        names.push_back("m" + std::to_string(i) + ".s51");
+        write_file(project + "\\" + names.back(), "        .segment code\n        nop\n");
+    }
+    wizard w(dir, {"save system", "open system", "open system", "box ok"});
+    ASSERT_NE(w.form(), nullptr);
+    w.post_click(IDC_MAKNEWBUTTON);
+    std::string why;
+    ASSERT_TRUE(ChooseInFileDialog(w.pid(), "New MAKE-File", project + "\\demo.mak", &why, IDYES)) << why;
+    ASSERT_TRUE(WaitUntil([&] { return w.text(IDC_PROJECTNAMEBOX) == project + "\\demo.mak"; }, 10000));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        w.post_click(IDC_ADDSRC);
+        HWND dialog = WaitForFileDialog(w.pid(), "Open");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(ChooseSeveralInFileDialog(dialog, project, names, &why)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return w.list_items(IDC_SOURCELIST).size() == 10; }, 10000));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return w.log().find("were not added") != std::string::npos; }, 10000)) << w.log();
+    const std::string log = w.log();
+    EXPECT_NE(log.find("10 of the files chosen were not added:"), std::string::npos) << log;
+    EXPECT_NE(log.find("m9.s51' already added to the list"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Too many errors"), std::string::npos) << log;
+    size_t boxes = 0;
+    for (size_t at = log.find("box \"Error\""); at != std::string::npos; at = log.find("box \"Error\"", at + 1))
+        ++boxes;
+    EXPECT_EQ(boxes, 1u) << log;
+    EXPECT_EQ(w.list_items(IDC_SOURCELIST), names);
+    w.select(IDC_TARGETBOX, "m0");
+    w.click(IDC_SAVEBUTTON);
+    EXPECT_FALSE(w.enabled(IDC_SAVEBUTTON));
+    EXPECT_EQ(w.close(), 0);
+    const std::string text = read_file(project + "\\demo.mak");
+    EXPECT_NE(text.find("m0.bin: m0.obj m1.obj m2.obj m3.obj m4.obj m5.obj m6.obj m7.obj m8.obj m9.obj"),
+              std::string::npos)
+        << text;
+}
+
 // A makefile and workspace named outside ASCII in a folder named so too (é,
 // ü; under a code page that holds them): saved where the user named them,
 // kept in the history as the program spells them, and built by the make

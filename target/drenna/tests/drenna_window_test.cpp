@@ -358,4 +358,56 @@ TEST(DrennaWindow, TheFontDialogChangesTheGridAndThePicture)
     EXPECT_EQ(profile_value(ini, "FONT", "Height"), std::to_string(height));
 }
 
+INT_PTR CALLBACK plain_dialog(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// The dialogs as the program's resources lay them out: no control covers
+// another, and every text fits its control in the dialog's font.
+TEST(DrennaWindow, NoControlOfADialogCoversAnother)
+{
+    HMODULE program = LoadLibraryExA(host_path(DRENNA_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    for (int id : {IDD_SECTOR, IDD_ABOUT}) {
+        SCOPED_TRACE(id);
+        HWND dialog = CreateDialogParamA(program, MAKEINTRESOURCEA(id), nullptr, plain_dialog, 0);
+        ASSERT_NE(dialog, nullptr);
+        struct Control {
+            HWND window;
+            RECT rect;
+            std::string text;
+            char kind[32];
+        };
+        std::vector<Control> controls;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            Control c{child, {}, WindowTextOf(child), ""};
+            GetWindowRect(child, &c.rect);
+            GetClassNameA(child, c.kind, sizeof c.kind);
+            controls.push_back(c);
+        }
+        ASSERT_GE(controls.size(), 2u);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                RECT both{};
+                EXPECT_FALSE(IntersectRect(&both, &controls[i].rect, &controls[j].rect))
+                    << "'" << controls[i].text << "' and '" << controls[j].text << "'";
+            }
+            const LONG style = GetWindowLongA(controls[i].window, GWL_STYLE);
+            if (std::string(controls[i].kind) != "Static" || (style & SS_TYPEMASK) != SS_LEFT ||
+                controls[i].text.empty())
+                continue;
+            HDC dc = GetDC(controls[i].window);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+            RECT needed{0, 0, controls[i].rect.right - controls[i].rect.left, 0};
+            DrawTextA(dc, controls[i].text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK);
+            SelectObject(dc, old);
+            ReleaseDC(controls[i].window, dc);
+            EXPECT_LE(needed.bottom, controls[i].rect.bottom - controls[i].rect.top) << controls[i].text;
+        }
+        DestroyWindow(dialog);
+    }
+    FreeLibrary(program);
+}
+
 } // namespace

@@ -47,6 +47,36 @@ bool build_overlaid(const std::string& folder, std::string* report)
     return link_program(folder, "ovl", {"ovl"}, report);
 }
 
+bool build_tables(const std::string& folder, std::string* report)
+{
+    write_file(folder + "/tab.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+    write_file(folder + "/tables.s51", "        .segment code,org 0\n"
+                                       ".macro tabm\n"
+                                       "        .dc.b 1,2,3,4\n"
+                                       ".endmacro\n"
+                                       "start:  mov dptr,#9100h\n"
+                                       "        mov r0,#0\n"
+                                       "loop:   mov a,r0\n"
+                                       "        add a,#(table-here)\n"
+                                       "        movc a,@a+pc\n"
+                                       "here:   movx @dptr,a\n"
+                                       "        inc dptr\n"
+                                       "        inc r0\n"
+                                       "        cjne r0,#8,loop\n"
+                                       "fin:    sjmp fin\n"
+                                       "        inc a\n"
+                                       "mtab:   tabm\n"
+                                       "table:  .ibytes \"tab.bin\"\n"
+                                       "        mov a,#1\n"
+                                       "        ret\n");
+    return link_program(folder, "tables", {"tables"}, report);
+}
+
+std::vector<uint8_t> tables_results()
+{
+    return {1, 2, 3, 4, 5, 6, 7, 8};
+}
+
 bool build_steps(const std::string& folder, std::string* report)
 {
     write_file(folder + "/steps.c", "void main(void)\n"

@@ -34,6 +34,15 @@ bool build_steps(const std::string& folder, std::string* report);
 // What the steps program leaves at $9000.
 std::vector<uint8_t> steps_results();
 
+// Writes tables.s51 and the file tab.bin it takes in with .ibytes into the
+// folder and links tables.bin and tables.lst: a loop that copies the eight
+// bytes of the table "table" to $9100 with MOVC, then waits in "fin: sjmp
+// fin", followed by "inc a", a macro that lays down 01 02 03 04 without
+// listing them, the table and "mov a,#1" / "ret".
+bool build_tables(const std::string& folder, std::string* report);
+// What the tables program leaves at $9100.
+std::vector<uint8_t> tables_results();
+
 // Writes ovl.s51 (two routines whose data share memory) into the folder and
 // links ovl.bin and ovl.lst; false on failure.
 bool build_overlaid(const std::string& folder, std::string* report);

@@ -261,9 +261,10 @@ protected:
     void SetUp() override
     {
         std::string report;
-        ASSERT_TRUE(program_ == "hll"     ? build_hll(run.Folder(), &report)
-                    : program_ == "steps" ? build_steps(run.Folder(), &report)
-                                          : build_demo(run.Folder(), &report))
+        ASSERT_TRUE(program_ == "hll"      ? build_hll(run.Folder(), &report)
+                    : program_ == "steps"  ? build_steps(run.Folder(), &report)
+                    : program_ == "tables" ? build_tables(run.Folder(), &report)
+                                           : build_demo(run.Folder(), &report))
             << report;
         lines = listing_lines(run.Path(program_ + ".lst"));
         image = image_data(run.Path(program_ + ".bin"));
@@ -559,6 +560,59 @@ TEST_F(Reloading, AChangedPairLoadsWholeOrNotAtAll)
     })) << run.Log();
     EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(run.SourceView()).find("f_local") != std::string::npos; }))
         << WindowTextOf(run.SourceView());
+}
+
+class TablesInCode : public Debugging {
+protected:
+    TablesInCode() : Debugging("tables", "box system\nbox ok\n") {}
+    // The window that has the keys in the program.
+    HWND Focus() const
+    {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(run.SourceView(), nullptr), &info);
+        return info.hwndFocus;
+    }
+};
+
+// A table the program reads with MOVC, laid down by .ibytes behind the
+// bytes a macro lays down without listing them: a click on the line before
+// them or on the table is refused and says why, the listing has the keys
+// again after each box, and the program run to a breakpoint that is set
+// reads its table whole.
+TEST_F(TablesInCode, NoBreakpointReachesIntoATable)
+{
+    SourceView view{run, static_cast<int>(lines.size())};
+    int before = 0, table = 0, fin = 0;
+    const int beforeLine = code_line(lines, "inc a", &before);
+    const int tableLine = code_line(lines, ".ibytes", &table);
+    const int finLine = code_line(lines, "fin:", &fin);
+    ASSERT_TRUE(beforeLine >= 0 && tableLine >= 0 && finLine >= 0);
+
+    // The system's box, closed as a user closes it.
+    view.Click(beforeLine);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(run.Frame(), &pid);
+    HWND box = WaitForProcessDialog(pid, "Breakpoints");
+    ASSERT_NE(box, nullptr);
+    PressButton(box, IDOK);
+    EXPECT_TRUE(WaitUntil([&] {
+        return run.Log().find("its breakpoint would cover the table behind it; set it on the line before") !=
+               std::string::npos;
+    })) << run.Log();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == run.SourceView(); })) << ClassOf(Focus());
+    view.Click(tableLine);
+    EXPECT_TRUE(WaitUntil([&] {
+        return run.Log().find("This line is data in code memory.") != std::string::npos;
+    })) << run.Log();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == run.SourceView(); })) << ClassOf(Focus());
+    EXPECT_EQ(BoardRam(0x8000, static_cast<int>(image.size())), image);
+
+    view.Click(finLine);
+    ASSERT_TRUE(WaitUntil([&] { return planted(fin); })) << run.Log();
+    run.Command(CM_EXECUTE);
+    EXPECT_TRUE(WaitUntil([&] { return run.CpuText().find(pc_text(fin)) != std::string::npos; })) << run.CpuText();
+    EXPECT_EQ(BoardRam(0x9100, 8), tables_results());
 }
 
 // The board's RAM holds the downloaded program again once Quibex lets go

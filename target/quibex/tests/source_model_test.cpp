@@ -2,10 +2,13 @@
 // labels and the PC line, over a small listing and image.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "target/quibex/source_model.h"
+#include "core_fixture.h"
 #include "target/quibex/session.h"
 #include "target/seriallink/listing.h"
 #include "target/seriallink/target_image.h"
@@ -195,8 +198,9 @@ TEST_F(Model, ALiftedBreakpointShowsAsNotPlantedAndAClickDropsIt)
 }
 
 // A table in code memory is read by MOVC: no breakpoint may put its three
-// bytes on a data line (.dc, .ds, with or without a label, in any case),
-// neither on the line itself nor reaching over it from the lines before.
+// bytes on a data line (.dc, .ds, with or without a label, in any case): on
+// the line itself it is data; an instruction whose three bytes reach into
+// it is told to take the line before.
 TEST(SourceModelData, NoBreakpointOnDataInCodeMemory)
 {
     ASSERT_NO_FATAL_FAILURE(load_pair("d", std::string("\x90\x80\x09\x93\x22\x01\x02\x03\x04\x05\x06"
@@ -215,20 +219,112 @@ TEST(SourceModelData, NoBreakpointOnDataInCodeMemory)
         int line;
         BreakAction action;
     } cases[] = {
-        {1, BREAK_SET},  {2, BREAK_ON_DATA}, {3, BREAK_ON_DATA}, {4, BREAK_ON_DATA},
-        {5, BREAK_ON_DATA}, {6, BREAK_ON_DATA}, {7, BREAK_SET},
+        {1, BREAK_SET},     {2, BREAK_BEFORE_DATA}, {3, BREAK_BEFORE_DATA}, {4, BREAK_ON_DATA},
+        {5, BREAK_ON_DATA}, {6, BREAK_ON_DATA},     {7, BREAK_SET},
     };
     for (const auto& c : cases)
         EXPECT_EQ(breakpoint_action(listing.lines[c.line], 3, -1), c.action) << listing.lines[c.line]->text;
-    EXPECT_TRUE(is_data_line(listing.lines[5]));
-    EXPECT_FALSE(is_data_line(listing.lines[7]));
+    EXPECT_FALSE(is_instruction_line(listing.lines[5]));
+    EXPECT_TRUE(is_instruction_line(listing.lines[7]));
     EXPECT_STREQ(breakpoint_refusal(BREAK_ON_DATA), "No Breakpoint on Data: MOVC would read the Breakpoint's 3 Bytes!");
     EXPECT_NE(breakpoint_refusal_message(BREAK_ON_DATA, listing.lines[4]).find("instruction line"), std::string::npos);
+    EXPECT_NE(breakpoint_refusal_message(BREAK_BEFORE_DATA, listing.lines[3])
+                  .find("its breakpoint would cover the table behind it; set it on the line before"),
+              std::string::npos);
     // One that stands there all the same (an older listing) is cleared.
     image_set_flags(5, IF_BREAK, 0);
     EXPECT_EQ(breakpoint_action(listing.lines[4], 3, -1), BREAK_CLEAR);
     free_listing();
     free_image();
+}
+
+// Data is what no listed instruction covers, whatever lays it down and in
+// whatever order the listing holds the modules: programs made by the
+// suite's own assembler and linker, each line clicked.
+TEST(SourceModelData, DataIsWhatNoListedInstructionCovers)
+{
+    struct Click {
+        const char* line; // the statement, as the listing shows it
+        BreakAction action;
+    };
+    struct Program {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> sources; // in link order; none: build_tables
+        std::vector<Click> clicks;
+    };
+    const Program programs[] = {
+        {"tables",
+         {},
+         {{"start:  mov dptr,#9100h", BREAK_SET},
+          {"fin:    sjmp fin", BREAK_SET},
+          // A macro's hidden .dc.b follows: its 3 bytes would reach into it.
+          {"        inc a", BREAK_BEFORE_DATA},
+          {"table:  .ibytes \"tab.bin\"", BREAK_ON_DATA},
+          {"        mov a,#1", BREAK_SET}}},
+        // one.obj's second segment is listed before two.obj's code, which
+        // lies right behind one's table.
+        {"order",
+         {{"start", "        .segment code,org 0\n"
+                    "        .import first,second,third\n"
+                    "start:  lcall first\n"
+                    "        lcall second\n"
+                    "        lcall third\n"
+                    "done:   sjmp done\n"},
+          {"one", "        .segment code\n"
+                  "first:  mov dptr,#table\n"
+                  "        clr a\n"
+                  "        movc a,@a+dptr\n"
+                  "        ret\n"
+                  "table:  .dc.b 1,2,3,4\n"
+                  "        .segment other\n"
+                  "second: mov a,#2\n"
+                  "        ret\n"
+                  "        nop\n"
+                  "        .export first,second\n"},
+          {"two", "        .segment code\n"
+                  "third:  inc a\n"
+                  "        inc a\n"
+                  "        inc a\n"
+                  "        ret\n"
+                  "        .export third\n"}},
+         {{"        clr a", BREAK_SET},
+          {"        movc a,@a+dptr", BREAK_BEFORE_DATA},
+          {"table:  .dc.b 1,2,3,4", BREAK_ON_DATA},
+          {"third:  inc a", BREAK_SET},
+          {"        inc a", BREAK_SET},
+          {"second: mov a,#2", BREAK_SET}}},
+    };
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        const std::string folder = test_folder(std::string("data_") + program.name);
+        std::vector<std::string> names;
+        for (const auto& source : program.sources) {
+            write_file(folder + "/" + source.first + ".s51", source.second);
+            names.push_back(source.first);
+        }
+        std::string report;
+        ASSERT_TRUE(names.empty() ? build_tables(folder, &report) : link_program(folder, program.name, names, &report))
+            << report;
+        free_listing();
+        free_image();
+        StagedSession staged;
+        ASSERT_EQ(stage_session(folder + "/" + program.name + ".bin", &staged), 0);
+        commit_session(&staged);
+        for (const Click& click : program.clicks) {
+            // The first code row of that statement.
+            const ListingLine* found = nullptr;
+            for (int i = 0; i < listing.line_count && !found; i++) {
+                const ListingLine* line = listing.lines[i];
+                if (line->kind == LK_LISTING && line->address >= 0 && std::strlen(line->text) > 26 &&
+                    std::string(line->text + 26) == click.line)
+                    found = line;
+            }
+            ASSERT_NE(found, nullptr) << click.line << "\n" << read_file(folder + "/" + program.name + ".lst");
+            EXPECT_EQ(breakpoint_action(found, 3, -1), click.action) << found->text;
+        }
+        free_listing();
+        free_image();
+    }
 }
 
 TEST_F(Model, LabelsAndThePcLine)

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "board_fixture.h"
@@ -300,6 +301,49 @@ INSTANTIATE_TEST_SUITE_P(
                     StepOff{"three_bytes_animation", 0x800C, SC_ANIM_ASM, 0x800C, true},
                     StepOff{"three_bytes_run", 0x800C, SC_RUN, 0x800C, true}),
     [](const testing::TestParamInfo<StepOff>& info) { return std::string(info.param.name); });
+
+// The state a command leads to holds from the moment its byte goes out:
+// the board may answer (or a program end) before the sender goes on, and
+// whoever asks the state meanwhile (the question at the program's exit)
+// must hear that the board runs.
+std::mutex sent_lock;
+std::vector<std::pair<int, int>> sent_going_on; // the byte, the state as it went out
+
+void record_going_on(int b)
+{
+    if (b == MC_GO || b == MC_STEP || b == MC_STEP_HLL) {
+        std::lock_guard<std::mutex> guard(sent_lock);
+        sent_going_on.emplace_back(b, ser_link.board_state.load());
+    }
+}
+
+TEST_F(Board, TheBoardGoesOnInTheStateItsCommandLeadsTo)
+{
+    using Sent = std::vector<std::pair<int, int>>;
+    load(counting_program, 0x8000);
+    ASSERT_EQ(download(), 0);
+    ser_link.command_address = 0x800C;
+    ASSERT_EQ(ser_command(SC_SET_BREAK), 0);
+    image_set_flags(0x0C, IF_BREAK, 0);
+    auto sent = [](int command) {
+        {
+            std::lock_guard<std::mutex> guard(sent_lock);
+            sent_going_on.clear();
+        }
+        EXPECT_EQ(ser_command(command), 0);
+        EXPECT_TRUE(wait_for([] { return ser_link.board_state == BS_MONITOR; })) << ser_link.board_state;
+        std::lock_guard<std::mutex> guard(sent_lock);
+        return sent_going_on;
+    };
+    line->tool_put_watch = record_going_on;
+    // From the load address to the breakpoint.
+    EXPECT_EQ(sent(SC_RUN), (Sent{{MC_GO, BS_RUN}}));
+    // Off the breakpoint by a step, then the run goes on from the reader.
+    EXPECT_EQ(sent(SC_RUN), (Sent{{MC_STEP, BS_STEP_ASM}, {MC_GO, BS_RUN}}));
+    EXPECT_EQ(sent(SC_STEP_ASM), (Sent{{MC_STEP, BS_STEP_ASM}}));
+    EXPECT_EQ(sent(SC_STEP_HLL), (Sent{{MC_STEP_HLL, BS_STEP_HLL}}));
+    line->tool_put_watch = nullptr;
+}
 
 // The board's own check: a planted byte executed is recorded.
 TEST_F(Board, TheBoardRecordsAPlantedByteItExecutes)
