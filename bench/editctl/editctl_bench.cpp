@@ -196,7 +196,7 @@ int main(int argc, char** argv)
         double t = seconds_since(t0);
         save = save < 0 ? t : std::min(save, t);
     }
-    std::printf("save      %8.3f s  %s, through a temporary and fsync  (goal: within 1.5 times dd's time)\n", save,
+    std::printf("save      %8.3f s  %s, through a temporary and fsync  (goal: within 1.3 times dd's time)\n", save,
                 ok ? "CR LF line ends" : "failed");
     print_peer("dd bs=1M conv=fsync", dd, save);
 
