@@ -211,8 +211,9 @@ TEST(ReadOutwards, GotoBraceFindsThePartnerAcrossTheKeptClasses)
         ASSERT_EQ(whole.text[static_cast<size_t>(close)], ')');
         state.bracket.offset = core.OffsetOfPlain(close);
         const int want = whole.Opening(close, skip);
-        if (skip)
+        if (skip) {
             EXPECT_EQ(whole.text.substr(static_cast<size_t>(want), 3), "(/*");
+        }
         EXPECT_EQ(GoToMatchingBrace(core, state, -1, skip, &kept), core.OffsetOfPlain(want));
     }
 }
