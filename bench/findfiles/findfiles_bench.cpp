@@ -381,6 +381,23 @@ struct FolderRemover {
     }
 };
 
+// Makes the folder with one file of the text in it; false (told) when it
+// cannot.
+bool FolderWithFile(const std::string& folder, const char* name, const std::string& text)
+{
+    const std::string path = folder + "/" + name;
+    bool made = mkdir(folder.c_str(), 0777) == 0;
+    if (made) {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        made = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (out && std::fclose(out) != 0)
+            made = false;
+    }
+    if (!made)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return made;
+}
+
 // One file of 2 MB of source lines, "needle" on about one line in 13,
 // beside grep on the same file, taking turns as the trees do; 1 when the
 // file cannot be written.
@@ -404,17 +421,8 @@ int OneFile(const std::string& folder, unsigned threads, int rounds)
                 text += "needle ";
             text += ";\n";
         }
-        bool made = mkdir(oneRoot.c_str(), 0777) == 0;
-        if (made) {
-            FILE* out = std::fopen((oneRoot + "/one.c").c_str(), "wb");
-            made = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-            if (out && std::fclose(out) != 0)
-                made = false;
-        }
-        if (!made) {
-            std::fprintf(stderr, "cannot write %s/one.c\n", oneRoot.c_str());
+        if (!FolderWithFile(oneRoot, "one.c", text))
             return 1;
-        }
         Tree oneTree;
         oneTree.root = oneRoot;
         oneTree.masks = "*.c";
@@ -643,17 +651,8 @@ int main(int argc, char** argv)
         text.reserve(2 * 1048576 + 100);
         while (text.size() < 2 * 1048576)
             text += "    x = needle + needle; /* needle */ y = 1;\n";
-        bool made = mkdir(escRoot.c_str(), 0777) == 0;
-        if (made) {
-            FILE* out = std::fopen((escRoot + "/big.c").c_str(), "wb");
-            made = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-            if (out && std::fclose(out) != 0)
-                made = false;
-        }
-        if (!made) {
-            std::fprintf(stderr, "cannot write %s/big.c\n", escRoot.c_str());
+        if (!FolderWithFile(escRoot, "big.c", text))
             return 1;
-        }
         Tree escTree;
         escTree.root = escRoot;
         escTree.masks = "*.c";

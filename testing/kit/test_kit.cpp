@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -380,4 +381,19 @@ bool wait_until(const std::function<bool()>& condition, int timeout_ms, int poll
         std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
     }
     return true;
+}
+
+std::vector<uint32_t> test_seeds(const char* variable, uint32_t fixed, int fresh)
+{
+    std::vector<uint32_t> seeds;
+    if (const char* only = std::getenv(variable)) {
+        seeds.push_back(static_cast<uint32_t>(std::strtoul(only, nullptr, 10)));
+        return seeds;
+    }
+    for (uint32_t s = 1; s <= fixed; ++s)
+        seeds.push_back(s);
+    std::random_device device;
+    for (int i = 0; i < fresh; ++i)
+        seeds.push_back(device());
+    return seeds;
 }

@@ -33,6 +33,11 @@ inline std::string test_folder(const std::string& name)
 }
 #endif
 
+// The seeds of a random test: the one named by the environment variable
+// when it is set (to replay a failure), else 1 to fixed and `fresh` seeds
+// new in every run.
+std::vector<uint32_t> test_seeds(const char* variable, uint32_t fixed, int fresh);
+
 // Writes the bytes as the whole file; false when it could not be written.
 bool write_file(const std::string& path, const std::string& bytes);
 // The whole file; empty when it cannot be read.

@@ -1,6 +1,7 @@
 // The owed layout starts against a plain sorted list that does each
 // operation the obvious way, over random operations.
 #include "editor/editctl/layout_debt.h"
+#include "testing/kit/test_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,7 @@ std::string RunSession(uint32_t seed, int size, int steps)
 TEST(LayoutDebt, RandomOperationsMoveTheStartsAsAPlainListDoes)
 {
     // LAYOUT_DEBT_SEED=n replays one seed; a run also tries a fresh one.
-    std::vector<uint32_t> seeds;
-    if (const char* only = std::getenv("LAYOUT_DEBT_SEED")) {
-        seeds.push_back(static_cast<uint32_t>(std::strtoul(only, nullptr, 10)));
-    } else {
-        for (uint32_t s = 1; s <= 60; ++s)
-            seeds.push_back(s);
-        seeds.push_back(std::random_device{}());
-    }
-    for (uint32_t seed : seeds) {
+    for (uint32_t seed : test_seeds("LAYOUT_DEBT_SEED", 60, 1)) {
         // Small texts make starts meet often; large ones grow deep trees.
         const std::string small = RunSession(seed, 60, 400);
         ASSERT_TRUE(small.empty()) << small;

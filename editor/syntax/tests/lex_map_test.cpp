@@ -8,15 +8,15 @@
 #include <string>
 
 #include "editor/syntax/lex_map.h"
+#include "testing/kit/test_kit.h"
 
 namespace {
 
 TEST(LexMap, EveryByteHasTheClassOfOnePass)
 {
     static const char* const kTokens[] = {"/*", "*/", "//", "\"", "'", "\\", "\r", "\n", "x", "{", "}"};
-    std::random_device fresh;
-    const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, fresh()};
-    for (uint32_t seed : seeds) {
+    // LEX_MAP_SEED=n replays one seed; a run also tries a fresh one.
+    for (uint32_t seed : test_seeds("LEX_MAP_SEED", 8, 1)) {
         std::mt19937 rng(seed);
         // One mark in every `spread` tokens: 1 changes the class almost
         // every byte (kept a byte each), 400 makes long runs.

@@ -17,6 +17,7 @@
 #include "editor/syntax/lexical.h"
 #include "editor/syntax/plain_lex.h"
 #include "editor/syntax/text_tools.h"
+#include "testing/kit/test_kit.h"
 
 namespace {
 
@@ -164,17 +165,7 @@ std::string Compare(uint32_t seed)
 TEST(ReadOutwards, AnswersAreThoseOfTheWholeTextPass)
 {
     // READ_OUTWARDS_SEED=n replays one seed; a run also tries fresh ones.
-    std::vector<uint32_t> seeds;
-    if (const char* only = std::getenv("READ_OUTWARDS_SEED")) {
-        seeds.push_back(static_cast<uint32_t>(std::strtoul(only, nullptr, 10)));
-    } else {
-        for (uint32_t s = 1; s <= 80; ++s)
-            seeds.push_back(s);
-        std::random_device fresh;
-        for (int i = 0; i < 4; ++i)
-            seeds.push_back(fresh());
-    }
-    for (uint32_t seed : seeds) {
+    for (uint32_t seed : test_seeds("READ_OUTWARDS_SEED", 80, 4)) {
         const std::string error = Compare(seed);
         ASSERT_TRUE(error.empty()) << error;
     }
