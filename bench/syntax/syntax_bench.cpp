@@ -17,7 +17,9 @@
 //    each replacement keeps the classes in front of it.
 #include <algorithm>
 #include <chrono>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -104,11 +106,16 @@ void BraceMatch()
                 back == open ? "found" : "WRONG");
 }
 
+// The peak of the memory in use so far, in kB (0 where unknown).
 long PeakKilobytes()
 {
+#ifdef _WIN32
+    return 0;
+#else
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 // Goto Brace from the first "{" on the screen at the top line and back, and
