@@ -402,6 +402,50 @@ TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
     ASSERT_NE(first, nullptr);
 }
 
+// Workers start as the walk lists items for them: a search of one file
+// starts one or two (the one that reads the folder may still be busy when
+// the file is listed), not every one it may; a folder of many files starts
+// them all. The hits are those of the file either way.
+TEST(FileSearchPool, WorkersStartAsItemsAreListed)
+{
+    const struct {
+        const char* name;
+        int files;
+        unsigned most, least;
+    } kCases[] = {{"one", 1, 2, 1}, {"many", 40, 8, 8}};
+    for (const auto& c : kCases) {
+        const std::string root = test_folder(std::string("start_") + c.name);
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.files; ++i) {
+            const std::string text = MakeText(static_cast<unsigned>(i + 5), 20000, 50, 300);
+            const std::string name = "w" + std::to_string(100 + i) + ".c";
+            write_file(root + "/" + name, text);
+        }
+        CFileWalk walk;
+        ASSERT_TRUE(walk.Start(host_path(root), "*.c", false));
+        std::string path;
+        while (walk.Next(&path) == 1)
+            expected.push_back(path + ":" + ExpectedHits(read_file(path)));
+        CFileSearchPool pool(kText, 0, false, 8, size_t{64} << 20);
+        EXPECT_EQ(pool.Threads(), 0u) << c.name;
+        pool.Start(host_path(root), "*.c", false);
+        std::vector<std::string> seen;
+        for (;;) {
+            std::unique_ptr<CFileHits> file;
+            const CFileSearchPool::TakeResult r = pool.TakeNext(&file, std::chrono::milliseconds(1000));
+            if (r == CFileSearchPool::kWalkOver)
+                break;
+            if (r == CFileSearchPool::kTaken) {
+                seen.push_back(Described(*file));
+                pool.Recycle(std::move(file));
+            }
+        }
+        EXPECT_TRUE(seen == expected) << c.name;
+        EXPECT_LE(pool.Threads(), c.most) << c.name;
+        EXPECT_GE(pool.Threads(), c.least) << c.name;
+    }
+}
+
 // A file's search in pieces, with a look at the stop test before each,
 // finds what one search over the whole file finds: hits across the pieces'
 // edges, and a word the whole-word test rejects across an edge passed over
