@@ -335,6 +335,22 @@ std::string Described(const CFileHits& file)
     return result;
 }
 
+// Every file of a pool's walk as Described gives it, in the order taken.
+std::vector<std::string> TakeAll(CFileSearchPool& pool)
+{
+    std::vector<std::string> seen;
+    for (;;) {
+        std::unique_ptr<CFileHits> file;
+        const CFileSearchPool::TakeResult r = pool.TakeNext(&file, std::chrono::milliseconds(1000));
+        if (r == CFileSearchPool::kWalkOver)
+            return seen;
+        if (r == CFileSearchPool::kTaken) {
+            seen.push_back(Described(*file));
+            pool.Recycle(std::move(file));
+        }
+    }
+}
+
 TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
 {
     // Nested folders (empty ones, one only of other names, one of many
@@ -367,17 +383,7 @@ TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
                                 std::make_pair(size_t{0}, 1u), std::make_pair(size_t{64} << 20, 8u)}) {
             CFileSearchPool pool(kText, 0, false, run.second, run.first);
             pool.Start(top, "*.c", subdirectories);
-            std::vector<std::string> seen;
-            for (;;) {
-                std::unique_ptr<CFileHits> file;
-                const CFileSearchPool::TakeResult r = pool.TakeNext(&file, std::chrono::milliseconds(1000));
-                if (r == CFileSearchPool::kWalkOver)
-                    break;
-                if (r == CFileSearchPool::kTaken) {
-                    seen.push_back(Described(*file));
-                    pool.Recycle(std::move(file));
-                }
-            }
+            const std::vector<std::string> seen = TakeAll(pool);
             EXPECT_TRUE(seen == expected) << "budget " << run.first << ", " << run.second << " threads, "
                                           << (subdirectories ? "subdirectories" : "top only");
         }
@@ -429,17 +435,7 @@ TEST(FileSearchPool, WorkersStartAsItemsAreListed)
         CFileSearchPool pool(kText, 0, false, 8, size_t{64} << 20);
         EXPECT_EQ(pool.Threads(), 0u) << c.name;
         pool.Start(host_path(root), "*.c", false);
-        std::vector<std::string> seen;
-        for (;;) {
-            std::unique_ptr<CFileHits> file;
-            const CFileSearchPool::TakeResult r = pool.TakeNext(&file, std::chrono::milliseconds(1000));
-            if (r == CFileSearchPool::kWalkOver)
-                break;
-            if (r == CFileSearchPool::kTaken) {
-                seen.push_back(Described(*file));
-                pool.Recycle(std::move(file));
-            }
-        }
+        const std::vector<std::string> seen = TakeAll(pool);
         EXPECT_TRUE(seen == expected) << c.name;
         EXPECT_LE(pool.Threads(), c.most) << c.name;
         EXPECT_GE(pool.Threads(), c.least) << c.name;
