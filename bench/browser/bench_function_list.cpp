@@ -8,17 +8,53 @@
 // given size, best of three, so that its growth with the size shows beside
 // the goal (50 MB in under 2 s). Beside it, the bar's branch of the
 // document as its worker makes it after each save: the scan, the items'
-// records and the tree's order.
+// records and the tree's order, and how far the memory rises above what
+// was in use while the branch is made (the window's steady state holds the
+// text and the copy the worker keeps for the next save; goal: the rise at
+// most a tenth of that).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/browser/function_branch.h"
 #include "editor/symbols/c_functions.h"
 #include "c_document.h"
+
+namespace {
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 where unknown.
+long StatusKilobytes(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(name);
+    while (std::getline(status, line))
+        if (line.compare(0, n, name) == 0 && line.size() > n && line[n] == ':')
+            return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+// The rise of the memory in use above what was in use before fn, at its
+// peak, in kB (-1 where the system cannot tell): the peak is reset first.
+template <class Fn>
+long PeakRise(Fn fn)
+{
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const long before = StatusKilobytes("VmRSS");
+    fn();
+    const long peak = StatusKilobytes("VmHWM");
+    return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,5 +91,19 @@ int main(int argc, char** argv)
         last = best;
     }
     std::printf("%zu MB: %.3f s, goal under 2 s: %s\n", megabytes, last, last < 2.0 ? "met" : "missed");
+    {
+        // The steady state holds the editor's text and the worker's copy.
+        const std::string doc = MakeCDocument(texts, megabytes << 20);
+        const std::string copy = doc;
+        size_t items = 0;
+        const long rise = PeakRise([&] {
+            FunctionBranch branch = BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
+            items = CountFunctionItems(branch);
+        });
+        const double steady = 2.0 * static_cast<double>(doc.size()) / 1048576.0;
+        std::printf("%zu MB: memory while the bar's branch is made: %.1f MiB above the %.1f MiB in use before (%zu "
+                    "items), %.0f %% of the text and its copy  (goal: at most 10 %%)\n",
+                    megabytes, rise / 1024.0, StatusKilobytes("VmRSS") / 1024.0, items, 100.0 * rise / 1024.0 / steady);
+    }
     return 0;
 }

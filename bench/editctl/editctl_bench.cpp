@@ -13,8 +13,9 @@
 // is one line of 5 MB (cut for its length, between words at 80 columns,
 // and at the bare column), then deletes as many characters there, forward
 // and backward, each key timed (median and 99th percentile), times wrapping
-// the rest of the line that the keys left for later, and removes the files
-// again.
+// the rest of the line that the keys left for later, replaces all of a
+// word in a fresh copy of that line, cut for its length and wrapped at the
+// bare column, and removes the files again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "editor/editctl/edit_core.h"
+#include "editor/syntax/undo_step.h"
 
 namespace {
 
@@ -189,7 +191,7 @@ int main(int argc, char** argv)
         double t = seconds_since(t0);
         save = save < 0 ? t : std::min(save, t);
     }
-    std::printf("save      %8.3f s  %s, through a temporary and fsync  (goal: within 1.5 times dd's time)\n", save,
+    std::printf("save      %8.3f s  %s, through a temporary and fsync  (goal: within 1.3 times dd's time)\n", save,
                 ok ? "CR LF line ends" : "failed");
     print_peer("dd bs=1M conv=fsync", dd, save);
 
@@ -284,6 +286,39 @@ int main(int argc, char** argv)
                 "window, at most %d KB each (p99 %.1f us a tick)\n",
                 settled, slices.size(), 4 * CColorEditCore::kSettleSlice / 1024,
                 slices.empty() ? 0.0 : slices[std::min(slices.size() - 1, slices.size() * 99 / 100)]);
+
+    // Replace all in the line of 5 MB, as the editor does it: one undo step,
+    // every hit from the top replaced in turn. Wrapped at the bare column
+    // each hit leaves the rest of the line owed, and every later hit moves
+    // what is owed behind it.
+    if (!write_file(path, line))
+        return 1;
+    auto replace_all = [&](int wrap) {
+        Document d;
+        if (!d.core.LoadFile(path.c_str()))
+            return std::pair<int, double>(-1, 0.0);
+        if (wrap > 0)
+            d.core.SetWordWrap(wrap, false);
+        auto start = std::chrono::steady_clock::now();
+        int count = 0;
+        {
+            CSingleUndoStep step(d.core);
+            for (int from = 0;;) {
+                const int found = d.core.FindText("ee", kFindForward | kFindMatchCase, from, -1, true);
+                if (found < 0)
+                    break;
+                d.core.ReplaceSel("xyz", true, true);
+                from = d.core.State().selEnd;
+                ++count;
+            }
+        }
+        return std::pair<int, double>(count, seconds_since(start));
+    };
+    const auto cut = replace_all(0);
+    const auto bare = replace_all(80);
+    std::printf("replace   %8.3f s  all %d hits in the line of 5 MB, wrapped at 80 columns at the bare column; cut for "
+                "its length %.3f s: %.2f times  (goal: within 1.5 times)\n",
+                bare.second, bare.first, cut.second, cut.second > 0 ? bare.second / cut.second : 0.0);
 
     std::remove(path.c_str());
     std::remove(saved.c_str());

@@ -12,9 +12,10 @@
 // "rg" is not installed. Then a tree whose lines end with a CR alone
 // (the hits' places checked against a plain count of line ends), and
 // Escape pressed while the search is inside one file of 2 MB: the time
-// from the key to the search's end.
+// from the key to the search's end; and one file of 2 MB searched beside
+// grep (--one-file: that alone).
 //
-//   bench_findfiles [--work FOLDER] [--tree FOLDER] [--mask MASKS] [--word WORD] [--rounds N]
+//   bench_findfiles [--work FOLDER] [--tree FOLDER] [--mask MASKS] [--word WORD] [--rounds N] [--one-file]
 //
 // The generated tree goes into a folder of its own made below --work (by
 // default the current folder) and is removed when the bench ends; nothing
@@ -380,6 +381,64 @@ struct FolderRemover {
     }
 };
 
+// Makes the folder with one file of the text in it; false (told) when it
+// cannot.
+bool FolderWithFile(const std::string& folder, const char* name, const std::string& text)
+{
+    const std::string path = folder + "/" + name;
+    bool made = mkdir(folder.c_str(), 0777) == 0;
+    if (made) {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        made = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (out && std::fclose(out) != 0)
+            made = false;
+    }
+    if (!made)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return made;
+}
+
+// One file of 2 MB of source lines, "needle" on about one line in 13,
+// beside grep on the same file, taking turns as the trees do; 1 when the
+// file cannot be written.
+int OneFile(const std::string& folder, unsigned threads, int rounds)
+{
+    // One file of 2 MB of source lines, "needle" on about one line in 13,
+    // beside grep on the same file, taking turns as above.
+    {
+        const std::string oneRoot = folder + "/onefile";
+        std::string text;
+        unsigned seed = 2026;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+        const char* words[] = {"int", "char", "return", "buffer", "count", "value", "index", "length"};
+        while (text.size() < 2 * 1048576) {
+            text += "  ";
+            for (int w = 0; w < 7; ++w) {
+                text += words[(next() >> 8) % 8];
+                text += ' ';
+            }
+            if ((next() >> 8) % 13 == 0)
+                text += "needle ";
+            text += ";\n";
+        }
+        if (!FolderWithFile(oneRoot, "one.c", text))
+            return 1;
+        Tree oneTree;
+        oneTree.root = oneRoot;
+        oneTree.masks = "*.c";
+        oneTree.generated = true;
+        const Result r = Measure(oneTree, Pairing{"case-blind", 0, "-rn -i", "-n -i -uu"}, "needle", threads, std::max(rounds, 9), false);
+        const double ours = Median(r.finder), grep = Median(r.grep);
+        std::printf("One file of %.1f MB, \"needle\" case-blind: find in files %.1f ms (%u threads), on one thread "
+                    "%.1f ms, grep -rn -i %.1f ms: %.2f times grep's time (goal: at most 1.00); %ld hits, grep %ld "
+                    "lines%s\n",
+                    text.size() / 1048576.0, ours * 1e3, threads, Median(r.oneThread) * 1e3, grep * 1e3,
+                    grep > 0 ? ours / grep : 0.0, r.hits, r.grepLines, r.sameAsOneThread ? "" : " (THREADS DIFFER)");
+    }
+
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -389,6 +448,7 @@ int main(int argc, char** argv)
     std::string masks = "*.h";
     std::string word = "needle";
     int rounds = 7;
+    bool oneFileOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool value = i + 1 < argc;
@@ -400,12 +460,14 @@ int main(int argc, char** argv)
             masks = argv[++i];
         else if (a == "--word" && value)
             word = argv[++i];
+        else if (a == "--one-file")
+            oneFileOnly = true;
         else if (a == "--rounds" && value)
             rounds = std::max(1, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr,
                          "usage: bench_findfiles [--work FOLDER] [--tree FOLDER] [--mask MASKS] [--word WORD] "
-                         "[--rounds N]\n");
+                         "[--rounds N] [--one-file]\n");
             return 2;
         }
     }
@@ -416,6 +478,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make a folder of its own in %s\n", work.c_str());
         return 1;
     }
+    if (oneFileOnly)
+        return OneFile(own.path, FindInFilesThreads(), rounds);
     std::vector<Tree> trees;
     Tree generated;
     generated.title = "generated tree";
@@ -587,17 +651,8 @@ int main(int argc, char** argv)
         text.reserve(2 * 1048576 + 100);
         while (text.size() < 2 * 1048576)
             text += "    x = needle + needle; /* needle */ y = 1;\n";
-        bool made = mkdir(escRoot.c_str(), 0777) == 0;
-        if (made) {
-            FILE* out = std::fopen((escRoot + "/big.c").c_str(), "wb");
-            made = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-            if (out && std::fclose(out) != 0)
-                made = false;
-        }
-        if (!made) {
-            std::fprintf(stderr, "cannot write %s/big.c\n", escRoot.c_str());
+        if (!FolderWithFile(escRoot, "big.c", text))
             return 1;
-        }
         Tree escTree;
         escTree.root = escRoot;
         escTree.masks = "*.c";
@@ -643,6 +698,9 @@ int main(int argc, char** argv)
                         endedFirst ? " (some searches ended before the key)" : "");
         }
     }
+
+    if (OneFile(own.path, threads, rounds) != 0)
+        return 1;
 
     std::printf("load average: ");
     if (FILE* load = std::fopen("/proc/loadavg", "r")) {

@@ -8,11 +8,18 @@
 //    has its closing brace found from the opening one and back.
 // 3. A 50 MB text: the colouring of one screen (60 lines) at its start, its
 //    middle and its end, after the text changed and after scrolling.
+//    On each of those screens, Goto Brace from the first "{" there to its
+//    partner and back, and the #if walk from the first conditional there
+//    to its #endif, with the control's kept classes (goal: under 5 ms for a
+//    partner within the screen), with the growth of the peak memory.
 // 4. Replace all in code only (comments skipped) in a text of 1 MB with a
 //    hit in code and one in a comment on every line, as the editor does it:
 //    each replacement keeps the classes in front of it.
 #include <algorithm>
 #include <chrono>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -99,6 +106,69 @@ void BraceMatch()
                 back == open ? "found" : "WRONG");
 }
 
+// The peak of the memory in use so far, in kB (0 where unknown).
+long PeakKilobytes()
+{
+#ifdef _WIN32
+    return 0;
+#else
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+// Goto Brace from the first "{" on the screen at the top line and back, and
+// the #if walk from the first conditional on it or below, with the index the
+// control keeps (warmed by the screen's paint).
+void GotoOnScreen(CColorEditCore& core, CCommentIndex& index, int line)
+{
+    const int from = core.GetLineOffset(line);
+    // What follows the screen's top: the first brace in code that opens a
+    // block at a line's end (one in a comment or a string has no partner
+    // in code; a screen of comments has none at all).
+    const std::string screen = PlainSlice(core, core.PlainOffset(from), core.PlainOffset(from) + (1 << 18));
+    size_t brace = screen.find("{\r");
+    for (; brace != std::string::npos; brace = screen.find("{\r", brace + 1)) {
+        const int at = core.PlainOffset(from) + static_cast<int>(brace);
+        LexState state = index.StateBefore(core, at);
+        const std::string here = PlainSlice(core, at, at + 2);
+        if (LexStep(state, here.c_str(), here.c_str() + here.size()) == kLexCode)
+            break;
+    }
+    if (brace == std::string::npos) {
+        std::printf("  goto brace: no block in code near the screen\n");
+        return;
+    }
+    const long peak = PeakKilobytes();
+    BraceGotoState state;
+    state.bracket.direction = 1;
+    state.bracket.offset = core.OffsetOfPlain(core.PlainOffset(from) + static_cast<int>(brace) + 1);
+    auto t0 = std::chrono::steady_clock::now();
+    const int partner = GoToMatchingBrace(core, state, 1, true, &index);
+    const double forward = Seconds(t0);
+    state.bracket.direction = -1;
+    state.bracket.offset = partner;
+    t0 = std::chrono::steady_clock::now();
+    const int back = partner < 0 ? -1 : GoToMatchingBrace(core, state, -1, true, &index);
+    const double backward = Seconds(t0);
+    const int distance = partner < 0 ? -1 : core.PlainOffset(partner) - core.PlainOffset(from) - static_cast<int>(brace);
+    // The first conditional at or below the screen, to its #endif.
+    const int hash = core.FindText("#if", kFindForward | kFindMatchCase, from, -1, false);
+    double directive = -1;
+    int span = -1;
+    if (hash >= 0) {
+        t0 = std::chrono::steady_clock::now();
+        const int endif = TextFindMatchingDirective(core, hash, "endif", 1);
+        directive = Seconds(t0);
+        span = endif < 0 ? -1 : core.PlainOffset(endif) - core.PlainOffset(hash);
+    }
+    std::printf("  goto brace at %d KB below the screen's top: partner %d bytes on %.3f ms, back %.3f ms (%s); #if to its #endif %d bytes on "
+                "%.3f ms; peak memory +%ld KB  (goal: under 5 ms)\n",
+                static_cast<int>(brace / 1024), distance, forward * 1e3, backward * 1e3, back == core.OffsetOfPlain(core.PlainOffset(from) + static_cast<int>(brace)) ? "found" : "WRONG",
+                span, directive * 1e3, PeakKilobytes() - peak);
+}
+
 void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTemplate* tmpl, bool blockComments)
 {
     std::string text = JoinTo(sources, 50u << 20);
@@ -146,6 +216,8 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
                     "repainted %.3f ms  (goal after typing: under 0.5 ms)\n",
                     text.size() / 1e6, blockComments ? "with block comments" : "without block comments", p.where,
                     first * 1e3, typed * 1e3 / runs, again * 1e3);
+        if (blockComments)
+            GotoOnScreen(core, index, p.line);
     }
 }
 

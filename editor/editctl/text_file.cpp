@@ -4,10 +4,14 @@
 #include "editor/editctl/edit_core.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "editor/editctl/break_count.h"
@@ -566,6 +570,109 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
     return true;
 }
 
+// Blocks on their way to the file: a thread of its own puts each full block
+// into the file while the next one is made, so that making the file's bytes
+// and writing them overlap. A few blocks take turns; the maker waits for a
+// free one only when the disk falls behind.
+class CBlockPipe {
+public:
+    CBlockPipe(file_store_writer& writer, size_t bytes) : writer_(writer)
+    {
+        for (int i = 0; i < kBlocks; ++i) {
+            if (uint8_t* b = static_cast<uint8_t*>(std::malloc(bytes)))
+                free_.push_back(b);
+        }
+        if (free_.size() < static_cast<size_t>(kBlocks))
+            return;
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~CBlockPipe()
+    {
+        Stop();
+        for (uint8_t* b : free_)
+            std::free(b);
+        for (auto& q : queue_)
+            std::free(q.first);
+    }
+    CBlockPipe(const CBlockPipe&) = delete;
+    CBlockPipe& operator=(const CBlockPipe&) = delete;
+
+    bool Ready() const { return thread_.joinable(); }
+    // A block free to be filled; null when a put failed (nothing more is
+    // worth making).
+    uint8_t* Fresh()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !free_.empty() || failed_; });
+        if (failed_)
+            return nullptr;
+        uint8_t* b = free_.back();
+        free_.pop_back();
+        return b;
+    }
+    // The first n bytes of a block from Fresh go to the file after those
+    // put before; false when an earlier put failed.
+    bool Put(uint8_t* block, size_t n)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.emplace_back(block, n);
+        changed_.notify_all();
+        return !failed_;
+    }
+    // Every block put is in the file (true), or one failed.
+    bool Finish()
+    {
+        Stop();
+        return !failed_;
+    }
+
+private:
+    static const int kBlocks = 3;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return !queue_.empty() || stop_; });
+            if (queue_.empty())
+                return;
+            const auto block = queue_.front();
+            queue_.pop_front();
+            bool ok = !failed_;
+            if (ok) {
+                lock.unlock();
+                ok = file_store_put(writer_, block.first, block.second);
+                lock.lock();
+            }
+            failed_ = failed_ || !ok;
+            free_.push_back(block.first);
+            changed_.notify_all();
+        }
+    }
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            changed_.notify_all();
+        }
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    file_store_writer& writer_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<uint8_t*> free_;
+    std::deque<std::pair<uint8_t*, size_t>> queue_;
+    bool stop_ = false;
+    bool failed_ = false;
+};
+
 // Turns the text model into the bytes of the file, span by span of the
 // store, into a block that goes to the file whenever a megabyte is full:
 // a CR becomes the file's line end (a soft break too when asked, else
@@ -576,40 +683,63 @@ class CTextSaver {
 public:
     // The line end is CR LF, or one byte: lineEnd (LF or CR) when not 0.
     CTextSaver(file_store_writer& writer, int tabWidth, bool blanks, bool softToCR, uint8_t lineEnd)
-        : writer_(writer), tw_(static_cast<size_t>(tabWidth)), wide_(tw_ > kWideTab), blanks_(blanks),
-          softToCR_(softToCR), lineEnd_(lineEnd)
+        : tw_(static_cast<size_t>(tabWidth)), wide_(tw_ > kWideTab), blanks_(blanks), softToCR_(softToCR),
+          lineEnd_(lineEnd),
+          // Behind a full block: one more step, every byte of it a tab as
+          // blanks or a line end, or with wide tabs one more byte, and the
+          // bytes written ahead.
+          pipe_(writer, kBlock + (wide_ ? tw_ : (byte_scan::kStep + 1) * (tw_ + 2)) + 64)
     {
         for (int b = 0; b < 256; ++b)
             apart_[b] = b == kCarriageReturn || b == kSoftBreak || b == kFillByte || b == kTab;
-        // Behind a full block: one more step, every byte of it a tab as
-        // blanks or a line end, or with wide tabs one more byte, and the
-        // bytes written ahead.
-        out_ = static_cast<uint8_t*>(
-            std::malloc(kBlock + (wide_ ? tw_ : (byte_scan::kStep + 1) * (tw_ + 2)) + 64));
+        if (pipe_.Ready())
+            out_ = pipe_.Fresh();
     }
-    ~CTextSaver() { std::free(out_); }
-    CTextSaver(const CTextSaver&) = delete;
-    CTextSaver& operator=(const CTextSaver&) = delete;
 
     bool Ready() const { return out_ != nullptr; }
     // The next n bytes of the text; false when the file could not take them.
     bool Span(const uint8_t* t, size_t n);
-    // The rest of the block to the file.
-    bool Finish() { return file_store_put(writer_, out_, used_); }
+    // The rest of the block to the file, and every block to the disk's
+    // writer.
+    bool Finish()
+    {
+        bool ok = out_ != nullptr && pipe_.Put(out_, used_);
+        out_ = nullptr;
+        ok = pipe_.Finish() && ok;
+        return ok;
+    }
+    ~CTextSaver()
+    {
+        // Not handed to the pipe: the block is still this saver's.
+        std::free(out_);
+    }
+    CTextSaver(const CTextSaver&) = delete;
+    CTextSaver& operator=(const CTextSaver&) = delete;
 
 private:
     static const size_t kBlock = 1 << 20;
+    // Hands the first `used` bytes of the block to the file and takes a
+    // fresh block (null when the file could not take an earlier one).
+    uint8_t* Handoff(size_t used)
+    {
+        uint8_t* full = out_;
+        out_ = nullptr;
+        if (!pipe_.Put(full, used))
+            return nullptr;
+        out_ = pipe_.Fresh();
+        return out_;
+    }
     // Tabs wider than this go out byte by byte: a step of them as blanks
     // would want too much room behind the block.
     static const size_t kWideTab = 256;
 
-    file_store_writer& writer_;
     const size_t tw_;
     const bool wide_;
     const bool blanks_, softToCR_;
     const uint8_t lineEnd_;
     bool apart_[256];
-    uint8_t* out_ = nullptr;
+    CBlockPipe pipe_;
+    uint8_t* out_ = nullptr; // the block being filled, the pipe's
     size_t used_ = 0;
     // Where the line being written starts in the block (before it after the
     // block went out), less the fill of the tabs written as one byte: the
@@ -621,7 +751,7 @@ bool CTextSaver::Span(const uint8_t* t, size_t n)
 {
     using byte_scan::kStep;
     // In locals: the bytes written cannot be taken for them.
-    uint8_t* const out = out_;
+    uint8_t* out = out_;
     const size_t tw = tw_;
     const bool pow2 = (tw & (tw - 1)) == 0;
     ptrdiff_t lineStart = lineStart_;
@@ -676,7 +806,10 @@ bool CTextSaver::Span(const uint8_t* t, size_t n)
     while (i < n) {
         const size_t used = to(i);
         if (used >= kBlock) {
-            if (!file_store_put(writer_, out, used))
+            // Beyond used lies only room the steps wrote into: the bytes
+            // behind go to the fresh block.
+            out = Handoff(used);
+            if (!out)
                 return false;
             delta -= static_cast<ptrdiff_t>(used);
             lineStart -= static_cast<ptrdiff_t>(used);
@@ -834,7 +967,9 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
         ok = saver.Span(t, static_cast<size_t>(n));
         at += n;
     }
-    ok = ok && saver.Finish();
+    // Every block the file was to take is in it (or the writing stopped)
+    // before the temporary is committed or discarded.
+    ok = saver.Finish() && ok;
     if (!ok) {
         file_store_discard(writer);
         return 0;

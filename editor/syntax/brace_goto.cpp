@@ -52,24 +52,21 @@ void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool su
     }
 }
 
-int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments)
+int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments,
+                      CCommentIndex* index)
 {
     if (!core.State().HasBuffers())
         return -1;
-    // The partner is searched in the plain text, classified by one pass.
-    const std::string plain = PlainSlice(core, 0, PlainLength(core));
-    const char* text = plain.c_str();
-    const int length = static_cast<int>(plain.size());
-    const CLexMap map(text, plain.size());
-    const char* hit = nullptr;
+    const int length = PlainLength(core);
+    int hit = -1;
     const int at = core.PlainAt(state.bracket.offset).Value();
     if (direction > 0 && at >= 1 && at <= length)
-        hit = FindClosingBracket(&map, text + at - 1, suppressComments, text, text + length);
+        hit = PlainClosingBracket(core, at - 1, suppressComments, index);
     else if (direction < 0 && at >= 0 && at < length)
-        hit = FindOpeningBracket(&map, text + at, suppressComments, text);
-    if (!hit)
+        hit = PlainOpeningBracket(core, at, suppressComments, index);
+    if (hit < 0)
         return -1;
-    const int offset = core.OffsetAt(PlainPos(static_cast<int>(hit - text)));
+    const int offset = core.OffsetAt(PlainPos(hit));
     core.SetSel(offset, offset, true, true);
     return offset;
 }

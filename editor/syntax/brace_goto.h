@@ -28,7 +28,10 @@ void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool su
 // selection go to it (an empty selection, scrolled into view) and its offset
 // is returned; -1 when there is none (the window reports "No closing brace
 // found" or "No opening brace found").
-int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments);
+// The text is read outwards from the bracket, classified through index (the
+// window's kept one; null: one made for the command).
+int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments,
+                      CCommentIndex* index = nullptr);
 
 // The core's text search; with skipComments, hits inside comments are passed
 // over (forward searches go on one byte after them, backward ones the

@@ -32,12 +32,13 @@ LexState CCommentIndex::StateBefore(const CColorEditCore& core, int pos)
 LexState CCommentIndex::Walk(int length, uint32_t version, int pos, const Scan& scan)
 {
     if (!m_haveVersion || version != m_version) {
-        if (!m_changeReported)
+        if (!m_changeReported || (m_haveReportedVersion && m_reportedVersion != version))
             m_states.clear();
         m_version = version;
         m_haveVersion = true;
     }
     m_changeReported = false;
+    m_haveReportedVersion = false;
     if (pos <= 0)
         return LexState();
     pos = std::min(pos, length);
@@ -62,4 +63,11 @@ void CCommentIndex::TextChanged(int fromOffset)
     if (m_states.size() > keep)
         m_states.resize(keep);
     m_changeReported = true;
+}
+
+void CCommentIndex::TextChanged(int fromOffset, uint32_t version)
+{
+    TextChanged(fromOffset);
+    m_haveReportedVersion = true;
+    m_reportedVersion = version;
 }

@@ -32,6 +32,10 @@ public:
     // The text before the plain position from is unchanged; what follows
     // may have changed.
     void TextChanged(int from);
+    // The same, told right after the edit that made the text's version
+    // `version`: a later edit that nobody reported drops every checkpoint
+    // even before the next question.
+    void TextChanged(int from, uint32_t version);
 
 private:
     static const int kStep = 1 << 16;
@@ -42,5 +46,7 @@ private:
     std::vector<LexState> m_states; // m_states[k]: the state before offset k * kStep
     bool m_haveVersion = false;
     bool m_changeReported = false;
+    bool m_haveReportedVersion = false;
+    uint32_t m_reportedVersion = 0; // the version a report covers, when told
     uint32_t m_version = 0;
 };

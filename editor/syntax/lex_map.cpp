@@ -2,13 +2,50 @@
 
 #include "editor/syntax/lexical.h"
 
-CLexMap::CLexMap(const char* text, size_t length) : m_text(text), m_classes(length)
+CLexMap::CLexMap(const char* text, size_t length) : m_text(text), m_length(length)
 {
+    // Changes beyond a tenth of the text make the byte map the smaller.
+    const size_t most = length / 10 + 16;
     LexState s;
     const char* end = text + length;
-    unsigned char* out = m_classes.data();
-    for (const char* p = text; p < end; ++p)
-        *out++ = LexStep(s, p, end);
+    int last = -1;
+    for (const char* p = text; p < end; ++p) {
+        const LexClass c = LexStep(s, p, end);
+        if (static_cast<int>(c) == last)
+            continue;
+        last = c;
+        if (m_changes.size() == most)
+            break;
+        m_changes.push_back(static_cast<uint32_t>(p - text));
+        m_changeClass.push_back(static_cast<uint8_t>(c));
+    }
+    if (m_changes.size() == most) {
+        std::vector<uint32_t>().swap(m_changes);
+        std::vector<uint8_t>().swap(m_changeClass);
+        m_bytes.resize(length);
+        s = LexState();
+        unsigned char* out = m_bytes.data();
+        for (const char* p = text; p < end; ++p)
+            *out++ = LexStep(s, p, end);
+        return;
+    }
+    if (m_changes.empty()) {
+        m_changes.push_back(0);
+        m_changeClass.push_back(kLexCode);
+    }
+    // A sentinel behind the text, and each block's change in force at its
+    // start (one more block for the look-up's upper end).
+    m_changes.push_back(UINT32_MAX);
+    m_changeClass.push_back(kLexCode);
+    const size_t blocks = (length >> kBlockShift) + 2;
+    m_blockFirst.resize(blocks);
+    size_t i = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        const uint64_t start = static_cast<uint64_t>(b) << kBlockShift;
+        while (i + 1 < m_changes.size() && m_changes[i + 1] <= start)
+            ++i;
+        m_blockFirst[b] = static_cast<uint32_t>(i);
+    }
 }
 
 static bool Covers(const CLexMap* map, const char* pos)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "editor/syntax/lexer.h"
@@ -21,14 +22,38 @@ public:
     CLexMap(const char* text, size_t length);
 
     const char* Text() const { return m_text; }
-    size_t Length() const { return m_classes.size(); }
+    size_t Length() const { return m_length; }
     // The class of the byte at pos, which lies inside the text.
-    LexClass At(const char* pos) const { return static_cast<LexClass>(m_classes[static_cast<size_t>(pos - m_text)]); }
+    LexClass At(const char* pos) const
+    {
+        const size_t at = static_cast<size_t>(pos - m_text);
+        if (!m_bytes.empty())
+            return static_cast<LexClass>(m_bytes[at]);
+        // The last change at or before the position: from the one in force
+        // at its block's start, on through the few in the block (one after
+        // the block's changes lies beyond it, the last one beyond the text).
+        const size_t block = at >> kBlockShift;
+        size_t i = m_blockFirst[block];
+        if (i != m_blockFirst[block + 1])
+            while (m_changes[i + 1] <= at)
+                ++i;
+        return static_cast<LexClass>(m_changeClass[i]);
+    }
     bool IsCode(const char* pos) const { return At(pos) == kLexCode; }
 
 private:
+    // The classes are kept as the places where they change: a text of
+    // source has few, and a map of a large text then costs a small part of
+    // the text, where a class for every byte cost as much as the text
+    // again (the functions bar's list of a large file made one at every
+    // parse). A text whose class changes all the time keeps a byte each.
+    static const unsigned kBlockShift = 9;
     const char* m_text;
-    std::vector<unsigned char> m_classes;
+    size_t m_length = 0;
+    std::vector<uint32_t> m_changes;     // positions, rising, the first 0
+    std::vector<uint8_t> m_changeClass;  // the class from each on
+    std::vector<uint32_t> m_blockFirst;  // per block: the change in force at its start
+    std::vector<unsigned char> m_bytes;  // the class of every byte, when kept so
 };
 
 // The tests of lexical.h, answered from the map when one is given (and pos

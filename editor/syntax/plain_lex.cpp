@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/syntax/comment_index.h"
+#include "editor/syntax/directive_walk.h"
 #include "editor/syntax/lex_map.h"
 #include "editor/syntax/lexical.h"
 #include "editor/syntax/text_tools.h"
@@ -146,15 +148,254 @@ bool TextIsPreprocessorLine(const CColorEditCore& core, int offset)
     return IsPreprocessorLine(text.c_str() + std::min<size_t>(at - line, text.size()), text.c_str());
 }
 
+namespace {
+
+// --- reading outwards from a place -------------------------------------------
+// A command about one place (a bracket's partner, the directive that matches,
+// the comment mark before) reads the plain text from that place outwards, in
+// pieces that grow as the search goes on, so that its cost grows with the
+// distance to the answer and never holds a copy of the whole text.
+
+const int kFirstPiece = 1 << 12;
+const int kLargestPiece = 1 << 20;
+
+// The plain text from `from` forwards, classified from the scanner state
+// before it; the bytes up to `to` may be looked at for two-byte delimiters.
+// visit(pos, byte, class) returns true to stop; the position where it did,
+// or -1.
+template <class Visit>
+int ScanForward(const CColorEditCore& core, int from, int to, LexState state, Visit visit)
+{
+    int size = kFirstPiece;
+    for (int at = std::max(from, 0); at < to;) {
+        const int n = std::min(size, to - at);
+        const std::string piece = PlainSlice(core, at, std::min(at + n + 1, to));
+        const char* p = piece.c_str();
+        const char* limit = p + piece.size();
+        for (int i = 0; i < n; ++i)
+            if (visit(at + i, p[i], LexStep(state, p + i, limit)))
+                return at + i;
+        at += n;
+        size = std::min(size * 2, kLargestPiece);
+    }
+    return -1;
+}
+
+// The plain text below `hi` backwards, in windows that begin at line starts
+// and double as the search goes on: search(w, hi) looks at the candidates in
+// [w, hi) and returns a plain position or -1. Stops below lower.
+template <class Search>
+int SearchBackInLines(const CColorEditCore& core, int hi, int lower, Search search)
+{
+    lower = std::max(lower, 0);
+    int size = kFirstPiece;
+    while (hi > lower) {
+        const int w = core.PlainLineStart(core.FileLineAt(PlainPos(std::max(0, hi - size)))).Value();
+        const int hit = search(w, hi);
+        if (hit >= 0 || w <= lower)
+            return hit;
+        hi = w;
+        size = std::min(size * 2, kLargestPiece);
+    }
+    return -1;
+}
+
+// FindLastCommentOpen(offset, lower, text) on the plain text, whose byte
+// behind offset is looked at as well.
+int LastCommentOpen(const CColorEditCore& core, int offset, int lower)
+{
+    return SearchBackInLines(core, offset + 1, lower, [&](int w, int hi) {
+        const std::string t = PlainSlice(core, w, hi + 1);
+        const int hit = FindLastCommentOpen(hi - 1 - w, std::max(lower - w, 0), t.c_str());
+        return hit < 0 ? -1 : hit + w;
+    });
+}
+
+// FindLastCommentClose(offset, lower, text) on the plain text.
+int LastCommentClose(const CColorEditCore& core, int offset, int lower)
+{
+    return SearchBackInLines(core, offset - 1, lower, [&](int w, int hi) {
+        const std::string t = PlainSlice(core, w, hi + 1);
+        const int hit = FindLastCommentClose(hi - w + 1, std::max(lower - w, 0), t.c_str());
+        return hit < 0 ? -1 : hit + w;
+    });
+}
+
+// The plain text of the file line that holds pos, from its start up to
+// (not including) pos + ahead; *start gets where it starts.
+std::string LineUpTo(const CColorEditCore& core, int pos, int ahead, int* start)
+{
+    *start = PlainLineStart(core, pos);
+    return PlainSlice(core, *start, pos + ahead);
+}
+
+// LexStateBefore(text + pos, text) on the plain text: the position's line
+// scanned from its start, which lies in a block comment when the comment
+// searches back from it say so.
+LexState LineStateBefore(const CColorEditCore& core, int pos, const std::string& line, int lineAt)
+{
+    const char* t = line.c_str();
+    const char* p = t + (pos - lineAt);
+    const char* from = LexLineStart(p, t);
+    const int at = lineAt + static_cast<int>(from - t);
+    LexState s;
+    if (at > 0) {
+        const int open = LastCommentOpen(core, at - 1, 0);
+        if (open >= 0 && LastCommentClose(core, at, 0) < open + 2)
+            s.cls = kLexBlockComment;
+    }
+    return LexScan(from, p, p + 1, s, [](const char*, LexClass) {});
+}
+
+LexState LineStateBefore(const CColorEditCore& core, int pos)
+{
+    int lineAt = 0;
+    const std::string line = LineUpTo(core, pos, 1, &lineAt);
+    return LineStateBefore(core, pos, line, lineAt);
+}
+
+// The plain text read a byte at a time near the last bytes read, with the
+// lexical tests of lexical.h as they answer on the whole text: the reader
+// of the #if/#else/#endif walk.
+class CPlainReader {
+public:
+    explicit CPlainReader(const CColorEditCore& core) : core_(core), length_(PlainLength(core)) {}
+    int Length() const { return length_; }
+    char operator[](int pos)
+    {
+        if (pos < 0 || pos >= length_)
+            return 0;
+        if (pos < base_ || pos >= base_ + static_cast<int>(piece_.size())) {
+            base_ = pos / kFirstPiece * kFirstPiece;
+            piece_ = PlainSlice(core_, base_, base_ + kFirstPiece);
+        }
+        return piece_[static_cast<size_t>(pos - base_)];
+    }
+    bool InsideComment(int pos)
+    {
+        int lineAt = 0;
+        const std::string line = LineUpTo(core_, pos, 2, &lineAt);
+        LexState s = LineStateBefore(core_, pos, line, lineAt);
+        const char* p = line.c_str() + (pos - lineAt);
+        return IsLexComment(LexStep(s, p, AheadLimit(p)));
+    }
+    bool InsideString(int pos)
+    {
+        int lineAt = 0;
+        const std::string line = LineUpTo(core_, pos, 2, &lineAt);
+        return IsInsideString(line.c_str() + (pos - lineAt), line.c_str());
+    }
+
+private:
+    const CColorEditCore& core_;
+    int length_;
+    int base_ = 0;
+    std::string piece_;
+};
+
+char ClosingOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : c == '{' ? '}' : 0; }
+char OpeningOf(char c) { return c == ')' ? '(' : c == ']' ? '[' : c == '}' ? '{' : 0; }
+
+// The partner search from a bracket (same) for its partner forwards from
+// the state behind it; brackets in literals never count, with skipComments
+// those in comments do not either.
+int PartnerForward(const CColorEditCore& core, int at, char same, char partner, bool skipComments, LexState state)
+{
+    int depth = 1;
+    return ScanForward(core, at + 1, PlainLength(core), state, [&](int, char c, LexClass cls) {
+        if ((c != same && c != partner) || IsLexLiteral(cls) || (skipComments && IsLexComment(cls)))
+            return false;
+        if (c == same) {
+            ++depth;
+            return false;
+        }
+        return --depth == 0;
+    });
+}
+
+} // namespace
+
+int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index)
+{
+    const int length = PlainLength(core);
+    if (at < 0 || at >= length)
+        return -1;
+    const std::string here = PlainSlice(core, at, at + 2);
+    const char same = here[0];
+    const char partner = ClosingOf(same);
+    if (!partner)
+        return -1;
+    // The classes of a pass from the text's start, kept by the index; a
+    // bracket that is not code is judged from its own line, as the
+    // backward comment searches see it.
+    CCommentIndex own;
+    LexState state = (index ? index : &own)->StateBefore(core, at);
+    if (LexStep(state, here.c_str(), here.c_str() + here.size()) != kLexCode) {
+        state = LineStateBefore(core, at);
+        LexStep(state, here.c_str(), here.c_str() + here.size());
+    }
+    return PartnerForward(core, at, same, partner, skipComments, state);
+}
+
+int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index)
+{
+    if (at <= 0 || at >= PlainLength(core))
+        return -1;
+    const char same = PlainSlice(core, at, at + 1)[0];
+    const char partner = OpeningOf(same);
+    if (!partner)
+        return -1;
+    CCommentIndex own;
+    CCommentIndex& kept = index ? *index : own;
+    // Backwards a window at a time: each is classified forwards from the
+    // kept state at its start (the index keeps one every 64 KB).
+    const int kWindow = 1 << 16;
+    int depth = 1;
+    std::vector<LexClass> classes;
+    for (int hi = at; hi > 0;) {
+        const int lo = (hi - 1) / kWindow * kWindow;
+        const std::string piece = PlainSlice(core, lo, hi + 1);
+        const char* p = piece.c_str();
+        classes.resize(static_cast<size_t>(hi - lo));
+        LexScan(p, p + (hi - lo), p + piece.size(), kept.StateBefore(core, lo),
+                [&](const char* q, LexClass c) { classes[static_cast<size_t>(q - p)] = c; });
+        for (int i = hi - lo; i-- > 0;) {
+            const char c = p[i];
+            const LexClass cls = classes[static_cast<size_t>(i)];
+            if ((c != same && c != partner) || IsLexLiteral(cls) || (skipComments && IsLexComment(cls)))
+                continue;
+            if (c == same)
+                ++depth;
+            else if (--depth == 0)
+                return lo + i;
+        }
+        hi = lo;
+    }
+    return -1;
+}
+
 int TextBracketBalance(const CColorEditCore& core, int from, int to, char bracket)
 {
     const int a = PlainOf(core, from);
-    const int b = to < 0 ? PlainLength(core) : PlainOf(core, std::max(to, from));
-    // From the text start: the state at from comes from everything before.
-    const std::string text = PlainSlice(core, 0, b);
-    if (a > static_cast<int>(text.size()))
+    const int b = std::min(PlainLength(core), to < 0 ? PlainLength(core) : PlainOf(core, std::max(to, from)));
+    if (a > b || a < 0)
         return 0;
-    return CountBracketBalance(text.c_str() + a, text.c_str() + text.size(), bracket, text.c_str());
+    if (a == b)
+        return 0;
+    // The state at from as the position's own line gives it, then the
+    // range itself, with nothing visible behind it.
+    const char partner = ClosingOf(bracket);
+    int balance = 0;
+    ScanForward(core, a, b, LineStateBefore(core, a), [&](int, char c, LexClass cls) {
+        if (cls != kLexCode)
+            return false;
+        if (c == bracket)
+            ++balance;
+        else if (partner && c == partner)
+            --balance;
+        return false;
+    });
+    return balance;
 }
 
 int TextFindCommentOpen(const CColorEditCore& core, int from, int to)
@@ -179,33 +420,27 @@ int TextFindCommentClose(const CColorEditCore& core, int from, int to)
 int TextFindLastCommentOpen(const CColorEditCore& core, int position, int lowerBound)
 {
     const int at = PlainOf(core, position);
-    const std::string text = PlainSlice(core, 0, at + 2);
-    const int hit = FindLastCommentOpen(std::min(at, static_cast<int>(text.size()) - 1),
-                                        PlainOf(core, std::max(lowerBound, 0)), text.c_str());
-    return OffsetOf(core, hit);
+    // The text up to the byte behind the position, as the search looks at it.
+    const int last = std::min(at, std::min(at + 2, PlainLength(core)) - 1);
+    return OffsetOf(core, LastCommentOpen(core, last, PlainOf(core, std::max(lowerBound, 0))));
 }
 
 int TextFindLastCommentClose(const CColorEditCore& core, int position, int lowerBound)
 {
     const int at = PlainOf(core, position);
-    const std::string text = PlainSlice(core, 0, at + 1);
-    const int hit = FindLastCommentClose(std::min(at, static_cast<int>(text.size())),
-                                         PlainOf(core, std::max(lowerBound, 0)), text.c_str());
-    return OffsetOf(core, hit);
+    const int last = std::min(at, std::min(at + 1, PlainLength(core)));
+    return OffsetOf(core, LastCommentClose(core, last, PlainOf(core, std::max(lowerBound, 0))));
 }
 
-int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments)
+int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments, CCommentIndex* index)
 {
-    const std::string text = PlainSlice(core, 0, PlainLength(core));
     const int at = PlainOf(core, offset);
-    if (at < 0 || at >= static_cast<int>(text.size()))
+    if (at < 0 || at >= PlainLength(core))
         return -1;
-    const char* t = text.c_str();
-    const CLexMap map(t, text.size());
-    const char* p = FindClosingBracket(&map, t + at, skipComments, t, t + text.size());
-    if (!p)
-        p = FindOpeningBracket(&map, t + at, skipComments, t);
-    return p ? OffsetOf(core, static_cast<int>(p - t)) : -1;
+    int hit = PlainClosingBracket(core, at, skipComments, index);
+    if (hit < 0)
+        hit = PlainOpeningBracket(core, at, skipComments, index);
+    return OffsetOf(core, hit);
 }
 
 int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments)
@@ -256,10 +491,8 @@ int NearestOnLine(const CColorEditCore& core, int caret, const char* set, bool s
 
 int TextFindMatchingDirective(const CColorEditCore& core, int pos, const char* target, int direction)
 {
-    const std::string text = PlainSlice(core, 0, PlainLength(core));
-    const int hit = FindMatchingDirective(PlainOf(core, pos), text.c_str(), static_cast<int>(text.size()), target,
-                                          direction);
-    return OffsetOf(core, hit);
+    CPlainReader text(core);
+    return OffsetOf(core, directive_walk::Matching(text, text.Length(), PlainOf(core, pos), target, direction));
 }
 
 int TextDirectiveOnLine(const CColorEditCore& core, int offset, char& a, char& b)

@@ -12,6 +12,8 @@
 #include "editor/editctl/edit_core.h"
 #include "editor/syntax/lexer.h"
 
+class CCommentIndex;
+
 // The plain text [from, to) (clamped to the text).
 std::string PlainSlice(const CColorEditCore& core, int from, int to);
 // The number of plain characters.
@@ -89,8 +91,18 @@ int TextFindLastCommentOpen(const CColorEditCore& core, int position, int lowerB
 int TextFindLastCommentClose(const CColorEditCore& core, int position, int lowerBound);
 // The partner of the bracket at the offset: forwards for an opening one,
 // backwards for a closing one; comments passed over with skipComments.
-// -1 when none.
-int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments);
+// -1 when none. The text is read outwards from the bracket: with the
+// window's kept index (null: one made for the question) the cost grows
+// with the distance to the partner.
+int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments, CCommentIndex* index = nullptr);
+// The bracket finders of lex_map.h on the plain text, in plain positions
+// (-1 when none): the closing partner of the opening bracket at at, read
+// forwards; the opening partner of the closing bracket at at, read
+// backwards. Brackets are classified as one pass from the text's start
+// classifies them (a bracket that is not code itself, forwards, as its
+// line and the comment searches back from it judge it).
+int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index = nullptr);
+int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index = nullptr);
 // The innermost pair of open/close around the offset: the offset of the
 // opening bracket still open there, -1 when none.
 int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/syntax/directive_walk.h"
 #include "editor/syntax/lexical.h"
 
 static bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
@@ -69,88 +70,32 @@ int ClassifyNumber(const std::string& text)
     return 1;
 }
 
-// Blanks, tabs and the bytes that only lay the text out (tab fill, soft
-// breaks): a directive line starts with nothing else before its "#".
-static bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
+namespace {
 
-// The offset of the word behind the "#" when the "#" at pos starts a
-// conditional directive line, else -1.
-static int DirectiveWordAt(const char* text, int length, int pos)
-{
-    int i = pos - 1;
-    while (i >= 0 && IsBlankByte(text[i]))
-        --i;
-    if (i >= 0 && text[i] != '\r' && text[i] != '\n')
-        return -1;
-    int w = pos + 1;
-    while (w < length && IsBlankByte(text[w]))
-        ++w;
-    if (w >= length || (text[w] != 'i' && text[w] != 'e'))
-        return -1;
-    if (IsInsideComment(text + pos, text) || IsInsideString(text + pos, text))
-        return -1;
-    return w;
-}
+// A text held whole, for the walk of directive_walk.h.
+struct WholeText {
+    const char* text;
+    char operator[](int pos) const { return text[pos]; }
+    bool InsideComment(int pos) const { return IsInsideComment(text + pos, text); }
+    bool InsideString(int pos) const { return IsInsideString(text + pos, text); }
+};
+
+} // namespace
 
 int FindNextDirective(const char* text, int length, int pos, int direction)
 {
     if (!text)
         return -1;
-    if (direction > 0) {
-        for (int i = pos + 1; i < length; ++i) {
-            if (text[i] != '#')
-                continue;
-            const int w = DirectiveWordAt(text, length, i);
-            if (w >= 0)
-                return w;
-        }
-    } else {
-        for (int i = pos - 1; i >= 0; --i) {
-            if (text[i] != '#')
-                continue;
-            const int w = DirectiveWordAt(text, length, i);
-            if (w >= 0)
-                return w;
-        }
-    }
-    return -1;
+    WholeText whole{text};
+    return directive_walk::Next(whole, length, pos, direction);
 }
 
 int FindMatchingDirective(int pos, const char* text, int length, const char* target, int direction)
 {
-    if (!text || !target || std::strlen(target) < 2 || pos < 0 || pos > length)
+    if (!text)
         return -1;
-    int line = pos;
-    while (line > 0 && text[line - 1] != '\r' && text[line - 1] != '\n')
-        --line;
-    int hash = line;
-    while (hash < length && (IsBlankByte(text[hash]) || text[hash] == '\r'))
-        ++hash;
-    if (hash >= length || text[hash] != '#')
-        return -1;
-    // Forward walks start behind this directive, backward ones before it.
-    int at = hash;
-    int count = 1;
-    for (;;) {
-        const int w = FindNextDirective(text, length, at, direction);
-        if (w < 0)
-            return -1;
-        const char a = text[w], b = w + 1 < length ? text[w + 1] : 0;
-        if (a == target[0] && b == target[1] && !(target[1] == 'l' && count != 1)) {
-            if (--count == 0)
-                return w;
-        } else if (a == 'i' && b == 'f') {
-            count += direction > 0 ? 1 : -1;
-        } else if (a == 'e' && b == 'n') {
-            count += direction > 0 ? -1 : 1;
-        }
-        if (count == 0)
-            return w;
-        // Continue from the "#" of the directive just judged.
-        at = w;
-        while (at > 0 && text[at] != '#')
-            --at;
-    }
+    WholeText whole{text};
+    return directive_walk::Matching(whole, length, pos, target, direction);
 }
 
 bool ReadTextFile(const std::string& path, std::string& text)

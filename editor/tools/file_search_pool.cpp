@@ -31,13 +31,22 @@ std::string ChildOrder(const std::string& parent, size_t index)
 CFileSearchPool::CFileSearchPool(const std::string& text, uint32_t flags, bool commentTest, unsigned threads,
                                  size_t memoryBudget)
     : text_(text), pattern_(text.data(), text.size(), flags), commentTest_(commentTest), budget_(memoryBudget),
-      next_(items_.end())
+      next_(items_.end()), maxThreads_(threads)
 {
-    for (unsigned i = 0; i < threads; ++i) {
+}
+
+void CFileSearchPool::MoreWorkers(size_t waiting)
+{
+    // Started as items are listed, as many as there are items for them: a
+    // search of one file starts one worker, not every one it may.
+    if (stop_ || cancelled_.load(std::memory_order_relaxed))
+        return;
+    while (workers_.size() < maxThreads_ && idle_ + starting_ < waiting) {
         try {
             workers_.emplace_back(&CFileSearchPool::Work, this);
+            ++starting_;
         } catch (const std::system_error&) {
-            break; // the system gives no more threads: those that run do the work
+            maxThreads_ = static_cast<unsigned>(workers_.size()); // those that run do the work
         }
     }
 }
@@ -66,6 +75,7 @@ void CFileSearchPool::Start(const std::string& directory, const std::string& mas
     subdirectories_ = subdirectories;
     items_.push_back(std::move(top));
     next_ = items_.begin();
+    MoreWorkers(1);
     if (idle_ > 0)
         workAvailable_.notify_one();
 }
@@ -186,6 +196,7 @@ void CFileSearchPool::RunNext(std::unique_lock<std::mutex>& lock, std::vector<ch
                 next_ = first;
         }
         items_.erase(item);
+        MoreWorkers(count);
         if (count > 0 && idle_ > 0) {
             if (count > 1)
                 workAvailable_.notify_all();
@@ -210,6 +221,7 @@ void CFileSearchPool::Work()
     std::vector<char> buffer;
     const std::function<bool()> stopped = [this] { return cancelled_.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> lock(mutex_);
+    --starting_;
     for (;;) {
         ++idle_;
         workAvailable_.wait(lock, [this] { return stop_ || CanStart(); });

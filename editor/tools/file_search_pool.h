@@ -14,7 +14,7 @@
 // soon as the files before them are under way.
 //
 // The owner starts the walk and takes the files back on its own thread;
-// workers never call out. They stop on a flag and are joined when the pool
+// workers start as the walk lists items for them, and never call out. They stop on a flag and are joined when the pool
 // is destroyed (files not yet taken are dropped). A cancel (Cancel, the
 // owner's cancel test, or the pool's end) is seen inside a file too: a
 // search looks at the flag every kStopCheckBytes and before each hit, so
@@ -79,8 +79,13 @@ public:
     CFileSearchPool(const CFileSearchPool&) = delete;
     CFileSearchPool& operator=(const CFileSearchPool&) = delete;
 
-    // The workers that run; 0 when none could be started.
-    unsigned Threads() const { return static_cast<unsigned>(workers_.size()); }
+    // The workers started so far (they start as the walk lists items, up
+    // to the number asked for; fewer when the system refuses some).
+    unsigned Threads() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<unsigned>(workers_.size());
+    }
 
     // Starts the walk of directory (a full path) for the files whose names
     // match masks, with subdirectories or without. Once per pool.
@@ -118,6 +123,9 @@ private:
     using Items = std::list<Item>;
 
     void Work();
+    // Starts workers (under the lock) until those idle or starting cover
+    // waiting items.
+    void MoreWorkers(size_t waiting);
     // The earliest item not started may start: within the budget, or the front.
     bool CanStart() const;
     // Reads or searches the earliest item not started, the lock let go meanwhile.
@@ -149,6 +157,8 @@ private:
     bool stop_ = false;
     std::atomic<bool> cancelled_{false}; // read by searches without the lock
     unsigned idle_ = 0;         // workers waiting for an item
+    unsigned starting_ = 0;     // workers started that have not yet taken the lock
+    unsigned maxThreads_;       // workers that may be started
     bool ownerWaiting_ = false; // the owner waits for the front item
 
     std::vector<char> ownerBuffer_; // the owner's, when it searches while it waits

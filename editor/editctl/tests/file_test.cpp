@@ -703,6 +703,48 @@ TEST_P(FileModel, LoadAndSaveAsThePlainWayMakesThem)
 INSTANTIATE_TEST_SUITE_P(Cases, FileModel, ::testing::ValuesIn(kModelCases),
                          [](const ::testing::TestParamInfo<ModelCase>& i) { return std::string(i.param.name); });
 
+// A save makes the file's bytes a block of a megabyte at a time while the
+// blocks before go to the disk: past several blocks (more than take turns
+// on their way), with each kind of line end, the soft breaks of a word wrap
+// saved or not and tabs kept or as blanks, the file is exactly the bytes
+// the plain way makes.
+TEST_F(FileTest, SavesPastManyBlocksAreTheBytesThePlainWayMakes)
+{
+    const struct {
+        const char* name;
+        const char* end;
+    } kEnds[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+    std::mt19937 random(76);
+    for (const auto& e : kEnds) {
+        SCOPED_TRACE(e.name);
+        std::string file;
+        while (file.size() < (4u << 20) + 12345) {
+            for (unsigned k = random() % 90; k > 0; --k)
+                file += "abc de\tf;g h"[random() % 12];
+            file += e.end;
+        }
+        ASSERT_EQ(Load(file), 1);
+        const bool lfOnly = e.end[0] == '\n';
+        const bool crOnly = state.crOnly != 0;
+        EXPECT_EQ(crOnly, e.end[1] == 0 && e.end[0] == '\r');
+        // Unwrapped, the file comes back as it was.
+        ASSERT_EQ(core.SaveFile(nullptr, false, false, lfOnly), 1);
+        ASSERT_TRUE(read_file(path) == file);
+        core.SetWordWrap(23, true);
+        core.SettleAllLayout();
+        for (bool blanks : {false, true}) {
+            const std::string wrapped = StoreText(state);
+            ASSERT_EQ(core.SaveFile(nullptr, blanks, false, lfOnly), 1);
+            EXPECT_TRUE(read_file(path) == ModelSaved(wrapped, core.GetTabWidth(), blanks, false, lfOnly, crOnly));
+        }
+        // Soft breaks saved as line ends are line ends in memory after it.
+        ASSERT_EQ(core.SaveFile(nullptr, true, true, lfOnly), 1);
+        const std::string saved = read_file(path);
+        EXPECT_TRUE(saved == ModelSaved(StoreText(state), core.GetTabWidth(), true, false, lfOnly, crOnly));
+        EXPECT_GT(saved.size(), file.size() + 100000);
+    }
+}
+
 // A tab width above 100 leaves the text as it was laid out: its tabs keep
 // the fill of the old width, and saved as blanks each reaches the new tab
 // stop, megabytes of blanks out of a few kilobytes of text.

@@ -752,16 +752,16 @@ int CNColorEditCtrl::HighlightBracePair(char bracket)
     const int before = state.offset > 0 ? core.OffsetAt(core.PlainAt(state.offset) - 1) : -1;
     if (state.direction > 0 && before >= 0 && TextCharAt(core, before) == open) {
         first = before;
-        last = TextBracketPartner(core, first, skip);
+        last = TextBracketPartner(core, first, skip, &m_commentIndex);
     } else if (state.direction < 0 && state.offset >= 0 && state.offset < Len() &&
                TextCharAt(core, state.offset) == close) {
         last = state.offset;
-        first = TextBracketPartner(core, last, skip);
+        first = TextBracketPartner(core, last, skip, &m_commentIndex);
     } else {
         // The innermost pair around the position.
         first = TextEnclosingBracket(core, std::max(0, std::min(state.offset, Len())), open, skip);
         if (first >= 0)
-            last = TextBracketPartner(core, first, skip);
+            last = TextBracketPartner(core, first, skip, &m_commentIndex);
     }
     if (first < 0 || last < 0)
         return -1;

@@ -157,6 +157,10 @@ void CNColorEditCtrl::OnKeyDown(UINT key, UINT, UINT)
 
 void CNColorEditCtrl::AfterEdit(int fromOffset)
 {
+    // The kept classes behind the edit are stale now, for the brace and
+    // comment questions as much as for the next paint.
+    if (State().HasBuffers())
+        m_commentIndex.TextChanged(Core().PlainOffset(std::max(fromOffset, 0)), State().version);
     RecomputeLines();
     CaretFromOffset(SelStart());
     MakeColumnVisible(SelStart());
@@ -533,7 +537,8 @@ void CNColorEditCtrl::PrepareBraceGoto()
 
 int CNColorEditCtrl::GoToMatchingBrace(int direction)
 {
-    int hit = ::GoToMatchingBrace(Core(), m_braceState, direction, EditorSettings().supressComments != 0);
+    int hit = ::GoToMatchingBrace(Core(), m_braceState, direction, EditorSettings().supressComments != 0,
+                                  &m_commentIndex);
     if (hit < 0) {
         if (direction > 0)
             winui::ShowMessageBox(m_hWnd, "No closing brace found", "Goto closing brace", MB_ICONINFORMATION);

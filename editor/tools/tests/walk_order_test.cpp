@@ -335,6 +335,22 @@ std::string Described(const CFileHits& file)
     return result;
 }
 
+// Every file of a pool's walk as Described gives it, in the order taken.
+std::vector<std::string> TakeAll(CFileSearchPool& pool)
+{
+    std::vector<std::string> seen;
+    for (;;) {
+        std::unique_ptr<CFileHits> file;
+        const CFileSearchPool::TakeResult r = pool.TakeNext(&file, std::chrono::milliseconds(1000));
+        if (r == CFileSearchPool::kWalkOver)
+            return seen;
+        if (r == CFileSearchPool::kTaken) {
+            seen.push_back(Described(*file));
+            pool.Recycle(std::move(file));
+        }
+    }
+}
+
 TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
 {
     // Nested folders (empty ones, one only of other names, one of many
@@ -367,17 +383,7 @@ TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
                                 std::make_pair(size_t{0}, 1u), std::make_pair(size_t{64} << 20, 8u)}) {
             CFileSearchPool pool(kText, 0, false, run.second, run.first);
             pool.Start(top, "*.c", subdirectories);
-            std::vector<std::string> seen;
-            for (;;) {
-                std::unique_ptr<CFileHits> file;
-                const CFileSearchPool::TakeResult r = pool.TakeNext(&file, std::chrono::milliseconds(1000));
-                if (r == CFileSearchPool::kWalkOver)
-                    break;
-                if (r == CFileSearchPool::kTaken) {
-                    seen.push_back(Described(*file));
-                    pool.Recycle(std::move(file));
-                }
-            }
+            const std::vector<std::string> seen = TakeAll(pool);
             EXPECT_TRUE(seen == expected) << "budget " << run.first << ", " << run.second << " threads, "
                                           << (subdirectories ? "subdirectories" : "top only");
         }
@@ -400,6 +406,40 @@ TEST(FileSearchPool, HandsFilesBackInWalkOrderWithinAnyBudget)
     for (int tries = 0; !first && tries < 1000; ++tries)
         stopped.TakeNext(&first, std::chrono::milliseconds(1000));
     ASSERT_NE(first, nullptr);
+}
+
+// Workers start as the walk lists items for them: a search of one file
+// starts one or two (the one that reads the folder may still be busy when
+// the file is listed), not every one it may; a folder of many files starts
+// them all. The hits are those of the file either way.
+TEST(FileSearchPool, WorkersStartAsItemsAreListed)
+{
+    const struct {
+        const char* name;
+        int files;
+        unsigned most, least;
+    } kCases[] = {{"one", 1, 2, 1}, {"many", 40, 8, 8}};
+    for (const auto& c : kCases) {
+        const std::string root = test_folder(std::string("start_") + c.name);
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.files; ++i) {
+            const std::string text = MakeText(static_cast<unsigned>(i + 5), 20000, 50, 300);
+            const std::string name = "w" + std::to_string(100 + i) + ".c";
+            write_file(root + "/" + name, text);
+        }
+        CFileWalk walk;
+        ASSERT_TRUE(walk.Start(host_path(root), "*.c", false));
+        std::string path;
+        while (walk.Next(&path) == 1)
+            expected.push_back(path + ":" + ExpectedHits(read_file(path)));
+        CFileSearchPool pool(kText, 0, false, 8, size_t{64} << 20);
+        EXPECT_EQ(pool.Threads(), 0u) << c.name;
+        pool.Start(host_path(root), "*.c", false);
+        const std::vector<std::string> seen = TakeAll(pool);
+        EXPECT_TRUE(seen == expected) << c.name;
+        EXPECT_LE(pool.Threads(), c.most) << c.name;
+        EXPECT_GE(pool.Threads(), c.least) << c.name;
+    }
 }
 
 // A file's search in pieces, with a look at the stop test before each,
