@@ -652,7 +652,7 @@ private:
     // Tells the document (if any) that the plain range [at, at + removed)
     // became inserted characters and the file gained linesAdded lines.
     void TellChange(int at, int removed, int inserted, int linesAdded);
-    void TellReplaced();
+    void TellReplaced(bool changed = true);
     // The form a save writes changed (a new layout): "modified" is asked anew.
     void TellFormChanged();
 

@@ -59,10 +59,10 @@ void CColorEditCore::TellChange(int at, int removed, int inserted, int linesAdde
         m_pDoc->TextChanged(PlainPos(at), removed, inserted, linesAdded, this);
 }
 
-void CColorEditCore::TellReplaced()
+void CColorEditCore::TellReplaced(bool changed)
 {
     if (m_pDoc)
-        m_pDoc->TextReplaced(this);
+        m_pDoc->TextReplaced(this, changed);
 }
 
 void CColorEditCore::TellFormChanged()
@@ -642,7 +642,8 @@ int CColorEditCore::SetText(const char* text)
     m_nTopOffset = std::max(0, GetLineOffset(m_nTopLine));
     MarkTopKnown();
     m_nCaretLine = static_cast<int>(s.lineCount) - 1;
-    TellReplaced();
+    // A text set anew is no edit of a file's text.
+    TellReplaced(false);
     Host().ViewScrolled();
     Host().TextChanged(-1);
     return 1;
@@ -670,6 +671,7 @@ void CColorEditCore::Emptied()
     s.layoutDebt.Clear();
     m_nCaretLine = 0;
     ++s.version;
+    TellReplaced(false);
     MarkTopKnown();
     Host().TextCleared();
     Host().TextChanged(-1);

@@ -80,10 +80,12 @@ void CTextDocument::TextChanged(PlainPos at, int removed, int inserted, int line
         Reevaluate();
 }
 
-void CTextDocument::TextReplaced(const void* by)
+void CTextDocument::TextReplaced(const void* by, bool changed)
 {
-    textChanged_ = true;
-    changedSinceOpened_ = true;
+    if (changed) {
+        textChanged_ = true;
+        changedSinceOpened_ = true;
+    }
     TextDocumentEvent e;
     e.by = by;
     e.kind = TextDocumentEvent::kTextReplaced;

@@ -90,8 +90,10 @@ public:
     // --- what the operations tell ----------------------------------------------
     // Called by the editing core for every change of the plain text.
     void TextChanged(PlainPos at, int removed, int inserted, int linesAdded, const void* by = nullptr);
-    // The text was replaced whole.
-    void TextReplaced(const void* by = nullptr);
+    // The text was replaced whole: loaded, or changed all over (changed),
+    // or set anew with no file behind it, which is no change of a file's
+    // text (changed false).
+    void TextReplaced(const void* by = nullptr, bool changed = true);
     // The text is the one on disk now (loaded or saved): the saved point.
     // A load starts the document's life anew; a save keeps what changed.
     void MarkSaved(bool loaded);

@@ -189,7 +189,7 @@ TEST(Services, SearchReadInsertFileAndLoad)
     host.shell.settings.syntax = 1;
     SyntaxTemplatePtr tmpl = MakeCTemplate();
     host.edit->SetSyntaxTemplate(tmpl);
-    ASSERT_EQ(host.edit->GetModify(), 1) << "a text set anew is no file's";
+    host.text.FileLost(); // whatever the text, the load leaves it unmodified
     EXPECT_EQ(host.edit->LoadFile(path.c_str()), 1);
     EXPECT_EQ(host.edit->GetModify(), 0);
     EXPECT_EQ(host.Text().substr(0, 15), "int x;\r/* c */\r");
