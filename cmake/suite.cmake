@@ -24,12 +24,20 @@ endfunction()
 # own, ${name}_outside, which ctest reports as skipped when one of them was
 # skipped for want of it, so that a missing tool never shows as a pass.
 #
+# SERIAL: the tests show windows or need the display to themselves and run
+# alone (RUN_SERIAL). TIMEOUT: their time limit in seconds (600 unless
+# given). FIXTURES_SETUP and FIXTURES_REQUIRED: ctest's fixtures of the
+# test's entries.
+#
 # SUITES names test suites (GoogleTest's, as "EditSession") that run as ctest
 # entries of their own, ${name}.<suite>, side by side with the rest, which
 # stays ${name}: a program whose suites take long together runs no longer
 # than its longest suite.
 function(suite_test name)
-  cmake_parse_arguments(T "" "OUTSIDE" "SOURCES;LIBS;PROGRAMS;SUITES" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "OUTSIDE;TIMEOUT" "SOURCES;LIBS;PROGRAMS;SUITES;FIXTURES_SETUP;FIXTURES_REQUIRED" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
   add_executable(${name} ${T_SOURCES})
   suite_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -75,7 +83,16 @@ function(suite_test name)
   endif()
   set_tests_properties(${entries} PROPERTIES
     ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    TIMEOUT 600)
+    TIMEOUT ${T_TIMEOUT})
+  if(T_SERIAL)
+    set_tests_properties(${entries} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  if(T_FIXTURES_SETUP)
+    set_tests_properties(${entries} PROPERTIES FIXTURES_SETUP "${T_FIXTURES_SETUP}")
+  endif()
+  if(T_FIXTURES_REQUIRED)
+    set_tests_properties(${entries} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES_REQUIRED}")
+  endif()
 endfunction()
 
 # The program paths of one test (see suite_test).
