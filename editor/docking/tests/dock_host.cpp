@@ -2,7 +2,6 @@
 
 #include "test_resource.h"
 
-
 int CTestDialogBar::destroyed = 0;
 
 BEGIN_MESSAGE_MAP(CTestFrame, CVelloMDIFrameWndSizeDock)
@@ -109,8 +108,8 @@ POINT CaptionPoint(HWND floatingWindow)
 
 void Drag(POINT from, POINT to, WORD key)
 {
-    // Ctrl is held while the button is let go; another key (Escape) goes
-    // down and up again before it.
+    // Ctrl goes down after the last move and up after the button (the
+    // kit's drag); another key (Escape) goes down and up before the button.
     std::vector<InputStep> steps = DragSteps(from, to, key == VK_CONTROL ? key : 0);
     if (key && key != VK_CONTROL)
         steps.insert(steps.end() - 1, Chord({key}, 100));
