@@ -23,8 +23,21 @@ endfunction()
 # the suite (testing/kit/outside_tool.h): they run as a ctest entry of their
 # own, ${name}_outside, which ctest reports as skipped when one of them was
 # skipped for want of it, so that a missing tool never shows as a pass.
+#
+# SERIAL: the tests show windows or need the display to themselves and run
+# alone (RUN_SERIAL). TIMEOUT: their time limit in seconds (600 unless
+# given). FIXTURES_SETUP and FIXTURES_REQUIRED: ctest's fixtures of the
+# test's entries.
+#
+# SUITES names test suites (GoogleTest's, as "EditSession") that run as ctest
+# entries of their own, ${name}.<suite>, side by side with the rest, which
+# stays ${name}: a program whose suites take long together runs no longer
+# than its longest suite.
 function(suite_test name)
-  cmake_parse_arguments(T "" "OUTSIDE" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "OUTSIDE;TIMEOUT" "SOURCES;LIBS;PROGRAMS;SUITES;FIXTURES_SETUP;FIXTURES_REQUIRED" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
   add_executable(${name} ${T_SOURCES})
   suite_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -35,19 +48,51 @@ function(suite_test name)
     cmake_language(EVAL CODE
       "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL suite_test_programs ${name} ${T_PROGRAMS})")
   endif()
+  # The filters of the split entries: a suite's tests, plain or
+  # parameterized ("Cases/Suite.Test/0"); the rest is everything else.
+  set(rest "")
+  foreach(suite ${T_SUITES})
+    if(NOT suite MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      message(FATAL_ERROR "suite_test(${name}): SUITES takes suite names, not \"${suite}\"")
+    endif()
+    list(APPEND rest "${suite}.*" "*/${suite}.*")
+  endforeach()
   if(T_OUTSIDE)
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${T_OUTSIDE})
-    add_test(NAME ${name}_outside COMMAND ${name} --gtest_filter=${T_OUTSIDE})
-    set_tests_properties(${name}_outside PROPERTIES
-      ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR}"
-      TIMEOUT 600
-      SKIP_REGULAR_EXPRESSION "outside tool missing|\\[  SKIPPED \\]")
+    list(APPEND rest ${T_OUTSIDE})
+  endif()
+  list(JOIN rest ":" rest)
+  if(rest)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${rest})
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES
+  set(entries ${name})
+  foreach(suite ${T_SUITES})
+    set(only "${suite}.*:*/${suite}.*")
+    if(T_OUTSIDE)
+      string(APPEND only "-${T_OUTSIDE}")
+    endif()
+    add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${only})
+    list(APPEND entries ${name}.${suite})
+  endforeach()
+  if(T_OUTSIDE)
+    add_test(NAME ${name}_outside COMMAND ${name} --gtest_filter=${T_OUTSIDE})
+    set_tests_properties(${name}_outside PROPERTIES
+      SKIP_REGULAR_EXPRESSION "outside tool missing|\\[  SKIPPED \\]")
+    list(APPEND entries ${name}_outside)
+  endif()
+  set_tests_properties(${entries} PROPERTIES
     ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    TIMEOUT 600)
+    TIMEOUT ${T_TIMEOUT})
+  if(T_SERIAL)
+    set_tests_properties(${entries} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  if(T_FIXTURES_SETUP)
+    set_tests_properties(${entries} PROPERTIES FIXTURES_SETUP "${T_FIXTURES_SETUP}")
+  endif()
+  if(T_FIXTURES_REQUIRED)
+    set_tests_properties(${entries} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES_REQUIRED}")
+  endif()
 endfunction()
 
 # The program paths of one test (see suite_test).
@@ -200,4 +245,25 @@ function(suite_check_links)
     list(JOIN problems "\n  " text)
     message(FATAL_ERROR "The folders' links are out of order or name missing targets:\n  ${text}")
   endif()
+endfunction()
+
+# Without SUITE_TESTS (the windows-x86 preset, which no test run uses) every
+# target of a tests/ folder and of testing/ is configured but left out of
+# the build's default target: that build checks the programs and their
+# libraries. Called once the whole tree is read.
+option(SUITE_TESTS "build the tests and their fixtures" ON)
+function(suite_leave_out_tests)
+  if(SUITE_TESTS)
+    return()
+  endif()
+  suite_all_directories(dirs)
+  foreach(dir ${dirs})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    if(rel MATCHES "(^|/)tests(/|$)" OR rel MATCHES "^testing(/|$)")
+      get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+      if(targets)
+        set_target_properties(${targets} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      endif()
+    endif()
+  endforeach()
 endfunction()

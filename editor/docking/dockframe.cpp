@@ -178,6 +178,17 @@ void CDockSite::FloatControlBar(CControlBar* bar, POINT point, DWORD dwStyle)
     ::SendMessageA(bar->m_hWnd, WM_SIZEBAR_FLOATED, 0, 0);
 }
 
+void CDockSite::ShowBarOnItsSide(CControlBar* bar, BOOL bShow)
+{
+    if (!bar)
+        return;
+    ShowControlBar(bar, bShow, FALSE);
+    if (!bar->IsFloating()) {
+        if (CSizeDockBar* dock = GetDockBarOfSide(bar->m_dwStyle & winui::CBRS_ALIGN_ANY))
+            DockControlBar(bar, dock);
+    }
+}
+
 void CDockSite::ShowControlBar(CControlBar* bar, BOOL bShow, BOOL bDelay)
 {
     if (!bar || !bar->m_hWnd)

@@ -54,6 +54,10 @@ public:
     // Shows or hides a bar (with its floating window); the frame's layout
     // follows unless delay.
     void ShowControlBar(winui::CControlBar* bar, BOOL bShow, BOOL bDelay = FALSE);
+    // Shows or hides a bar; a docked one is docked again on the dock bar of
+    // the side its style names (CBRS_ALIGN_*), as a docked bar's own show
+    // command does.
+    void ShowBarOnItsSide(winui::CControlBar* bar, BOOL bShow);
     // The dock bar of the sides in dwDockStyle whose window (widened to one
     // pixel when empty) meets rect (screen), or null.
     CSizeDockBar* CanDock(const RECT& rect, DWORD dwDockStyle) const;

@@ -318,12 +318,7 @@ LRESULT CBookmarkBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CBookmarkBar::ShowBar(BOOL show)
 {
     if (CDockSite* site = dynamic_cast<CDockSite*>(m_pDockSite)) {
-        site->ShowControlBar(this, show, FALSE);
-        if (!IsFloating()) {
-            DWORD side = m_dwStyle & winui::CBRS_ALIGN_ANY;
-            if (CSizeDockBar* dock = site->GetDockBarOfSide(side))
-                site->DockControlBar(this, dock);
-        }
+        site->ShowBarOnItsSide(this, show);
     } else if (m_hWnd) {
         ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
         RecalcFrame();

@@ -137,12 +137,7 @@ void CToolsBar::DockAtSide(int side)
 void CToolsBar::ShowBar(BOOL show)
 {
     if (CDockSite* site = Site()) {
-        site->ShowControlBar(this, show, FALSE);
-        if (!IsFloating()) {
-            DWORD side = m_dwStyle & winui::CBRS_ALIGN_ANY;
-            if (CSizeDockBar* dock = site->GetDockBarOfSide(side))
-                site->DockControlBar(this, dock);
-        }
+        site->ShowBarOnItsSide(this, show);
     } else if (m_hWnd) {
         ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
         RecalcFrame();

@@ -23,6 +23,7 @@
 #include "target/termui/address_dialog.h"
 #include "target/termui/com_dialog.h"
 #include "target/termui/download_run.h"
+#include "target/termui/report_post.h"
 #include "target/termui/ser_settings.h"
 #include "target/termui/settings_file.h"
 #include "winui/cmdui.h"
@@ -38,14 +39,7 @@ static std::atomic<HWND> report_window{nullptr};
 
 static void post_report(int code, const char* text)
 {
-    HWND window = report_window;
-    char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    if (!copy)
-        return;
-    std::strcpy(copy, text);
-    if (!window || !PostMessageA(window, WM_DRENNA_REPORT, static_cast<WPARAM>(code),
-                                 reinterpret_cast<LPARAM>(copy)))
-        std::free(copy);
+    post_text_report(report_window, WM_DRENNA_REPORT, code, text);
 }
 
 int get_file_time(const std::string& path, int64_t* time)

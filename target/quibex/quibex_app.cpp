@@ -12,6 +12,7 @@
 #include "target/quibex/quibex_messages.h"
 #include "target/quibex/resource.h"
 #include "target/seriallink/ser_report.h"
+#include "target/termui/report_post.h"
 #include "target/termui/ser_settings.h"
 #include "winui/dialog.h"
 
@@ -20,14 +21,7 @@ static std::atomic<HWND> report_window{nullptr};
 
 static void post_report(int code, const char* text)
 {
-    HWND window = report_window;
-    char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    if (!copy)
-        return;
-    std::strcpy(copy, text);
-    if (!window || !PostMessageA(window, WM_QUIBEX_REPORT, static_cast<WPARAM>(code),
-                                 reinterpret_cast<LPARAM>(copy)))
-        std::free(copy);
+    post_text_report(report_window, WM_QUIBEX_REPORT, code, text);
 }
 
 BEGIN_MESSAGE_MAP(TQuibexApp, winui::CWinApp)

@@ -1,57 +1,44 @@
 #include "mouse_input.h"
 
+#include "system_input.h"
 #include "window_search.h"
 
 #include <commctrl.h>
 
-namespace {
-
-void send_mouse(DWORD flags, POINT at)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-}
-
-} // namespace
-
 void MouseDrag(POINT from, POINT to)
 {
-    send_mouse(0, from);
+    SendAbsoluteMouse(0, from);
     Sleep(200);
-    send_mouse(MOUSEEVENTF_LEFTDOWN, from);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, from);
     Sleep(200);
     for (int k = 1; k <= 6; ++k) {
-        send_mouse(0, POINT{from.x + (to.x - from.x) * k / 6, from.y + (to.y - from.y) * k / 6});
+        SendAbsoluteMouse(0, POINT{from.x + (to.x - from.x) * k / 6, from.y + (to.y - from.y) * k / 6});
         Sleep(80);
     }
     Sleep(150);
-    send_mouse(MOUSEEVENTF_LEFTUP, to);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, to);
     Sleep(500);
 }
 
 void MouseClick(POINT at)
 {
-    send_mouse(0, at);
+    SendAbsoluteMouse(0, at);
     Sleep(200);
-    send_mouse(MOUSEEVENTF_LEFTDOWN, at);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, at);
     Sleep(60);
-    send_mouse(MOUSEEVENTF_LEFTUP, at);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, at);
     Sleep(400);
 }
 
 void MouseDoubleClick(POINT at)
 {
-    send_mouse(0, at);
+    SendAbsoluteMouse(0, at);
     Sleep(200);
-    send_mouse(MOUSEEVENTF_LEFTDOWN, at);
-    send_mouse(MOUSEEVENTF_LEFTUP, at);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, at);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, at);
     Sleep(30);
-    send_mouse(MOUSEEVENTF_LEFTDOWN, at);
-    send_mouse(MOUSEEVENTF_LEFTUP, at);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, at);
+    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, at);
     Sleep(500);
 }
 

@@ -5,16 +5,6 @@
 
 namespace {
 
-void SendMouse(DWORD flags, POINT at)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-}
-
 INPUT KeyInput(WORD vk, bool up)
 {
     INPUT in{};
@@ -43,7 +33,9 @@ void SendChord(const std::vector<WORD>& keys)
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void DispatchWaiting()
+} // namespace
+
+void DispatchWaitingMessages()
 {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -52,7 +44,15 @@ void DispatchWaiting()
     }
 }
 
-} // namespace
+void SendAbsoluteMouse(DWORD flags, POINT at)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
 
 InputStep MoveTo(POINT at, DWORD ms) { return InputStep{InputStep::Move, at, {}, ms}; }
 InputStep LeftDown(POINT at, DWORD ms) { return InputStep{InputStep::LeftDown, at, {}, ms}; }
@@ -66,7 +66,7 @@ void PumpMessages(DWORD ms)
 {
     const DWORD until = GetTickCount() + ms;
     do {
-        DispatchWaiting();
+        DispatchWaitingMessages();
         Sleep(5);
     } while (static_cast<LONG>(until - GetTickCount()) > 0);
 }
@@ -77,8 +77,8 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs)
     while (!done()) {
         if (GetTickCount() - start >= timeoutMs)
             return false;
-        DispatchWaiting();
-        Sleep(5);
+        DispatchWaitingMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     return true;
 }
@@ -89,9 +89,9 @@ void PlayInput(const std::vector<InputStep>& steps, const std::function<void()>&
     std::thread player([&steps, &done] {
         for (const InputStep& s : steps) {
             switch (s.kind) {
-            case InputStep::Move: SendMouse(0, s.at); break;
-            case InputStep::LeftDown: SendMouse(MOUSEEVENTF_LEFTDOWN, s.at); break;
-            case InputStep::LeftUp: SendMouse(MOUSEEVENTF_LEFTUP, s.at); break;
+            case InputStep::Move: SendAbsoluteMouse(0, s.at); break;
+            case InputStep::LeftDown: SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, s.at); break;
+            case InputStep::LeftUp: SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, s.at); break;
             case InputStep::KeyDown: SendKey(s.keys.front(), false); break;
             case InputStep::KeyUp: SendKey(s.keys.front(), true); break;
             case InputStep::Chord: SendChord(s.keys); break;
@@ -102,7 +102,7 @@ void PlayInput(const std::vector<InputStep>& steps, const std::function<void()>&
         done = true;
     });
     while (!done) {
-        DispatchWaiting();
+        DispatchWaitingMessages();
         if (whileRunning)
             whileRunning();
         Sleep(5);

@@ -33,6 +33,11 @@ struct InputStep {
     DWORD ms;               // pause after the step
 };
 
+// One absolute move of the pointer to at (screen pixels) with the button
+// flags (MOUSEEVENTF_LEFTDOWN, ...; 0: a move only), through the system
+// queue; returns at once.
+void SendAbsoluteMouse(DWORD flags, POINT at);
+
 InputStep MoveTo(POINT at, DWORD ms = 40);
 InputStep LeftDown(POINT at, DWORD ms = 80);
 InputStep LeftUp(POINT at, DWORD ms = 80);
@@ -50,10 +55,14 @@ void PlayInput(const std::vector<InputStep>& steps, const std::function<void()>&
 
 // A press at from, a move in a few steps to to and the release there; with
 // a key (0: none) pressed after the last move and released after the
-// button. (Wine takes the modifier keys from each pointer event of the
-// display, so a key pressed before the moves would count as released.)
+// button: the window sees the key held during the drag for a moment (the
+// copy cursor) and at the release. (Wine takes the modifier keys from each
+// pointer event of the display, so a key pressed before the moves would
+// count as released.)
 std::vector<InputStep> DragSteps(POINT from, POINT to, WORD heldKey = 0, int moves = 6);
 
+// Handles the messages waiting for the calling thread, and returns.
+void DispatchWaitingMessages();
 // Handles the calling thread's messages for ms milliseconds.
 void PumpMessages(DWORD ms);
 // Handles the calling thread's messages until done() holds or timeoutMs

@@ -26,17 +26,9 @@
 #include "editor/browser/browser_resource.h"
 #include "editor/docking/dockframe.h"
 #include "testing/kit/test_kit.h"
+#include "system_input.h"
 
 namespace {
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 struct FakeDoc {
     DocumentId id;
@@ -47,10 +39,10 @@ struct FakeDoc {
 void Settle(CFunctionBar* bar)
 {
     for (int i = 0; i < 20000 && bar->IsListPending(); ++i) {
-        Pump();
+        DispatchWaitingMessages();
         Sleep(1);
     }
-    Pump();
+    DispatchWaitingMessages();
     EXPECT_FALSE(bar->IsListPending());
 }
 
@@ -166,7 +158,7 @@ protected:
         bar.reset();
         if (frame && IsWindow(frame->m_hWnd))
             DestroyWindow(frame->m_hWnd);
-        Pump();
+        DispatchWaitingMessages();
     }
     void Make(FunctionListMode mode)
     {
@@ -409,7 +401,7 @@ TEST_F(FunctionBarTest, LateBranchesDoNothing)
     shell.docs[0]->text = big;
     bar->UpdateDocument(a);
     for (int i = 0; i < 50; ++i) {
-        Pump();
+        DispatchWaitingMessages();
         Sleep(1);
     }
     shell.CloseDocument(a);
@@ -422,7 +414,7 @@ TEST_F(FunctionBarTest, LateBranchesDoNothing)
     EXPECT_EQ(TreeLines(), (Lines{"b.c/16", "  fb2/0"}));
     // A message of the worker with nothing behind it.
     PostMessageA(bar->m_hWnd, WM_FUNCTION_LIST_READY, 0, 0);
-    Pump();
+    DispatchWaitingMessages();
     EXPECT_EQ(TreeLines(), (Lines{"b.c/16", "  fb2/0"}));
     // A copy parsed for C while the tree turns to Perl.
     shell.docs[0]->text = big + "sub perl_sub {\r}\r";
@@ -446,7 +438,7 @@ TEST_F(FunctionBarTest, DeleteKeyAndItemsThatWentAway)
     // The key on the tree: the document closes and its items go, once.
     SendMessageA(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(fa));
     SendMessageA(Tree(), WM_KEYDOWN, VK_DELETE, 0);
-    Pump();
+    DispatchWaitingMessages();
     ASSERT_EQ(shell.docs.size(), 1u);
     EXPECT_EQ(bar->DocumentNode(a), nullptr);
     EXPECT_EQ(bar->Record(fa), nullptr);
@@ -456,7 +448,7 @@ TEST_F(FunctionBarTest, DeleteKeyAndItemsThatWentAway)
         PostMessageA(bar->m_hWnd, WM_FUNCTION_CONTEXT, 0, reinterpret_cast<LPARAM>(fa));
     }
     PostMessageA(bar->m_hWnd, WM_FUNCTION_DELETE_KEY, VK_DELETE, 0x1234);
-    Pump();
+    DispatchWaitingMessages();
     EXPECT_EQ(shell.docs.size(), 1u);
     EXPECT_EQ(TreeLines(), (Lines{"b.c/16", "  fb/0"}));
     // A rebuild, a closed document and the bar's end free the rest.
@@ -744,7 +736,7 @@ TEST_F(WorkspaceBarTest, RightClickShowsTheMenu)
     std::memcpy(&r, &item, sizeof item); // the message takes the item in the rectangle
     ASSERT_TRUE(SendMessageA(Tree(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
     SendMessageA(Tree(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
-    Pump();
+    DispatchWaitingMessages();
     KillTimer(nullptr, timer);
     EXPECT_TRUE(g_menuShown);
     EXPECT_EQ(bar->ContextItem(), nullptr);

@@ -2,29 +2,12 @@
 
 #include "test_resource.h"
 
-#include <atomic>
-#include <functional>
-#include <thread>
-
 int CTestDialogBar::destroyed = 0;
 
 BEGIN_MESSAGE_MAP(CTestFrame, CVelloMDIFrameWndSizeDock)
     ON_UPDATE_COMMAND_UI(IDC_TEST_EDIT, &CTestFrame::OnUpdateEdit)
     ON_COMMAND(ID_TEST_BUTTON, &CTestFrame::OnButton)
 END_MESSAGE_MAP()
-
-void Pump(DWORD ms)
-{
-    MSG msg;
-    DWORD until = GetTickCount() + ms;
-    do {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (static_cast<int>(until - GetTickCount()) > 0);
-}
 
 DockHost::DockHost()
 {
@@ -123,99 +106,22 @@ POINT CaptionPoint(HWND floatingWindow)
                  r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2};
 }
 
-namespace {
-
-void send_key(WORD vk, bool up)
-{
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-}
-
-void send_mouse(DWORD flags, POINT at)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-}
-
-// Plays the input from a second thread; this thread handles messages
-// meanwhile (or a drag's own loop does).
-void play(const std::function<void()>& input)
-{
-    std::atomic<bool> done{false};
-    std::thread player([&] {
-        input();
-        done = true;
-    });
-    MSG msg;
-    while (!done) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    }
-    player.join();
-    Pump(300);
-}
-
-} // namespace
-
 void Drag(POINT from, POINT to, WORD key)
 {
-    play([from, to, key] {
-        send_mouse(0, from);
-        Sleep(150);
-        send_mouse(MOUSEEVENTF_LEFTDOWN, from);
-        Sleep(150);
-        for (int k = 1; k <= 6; ++k) {
-            POINT p{from.x + (to.x - from.x) * k / 6, from.y + (to.y - from.y) * k / 6};
-            send_mouse(0, p);
-            Sleep(60);
-        }
-        if (key) {
-            send_key(key, false);
-            Sleep(60);
-            if (key != VK_CONTROL)
-                send_key(key, true);
-        }
-        Sleep(100);
-        send_mouse(MOUSEEVENTF_LEFTUP, to);
-        Sleep(100);
-        if (key == VK_CONTROL)
-            send_key(key, true);
-        Sleep(50);
-    });
+    // Ctrl goes down after the last move and up after the button (the
+    // kit's drag); another key (Escape) goes down and up before the button.
+    std::vector<InputStep> steps = DragSteps(from, to, key == VK_CONTROL ? key : 0);
+    if (key && key != VK_CONTROL)
+        steps.insert(steps.end() - 1, Chord({key}, 100));
+    PlayInput(steps, nullptr, 300);
 }
 
 void Click(POINT at)
 {
-    play([at] {
-        send_mouse(0, at);
-        Sleep(150);
-        send_mouse(MOUSEEVENTF_LEFTDOWN, at);
-        Sleep(50);
-        send_mouse(MOUSEEVENTF_LEFTUP, at);
-        Sleep(150);
-    });
+    PlayInput({MoveTo(at, 150), LeftDown(at, 50), LeftUp(at, 150)}, nullptr, 300);
 }
 
 void DoubleClick(POINT at)
 {
-    play([at] {
-        send_mouse(0, at);
-        Sleep(150);
-        send_mouse(MOUSEEVENTF_LEFTDOWN, at);
-        send_mouse(MOUSEEVENTF_LEFTUP, at);
-        Sleep(30);
-        send_mouse(MOUSEEVENTF_LEFTDOWN, at);
-        send_mouse(MOUSEEVENTF_LEFTUP, at);
-        Sleep(150);
-    });
+    PlayInput({MoveTo(at, 150), LeftDown(at, 0), LeftUp(at, 30), LeftDown(at, 0), LeftUp(at, 150)}, nullptr, 300);
 }

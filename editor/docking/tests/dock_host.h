@@ -5,6 +5,7 @@
 
 #include "editor/docking/dockcontext.h"
 #include "editor/docking/dockframe.h"
+#include "system_input.h"
 #include "winui/cmdui.h"
 
 #include <windows.h>
@@ -60,7 +61,8 @@ struct DockHost {
     std::vector<winui::CControlBar*> owned; // bars deleted by the host
 };
 
-void Pump(DWORD ms = 150);
+// Handles this thread's messages for ms milliseconds.
+inline void Pump(DWORD ms = 150) { PumpMessages(ms); }
 
 // A command of the tool bars of the tests.
 const UINT ID_TEST_BUTTON = 32800;

@@ -262,8 +262,11 @@ public:
     }
 
     // Runs up to steps steps; an empty result when every check held, else
-    // what went wrong first.
-    std::string Run(int steps)
+    // what went wrong first. Each step's checks read the whole text: with a
+    // textBudget (>= 0) the steps stop once the lengths of the texts they
+    // started from add up to more, so that a session over a long text
+    // stays short.
+    std::string Run(int steps, long textBudget = -1)
     {
         core_.m_bExpandTabs = c_.Next(3) == 0;
         expandTabs_ = core_.m_bExpandTabs != 0;
@@ -299,6 +302,8 @@ public:
         original_ = model_;
         Check("at the start");
         for (int step = 0; step < steps && !c_.Done() && error_.empty(); ++step) {
+            if (textBudget >= 0 && (textBudget -= static_cast<long>(model_.size())) < 0)
+                break;
             Step();
             if (error_.empty())
                 Check("after " + last_);

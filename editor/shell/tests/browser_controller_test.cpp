@@ -92,7 +92,7 @@ TEST_F(BrowserControllerTest, AutoSearchCommandTogglesTheSwitchAndItsCheck)
     EXPECT_TRUE(Checked(ID_AUTO_SEARCH));
     // Switched on with nothing browsed, it asks for a scan; the scan makes
     // the bar it fills (hidden).
-    PumpMessages();
+    DispatchWaitingMessages();
     ASSERT_NE(frame_->browser.FunctionBar(), nullptr);
     EXPECT_FALSE(BarVisible());
     Command(ID_AUTO_SEARCH);

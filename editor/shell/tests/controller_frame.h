@@ -17,6 +17,7 @@
 #include "editor/shell/status_sink.h"
 
 #include "quiet_frame.h"
+#include "system_input.h"
 
 #include "winui/profile.h"
 
@@ -241,15 +242,6 @@ public:
     int line = 0, column = 0;
 };
 
-inline void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 template <class Frame>
 class ControllerFrameTest : public ::testing::Test {
 protected:
@@ -262,7 +254,7 @@ protected:
         MakeBars(*frame_);
         frame_->EnableDocking(winui::CBRS_ALIGN_ANY);
         DockBars(*frame_);
-        PumpMessages();
+        DispatchWaitingMessages();
     }
     void TearDown() override
     {
@@ -270,7 +262,7 @@ protected:
             Closing(*frame_);
             DestroyWindow(hwnd_);
         }
-        PumpMessages();
+        DispatchWaitingMessages();
     }
     // The bars a test needs, made before the frame's sides take bars and
     // docked after; what a test stops before the frame goes.

@@ -180,7 +180,7 @@ protected:
         ASSERT_TRUE(bookmarks_.bar.Create(frame_, WS_CHILD | winui::CBRS_TOP, 0xE80A));
         app_.m_hMainWnd = frame_->m_hWnd;
         quiet_.window = frame_->m_hWnd;
-        PumpMessages();
+        DispatchWaitingMessages();
     }
 
     void TearDown() override
@@ -192,7 +192,7 @@ protected:
             app_.m_pDocManager->CloseAllDocuments(TRUE);
             DestroyWindow(app_.m_hMainWnd);
         }
-        PumpMessages();
+        DispatchWaitingMessages();
         MSG msg;
         while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
@@ -215,7 +215,7 @@ protected:
         const std::string path = dir_ + "\\" + name;
         write_file(path, text);
         auto* doc = dynamic_cast<COvantaDoc*>((tmpl ? tmpl : tmpl_)->OpenDocumentFile(path.c_str()));
-        PumpMessages();
+        DispatchWaitingMessages();
         return doc;
     }
 
@@ -239,7 +239,7 @@ TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
     COvantaDoc* doc = Open("two.c", "int a;\r\nint b;\r\n");
     ASSERT_NE(doc, nullptr);
     frame_->OnWindowNew();
-    PumpMessages();
+    DispatchWaitingMessages();
     std::vector<COvantaView*> views;
     for (winui::CView* v : doc->GetViews())
         views.push_back(dynamic_cast<COvantaView*>(v));
@@ -282,7 +282,7 @@ TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsView
     RECT rc;
     ::GetClientRect(splitter->m_hWnd, &rc);
     ASSERT_TRUE(splitter->SplitRow(rc.bottom / 2));
-    PumpMessages();
+    DispatchWaitingMessages();
     ASSERT_EQ(doc->GetViews().size(), 2u);
     std::vector<CEditorShell*> shells;
     for (winui::CView* v : doc->GetViews()) {
@@ -378,7 +378,7 @@ TEST_F(OvantaDocuments, ClosingADocumentHandsTheCaretsPlaceToTheRegistry)
     const int top = edit.GetTopLine();
     registry_.positions.clear();
     doc->OnCloseDocument();
-    PumpMessages();
+    DispatchWaitingMessages();
     ASSERT_FALSE(registry_.positions.empty());
     for (const RecordingRegistry::Position& p : registry_.positions) {
         EXPECT_EQ(p.path, path);
@@ -401,7 +401,7 @@ TEST_F(OvantaDocuments, GotoLineAndTheStatusBarCountLinesOfTheFile)
     edit.SetWordWrap(12, true);
     ::SetFocus(edit.m_hWnd);
     ::SendMessageA(view->m_hWnd, WM_GOTO_LINE, 3, 0);
-    PumpMessages();
+    DispatchWaitingMessages();
     int start = 0, end = 0;
     edit.GetSel(start, end);
     EXPECT_EQ(edit.Core().Plain().Slice(edit.Core().PlainAt(start), edit.Core().PlainAt(start) + 5), "third");
@@ -443,7 +443,7 @@ TEST_F(OvantaDocuments, BookmarksFollowTheLinesOfTheFileInAWrappedText)
     EXPECT_EQ(ReplaceAllInEditor(edit, replace, FindContext{}), 600);
     EXPECT_EQ(bookmarks_.Lines(), kept);
     edit.Undo();
-    PumpMessages();
+    DispatchWaitingMessages();
     ASSERT_EQ(edit.Core().FileLineText(FileLine(299)), "line 300 alpha beta gamma delta");
     EXPECT_EQ(bookmarks_.Lines(), kept);
 
@@ -509,7 +509,7 @@ TEST_F(OvantaDocuments, TheRegistryFindsADocumentByItsIdAndItsFileHoweverSpelled
     COvantaDoc* again = dynamic_cast<COvantaDoc*>(tmpl_->OpenDocumentFile(shortName));
     EXPECT_EQ(again, a);
     b->OnCloseDocument();
-    PumpMessages();
+    DispatchWaitingMessages();
     std::string shortB = dir_ + "\\B.C";
     shortB[0] = static_cast<char>(tolower(static_cast<unsigned char>(shortB[0])));
     COvantaDoc* reopened = dynamic_cast<COvantaDoc*>(tmpl_->OpenDocumentFile(shortB.c_str()));
@@ -520,7 +520,7 @@ TEST_F(OvantaDocuments, TheRegistryFindsADocumentByItsIdAndItsFileHoweverSpelled
 
     const DocumentId gone = a->Id();
     a->OnCloseDocument();
-    PumpMessages();
+    DispatchWaitingMessages();
     EXPECT_EQ(registry_.Find(gone), nullptr);
     COvantaDoc* later = Open("later.c", "c\r\n");
     ASSERT_NE(later, nullptr);
@@ -553,7 +553,7 @@ TEST_F(OvantaDocuments, ASymbolOfAClosedDocumentNamesNoDocumentOpenedAfter)
     EXPECT_EQ(open.at, (FilePlace{FileLine(2), 0}));
 
     a->OnCloseDocument();
-    PumpMessages();
+    DispatchWaitingMessages();
     // Documents made now, the same file among them, are not the symbol's.
     COvantaDoc* other = Open("other.c", "int other;\r");
     COvantaDoc* again = Open("defs.c", defs);
@@ -646,7 +646,7 @@ TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
     COvantaEditCtrl& edit = doc->FirstView()->Editor();
     edit.SetSel(0, 0, true, true);
     edit.ReplaceSel("x", true);
-    PumpMessages();
+    DispatchWaitingMessages();
     EXPECT_TRUE(doc->IsModified());
     const int below = edit.GetTextLength() - 40;
     ASSERT_NE(edit.GetSyntaxTemplate(), nullptr);
@@ -654,12 +654,12 @@ TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
     const uint8_t marked = static_cast<uint8_t>(coloured ^ 0x0F);
     doc->State().store.SetAttrAt(below, marked);
     ASSERT_EQ(doc->State().AttrAt(below), marked);
-    PumpMessages();
+    DispatchWaitingMessages();
     ASSERT_EQ(doc->State().AttrAt(below), marked);
 
     const std::string path = dir_ + "\\colours.c";
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    PumpMessages();
+    DispatchWaitingMessages();
     EXPECT_EQ(read_file(path), "x" + text);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle().find('*'), std::string::npos);
@@ -784,7 +784,7 @@ protected:
     {
         if (IsWindow(hwnd_))
             DestroyWindow(hwnd_);
-        PumpMessages();
+        DispatchWaitingMessages();
     }
 
     RecordingRegistry registry_;

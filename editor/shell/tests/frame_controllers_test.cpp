@@ -136,13 +136,13 @@ protected:
         frame_->bookmarks.DockBar();
         frame_->navigation.DockBars();
         ::ShowWindow(hwnd_, SW_SHOW);
-        PumpMessages();
+        DispatchWaitingMessages();
     }
     void TearDown() override
     {
         if (hwnd_ && ::IsWindow(hwnd_))
             ::DestroyWindow(hwnd_);
-        PumpMessages();
+        DispatchWaitingMessages();
         delete g_pMacroEvents;
         g_pMacroEvents = nullptr;
         g_bMacroRecording = false;
@@ -230,7 +230,7 @@ TEST_F(FrameControllers, TheStayOnTopButtonFollowsTheFramesDefaultPaintAndMove)
     frame_->defaultMessages.clear();
     ::SendMessageA(hwnd_, WM_NCPAINT, 1, 0);
     ::SetWindowPos(hwnd_, nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpMessages();
+    DispatchWaitingMessages();
     const std::vector<UINT>& seen = frame_->defaultMessages;
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_NCPAINT)), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_MOVE)), seen.end());

@@ -3,6 +3,7 @@
 // and gives its place to the progress bar while a long operation runs.
 #include "editor/shell/editorstatusbar.h"
 #include "editor/shell/resource.h"
+#include "system_input.h"
 
 #include "winui/frame.h"
 
@@ -13,19 +14,6 @@
 #include <commctrl.h>
 
 namespace {
-
-void Pump(DWORD ms)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
 
 // Pixels of the animation's dot (blue) inside pane 1 as it stands on the
 // screen.
@@ -53,7 +41,7 @@ TEST(EditorStatusBar, BrowserPaneAnimatesUntilTheJobHasFinishedAndYieldsToThePro
     CEditorStatusBar bar;
     ASSERT_TRUE(bar.Create(&frame, WS_CHILD | WS_VISIBLE | winui::CBRS_BOTTOM, winui::AFX_IDW_STATUS_BAR));
     frame.RecalcLayout();
-    Pump(200);
+    PumpMessages(200);
 
     // At the start the pane belongs to the browser, which has nothing to do.
     EXPECT_EQ(bar.GetItemID(CEditorStatusBar::kProgressPane), static_cast<UINT>(ID_INDICATOR_ANIM));
@@ -68,7 +56,7 @@ TEST(EditorStatusBar, BrowserPaneAnimatesUntilTheJobHasFinishedAndYieldsToThePro
     bar.StartPaneAnimation(job);
     EXPECT_FALSE(bar.BrowserDone());
     int first = bar.CurrentBitmap();
-    Pump(700);
+    PumpMessages(700);
     EXPECT_NE(bar.CurrentBitmap(), first);
     EXPECT_GT(BluePixelsOfPane(bar), 0);
 
@@ -84,10 +72,10 @@ TEST(EditorStatusBar, BrowserPaneAnimatesUntilTheJobHasFinishedAndYieldsToThePro
 
     // The job ends: the next tick shows "B" and the animation stops.
     finished = true;
-    Pump(500);
+    PumpMessages(500);
     EXPECT_TRUE(bar.BrowserDone());
     int last = bar.CurrentBitmap();
-    Pump(500);
+    PumpMessages(500);
     EXPECT_EQ(bar.CurrentBitmap(), last);
     InvalidateRect(bar.m_hWnd, nullptr, TRUE);
     UpdateWindow(bar.m_hWnd);

@@ -5,6 +5,7 @@
 #include "editor/tools/tool_runner.h"
 #include "editor/tools/tool_shell.h"
 #include "testing/kit/test_kit.h"
+#include "system_input.h"
 #include "winui/clipboard.h"
 #include "winui/msgbox.h"
 
@@ -128,23 +129,6 @@ protected:
     CToolRunner runner;
     COutputEdit pane;
 };
-
-template <class Condition>
-bool PumpUntil(Condition done, DWORD timeout = 60000)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeout)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -301,7 +285,7 @@ TEST_F(OutputPane, AssemblerRunToTheSourceLine)
     pane.SetPaneText((command + "\r\r").c_str());
     ASSERT_TRUE(runner.Start(CToolRunner::Mode::kCapture, morrin, command, host_path(dir), pane,
                              pane));
-    ASSERT_TRUE(PumpUntil([&] { return !runner.IsRunning(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !runner.IsRunning(); }, 60000));
     runner.Wait(5000);
     std::string text = pane.GetPaneText();
     size_t at = text.find("bad.a51 3: Error");

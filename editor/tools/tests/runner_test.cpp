@@ -5,6 +5,7 @@
 #include "editor/tools/diag_parse.h"
 #include "editor/tools/tool_runner.h"
 #include "testing/kit/test_kit.h"
+#include "system_input.h"
 #include "winui/msgbox.h"
 #include "winui/wnd.h"
 
@@ -40,24 +41,6 @@ protected:
     }
 };
 
-// Handles messages until the condition holds or the time is up.
-template <class Condition>
-bool PumpUntil(Condition done, DWORD timeout = 60000)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeout)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}
-
 #ifdef TOOLS_TEST_CHILD_PATH
 std::string Child() { return host_path(TOOLS_TEST_CHILD_PATH); }
 
@@ -80,7 +63,7 @@ TEST(ToolRunner, LongOutputArrivesWholeWithCRLineEnds)
     ASSERT_TRUE(runner.Start(CToolRunner::Mode::kCapture, Child(),
                              Child() + " lines " + std::to_string(lines), "", pane, pane));
     EXPECT_TRUE(runner.IsRunning());
-    ASSERT_TRUE(PumpUntil([&] { return pane.finished > 0; }, 300000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.finished > 0; }, 300000));
     EXPECT_FALSE(runner.IsRunning());
     std::string expected = ExpectedLines(lines);
     ASSERT_EQ(pane.text.size(), expected.size());
@@ -96,13 +79,13 @@ TEST(ToolRunner, KeysGoToTheProgramAndNowhereAfterItEnded)
     ASSERT_TRUE(runner.Start(CToolRunner::Mode::kCapture, Child(), Child() + " echo", "", pane,
                              pane))
         << (boxes.Calls().empty() ? "no message" : "message: " + boxes.Calls().front().text);
-    ASSERT_TRUE(PumpUntil([&] { return pane.text.find("ready\r") != std::string::npos; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.text.find("ready\r") != std::string::npos; }, 60000));
     for (char c : std::string("hello\r"))
         EXPECT_TRUE(runner.SendKey(static_cast<unsigned char>(c)));
-    ASSERT_TRUE(PumpUntil([&] { return pane.text.find("got: hello\r") != std::string::npos; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.text.find("got: hello\r") != std::string::npos; }, 60000));
     for (char c : std::string("quit\r"))
         runner.SendKey(static_cast<unsigned char>(c));
-    ASSERT_TRUE(PumpUntil([&] { return pane.finished > 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.finished > 0; }, 60000));
     EXPECT_FALSE(runner.SendKey('x'));
     EXPECT_FALSE(runner.SendKey('\r'));
     EXPECT_TRUE(boxes.Calls().empty());
@@ -115,7 +98,7 @@ TEST(ToolRunner, StandardErrorIsCapturedToo)
     CToolRunner runner;
     ASSERT_TRUE(runner.Start(CToolRunner::Mode::kCapture, Child(), Child() + " exit 3", "", pane,
                              pane));
-    ASSERT_TRUE(PumpUntil([&] { return pane.finished > 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.finished > 0; }, 60000));
     EXPECT_EQ(pane.text, "leaving with 3\r");
 }
 
@@ -125,14 +108,14 @@ TEST(ToolRunner, CancelEndsTheProgram)
     CToolRunner runner;
     ASSERT_TRUE(runner.Start(CToolRunner::Mode::kCapture, Child(), Child() + " sleep", "", pane,
                              pane));
-    ASSERT_TRUE(PumpUntil([&] { return pane.text.find("sleeping") != std::string::npos; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.text.find("sleeping") != std::string::npos; }, 60000));
     // A second run is refused while one is under way.
     EXPECT_FALSE(runner.Start(CToolRunner::Mode::kCapture, Child(), Child() + " sleep", "", pane,
                               pane));
     DWORD start = GetTickCount();
     runner.Cancel();
     // The program sleeps a minute; the run ends long before.
-    ASSERT_TRUE(PumpUntil([&] { return pane.finished > 0; }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.finished > 0; }, 20000));
     EXPECT_LT(GetTickCount() - start, 20000u);
     EXPECT_EQ(pane.text, std::string("sleeping\r") + kCanceledCaptured);
     EXPECT_FALSE(runner.IsRunning());
@@ -146,7 +129,7 @@ TEST(ToolRunner, RedirectedOutputGoesToTheFile)
     ASSERT_NE(path.find("_stdout.txt"), std::string::npos);
     ASSERT_TRUE(runner.Start(CToolRunner::Mode::kRedirect, Child(), Child() + " lines 1000", "",
                              pane, pane));
-    ASSERT_TRUE(PumpUntil([&] { return pane.finished > 0 && pane.loads > 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.finished > 0 && pane.loads > 0; }, 60000));
     EXPECT_TRUE(pane.text.empty());
     std::string file = read_file(path);
     // The program's own bytes, line ends as it wrote them.
@@ -168,7 +151,7 @@ TEST(ToolRunner, CancelOfARedirectedRun)
     Sleep(500);
     runner.Cancel();
     // The end of the run is told first, then the pane loads the file.
-    ASSERT_TRUE(PumpUntil([&] { return pane.finished > 0 && pane.loads > 0; }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.finished > 0 && pane.loads > 0; }, 20000));
     EXPECT_EQ(pane.text, kCanceledRedirected);
     EXPECT_EQ(pane.loads, 1);
 }
@@ -229,7 +212,7 @@ TEST(ToolRunner, MakeToolOnTheExampleProject)
     std::string gravik = host_path(GRAVIK_PATH);
     ASSERT_TRUE(runner.Start(CToolRunner::Mode::kCapture, gravik, gravik, host_path(dir), pane,
                              pane));
-    ASSERT_TRUE(PumpUntil([&] { return pane.finished > 0; }, 120000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return pane.finished > 0; }, 120000));
     SetEnvironmentVariableA("PATH", path);
     EXPECT_NE(pane.text.find("morrin"), std::string::npos) << pane.text;
     EXPECT_NE(pane.text.find("Gravik: Error"), std::string::npos) << pane.text;

@@ -9,6 +9,7 @@
 #include "editor/tools/tools_bar.h"
 #include "editor/tools/tools_resource.h"
 #include "testing/kit/test_kit.h"
+#include "system_input.h"
 #include "winui/commdlg.h"
 #include "winui/dialog_script.h"
 #include "winui/msgbox.h"
@@ -47,18 +48,6 @@ public:
     ColorEditSettings ControlSettings() override { return ColorEditSettings(); }
 };
 
-void Pump()
-{
-    MSG msg;
-    for (int i = 0; i < 20; ++i) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    }
-}
-
 class ToolWindows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,14 +60,14 @@ protected:
         ASSERT_TRUE(frame_->Create(nullptr, "Tools", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &r));
         frame_->EnableDocking(winui::CBRS_ALIGN_ANY);
         ShowWindow(frame_->m_hWnd, SW_SHOW);
-        Pump();
+        PumpMessages(100);
     }
     void TearDown() override
     {
         bar_.reset();
         if (frame_ && IsWindow(frame_->m_hWnd))
             DestroyWindow(frame_->m_hWnd); // the frame deletes itself
-        Pump();
+        PumpMessages(100);
     }
 
     COutputBar* MakeOutputBar()
@@ -86,7 +75,7 @@ protected:
         bar_ = std::make_unique<COutputBar>(&shell_, &runner_);
         EXPECT_TRUE(bar_->Create(frame_, TRUE, nullptr));
         frame_->DockControlBar(bar_.get(), winui::AFX_IDW_DOCKBAR_BOTTOM);
-        Pump();
+        PumpMessages(100);
         return bar_.get();
     }
 
@@ -218,14 +207,14 @@ TEST_F(ToolWindows, PaneMenuCommandsFloatDockAndHideTheBar)
     COutputBar* bar = MakeOutputBar();
     HWND pane = bar->Pane(kPaneOutput).m_hWnd;
     SendMessageA(pane, WM_COMMAND, ID_OUTPUT_FLOAT, 0);
-    Pump();
+    PumpMessages(100);
     EXPECT_TRUE(bar->IsBarFloating());
     SendMessageA(pane, WM_COMMAND, ID_OUTPUT_DOCK, 0);
-    Pump();
+    PumpMessages(100);
     EXPECT_FALSE(bar->IsBarFloating());
     EXPECT_EQ(CDockSite::DockBarOf(bar), frame_->GetDockBar(winui::AFX_IDW_DOCKBAR_BOTTOM));
     SendMessageA(pane, WM_COMMAND, ID_OUTPUT_CLOSE, 0);
-    Pump();
+    PumpMessages(100);
     EXPECT_FALSE(IsWindowVisible(bar->m_hWnd));
 }
 
@@ -418,7 +407,7 @@ TEST_F(ToolsBarTest, DeletingAndDraggingRenumberTheButtons)
     POINT from = Centre(0), to = Centre(2);
     SendMessageA(tools_.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
     SendMessageA(tools_.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-    Pump();
+    PumpMessages(100);
     EXPECT_EQ(frame_->starts, 0);
     EXPECT_EQ(tools_.Tools()[0].Toolname, "three");
     EXPECT_EQ(tools_.Tools()[2].Toolname, "one");

@@ -1,5 +1,6 @@
 // The window class, creation, message map and notifications of CColorEdit.
 #include "test_host.h"
+#include "system_input.h"
 
 #include "winui/app.h"
 #include "winui/msgbox.h"
@@ -321,19 +322,6 @@ TEST(ColorEditWindow, LongLineInAControlWithoutScrollBarsKeepsTheCaretInside)
 
 namespace {
 
-void pump()
-{
-    MSG msg;
-    DWORD until = GetTickCount() + 300;
-    while (GetTickCount() < until) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 void send_key(WORD vk, bool up)
 {
     INPUT in{};
@@ -349,7 +337,7 @@ TEST(ColorEditWindow, KeysFromTheSystemInputQueue)
     host.SetText("", 0);
     SetForegroundWindow(GetAncestor(host.edit.m_hWnd, GA_ROOT));
     host.edit.SetFocus();
-    pump();
+    PumpMessages(300);
     for (WORD vk : {WORD('H'), WORD('I')}) {
         send_key(vk, false);
         send_key(vk, true);
@@ -358,7 +346,7 @@ TEST(ColorEditWindow, KeysFromTheSystemInputQueue)
     send_key(VK_LEFT, false);
     send_key(VK_LEFT, true);
     send_key(VK_SHIFT, true);
-    pump();
+    PumpMessages(300);
     EXPECT_EQ(host.Text(), "hi");
     EXPECT_EQ(host.SelStart(), 1);
     EXPECT_EQ(host.SelEnd(), 2);
