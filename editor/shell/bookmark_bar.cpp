@@ -41,38 +41,29 @@ std::string CBookmarkBar::TitleOfPath(const std::string& path)
     return shown + " Line ";
 }
 
-const void* CBookmarkBar::OwnerOfEditor(const CNColorEditCtrl* edit) const
-{
-    if (!edit)
-        return nullptr;
-    if (const CTextState* doc = host_.DocumentOfEditor(*edit))
-        return doc;
-    return edit;
-}
-
 void CBookmarkBar::Follow(BookmarkRecord& r) const
 {
-    if (!r.doc || !r.mark)
+    const CTextState* text = r.mark ? host_.TextOfDocument(r.doc) : nullptr;
+    if (!text)
         return;
-    r.line = LineOfMark(*r.doc, r.mark);
+    r.line = LineOfMark(*text, r.mark);
     r.top = r.line > FileLine(0) ? r.line - 1 : FileLine(0);
 }
 
 int CBookmarkBar::FindBookmark(const BookmarkRecord& record) const
 {
-    const void* owner = record.doc ? static_cast<const void*>(record.doc) : OwnerOfEditor(record.pEdit);
     for (const auto& r : records_) {
         Follow(*r);
-        if (OwnerOf(*r) == owner && r->line == record.line)
+        if (r->doc == record.doc && r->line == record.line)
             return 1;
     }
     return 0;
 }
 
-int CBookmarkBar::HasBookmark(const CNColorEditCtrl* edit, FileLine line) const
+int CBookmarkBar::HasBookmark(DocumentId doc, FileLine line) const
 {
     BookmarkRecord probe;
-    probe.pEdit = const_cast<CNColorEditCtrl*>(edit);
+    probe.doc = doc;
     probe.line = line;
     return FindBookmark(probe);
 }
@@ -100,8 +91,6 @@ int CBookmarkBar::AddBookmark(const BookmarkRecord& record)
     copy->nCommandId = static_cast<int>(kFirstBookmarkCommand) + m_nCount;
     if (copy->top < FileLine(0))
         copy->top = FileLine(0);
-    if (!copy->doc && copy->pEdit)
-        copy->doc = host_.DocumentOfEditor(*copy->pEdit);
 
     TBBUTTON b{};
     b.iBitmap = m_nImage;
@@ -111,8 +100,8 @@ int CBookmarkBar::AddBookmark(const BookmarkRecord& record)
     b.dwData = reinterpret_cast<DWORD_PTR>(copy.get());
     if (!SendMessage(TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b)))
         return -1;
-    if (copy->doc)
-        copy->mark = AddLineMark(*copy->doc, copy->line);
+    if (CTextState* text = host_.TextOfDocument(copy->doc))
+        copy->mark = AddLineMark(*text, copy->line);
     records_.push_back(std::move(copy));
     ++m_nCount;
 
@@ -128,8 +117,8 @@ void CBookmarkBar::RemoveAt(int index)
 {
     SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index));
     const BookmarkRecord& r = *records_[static_cast<size_t>(index)];
-    if (r.doc && r.mark)
-        r.doc->anchors.Remove(r.mark);
+    if (CTextState* text = r.mark ? host_.TextOfDocument(r.doc) : nullptr)
+        text->anchors.Remove(r.mark);
     records_.erase(records_.begin() + index);
     --m_nCount;
 }
@@ -148,11 +137,10 @@ void CBookmarkBar::Renumber()
 void CBookmarkBar::RemoveBookmark(const BookmarkRecord& record)
 {
     bool removed = false;
-    const void* owner = record.doc ? static_cast<const void*>(record.doc) : OwnerOfEditor(record.pEdit);
     for (int i = m_nCount - 1; i >= 0; --i) {
         BookmarkRecord& r = *records_[static_cast<size_t>(i)];
         Follow(r);
-        if (OwnerOf(r) == owner && r.line == record.line) {
+        if (r.doc == record.doc && r.line == record.line) {
             RemoveAt(i);
             removed = true;
         }
@@ -175,20 +163,14 @@ void CBookmarkBar::BookmarksRemoved()
     Invalidate();
 }
 
-void CBookmarkBar::RemoveBookmarksOf(const CNColorEditCtrl* edit, CNColorEditCtrl* successor)
+void CBookmarkBar::RemoveBookmarksOf(DocumentId doc)
 {
     bool removed = false;
-    for (int i = m_nCount - 1; i >= 0; --i) {
-        BookmarkRecord& r = *records_[static_cast<size_t>(i)];
-        if (r.pEdit != edit)
-            continue;
-        if (successor) {
-            r.pEdit = successor;
-        } else {
+    for (int i = m_nCount - 1; i >= 0; --i)
+        if (records_[static_cast<size_t>(i)]->doc == doc) {
             RemoveAt(i);
             removed = true;
         }
-    }
     if (!removed || !m_hWnd)
         return;
     BookmarksRemoved();
@@ -198,9 +180,9 @@ void CBookmarkBar::UpdateButtonStates()
 {
     if (!m_hWnd)
         return;
-    const void* active = OwnerOfEditor(host_.ActiveEditor());
+    const DocumentId active = host_.ActiveDocument();
     for (const auto& r : records_)
-        CheckButton(static_cast<UINT>(r->nCommandId), active && OwnerOf(*r) == active);
+        CheckButton(static_cast<UINT>(r->nCommandId), active && r->doc == active);
 }
 
 int CBookmarkBar::GotoNextBookmark()
@@ -335,7 +317,7 @@ void CBookmarkBar::RecalcFrame() const
 
 std::string CBookmarkBar::PathOf(const BookmarkRecord& r) const
 {
-    return r.pEdit ? host_.PathOfEditor(*r.pEdit) : std::string();
+    return host_.PathOfDocument(r.doc);
 }
 
 std::string CBookmarkBar::ValueOf(const BookmarkRecord& r) const
@@ -417,10 +399,7 @@ std::vector<std::string> CBookmarkBar::ReadValues(const winui::CProfile& source)
 
 bool CBookmarkBar::OfDocument(const BookmarkRecord& r, COvantaDoc* doc) const
 {
-    if (r.doc)
-        return r.doc == &doc->State();
-    COvantaView* view = doc->FirstView();
-    return view && r.pEdit == &view->Editor();
+    return r.doc == doc->Id();
 }
 
 std::vector<std::string> CBookmarkBar::ValuesOf(COvantaDoc* doc) const
@@ -451,8 +430,7 @@ void CBookmarkBar::AddBookmarksOf(const std::vector<std::string>& values, COvant
 {
     if (!doc || !m_hWnd)
         return;
-    COvantaView* view = doc->FirstView();
-    if (!view || doc->GetPathName().empty())
+    if (doc->GetPathName().empty())
         return;
     for (const std::string& value : values) {
         std::string path, name;
@@ -461,8 +439,7 @@ void CBookmarkBar::AddBookmarksOf(const std::vector<std::string>& values, COvant
         if (!ValueOfPath(value, doc->GetPathName()))
             continue;
         BookmarkRecord r;
-        r.pEdit = &view->Editor();
-        r.doc = &doc->State();
+        r.doc = doc->Id();
         r.line = FileLine(line);
         r.top = FileLine(line > 0 ? line - 1 : 0);
         r.szTitle = TitleOfPath(doc->GetPathName());

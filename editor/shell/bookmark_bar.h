@@ -13,6 +13,7 @@
 // added (the user is told).
 #pragma once
 
+#include "editor/editctl/document_id.h"
 #include "editor/editctl/text_lines.h"
 #include "editor/editctl/text_state.h"
 #include "winui/profile.h"
@@ -33,12 +34,9 @@ const UINT kBookmarkBitmap = 166;
 const UINT kBookmarkBitmap2 = 167;
 
 struct BookmarkRecord {
-    // An edit control of a window that shows the document (the one a jump
-    // goes to); another window of the document takes over when it closes.
-    CNColorEditCtrl* pEdit = nullptr;
-    // The document: its text, shared by all its windows. Null for an
-    // editor that shows no document's text; pEdit stands for it then.
-    CTextState* doc = nullptr;
+    // The document, by its id: the window a jump goes to is asked of the
+    // document's windows when the jump is made.
+    DocumentId doc;
     // The bookmark's mark in the document's text (0: none).
     int mark = 0;
     // The line of the file the bookmark marks, and the one shown at the top
@@ -51,20 +49,21 @@ struct BookmarkRecord {
     std::string szName;  // tool tip; the title when none was given
 };
 
-// What the bar needs of the frame: the active view's editor, whose
-// buttons show pressed, the jump to a bookmark, and the file of the
-// document an editor shows.
+// What the bar needs of the frame: the active document, whose buttons
+// show pressed, the jump to a bookmark, and a document's file and text,
+// asked by its id whenever the bar uses them.
 class IBookmarkBarHost {
 public:
-    // Null without an active view.
-    virtual const CNColorEditCtrl* ActiveEditor() = 0;
-    // Shows the bookmark's line: -1 when its document has fewer lines
-    // than the bookmark needs (the bar removes it then), else 0.
+    // No id without an active view.
+    virtual DocumentId ActiveDocument() = 0;
+    // Shows the bookmark's line in a window of its document: -1 when the
+    // document has fewer lines than the bookmark needs (the bar removes it
+    // then), else 0.
     virtual int JumpToBookmark(const BookmarkRecord* record) = 0;
-    // Empty for an editor of no document with a file.
-    virtual std::string PathOfEditor(const CNColorEditCtrl& editor) = 0;
-    // The text of the document an editor shows (null: none).
-    virtual CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) = 0;
+    // Empty for a document without a file, or one that is not open.
+    virtual std::string PathOfDocument(DocumentId doc) = 0;
+    // The document's text (null: not open).
+    virtual CTextState* TextOfDocument(DocumentId doc) = 0;
 
 protected:
     ~IBookmarkBarHost() = default;
@@ -86,12 +85,11 @@ public:
     // full (a message says so) or has no window.
     int AddBookmark(const BookmarkRecord& record);
     int FindBookmark(const BookmarkRecord& record) const;
-    int HasBookmark(const CNColorEditCtrl* edit, FileLine line) const;
+    int HasBookmark(DocumentId doc, FileLine line) const;
     void RemoveBookmark(const BookmarkRecord& record);
-    // The window of the edit control closes: its bookmarks go to another
-    // window of the document, or go with it when it was the last.
-    void RemoveBookmarksOf(const CNColorEditCtrl* edit, CNColorEditCtrl* successor = nullptr);
-    // Buttons of the active view's editor pressed, the others released.
+    // The document closes: its bookmarks go with it.
+    void RemoveBookmarksOf(DocumentId doc);
+    // Buttons of the active document pressed, the others released.
     void UpdateButtonStates();
     // Jumps to the bookmarks in turn; 0 when there is none.
     int GotoNextBookmark();
@@ -162,9 +160,6 @@ private:
     int ButtonAt(POINT point) const;
     void FreeAll();
     std::string PathOf(const BookmarkRecord& r) const;
-    // The document a record or an editor stands for.
-    const void* OwnerOf(const BookmarkRecord& r) const { return r.doc ? static_cast<const void*>(r.doc) : r.pEdit; }
-    const void* OwnerOfEditor(const CNColorEditCtrl* edit) const;
     // A record's lines read from its mark.
     void Follow(BookmarkRecord& r) const;
     bool OfDocument(const BookmarkRecord& r, COvantaDoc* doc) const;

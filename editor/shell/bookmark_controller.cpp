@@ -84,13 +84,15 @@ static std::string bookmark_title(COvantaView* view)
 
 bool CBookmarkController::HasBookmark(const CNColorEditCtrl& editor, FileLine line) const
 {
-    return bar_.HasBookmark(&editor, line) != 0;
+    return bar_.HasBookmark(DocumentOfEditor(editor), line) != 0;
 }
 
 bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name)
 {
     BookmarkRecord r;
-    r.pEdit = &editor;
+    r.doc = DocumentOfEditor(editor);
+    if (!r.doc)
+        return false;
     r.line = line;
     r.top = line > FileLine(0) ? line - 1 : FileLine(0);
     r.szTitle = bookmark_title(ViewOfEditor(documents_, editor));
@@ -103,7 +105,7 @@ bool CBookmarkController::AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, 
 void CBookmarkController::RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine line)
 {
     BookmarkRecord r;
-    r.pEdit = &editor;
+    r.doc = DocumentOfEditor(editor);
     r.line = line;
     bar_.RemoveBookmark(r);
     RedrawMargins(editor);
@@ -120,9 +122,9 @@ void CBookmarkController::RedrawMargins(const CNColorEditCtrl& editor)
             each->DrawLineNumbers(nullptr);
 }
 
-void CBookmarkController::RemoveBookmarksOf(const CNColorEditCtrl& editor, CNColorEditCtrl* successor)
+void CBookmarkController::RemoveBookmarksOf(DocumentId doc)
 {
-    bar_.RemoveBookmarksOf(&editor, successor);
+    bar_.RemoveBookmarksOf(doc);
 }
 
 void CBookmarkController::RefreshBookmarkButtons()
@@ -137,7 +139,7 @@ void CBookmarkController::OnAddBookmark()
         return;
     COvantaEditCtrl& editor = view->Editor();
     const FileLine line = CaretFileLine(editor);
-    if (bar_.HasBookmark(&editor, line)) {
+    if (HasBookmark(editor, line)) {
         RemoveBookmarkAt(editor, line);
         return;
     }
@@ -158,7 +160,7 @@ void CBookmarkController::OnUpdateAddBookmark(winui::CCmdUI* ui)
 {
     COvantaView* view = host_.ActiveOvantaView();
     ui->Enable(host_.ViewUsable());
-    const bool has = view && bar_.HasBookmark(&view->Editor(), CaretFileLine(view->Editor()));
+    const bool has = view && HasBookmark(view->Editor(), CaretFileLine(view->Editor()));
     if (ui->m_hMenu)
         ui->SetText(has ? "Delete Bookmark\tF12" : "Add Bookmark\tF12");
     const int image = has ? deleteImage_ : addImage_;
@@ -194,23 +196,30 @@ void CBookmarkController::OnBookmarkButton(UINT id)
     bar_.OnBookmarkCommand(id);
 }
 
-const CNColorEditCtrl* CBookmarkController::ActiveEditor()
+DocumentId CBookmarkController::ActiveDocument()
 {
     COvantaView* view = host_.ActiveOvantaView();
-    return view ? &view->Editor() : nullptr;
+    COvantaDoc* doc = view ? view->GetOvantaDoc() : nullptr;
+    return doc ? doc->Id() : DocumentId();
 }
 
-CTextState* CBookmarkController::DocumentOfEditor(const CNColorEditCtrl& editor)
+DocumentId CBookmarkController::DocumentOfEditor(const CNColorEditCtrl& editor) const
 {
     COvantaView* view = ViewOfEditor(documents_, editor);
     COvantaDoc* doc = view ? view->GetOvantaDoc() : nullptr;
+    return doc ? doc->Id() : DocumentId();
+}
+
+CTextState* CBookmarkController::TextOfDocument(DocumentId id)
+{
+    COvantaDoc* doc = documents_.Find(id);
     return doc ? &doc->State() : nullptr;
 }
 
-std::string CBookmarkController::PathOfEditor(const CNColorEditCtrl& editor)
+std::string CBookmarkController::PathOfDocument(DocumentId id)
 {
-    COvantaView* view = ViewOfEditor(documents_, editor);
-    return view && view->GetDocument() ? view->GetDocument()->GetPathName() : std::string();
+    COvantaDoc* doc = documents_.Find(id);
+    return doc ? doc->GetPathName() : std::string();
 }
 
 LRESULT CBookmarkController::OnBookmarkJump(WPARAM, LPARAM lParam)
@@ -222,17 +231,20 @@ LRESULT CBookmarkController::OnBookmarkJump(WPARAM, LPARAM lParam)
 // line; the place left goes to the history.
 int CBookmarkController::JumpToBookmark(const BookmarkRecord* r)
 {
-    // Only records the bar holds are followed: their editors are alive.
+    // Only records the bar holds are followed; the window is the one the
+    // user works in of the document's windows, asked now.
     bool known = false;
     for (int i = 0; r && i < bar_.Count(); ++i)
         known = known || bar_.Record(i) == r;
-    if (!known || !r->pEdit)
+    COvantaDoc* doc = known ? documents_.Find(r->doc) : nullptr;
+    COvantaView* view = doc ? CurrentView(*doc) : nullptr;
+    if (!view)
         return 0;
-    const int lines = r->pEdit->Core().FileLineCount();
+    const int lines = view->Editor().Core().FileLineCount();
     if (lines <= r->top.Value() || lines <= r->line.Value())
         return -1;
     DocumentPlace place;
-    place.editor = r->pEdit;
+    place.editor = &view->Editor();
     place.at = FilePlace{r->line, 0};
     place.top = r->top;
     place.record = true;

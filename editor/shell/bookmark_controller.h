@@ -55,7 +55,7 @@ public:
     bool HasBookmark(const CNColorEditCtrl& editor, FileLine line) const override;
     bool AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name) override;
     void RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine line) override;
-    void RemoveBookmarksOf(const CNColorEditCtrl& editor, CNColorEditCtrl* successor) override;
+    void RemoveBookmarksOf(DocumentId doc) override;
     void RefreshBookmarkButtons() override;
     // A document that opens without a workspace takes its bookmarks from
     // the program's profile; one that closes writes them back there. In a
@@ -73,11 +73,14 @@ public:
     void LoadState(StateStore store) override;
 
 private:
-    // The bar's host: the active editor, the jump and an editor's file.
-    const CNColorEditCtrl* ActiveEditor() override;
+    // The bar's host: the active document, the jump, a document's file
+    // and text, each found by the document's id when asked.
+    DocumentId ActiveDocument() override;
     int JumpToBookmark(const BookmarkRecord* record) override;
-    std::string PathOfEditor(const CNColorEditCtrl& editor) override;
-    CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) override;
+    std::string PathOfDocument(DocumentId doc) override;
+    CTextState* TextOfDocument(DocumentId doc) override;
+    // The id of the document the editor shows (none for another editor).
+    DocumentId DocumentOfEditor(const CNColorEditCtrl& editor) const;
     // The kept values of files that are not open now.
     std::vector<std::string> KeptOfClosedFiles() const;
     // The views of the editor's document repaint their margins.

@@ -4,6 +4,7 @@
 // documents': the edits themselves move them.
 #pragma once
 
+#include "editor/editctl/document_id.h"
 #include "editor/editctl/text_lines.h"
 
 #include <string>
@@ -16,9 +17,8 @@ public:
     // False when the bookmark was not set (the bar is full, or refused).
     virtual bool AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name) = 0;
     virtual void RemoveBookmarkAt(CNColorEditCtrl& editor, FileLine line) = 0;
-    // An editor's window closes: its bookmarks go to another window of its
-    // document (successor), or go with the last one (null).
-    virtual void RemoveBookmarksOf(const CNColorEditCtrl& editor, CNColorEditCtrl* successor) = 0;
+    // The document's last window closes: its bookmarks go with it.
+    virtual void RemoveBookmarksOf(DocumentId doc) = 0;
     virtual void RefreshBookmarkButtons() = 0;
 
 protected:

@@ -109,16 +109,12 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
 void COvantaView::OnDestroy()
 {
     COvantaDoc* doc = GetOvantaDoc();
-    // The document's bookmarks stay with another of its windows.
-    CNColorEditCtrl* successor = nullptr;
-    if (doc)
-        for (winui::CView* v : doc->GetViews())
-            if (auto* other = dynamic_cast<COvantaView*>(v); other && other != this && !successor)
-                successor = &other->Editor();
-    services_.frame.bookmarks.RemoveBookmarksOf(m_wndEdit, successor);
-    // The last view of a document leaves its place for the recent list.
-    if (doc && doc->GetViews().size() == 1)
+    // The document's bookmarks are the document's: they go with its last
+    // window, which also leaves its place for the recent list.
+    if (doc && doc->GetViews().size() == 1) {
+        services_.frame.bookmarks.RemoveBookmarksOf(doc->Id());
         doc->StoreRecentPosition(this);
+    }
     // The control goes before the view leaves the document, and lets go of
     // the document's storage, which the document frees after its views.
     if (m_wndEdit.m_hWnd)

@@ -21,16 +21,10 @@
 
 namespace {
 
-CNColorEditCtrl* FakeEditor(int n)
-{
-    // Only compared, never used.
-    return reinterpret_cast<CNColorEditCtrl*>(static_cast<intptr_t>(0x1000 * n));
-}
-
-BookmarkRecord Mark(int editor, int line, const std::string& name = "")
+BookmarkRecord Mark(int doc, int line, const std::string& name = "")
 {
     BookmarkRecord r;
-    r.pEdit = FakeEditor(editor);
+    r.doc = DocumentId(static_cast<unsigned>(doc));
     r.line = FileLine(line);
     r.top = FileLine(line > 0 ? line - 1 : 0);
     r.szTitle = CBookmarkBar::TitleOfPath("C:\\work\\a.c");
@@ -63,18 +57,18 @@ protected:
     struct Host : IBookmarkBarHost {
         std::vector<int> jumpedLines;
         int answer = 0;
-        const CNColorEditCtrl* ActiveEditor() override { return nullptr; }
+        DocumentId ActiveDocument() override { return DocumentId(); }
         int JumpToBookmark(const BookmarkRecord* r) override
         {
             jumpedLines.push_back(r ? r->line.Value() : -1);
             return answer;
         }
-        std::string PathOfEditor(const CNColorEditCtrl&) override { return "C:\\work\\a.c"; }
-        // Editors with a document's text; the others stand for themselves.
-        std::map<const CNColorEditCtrl*, CTextState*> docs;
-        CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) override
+        std::string PathOfDocument(DocumentId) override { return "C:\\work\\a.c"; }
+        // Documents with a text; the others have none the bar can mark.
+        std::map<unsigned, CTextState*> docs;
+        CTextState* TextOfDocument(DocumentId doc) override
         {
-            auto it = docs.find(&editor);
+            auto it = docs.find(doc.Value());
             return it == docs.end() ? nullptr : it->second;
         }
     };
@@ -116,15 +110,15 @@ TEST_F(BookmarkBarTest, AddsOncePerLineShowsTheBarAndRenumbersAfterARemoval)
     EXPECT_EQ(bar_.AddBookmark(Mark(1, 20)), 3);
     const int first = static_cast<int>(kFirstBookmarkCommand);
     EXPECT_EQ(Ids(), (std::vector<int>{first, first + 1, first + 2}));
-    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), FileLine(10)), 1);
-    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), FileLine(11)), 0);
+    EXPECT_EQ(bar_.HasBookmark(DocumentId(2), FileLine(10)), 1);
+    EXPECT_EQ(bar_.HasBookmark(DocumentId(2), FileLine(11)), 0);
 
     bar_.RemoveBookmark(Mark(2, 10));
     EXPECT_EQ(Ids(), (std::vector<int>{first, first + 1}));
     EXPECT_EQ(bar_.Record(1)->line, FileLine(20));
     EXPECT_EQ(bar_.Record(1)->nCommandId, first + 1);
 
-    bar_.RemoveBookmarksOf(FakeEditor(1));
+    bar_.RemoveBookmarksOf(DocumentId(1));
     EXPECT_EQ(bar_.Count(), 0);
     EXPECT_FALSE(bar_.IsVisible());
     EXPECT_EQ(bar_.AddBookmark(Mark(3, 0)), 1);
@@ -132,31 +126,28 @@ TEST_F(BookmarkBarTest, AddsOncePerLineShowsTheBarAndRenumbersAfterARemoval)
 }
 
 // A bookmark is a mark in its document's text: edits through any editor
-// of the document move it, undo puts it back on its text, and a closing
-// window hands its bookmarks to another window of the document.
+// of the document move it, undo puts it back on its text, and it goes with
+// its document.
 TEST_F(BookmarkBarTest, BookmarksFollowTheirDocumentsTextWhicheverEditorEditsIt)
 {
-    CTextState a, b;
-    CUndoList undoA(400);
-    a.undo = &undoA;
+    CTextDocument a, b;
     CColorEditCore first, second, other;
-    first.AttachState(&a);
-    second.AttachState(&a);
-    other.AttachState(&b);
+    first.AttachDocument(&a);
+    second.AttachDocument(&a);
+    other.AttachDocument(&b);
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "line " + std::to_string(i) + "\r";
     ASSERT_EQ(first.SetText(text.c_str()), 1);
     ASSERT_EQ(other.SetText(text.c_str()), 1);
     first.EmptyUndoBuffer();
-    host_.docs[FakeEditor(1)] = &a;
-    host_.docs[FakeEditor(2)] = &a;
-    host_.docs[FakeEditor(3)] = &b;
+    host_.docs[1] = &a.State();
+    host_.docs[3] = &b.State();
     bar_.AddBookmark(Mark(1, 10));
     bar_.AddBookmark(Mark(3, 10));
-    // The same document's line through its other window: nothing added.
-    EXPECT_EQ(bar_.AddBookmark(Mark(2, 10)), 2);
-    EXPECT_EQ(bar_.HasBookmark(FakeEditor(2), FileLine(10)), 1);
+    // The same document's line again: nothing added.
+    EXPECT_EQ(bar_.AddBookmark(Mark(1, 10)), 2);
+    EXPECT_EQ(bar_.HasBookmark(DocumentId(1), FileLine(10)), 1);
     auto lines = [this] {
         std::vector<int> v;
         for (int i = 0; i < bar_.Count(); ++i)
@@ -176,15 +167,11 @@ TEST_F(BookmarkBarTest, BookmarksFollowTheirDocumentsTextWhicheverEditorEditsIt)
     EXPECT_EQ(lines(), (std::vector<int>{11, 10}));
     ASSERT_EQ(first.Undo(), 1);
     EXPECT_EQ(lines(), (std::vector<int>{13, 10}));
-    // The first window closes: the second keeps the bookmark; when the last
-    // one closes, the bookmark goes with its mark.
-    bar_.RemoveBookmarksOf(FakeEditor(1), FakeEditor(2));
-    ASSERT_EQ(bar_.Count(), 2);
-    EXPECT_EQ(bar_.Record(0)->pEdit, FakeEditor(2));
-    EXPECT_FALSE(a.anchors.Empty());
-    bar_.RemoveBookmarksOf(FakeEditor(2));
+    // The document closes: its bookmark goes with its mark.
+    EXPECT_FALSE(a.State().anchors.Empty());
+    bar_.RemoveBookmarksOf(DocumentId(1));
     EXPECT_EQ(bar_.Count(), 1);
-    EXPECT_TRUE(a.anchors.Empty());
+    EXPECT_TRUE(a.State().anchors.Empty());
 }
 
 TEST_F(BookmarkBarTest, NamesTitlesAndTipsAreKeptWholeOrCutWithTheirEnd)

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,30 +124,42 @@ public:
 
     bool HasBookmark(const CNColorEditCtrl& editor, FileLine line) const override
     {
-        return bar.HasBookmark(&editor, line) != 0;
+        return bar.HasBookmark(IdOf(editor), line) != 0;
     }
     bool AddBookmarkAt(CNColorEditCtrl& editor, FileLine line, const std::string& name) override
     {
         BookmarkRecord r;
-        r.pEdit = &editor;
+        r.doc = IdOf(editor);
         r.line = line;
         r.szName = name;
         return bar.AddBookmark(r) >= 0;
     }
     void RemoveBookmarkAt(CNColorEditCtrl&, FileLine) override {}
-    void RemoveBookmarksOf(const CNColorEditCtrl& editor, CNColorEditCtrl* successor) override
-    {
-        bar.RemoveBookmarksOf(&editor, successor);
-    }
+    void RemoveBookmarksOf(DocumentId doc) override { bar.RemoveBookmarksOf(doc); }
     void RefreshBookmarkButtons() override {}
 
-    const CNColorEditCtrl* ActiveEditor() override { return nullptr; }
+    DocumentId ActiveDocument() override { return DocumentId(); }
     int JumpToBookmark(const BookmarkRecord*) override { return 0; }
-    std::string PathOfEditor(const CNColorEditCtrl&) override { return ""; }
-    CTextState* DocumentOfEditor(const CNColorEditCtrl& editor) override
+    std::string PathOfDocument(DocumentId) override { return ""; }
+    CTextState* TextOfDocument(DocumentId doc) override
     {
-        return &const_cast<CNColorEditCtrl&>(editor).Core().State();
+        for (const auto& t : texts)
+            if (t.second == doc)
+                return const_cast<CTextState*>(t.first);
+        return nullptr;
     }
+
+private:
+    // A document is known by its text here: each text gets an id of its own.
+    DocumentId IdOf(const CNColorEditCtrl& editor) const
+    {
+        const CTextState* text = &const_cast<CNColorEditCtrl&>(editor).Core().State();
+        auto it = texts.find(text);
+        if (it == texts.end())
+            it = texts.emplace(text, DocumentId(static_cast<unsigned>(texts.size() + 1))).first;
+        return it->second;
+    }
+    mutable std::map<const CTextState*, DocumentId> texts;
 };
 
 std::string read_file(const std::string& path)
@@ -256,12 +269,11 @@ TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
     EXPECT_NE(&views[0]->Editor().Shell(), &views[1]->Editor().Shell());
 
     // What a shell does, it does for its own view's editor: a bookmark set
-    // through the second view's shell is the second view's to jump to, and
-    // marks the document, which both views show.
+    // through the second view's shell marks the document, which both
+    // views show.
     CEditorShell& second = views[1]->Editor().Shell();
     second.AddBookmark(FileLine(1), "b");
     ASSERT_EQ(bookmarks_.bar.Count(), 1);
-    EXPECT_EQ(bookmarks_.bar.Record(0)->pEdit, &views[1]->Editor());
     EXPECT_TRUE(second.HasBookmark(FileLine(1)));
     EXPECT_TRUE(views[0]->Editor().Shell().HasBookmark(FileLine(1)));
     // Lines inserted through the first view move it.

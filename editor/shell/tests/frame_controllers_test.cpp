@@ -182,10 +182,10 @@ TEST_F(FrameControllers, ViewBookmarksShowsAndHidesTheBarThroughTheFrame)
 
 TEST_F(FrameControllers, AJumpFollowsOnlyRecordsTheBarHolds)
 {
-    // A record the bar does not hold may name an editor that is gone: it
-    // is not followed, and its editor is never touched.
+    // A record the bar does not hold is not followed, whatever document
+    // it names.
     BookmarkRecord stranger;
-    stranger.pEdit = reinterpret_cast<CNColorEditCtrl*>(static_cast<intptr_t>(0x10));
+    stranger.doc = DocumentId(0x10);
     stranger.line = FileLine(3);
     EXPECT_EQ(::SendMessageA(hwnd_, WM_BOOKMARK_JUMP, 0, reinterpret_cast<LPARAM>(&stranger)), 0);
     EXPECT_EQ(::SendMessageA(hwnd_, WM_BOOKMARK_JUMP, 0, 0), 0);

@@ -47,7 +47,7 @@ public:
     bool HasBookmark(const CNColorEditCtrl&, FileLine) const override { return false; }
     bool AddBookmarkAt(CNColorEditCtrl&, FileLine, const std::string&) override { return false; }
     void RemoveBookmarkAt(CNColorEditCtrl&, FileLine) override {}
-    void RemoveBookmarksOf(const CNColorEditCtrl&, CNColorEditCtrl*) override {}
+    void RemoveBookmarksOf(DocumentId) override {}
     void RefreshBookmarkButtons() override {}
 
     const std::vector<TextMacro>& TextMacros() const override { return macros_; }
