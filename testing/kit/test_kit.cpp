@@ -244,6 +244,36 @@ bool make_dir_utf8(const std::string& path)
 #endif
 }
 
+bool make_folder_link(const std::string& target, const std::string& link)
+{
+#ifdef _WIN32
+    // Wine starts the host's programs by their path on the drive that
+    // maps the host's root. A link left by an earlier run is replaced.
+    const size_t slash = link.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? "." : link.substr(0, slash);
+    std::string command = "Z:\\bin\\ln -sfn \"" + target + "\" \"" + link.substr(slash + 1) + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // The link is there once the system sees the folder through it.
+    for (int i = 0; i < 100; ++i) {
+        const DWORD attributes = GetFileAttributesA(link.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return true;
+        Sleep(20);
+    }
+    return false;
+#else
+    unlink(link.c_str());
+    return symlink(target.c_str(), link.c_str()) == 0;
+#endif
+}
+
 bool run_succeeds(const std::string& program, const std::vector<std::string>& args,
                   const std::string& cwd, std::string* report)
 {

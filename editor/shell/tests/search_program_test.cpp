@@ -794,6 +794,46 @@ TEST_F(OvantaSearchProgram, HitInAFileOfLoneCRsIsListedAndSelectedOnItsLine)
     ASSERT_TRUE(s.Close());
 }
 
+// Find in files over names outside ASCII: those the code page holds are
+// listed as they are spelled, those it cannot hold (\u0101, \u65e5\u672c, also
+// a folder) by their short names, which open the file; none is passed over.
+TEST_F(OvantaSearchProgram, FindInFilesSearchesNamesTheCodePageCannotHold)
+{
+    const std::string tree = Work("names");
+    ASSERT_TRUE(make_dirs(tree));
+    const std::vector<std::string> files = {"plain.c", "\u00e9.c", "Proj\u00e9kt\\p.c", "\u0101.c",
+                                            "\u65e5\u672c.c", "\u0101kt\\q.c"};
+    ASSERT_TRUE(make_dir_utf8(tree + "\\Proj\u00e9kt"));
+    ASSERT_TRUE(make_dir_utf8(tree + "\\\u0101kt"));
+    for (const std::string& f : files)
+        ASSERT_TRUE(write_file_utf8(tree + "\\" + f, "int foo;\r\n"));
+    ASSERT_TRUE(write_file(Work("o.txt"), "other\r\n"));
+    ProgramSession s;
+    Start(s, "o.txt", "");
+    HWND frame = s.MainWindow();
+    ASSERT_NE(Activate(frame, "o.txt"), nullptr);
+    s.Command(ID_FIND_IN_FILES);
+    HWND find = SearchDialog(s);
+    ASSERT_NE(find, nullptr);
+    Click(find, IDC_ENHANCED);
+    Set(find, IDC_SEARCH_TEXT, "foo");
+    Set(find, IDC_SEARCH_DIRECTORY, tree);
+    Set(find, IDC_FILE_FILTER, "*.c");
+    Check(find, IDC_SUBDIRECTORIES, true);
+    Click(find, IDC_FIND_NEXT);
+    const std::vector<std::string> lines = SearchResults(frame);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Found 6 matches in 6 files.");
+    // Each hit names a file that opens and holds the text.
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::string path = lines[i].substr(0, lines[i].rfind("(1,5):"));
+        EXPECT_EQ(read_file(path), "int foo;\r\n");
+    }
+    Click(find, IDC_CLOSE);
+    ASSERT_TRUE(s.Close());
+}
+
 // In the multi-file form the direction buttons do nothing, so they are
 // disabled; the plain Search dialog has them again.
 TEST_F(OvantaSearchProgram, FindInFilesHasNoDirections)
