@@ -1153,6 +1153,11 @@ TEST_F(OvantaWorkspaceProgram, UnmarkedCaretsLandOnlyWhereBothFormsAgree)
                 ASSERT_TRUE(s.Close());
                 // Kept in the plain form, which the next start reads.
                 const std::string kept = c.workspace ? Get(wsp, "OpenFiles", "File1") : Get(ini_, "Recent File List", "File1");
+                if (!c.workspace && f.kept == 0) {
+                    // The recent list keeps no place at the text's start.
+                    EXPECT_EQ(kept, Work("a.c"));
+                    continue;
+                }
                 const std::string head = (c.workspace ? std::string(".\\a.c") : Work("a.c")) + ",0," + std::to_string(f.kept) + ",";
                 EXPECT_EQ(kept.substr(0, head.size()), head) << kept;
                 EXPECT_EQ(kept.substr(kept.size() - 2), ",P") << kept;
