@@ -413,6 +413,36 @@ TEST_F(OvantaProgram, AFileReachedByALinkIsTheDocumentAlreadyOpen)
     ASSERT_TRUE(s.Close());
 }
 
+// "DefaultDir" and "LastDir" both set: the current folder at the start is
+// the last one worked in (a name without a folder opens there); with no
+// "LastDir" it is "DefaultDir".
+TEST_F(OvantaProgram, TheLastFolderIsTheCurrentOneAfterTheStart)
+{
+    for (const char* folder : {"default", "last"}) {
+        ASSERT_TRUE(make_dirs(Work(folder)));
+        ASSERT_TRUE(write_file(Work(std::string(folder) + "\\x.c"), std::string(folder) + "\r\n"));
+    }
+    const struct {
+        bool last;
+        const char* opened;
+    } cases[] = {{true, "last"}, {false, "default"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        Setting("DefaultSettings", "DefaultDir", Work("default"));
+        Setting("DefaultSettings", "LastDir", c.last ? Work("last") : "");
+        Script("open x.c\n");
+        ProgramSession s;
+        Start(s, "");
+        s.Command(ID_FILE_OPEN_CMD);
+        ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1)) << Log();
+        Type(EditorOf(ActiveChild(s.MainWindow())), "X");
+        s.Command(ID_FILE_SAVE_CMD);
+        EXPECT_EQ(read_file(Work(std::string(c.opened) + "\\x.c")), "X" + std::string(c.opened) + "\r\n");
+        ASSERT_TRUE(s.Close());
+        ASSERT_TRUE(write_file(Work(std::string(c.opened) + "\\x.c"), std::string(c.opened) + "\r\n"));
+    }
+}
+
 // --- hand-over between two processes -------------------------------------------
 
 TEST_F(OvantaProgram, SecondStartHandsItsFilesOver)
