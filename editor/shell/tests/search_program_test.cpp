@@ -115,6 +115,23 @@ protected:
         Click(replace, IDC_REPLACE_ALL);
         return true;
     }
+    // Find in files through the Search dialog's enhanced form, the
+    // dialog left open; null when it does not come.
+    static HWND FindInFiles(const ProgramSession& s, const std::string& text, const std::string& folder,
+                            const std::string& filter, bool subdirectories)
+    {
+        s.Command(ID_FIND_IN_FILES);
+        HWND find = SearchDialog(s);
+        if (!find)
+            return nullptr;
+        Click(find, IDC_ENHANCED);
+        Set(find, IDC_SEARCH_TEXT, text);
+        Set(find, IDC_SEARCH_DIRECTORY, folder);
+        Set(find, IDC_FILE_FILTER, filter);
+        Check(find, IDC_SUBDIRECTORIES, subdirectories);
+        Click(find, IDC_FIND_NEXT);
+        return find;
+    }
     static bool Checked(HWND dlg, int id) { return SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
     // The "Search results" pane's lines.
     static std::vector<std::string> SearchResults(HWND frame)
@@ -766,14 +783,8 @@ TEST_F(OvantaSearchProgram, HitInAFileOfLoneCRsIsListedAndSelectedOnItsLine)
     HWND frame = s.MainWindow();
     ASSERT_NE(Activate(frame, "o.txt"), nullptr);
 
-    s.Command(ID_FIND_IN_FILES);
-    HWND find = SearchDialog(s);
+    HWND find = FindInFiles(s, "bar", tree, "*.c", false);
     ASSERT_NE(find, nullptr);
-    Click(find, IDC_ENHANCED);
-    Set(find, IDC_SEARCH_TEXT, "bar");
-    Set(find, IDC_SEARCH_DIRECTORY, tree);
-    Set(find, IDC_FILE_FILTER, "*.c");
-    Click(find, IDC_FIND_NEXT);
     EXPECT_EQ(SearchResults(frame), (std::vector<std::string>{"Search for \"bar\"...", tree + "\\cr.c(2,1):bar",
                                                              "Found 1 matches in 1 files."}));
     Click(find, IDC_CLOSE);
@@ -812,15 +823,8 @@ TEST_F(OvantaSearchProgram, FindInFilesSearchesNamesTheCodePageCannotHold)
     Start(s, "o.txt", "");
     HWND frame = s.MainWindow();
     ASSERT_NE(Activate(frame, "o.txt"), nullptr);
-    s.Command(ID_FIND_IN_FILES);
-    HWND find = SearchDialog(s);
+    HWND find = FindInFiles(s, "foo", tree, "*.c", true);
     ASSERT_NE(find, nullptr);
-    Click(find, IDC_ENHANCED);
-    Set(find, IDC_SEARCH_TEXT, "foo");
-    Set(find, IDC_SEARCH_DIRECTORY, tree);
-    Set(find, IDC_FILE_FILTER, "*.c");
-    Check(find, IDC_SUBDIRECTORIES, true);
-    Click(find, IDC_FIND_NEXT);
     const std::vector<std::string> lines = SearchResults(frame);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "Found 6 matches in 6 files.");
