@@ -358,7 +358,10 @@ INT_PTR CFileDialog::RunSystemDialog()
     w.lpstrFile = file.data();
     w.nMaxFile = static_cast<DWORD>(file.size());
     w.lpstrInitialDir = m_ofn.lpstrInitialDir ? initialDir.c_str() : nullptr;
-    w.lpstrTitle = m_ofn.lpstrTitle ? title.c_str() : nullptr;
+    // The classic dialog in UTF-16 shows no caption of its own under Wine:
+    // it gets the one its narrow form shows.
+    const bool classic = !(m_ofn.Flags & OFN_EXPLORER);
+    w.lpstrTitle = m_ofn.lpstrTitle ? title.c_str() : !classic ? nullptr : open_ ? L"Open" : L"Save As";
     w.Flags = m_ofn.Flags;
     w.lpstrDefExt = m_ofn.lpstrDefExt ? defExt.c_str() : nullptr;
     w.lCustData = m_ofn.lCustData;
