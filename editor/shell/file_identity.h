@@ -29,7 +29,6 @@ class CFileIdentity {
 public:
     explicit CFileIdentity(const std::string& path);
     bool Names(const std::string& path) const;
-    const std::string& NormalPath() const { return normal_; }
 
 private:
     std::string normal_;

@@ -244,6 +244,26 @@ bool make_dir_utf8(const std::string& path)
 #endif
 }
 
+std::string short_path_utf8(const std::string& path)
+{
+#ifdef _WIN32
+    const std::wstring wide = wide_of(host_path(path), CP_UTF8);
+    wchar_t shortName[MAX_PATH] = L"";
+    const DWORD n = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return "";
+    std::string out;
+    for (const wchar_t* c = shortName; *c; ++c) {
+        if (*c >= 0x80)
+            return "";
+        out += static_cast<char>(*c);
+    }
+    return out;
+#else
+    return path;
+#endif
+}
+
 bool make_folder_link(const std::string& target, const std::string& link)
 {
 #ifdef _WIN32

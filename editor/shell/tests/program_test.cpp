@@ -260,27 +260,6 @@ TEST_F(OvantaProgram, NamesOutsideAsciiOpenAndSave)
     }
 }
 
-// The short (8.3) form of a file of the working folder named in UTF-8, as
-// "dir /x" shows it; "" when it has none in ASCII.
-static std::string short_name_of(const std::string& folder, const std::string& utf8)
-{
-    const std::string path = folder + "\\" + utf8;
-    const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], size);
-    wchar_t shortName[MAX_PATH] = L"";
-    const DWORD n = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return "";
-    std::string shortPath;
-    for (const wchar_t* c = shortName; *c; ++c) {
-        if (*c >= 0x80)
-            return "";
-        shortPath += static_cast<char>(*c);
-    }
-    return shortPath;
-}
-
 // A file whose name the code page cannot hold, given by its short name (as
 // "dir /x" shows it): it opens under that name and is saved back whole,
 // not turned into a long name with "?" that opens nothing.
@@ -290,7 +269,7 @@ TEST_F(OvantaProgram, ShortNameOfANameOutsideTheCodePageOpensAndSaves)
     if (!narrow_name(name).empty())
         GTEST_SKIP() << "the code page holds the name";
     ASSERT_TRUE(write_file_utf8(Work(name), "text\r\n"));
-    const std::string shortPath = short_name_of(work_, name);
+    const std::string shortPath = short_path_utf8(Work(name));
     ASSERT_FALSE(shortPath.empty()) << "a short name in ASCII";
     ProgramSession s;
     Start(s, "\"" + shortPath + "\"");
@@ -354,7 +333,7 @@ TEST_F(OvantaProgram, SystemDialogsUseTheNameChosenOutsideTheCodePage)
     int windows = 1;
     for (const auto& o : opened) {
         SCOPED_TRACE(o.name);
-        const std::string shortPath = short_name_of(work_, o.name);
+        const std::string shortPath = short_path_utf8(Work(o.name));
         ASSERT_FALSE(shortPath.empty());
         s.PostCommand(ID_FILE_OPEN_CMD);
         dialog = WaitForFileDialog(s.ProcessId(), nullptr);
