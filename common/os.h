@@ -105,4 +105,11 @@ std::string os_unheld_name_text(const std::string& name);
 bool os_narrow_name(const wchar_t* name, std::string* narrow);
 // A name in the ANSI code page in UTF-16.
 std::wstring os_wide_name(const std::string& narrow);
+// A path given in UTF-16 as the narrow functions can open it: the path
+// itself when the code page holds it; else its short (8.3) form, which
+// opens the same file; for a file not made yet, its folder's short form
+// and the name as given. False when none of these holds (*narrow then has
+// "?" for what the code page lacks): no file of that name can be opened
+// or made, and never a look-alike of it.
+bool os_openable_name(const std::wstring& path, std::string* narrow);
 #endif

@@ -144,6 +144,46 @@ bool os_narrow_name(const wchar_t* name, std::string* narrow)
     return held;
 }
 
+// The short (8.3) form of a path that exists; empty when there is none.
+static std::wstring short_path(const std::wstring& path)
+{
+    const DWORD n = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (n == 0)
+        return std::wstring();
+    std::wstring out(n, L'\0');
+    const DWORD written = GetShortPathNameW(path.c_str(), &out[0], n);
+    if (written == 0 || written >= n)
+        return std::wstring();
+    out.resize(written);
+    return out;
+}
+
+bool os_openable_name(const std::wstring& path, std::string* narrow)
+{
+    if (os_narrow_name(path.c_str(), narrow))
+        return true;
+    const std::string unheld = *narrow;
+    const std::wstring whole = short_path(path);
+    if (!whole.empty() && os_narrow_name(whole.c_str(), narrow))
+        return true;
+    // A file not made yet has no short name: its folder may have one.
+    const size_t slash = path.find_last_of(L"\\/");
+    std::string name;
+    if (whole.empty() && slash != std::wstring::npos && slash + 1 < path.size() &&
+        os_narrow_name(path.c_str() + slash + 1, &name)) {
+        const std::wstring folder = short_path(path.substr(0, slash + 1));
+        std::string start;
+        if (!folder.empty() && os_narrow_name(folder.c_str(), &start)) {
+            if (start.back() != '\\' && start.back() != '/')
+                start += '\\';
+            *narrow = start + name;
+            return true;
+        }
+    }
+    *narrow = unheld;
+    return false;
+}
+
 static std::string utf8_of(const std::wstring& wide)
 {
     const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);

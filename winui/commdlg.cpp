@@ -1,11 +1,16 @@
 #include "winui/commdlg.h"
 
+#include "winui/msgbox.h"
 #include "winui/script_file.h"
+
+#include "common/os.h"
 
 #include <cderr.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 
 namespace winui {
@@ -234,12 +239,15 @@ static std::string added_extension(const OPENFILENAMEA& ofn)
 // the folder followed by each name, each with its NUL, and one NUL more at
 // the end. A buffer too small for it keeps the length it would need in its
 // first two bytes.
-static bool fill_file_answer(OPENFILENAMEA& ofn, bool open, const std::vector<std::string>& answer)
+// The system's dialog has added the extension to what it hands back
+// (addExtension false); a scripted answer is a name as typed.
+static bool fill_file_answer(OPENFILENAMEA& ofn, bool open, const std::vector<std::string>& answer,
+                             bool addExtension = true)
 {
     const bool multi = (ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
     const bool list = answer.size() > 1 && multi;
     std::vector<std::string> paths = answer;
-    const std::string extension = added_extension(ofn);
+    const std::string extension = addExtension ? added_extension(ofn) : std::string();
     for (std::string& p : paths)
         if (!open && !extension.empty() && base_name(p).find('.') == std::string::npos)
             p += "." + extension;
@@ -302,10 +310,103 @@ INT_PTR CFileDialog::DoModal()
         }
         return IDOK;
     }
-    BOOL ok = open_ ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
-    if (!ok)
+    return RunSystemDialog();
+}
+
+// A block of NUL-ended strings ended by one more NUL (a filter), or one
+// string, in UTF-16.
+static std::wstring wide_block(const char* text, bool block)
+{
+    if (!text)
+        return std::wstring();
+    size_t size = std::strlen(text);
+    if (block)
+        while (text[size + 1])
+            size += 1 + std::strlen(text + size + 1);
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(size + 1), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(size + 1), &wide[0], n);
+    wide.push_back(L'\0');
+    return wide;
+}
+
+// The system's dialog runs in UTF-16: its narrow form hands back a
+// look-alike for a character the code page lacks ("a.c" for the "\u0101.c"
+// typed, after asking whether to replace "\u0101.c"), which names another
+// file. Each chosen name is handed on as it opens (os_openable_name: its
+// short form when needed), or refused with a message when none does.
+INT_PTR CFileDialog::RunSystemDialog()
+{
+    const std::wstring filter = wide_block(m_ofn.lpstrFilter, true);
+    const std::wstring title = wide_block(m_ofn.lpstrTitle, false);
+    const std::wstring initialDir = wide_block(m_ofn.lpstrInitialDir, false);
+    const std::wstring defExt = wide_block(m_ofn.lpstrDefExt, false);
+    const bool namedTemplate = m_ofn.lpTemplateName && !IS_INTRESOURCE(m_ofn.lpTemplateName);
+    const std::wstring templateName = namedTemplate ? wide_block(m_ofn.lpTemplateName, false) : L"";
+    std::vector<wchar_t> file(m_ofn.nMaxFile ? m_ofn.nMaxFile : 1, L'\0');
+    const std::wstring initial = os_wide_name(m_ofn.lpstrFile ? m_ofn.lpstrFile : "");
+    std::copy_n(initial.c_str(), std::min(initial.size(), file.size() - 1), file.begin());
+
+    OPENFILENAMEW w;
+    std::memset(&w, 0, sizeof w);
+    w.lStructSize = sizeof w;
+    w.hwndOwner = m_ofn.hwndOwner;
+    w.hInstance = m_ofn.hInstance;
+    w.lpstrFilter = m_ofn.lpstrFilter ? filter.c_str() : nullptr;
+    w.nFilterIndex = m_ofn.nFilterIndex;
+    w.lpstrFile = file.data();
+    w.nMaxFile = static_cast<DWORD>(file.size());
+    w.lpstrInitialDir = m_ofn.lpstrInitialDir ? initialDir.c_str() : nullptr;
+    // The classic dialog in UTF-16 shows no caption of its own under Wine:
+    // it gets the one its narrow form shows.
+    const bool classic = !(m_ofn.Flags & OFN_EXPLORER);
+    w.lpstrTitle = m_ofn.lpstrTitle ? title.c_str() : !classic ? nullptr : open_ ? L"Open" : L"Save As";
+    w.Flags = m_ofn.Flags;
+    w.lpstrDefExt = m_ofn.lpstrDefExt ? defExt.c_str() : nullptr;
+    w.lCustData = m_ofn.lCustData;
+    w.lpfnHook = m_ofn.lpfnHook;
+    w.lpTemplateName = namedTemplate ? templateName.c_str()
+                                     : reinterpret_cast<LPCWSTR>(m_ofn.lpTemplateName);
+    w.FlagsEx = m_ofn.FlagsEx;
+
+    const BOOL ok = open_ ? GetOpenFileNameW(&w) : GetSaveFileNameW(&w);
+    m_ofn.nFilterIndex = w.nFilterIndex;
+    m_ofn.Flags = w.Flags;
+    if (!ok) {
         tooSmall_ = CommDlgExtendedError() == FNERR_BUFFERTOOSMALL;
-    return ok ? IDOK : IDCANCEL;
+        return IDCANCEL;
+    }
+    // One path, or (a multiple selection of several) the folder, then
+    // the names behind it.
+    std::vector<std::wstring> chosen;
+    const std::wstring first = file.data();
+    if ((w.Flags & OFN_ALLOWMULTISELECT) && w.nFileOffset > first.size()) {
+        std::wstring dir = first;
+        if (!dir.empty() && dir.back() != L'\\' && dir.back() != L'/')
+            dir += L'\\';
+        for (const wchar_t* p = file.data() + first.size() + 1; *p; p += std::wcslen(p) + 1)
+            chosen.push_back(dir + p);
+    } else {
+        chosen.push_back(first);
+    }
+    std::vector<std::string> paths;
+    for (const std::wstring& c : chosen) {
+        std::string narrow;
+        if (!os_openable_name(c, &narrow)) {
+            ShowMessageBox(m_ofn.hwndOwner, os_unheld_name_text(narrow).c_str(),
+                           m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "", MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        paths.push_back(narrow);
+    }
+    if (paths.empty())
+        return IDCANCEL;
+    if (!fill_file_answer(m_ofn, open_, paths, false)) {
+        tooSmall_ = true;
+        return IDCANCEL;
+    }
+    return IDOK;
 }
 
 std::vector<std::string> CFileDialog::GetPathNames() const

@@ -116,6 +116,8 @@ public:
     void SetExplorerStyle(bool explorer);
 
 private:
+    INT_PTR RunSystemDialog();
+
     bool open_;
     std::string filter_, filterText_, defExt_, title_, initialDir_;
     std::vector<char> file_;

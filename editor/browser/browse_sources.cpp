@@ -69,7 +69,7 @@ void ListDirectory(const std::string& dir, const SearchPathEntry& entry, const s
                 dirs.push_back(e.name);
             else if (unread)
                 unread->push_back(JoinPath(dir, e.name));
-        } else if (MatchFileMask(e.name.c_str(), entry.masks.c_str())) {
+        } else if (MatchFileMask(e.maskName.c_str(), entry.masks.c_str())) {
             if (e.held)
                 files.push_back(e.name);
             else if (unread)

@@ -232,11 +232,23 @@ static bool keeps_its_place(uint8_t b)
     return b == kCarriageReturn || b == kSoftBreak || b == kTab || b == kFillByte;
 }
 
+// The end of a row before a soft break and the start of the next row are
+// one place of the file: the file's character there is the one behind the
+// break.
+static int file_character_at(const CTextState& s, int caret)
+{
+    while (caret < s.length && s.At(caret) == kSoftBreak)
+        ++caret;
+    return caret;
+}
+
 int CColorEditCore::OverwriteChar(int c)
 {
     CTextState& s = *m_pState;
     uint8_t ch = static_cast<uint8_t>(c);
     int caret = s.selStart;
+    if (s.selEnd == caret && s.HasBuffers())
+        caret = file_character_at(s, caret);
     if (s.selEnd > caret || caret >= s.length || !s.HasBuffers() || keeps_its_place(s.At(caret)) ||
         ch == kTab || ch == kCarriageReturn) {
         if (!InsertChar(c, 0, true))
@@ -261,11 +273,19 @@ int CColorEditCore::OverwriteBackspace()
     if (s.readOnly)
         return 0;
     int caret = s.selStart;
-    if (caret < s.length && s.HasBuffers() && !keeps_its_place(s.At(caret))) {
-        int plain = PlainOffset(caret);
-        OverwriteByte(caret, kBlank);
-        caret = OffsetOfPlain(plain);
+    if (s.HasBuffers()) {
+        const int at = file_character_at(s, caret);
+        if (at < s.length && !keeps_its_place(s.At(at))) {
+            int plain = PlainOffset(at);
+            OverwriteByte(at, kBlank);
+            caret = OffsetOfPlain(plain);
+        }
     }
-    s.selStart = s.selEnd = PrevPos(caret);
+    // A step to the file's character before: over a soft break too, which
+    // is no character of the file.
+    int before = PrevPos(caret);
+    while (before > 0 && s.HasBuffers() && s.At(before) == kSoftBreak)
+        before = PrevPos(before);
+    s.selStart = s.selEnd = before;
     return 1;
 }

@@ -19,11 +19,11 @@ COvantaDoc* IDocumentRegistry::FindFile(const std::string& path) const
 {
     if (path.empty())
         return nullptr;
-    // A document keeps its file's normal path: the name asked for is
-    // brought to the same form once.
-    const std::string wanted = NormalFilePath(path);
+    // The name asked for is looked at once; one file is one document
+    // whatever name it was reached by.
+    const CFileIdentity wanted(path);
     for (COvantaDoc* doc : Documents())
-        if (!doc->GetPathName().empty() && lstrcmpiA(doc->GetPathName().c_str(), wanted.c_str()) == 0)
+        if (wanted.Names(doc->GetPathName()))
             return doc;
     return nullptr;
 }

@@ -40,7 +40,7 @@ void CDocumentWindowPlaces::RestoreDocumentPlace(COvantaDoc* doc, long topLine, 
         ShowFileLineAtTop(edit.Core(), FileLine(top));
         offset = edit.Core().OffsetAt(PlainPos(stored));
     } else {
-        offset = ShowStoredLayoutPlace(edit.Core(), top, stored);
+        offset = ShowUnmarkedPlace(edit.Core(), top, stored);
     }
     edit.SetSel(offset, offset, false, true);
     edit.InvalidateText(1);

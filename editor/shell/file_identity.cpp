@@ -57,7 +57,27 @@ std::string NormalFilePath(const std::string& path)
     return normal;
 }
 
+CFileIdentity::CFileIdentity(const std::string& path)
+    : normal_(path.empty() ? path : NormalFilePath(path)),
+      facts_(path.empty() ? os_file_facts() : os_path_facts(path))
+{
+}
+
+bool CFileIdentity::Names(const std::string& path) const
+{
+    if (normal_.empty() || path.empty())
+        return false;
+    // A link, a junction, a substituted drive or a second hard link names
+    // the file otherwise: what the file system says of both decides.
+    if (facts_.has_identity) {
+        const os_file_facts other = os_path_facts(path);
+        if (other.has_identity)
+            return other.volume == facts_.volume && other.index == facts_.index;
+    }
+    return lstrcmpiA(NormalFilePath(path).c_str(), normal_.c_str()) == 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
-    return !a.empty() && !b.empty() && lstrcmpiA(NormalFilePath(a).c_str(), NormalFilePath(b).c_str()) == 0;
+    return CFileIdentity(a).Names(b);
 }

@@ -5,6 +5,8 @@
 // an open document's file see one string.
 #pragma once
 
+#include "common/os.h"
+
 #include <string>
 
 // The full path with every part that exists spelled as the file system
@@ -15,6 +17,20 @@
 // keeps the short name it was given by.
 std::string NormalFilePath(const std::string& path);
 
-// Whether two names stand for one file: their normal paths are the same,
-// as the system compares names (without regard to case).
+// Whether two names stand for one file. When both files exist, the file
+// system's identity decides (volume serial and file index), so that a file
+// reached through a linked folder, a substituted drive or a hard link is
+// the same file; a name that does not exist yet is compared by its normal
+// path, as the system compares names (without regard to case).
 bool SameFile(const std::string& a, const std::string& b);
+
+// One name taken once, compared with many (the open documents' files).
+class CFileIdentity {
+public:
+    explicit CFileIdentity(const std::string& path);
+    bool Names(const std::string& path) const;
+
+private:
+    std::string normal_;
+    os_file_facts facts_;
+};

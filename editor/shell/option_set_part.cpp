@@ -26,12 +26,11 @@ static void enter_directory(std::string& dir, const std::string& fallback, bool 
 void COptionSetPart::EnterDirectories(bool workspace)
 {
     // "DefaultDir" that cannot be entered is dropped; "LastDir" falls back
-    // to the profile's place.
+    // to the profile's place. The last folder worked in is entered last:
+    // the current folder is it, where it is set.
     enter_directory(options_.defaultDir, std::string(), workspace);
     if (!options_.lastDir.empty() || workspace)
         enter_directory(options_.lastDir, DirectoryOf(settings_.ProfilePath()), workspace);
-    if (!options_.defaultDir.empty())
-        SetCurrentDirectoryA(options_.defaultDir.c_str());
 }
 
 void COptionSetPart::LoadState(StateStore store)

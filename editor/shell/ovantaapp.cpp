@@ -458,8 +458,8 @@ winui::CDocument* COvantaApp::OpenDocumentFile(const char* path)
         ::UpdateWindow(edit.m_hWnd);
     } else if (havePosition) {
         // The stored top line is a line of the file and the caret a plain
-        // position (see StoreRecentPosition); an entry of the earlier form
-        // keeps a display row and an offset in the laid-out text.
+        // position (see StoreRecentPosition); an entry without the mark
+        // may be of either earlier form.
         const bool scroll = edit.Core().RowCount() > edit.Core().m_nVisibleLines;
         int sel = 0;
         if (stored.plain) {
@@ -467,7 +467,7 @@ winui::CDocument* COvantaApp::OpenDocumentFile(const char* path)
                 ShowFileLineAtTop(edit.Core(), FileLine(stored.topLine));
             sel = edit.Core().OffsetAt(PlainPos(std::max(stored.selStart, 0)));
         } else {
-            sel = ShowStoredLayoutPlace(edit.Core(), scroll ? stored.topLine : 0, stored.selStart);
+            sel = ShowUnmarkedPlace(edit.Core(), scroll ? stored.topLine : 0, stored.selStart);
         }
         edit.SetSel(sel, sel, false, true);
         edit.InvalidateText(1);

@@ -97,12 +97,12 @@ public:
     bool CancelRequested() override { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
     bool SearchOpenDocument(const std::string& path, int* hits) override
     {
-        // The documents keep their files' normal paths; the file found on
-        // disk is named as the search was told to look.
-        const std::string file = NormalFilePath(path);
+        // The file found on disk is named as the search was told to look;
+        // the document that holds it may have reached it by another name.
+        const CFileIdentity file(path);
         for (COvantaView* view : views_) {
             COvantaDoc* doc = view->GetOvantaDoc();
-            if (!doc || doc->GetPathName().empty() || lstrcmpiA(doc->GetPathName().c_str(), file.c_str()) != 0)
+            if (!doc || !file.Names(doc->GetPathName()))
                 continue;
             // The text being edited, not the copy on disk.
             *hits = SearchEditorView(SearchView{&view->Editor().Core(), doc->GetPathName()}, request_,

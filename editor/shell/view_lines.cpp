@@ -17,12 +17,23 @@ void ShowFileLineAtTop(CColorEditCore& core, FileLine line)
     core.SetTopLine(core.FirstRowOf(std::clamp(line, FileLine(0), last)).Value());
 }
 
-int ShowStoredLayoutPlace(CColorEditCore& core, int topRow, int layoutOffset)
+int ShowUnmarkedPlace(CColorEditCore& core, int top, int caret)
 {
     const int rows = core.GetLineCount();
-    core.SetTopLine(std::clamp(topRow, 0, rows > 0 ? rows - 1 : 0));
-    const int offset = std::clamp(layoutOffset, 0, core.GetTextLength());
-    return core.OffsetAt(core.PlainAt(offset));
+    const int lastRow = rows > 0 ? rows - 1 : 0;
+    const int asRow = std::clamp(top, 0, lastRow);
+    const FileLine lastLine(core.FileLineCount() - 1);
+    const int asLine = core.FirstRowOf(std::clamp(FileLine(top), FileLine(0), lastLine)).Value();
+    if (asRow != asLine) {
+        core.SetTopLine(0);
+        return 0;
+    }
+    core.SetTopLine(asRow);
+    const int length = core.GetTextLength();
+    const int asLaidOut = core.OffsetAt(core.PlainAt(std::clamp(caret, 0, length)));
+    const int plainLength = core.PlainAt(length).Value();
+    const int asPlain = core.OffsetAt(PlainPos(std::clamp(caret, 0, plainLength)));
+    return asLaidOut == asPlain ? asLaidOut : core.RowStart(DisplayRow(asRow));
 }
 
 FileLine CaretFileLine(CColorEdit& edit)

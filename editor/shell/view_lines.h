@@ -21,11 +21,14 @@ void ShowFileLineAtTop(CColorEditCore& core, FileLine line);
 // none), the figure of the status bar.
 FileLine CaretFileLine(CColorEdit& edit);
 int CaretFileColumn(CColorEdit& edit);
-// A place kept in the earlier stored form, in which the top was a display
-// row and the caret an offset in the laid-out text (each tab's fill and
-// the soft breaks counted): scrolls that row to the top (a row beyond the
-// text is the last one) and gives the caret's offset, at the start of the
-// tab when it stood in a tab's fill and at the end of a shorter text. The
-// same tab width and wrap that laid the text out when it was stored lay it
-// out the same way again, so the place comes back where it was.
-int ShowStoredLayoutPlace(CColorEditCore& core, int topRow, int layoutOffset);
+// A place kept without the mark of the plain form. Two forms were written
+// so: the earlier one, whose top is a display row and whose caret an offset
+// in the laid-out text (each tab's fill and the soft breaks counted), and a
+// later one, whose top is a line of the file and whose caret a plain
+// position. The entry cannot tell which: where both readings give the same
+// place, it is shown (the top scrolled there, a row beyond the text the
+// last one) and the caret's offset given; where they differ in the caret
+// only, the top comes back and the caret stands at its start; where they
+// differ in the top, nothing comes back (the text's start). A place that
+// may be wrong is never shown.
+int ShowUnmarkedPlace(CColorEditCore& core, int top, int caret);

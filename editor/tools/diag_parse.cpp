@@ -218,16 +218,12 @@ size_t PlaceOpen(sv line, size_t pos, bool colonAfter)
 // The name that ends at end read backwards: letters, digits, "_" and ".",
 // and, where the name turns out to be part of a path, the path's separators
 // back to its drive letter.
-size_t NameStartBackwards(sv line, size_t end)
+// The start of a path that runs up to pos: the last drive letter, or the
+// "\\\\" of a network path, before it with no other colon between them;
+// npos when there is none.
+size_t PathStartBefore(sv line, size_t pos)
 {
-    size_t pos = end;
-    while (pos > 0 && IsNameChar(line[pos - 1]))
-        --pos;
-    if (pos == 0 || !IsSlash(line[pos - 1]))
-        return pos;
-    // A path: its start is the last drive letter, or the "\\\\" of a
-    // network path, before the name with no other colon between them.
-    for (size_t d = pos - 1; d-- > 0;) {
+    for (size_t d = pos; d-- > 0;) {
         if (line[d] == ':' && !(d > 0 && DriveAt(line, d - 1)))
             break;
         if (DriveAt(line, d) && (d == 0 || !IsNameChar(line[d - 1])))
@@ -235,6 +231,29 @@ size_t NameStartBackwards(sv line, size_t end)
         if (UncAt(line, d) && (d == 0 || IsBlank(line[d - 1])))
             return d;
     }
+    return npos;
+}
+
+size_t NameStartBackwards(sv line, size_t end)
+{
+    size_t pos = end;
+    while (pos > 0 && IsNameChar(line[pos - 1]))
+        --pos;
+    if (pos == 0)
+        return pos;
+    if (!IsSlash(line[pos - 1])) {
+        // A blank inside the file name of a full path ("C:\\src\\a b.c"):
+        // the name is the path's last part, whole.
+        if (IsBlank(line[pos - 1])) {
+            const size_t start = PathStartBefore(line, pos - 1);
+            if (start != npos)
+                return start;
+        }
+        return pos;
+    }
+    const size_t start = PathStartBefore(line, pos - 1);
+    if (start != npos)
+        return start;
     // No drive letter: the path's separators and names without blanks.
     while (pos > 0 && (IsNameChar(line[pos - 1]) || IsSlash(line[pos - 1])))
         --pos;

@@ -241,7 +241,7 @@ CFileSearchPool::Items CFileSearchPool::ReadItems(const Item& directory) const
     if (!ReadDirectory(directory.file->path, &entries))
         return items;
     for (const CDirEntry& entry : entries) {
-        if (entry.directory ? !subdirectories_ : !MatchFileMask(entry.name.c_str(), masks_.c_str()))
+        if (entry.directory ? !subdirectories_ : !MatchFileMask(entry.maskName.c_str(), masks_.c_str()))
             continue;
         Item item;
         item.directory = entry.directory;

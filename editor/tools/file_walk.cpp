@@ -93,7 +93,15 @@ public:
             pending_ = FindNextFileW(handle_, &data_) != 0;
             if (std::wcscmp(d.cFileName, L".") == 0 || std::wcscmp(d.cFileName, L"..") == 0)
                 continue;
-            entry->held = os_narrow_name(d.cFileName, &entry->name);
+            entry->held = os_narrow_name(d.cFileName, &entry->maskName);
+            entry->name = entry->maskName;
+            // The short form opens the same file, as "dir /x" names it.
+            std::string shortName;
+            if (!entry->held && d.cAlternateFileName[0] &&
+                os_narrow_name(d.cAlternateFileName, &shortName)) {
+                entry->name = shortName;
+                entry->held = true;
+            }
             // A linked directory is not entered: it could lead back up the tree.
             entry->directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             if (entry->directory && (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -153,6 +161,7 @@ private:
             if (!directory && !regular)
                 continue;
             entry->name = d->d_name;
+            entry->maskName = entry->name;
             entry->directory = directory;
             return true;
         }
@@ -231,7 +240,7 @@ int CFileWalk::Next(std::string* path)
             }
             continue;
         }
-        if (MatchFileMask(entry.name.c_str(), masks_.c_str())) {
+        if (MatchFileMask(entry.maskName.c_str(), masks_.c_str())) {
             *path = std::move(full);
             return 1;
         }

@@ -23,11 +23,17 @@
 // An entry of a directory: a plain file (or a link to one) or a
 // directory that is not a link.
 struct CDirEntry {
+    // The name that opens the entry. Where the ANSI code page of a Windows
+    // system cannot hold the stored name, its short (8.3) form, which the
+    // code page holds.
     std::string name;
+    // The stored name, with "?" for each character the code page lacks:
+    // what masks are matched against (the short form may cut an extension).
+    std::string maskName;
     bool directory = false;
-    // False for a name the ANSI code page of a Windows system cannot hold:
-    // name then has "?" for each character it lacks, and no file opens by
-    // it; the caller tells the user rather than passing it over.
+    // False when no name of the entry opens it (the code page cannot hold
+    // the stored name, and there is no short form): name then is maskName;
+    // the caller tells the user rather than passing it over.
     bool held = true;
 };
 

@@ -245,6 +245,56 @@ bool make_dir_utf8(const std::string& path)
 #endif
 }
 
+std::string short_path_utf8(const std::string& path)
+{
+#ifdef _WIN32
+    const std::wstring wide = wide_of(host_path(path), CP_UTF8);
+    wchar_t shortName[MAX_PATH] = L"";
+    const DWORD n = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return "";
+    std::string out;
+    for (const wchar_t* c = shortName; *c; ++c) {
+        if (*c >= 0x80)
+            return "";
+        out += static_cast<char>(*c);
+    }
+    return out;
+#else
+    return path;
+#endif
+}
+
+bool make_folder_link(const std::string& target, const std::string& link)
+{
+#ifdef _WIN32
+    // Wine starts the host's programs by their path on the drive that
+    // maps the host's root. A link left by an earlier run is replaced.
+    const size_t slash = link.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? "." : link.substr(0, slash);
+    std::string command = "Z:\\bin\\ln -sfn \"" + target + "\" \"" + link.substr(slash + 1) + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // The link is there once the system sees the folder through it.
+    for (int i = 0; i < 100; ++i) {
+        const DWORD attributes = GetFileAttributesA(link.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return true;
+        Sleep(20);
+    }
+    return false;
+#else
+    unlink(link.c_str());
+    return symlink(target.c_str(), link.c_str()) == 0;
+#endif
+}
+
 bool run_succeeds(const std::string& program, const std::vector<std::string>& args,
                   const std::string& cwd, std::string* report)
 {

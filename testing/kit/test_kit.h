@@ -103,6 +103,13 @@ bool write_file_utf8(const std::string& path, const std::string& bytes);
 std::string read_file_utf8(const std::string& path);
 bool file_exists_utf8(const std::string& path);
 bool make_dir_utf8(const std::string& path);
+// The short (8.3) form of a path named in UTF-8, as "dir /x" names it, when
+// it is ASCII; "" otherwise. Natively the path itself.
+std::string short_path_utf8(const std::string& path);
+// A symbolic link named link (a full path) to the folder target (a name
+// relative to the link's folder), as a user makes one. Under Wine it is the host's own link (the system's call to
+// make one does not make it there), made by the host's "ln".
+bool make_folder_link(const std::string& target, const std::string& link);
 
 // The program path as the program itself sees it in argv[0].
 std::string host_program_path(const std::string& program);

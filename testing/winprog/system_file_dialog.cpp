@@ -27,16 +27,36 @@ static HWND file_name_field(HWND dialog)
     return nullptr;
 }
 
-bool EnterFileName(HWND dialog, const std::string& name)
+static bool enter_file_name(HWND dialog, const std::wstring& name)
 {
     HWND field = nullptr;
     // The dialog fills its fields once it has come up.
     WaitUntil([&] { return (field = file_name_field(dialog)) != nullptr; }, 10000);
     if (!field)
         return false;
-    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
     PressButton(dialog, IDOK);
     return true;
+}
+
+static std::wstring wide_of(const std::string& text, UINT page)
+{
+    const int n = MultiByteToWideChar(page, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(page, 0, text.c_str(), -1, &wide[0], n);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+bool EnterFileName(HWND dialog, const std::string& name)
+{
+    return enter_file_name(dialog, wide_of(name, CP_ACP));
+}
+
+bool EnterFileNameUtf8(HWND dialog, const std::string& name)
+{
+    return enter_file_name(dialog, wide_of(name, CP_UTF8));
 }
 
 HWND WaitForDialogQuestion(HWND dialog, std::string* text, DWORD timeoutMs)

@@ -19,6 +19,9 @@ HWND WaitForFileDialog(DWORD processId, const char* caption, DWORD timeoutMs = 3
 // the dialog may ask before it closes). False when the dialog has no such
 // field.
 bool EnterFileName(HWND dialog, const std::string& name);
+// The same with a name in UTF-8, typed as a user types it whatever the
+// code page holds ("\u0101.c", "\u65e5\u672c.c").
+bool EnterFileNameUtf8(HWND dialog, const std::string& name);
 // A message box that the dialog shows over itself, waited for; its text in
 // *text. Null when none came.
 HWND WaitForDialogQuestion(HWND dialog, std::string* text, DWORD timeoutMs = 20000);

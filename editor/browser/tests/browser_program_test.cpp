@@ -183,10 +183,10 @@ TEST_F(BrowserProgram, ReferenceConfigurationScanTagFileAndFunctionsBar)
     EXPECT_EQ(profile_value(ini_, "DefaultSettings", "HtmlProjectFlags"), "1");
 }
 
-// The search paths in a folder "Projékt": the scan reads the files whose
-// names the code page holds (é, ü) under the names the program opens, and
-// tells in the status bar the file it cannot read (日本.c under code page
-// 1252); the tag file names the files as the program spells them.
+// The search paths in a folder "Projékt": the scan reads every file under
+// the name the program opens, those the code page holds (é, ü) as spelled,
+// one it cannot hold (日本.c under code page 1252) by its short form, and
+// tells of none it could not read; the tag file names the files so.
 TEST_F(BrowserProgram, SearchPathsWithNamesOutsideAscii)
 {
     const std::string folder = Work(narrow_name("Proj\u00e9kt"));
@@ -208,26 +208,22 @@ TEST_F(BrowserProgram, SearchPathsWithNamesOutsideAscii)
     HWND frame = s.MainWindow();
     PostMessageA(frame, browser_request, 0, 0);
 
-    std::string expectedStatus = "Not read by the source browser: ";
-    bool anyUnheld = false;
-    for (const auto& f : files) {
-        if (narrow_name(f.name).empty()) {
-            expectedStatus += (anyUnheld ? ", " : "") + folder + "\\??.c";
-            anyUnheld = true;
-        }
-    }
-    if (anyUnheld) {
-        EXPECT_TRUE(WaitUntil([&] { return StatusPane(frame, 0) == expectedStatus; })) << StatusPane(frame, 0);
-    }
+    // Each file by the name that opens it: a name the code page cannot
+    // hold (日本 under 1252) by its short form.
+    auto listed_name = [&](const char* name) {
+        const std::string narrow = narrow_name(name);
+        if (!narrow.empty())
+            return folder + "\\" + narrow;
+        const std::string shortPath = short_path_utf8(Work("Proj\u00e9kt\\") + name);
+        return folder + "\\" + shortPath.substr(shortPath.rfind('\\') + 1);
+    };
     const std::string tags = bin_ + "\\ovanta.tag";
     std::string tagText;
     auto all_found = [&] {
-        for (const auto& f : files) {
-            const std::string narrow = narrow_name(f.name);
-            if (!narrow.empty() && tagText.find(std::string("#define ") + f.symbol + " 1   " + folder + "\\" + narrow +
-                                                " - Line: 0") == std::string::npos)
+        for (const auto& f : files)
+            if (tagText.find(std::string("#define ") + f.symbol + " 1   " + listed_name(f.name) + " - Line: 0") ==
+                std::string::npos)
                 return false;
-        }
         return true;
     };
     for (int attempt = 0; attempt < 20 && !all_found(); ++attempt) {
@@ -236,14 +232,11 @@ TEST_F(BrowserProgram, SearchPathsWithNamesOutsideAscii)
         tagText = read_file(tags);
     }
     EXPECT_TRUE(all_found()) << tagText;
-    for (const auto& f : files) {
-        if (narrow_name(f.name).empty()) {
-            EXPECT_EQ(tagText.find(f.symbol), std::string::npos) << tagText;
-        }
-    }
+    EXPECT_EQ(StatusPane(frame, 0).find("Not read by the source browser"), std::string::npos)
+        << StatusPane(frame, 0);
     // Under the tests' Wine prefix (code page 1252) 日本 is the one not held.
     if (GetACP() == 1252) {
-        EXPECT_TRUE(anyUnheld);
+        EXPECT_TRUE(narrow_name(files[2].name).empty());
     }
     EXPECT_TRUE(s.Close());
 }

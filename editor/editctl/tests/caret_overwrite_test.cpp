@@ -87,6 +87,52 @@ TEST_F(EditTest, OverwriteBackspaceBlanksAndStepsLeft)
     EXPECT_EQ(Text(), "ab>.c/d");
 }
 
+// The end of a row before a soft break and the start of the next row are
+// one place of the file: overwrite typing and overwrite Backspace there act
+// on the file's characters, as without wrap.
+TEST_F(EditTest, OverwriteAtASoftBreakActsOnTheFilesCharacters)
+{
+    struct Case {
+        const char* what;
+        bool rowEnd;      // the caret at the end of row 0, else at the start of row 1
+        bool backspace;   // two overwrite Backspaces, else "X" typed
+        const char* text; // the file's line after it
+        int plainCaret;   // the caret after it, in the file's characters
+    };
+    const Case cases[] = {
+        {"X at the row's end", true, false, "abcdeXghij", 6},
+        {"X at the next row's start", false, false, "abcdeXghij", 6},
+        {"Backspaces at the row's end", true, true, "abcd  ghij", 3},
+        {"Backspaces at the next row's start", false, true, "abcd  ghij", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int wrap : {0, 5}) {
+            SCOPED_TRACE(wrap);
+            Put("abcdefghij", 0);
+            core.SetWordWrap(wrap, false);
+            int caret = 5;
+            if (wrap) {
+                caret = core.GetLineEnd(0);
+                ASSERT_EQ(caret, 5);
+                ASSERT_EQ(state.At(caret), kSoftBreak);
+                if (!c.rowEnd)
+                    caret = core.NextPos(caret);
+            }
+            state.selStart = state.selEnd = caret;
+            if (c.backspace) {
+                ASSERT_EQ(core.OverwriteBackspace(), 1);
+                ASSERT_EQ(core.OverwriteBackspace(), 1);
+            } else {
+                ASSERT_EQ(core.OverwriteChar('X'), 1);
+            }
+            EXPECT_EQ(core.FileLineText(FileLine(0)), c.text);
+            EXPECT_EQ(core.PlainOffset(state.selStart), c.plainCaret);
+            ExpectModelIntact();
+        }
+    }
+}
+
 TEST_F(EditTest, InsertTextStatusIsApartFromTheNetChange)
 {
     // Pasting two bytes over a three-byte selection changes the length by

@@ -787,8 +787,9 @@ private:
         const int a = PlainAt(p);
         const char ch = "xyz "[c_.Next(4)];
         Note(std::string("over") + ch + "@" + std::to_string(a));
-        const uint8_t at = p < state_.length ? state_.At(p) : 0;
-        const bool inserts = p >= state_.length || at == kCarriageReturn || at == kSoftBreak || at == kTab;
+        // The file's character at the caret, also in front of a soft break.
+        const size_t i = static_cast<size_t>(a);
+        const bool inserts = i >= model_.size() || model_[i] == '\r' || model_[i] == '\t';
         if (!core_.OverwriteChar(static_cast<uint8_t>(ch)))
             return Fail("overwrite refused", "", "");
         if (inserts) {

@@ -540,6 +540,54 @@ TEST_F(OvantaDocuments, TheRegistryFindsADocumentByItsIdAndItsFileHoweverSpelled
     EXPECT_EQ(registry_.Find(gone), nullptr);
 }
 
+// One file reached by other names than its own (a folder linked to its
+// folder, a second hard link, a drive letter substituted for its folder)
+// is the document already open: the registry finds it, opening it again
+// gives the same document, and Save As of another document onto it is
+// Save As onto an open file (the take-over question). A file of its own
+// beside it stays another document.
+TEST_F(OvantaDocuments, OneFileByAnyNameTheFileSystemGivesItIsOneDocument)
+{
+    const std::string folder = dir_ + "\\t4";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    COvantaDoc* doc = Open("t4\\present.c", "present\r\n");
+    ASSERT_NE(doc, nullptr);
+    COvantaDoc* copy = Open("copy.c", "present\r\n");
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> names;
+    if (make_folder_link("t4", dir_ + "\\t4link"))
+        names.push_back(dir_ + "\\t4link\\present.c");
+    else
+        ADD_FAILURE() << "no folder link";
+    ASSERT_TRUE(CreateHardLinkA((dir_ + "\\hard.c").c_str(), (folder + "\\present.c").c_str(), nullptr));
+    names.push_back(dir_ + "\\hard.c");
+    // A substituted drive, where the system makes one (Wine says it did
+    // and shows nothing there).
+    const bool substituted = DefineDosDeviceA(0, "Q:", folder.c_str()) != 0;
+    if (substituted && GetFileAttributesA("Q:\\present.c") != INVALID_FILE_ATTRIBUTES)
+        names.push_back("Q:\\present.c");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(SameFile(name, doc->GetPathName()));
+        EXPECT_FALSE(SameFile(name, copy->GetPathName()));
+        EXPECT_EQ(registry_.FindFile(name), doc);
+        EXPECT_EQ(dynamic_cast<COvantaDoc*>(tmpl_->OpenDocumentFile(name.c_str())), doc);
+        EXPECT_EQ(registry_.FindFile(copy->GetPathName()), copy);
+    }
+    if (substituted)
+        DefineDosDeviceA(DDD_REMOVE_DEFINITION, "Q:", folder.c_str());
+
+    // Save As of the copy onto the hard link: the other window's document
+    // is named, and No leaves both files and both documents.
+    winui::ScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(copy->OnSaveDocument((dir_ + "\\hard.c").c_str()));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find("open in another window"), std::string::npos);
+    EXPECT_EQ(read_file(folder + "\\present.c"), "present\r\n");
+    EXPECT_EQ(registry_.FindFile(folder + "\\present.c"), doc);
+}
+
 // A symbol the browser found in an open document names it by its id. Once
 // that document has closed the symbol names no document, whichever is open
 // now (a new one may stand where the closed one stood in memory): "Go to

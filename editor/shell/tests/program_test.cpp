@@ -269,16 +269,8 @@ TEST_F(OvantaProgram, ShortNameOfANameOutsideTheCodePageOpensAndSaves)
     if (!narrow_name(name).empty())
         GTEST_SKIP() << "the code page holds the name";
     ASSERT_TRUE(write_file_utf8(Work(name), "text\r\n"));
-    const std::wstring wide = std::wstring(work_.begin(), work_.end()) + L"\\\u65e5\u672c\u0101.c";
-    wchar_t shortName[MAX_PATH] = L"";
-    const DWORD n = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
-    ASSERT_GT(n, 0u);
-    ASSERT_LT(n, static_cast<DWORD>(MAX_PATH));
-    std::string shortPath;
-    for (const wchar_t* c = shortName; *c; ++c) {
-        ASSERT_LT(*c, 0x80) << "a short name is ASCII";
-        shortPath += static_cast<char>(*c);
-    }
+    const std::string shortPath = short_path_utf8(Work(name));
+    ASSERT_FALSE(shortPath.empty()) << "a short name in ASCII";
     ProgramSession s;
     Start(s, "\"" + shortPath + "\"");
     ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1)) << Log();
@@ -288,6 +280,146 @@ TEST_F(OvantaProgram, ShortNameOfANameOutsideTheCodePageOpensAndSaves)
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file_utf8(Work(name)), "Xtext\r\n");
     ASSERT_TRUE(s.Close());
+}
+
+// Names outside the code page typed into the system's own Open and Save As
+// dialogs, with "a.c" beside them (the look-alike the narrow dialog would
+// hand back for "\u0101.c"). A new name the code page cannot hold is refused
+// with a message and nothing is written; one it holds is saved under
+// itself; a file that exists under such a name opens by its short name and
+// is saved back into itself; replacing such a file asks and writes that
+// file. a.c never changes.
+TEST_F(OvantaProgram, SystemDialogsUseTheNameChosenOutsideTheCodePage)
+{
+    const std::string macron = "\u0101.c", japanese = "\u65e5\u672c.c", other = "\u672c.c";
+    const std::string umlaut = "\u00fc.c";
+    if (!narrow_name(macron).empty() || !narrow_name(japanese).empty() || narrow_name(umlaut).empty())
+        GTEST_SKIP() << "a code page other than the tests' one";
+    ASSERT_TRUE(write_file(Work("a.c"), "decoy\r\n"));
+    ASSERT_TRUE(write_file(Work("doc.c"), "doc\r\n"));
+    ASSERT_TRUE(write_file_utf8(Work(japanese), "nihon\r\n"));
+    ASSERT_TRUE(write_file_utf8(Work(other), "old\r\n"));
+    Script("save system\nbox ok\nsave system\nopen system\nopen system\nsave system\n");
+    ProgramSession s;
+    Start(s, "doc.c");
+    HWND frame = s.MainWindow();
+    ASSERT_TRUE(WaitForChildren(frame, 1));
+    HWND docWindow = ActiveChild(frame);
+    Type(EditorOf(docWindow), "N");
+
+    // Save As to a new name the code page cannot hold: refused, told.
+    s.PostCommand(ID_FILE_SAVE_AS_CMD);
+    HWND dialog = WaitForFileDialog(s.ProcessId(), nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(EnterFileNameUtf8(dialog, Work(macron)));
+    EXPECT_TRUE(s.WaitForLog("code page cannot hold")) << Log();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_FALSE(file_exists_utf8(Work(macron)));
+    EXPECT_EQ(read_file(Work("a.c")), "decoy\r\n");
+    EXPECT_EQ(WindowTextOf(docWindow), "doc.c *");
+
+    // Save As to a name it holds.
+    s.PostCommand(ID_FILE_SAVE_AS_CMD);
+    std::string why;
+    ASSERT_TRUE(ChooseInFileDialog(s.ProcessId(), nullptr, Work(narrow_name(umlaut)), &why)) << why;
+    EXPECT_TRUE(WaitUntil([&] { return read_file_utf8(Work(umlaut)) == "Ndoc\r\n"; })) << Log();
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(docWindow) == narrow_name(umlaut); }));
+
+    // Open of files that exist under names the code page cannot hold.
+    ASSERT_TRUE(write_file_utf8(Work(macron), "macron\r\n"));
+    const struct {
+        std::string name, text;
+    } opened[] = {{macron, "macron\r\n"}, {japanese, "nihon\r\n"}};
+    int windows = 1;
+    for (const auto& o : opened) {
+        SCOPED_TRACE(o.name);
+        const std::string shortPath = short_path_utf8(Work(o.name));
+        ASSERT_FALSE(shortPath.empty());
+        s.PostCommand(ID_FILE_OPEN_CMD);
+        dialog = WaitForFileDialog(s.ProcessId(), nullptr);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(EnterFileNameUtf8(dialog, Work(o.name)));
+        ASSERT_TRUE(WaitForChildren(frame, ++windows)) << Log();
+        HWND child = ActiveChild(frame);
+        EXPECT_EQ(WindowTextOf(child), shortPath.substr(shortPath.rfind('\\') + 1));
+        Type(EditorOf(child), "X");
+        s.Command(ID_FILE_SAVE_CMD);
+        EXPECT_EQ(read_file_utf8(Work(o.name)), "X" + o.text);
+    }
+
+    // Save As over a file of such a name: the dialog asks; Yes writes it.
+    Activate(frame, docWindow);
+    Type(EditorOf(docWindow), "R");
+    s.PostCommand(ID_FILE_SAVE_AS_CMD);
+    dialog = WaitForFileDialog(s.ProcessId(), nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(EnterFileNameUtf8(dialog, Work(other)));
+    std::string question;
+    HWND box = WaitForDialogQuestion(dialog, &question);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(question.find("already exists"), std::string::npos) << question;
+    PressButton(box, IDYES);
+    EXPECT_TRUE(WaitUntil([&] { return read_file_utf8(Work(other)) == "NRdoc\r\n"; }))
+        << read_file_utf8(Work(other)) << "\n" << Log();
+    EXPECT_EQ(read_file_utf8(Work(umlaut)), "Ndoc\r\n");
+    EXPECT_EQ(read_file(Work("a.c")), "decoy\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
+// One file by a linked folder and by a second hard link: File Open of
+// either brings the window already open, so that Save All writes the file
+// once, from the one text, and asks nothing.
+TEST_F(OvantaProgram, AFileReachedByALinkIsTheDocumentAlreadyOpen)
+{
+    ASSERT_TRUE(make_dir_utf8(Work("t4")));
+    ASSERT_TRUE(write_file(Work("t4\\present.c"), "present\r\n"));
+    ASSERT_TRUE(make_folder_link("t4", Work("t4link")));
+    ASSERT_TRUE(CreateHardLinkA(Work("hard.c").c_str(), Work("t4\\present.c").c_str(), nullptr));
+    Script("open \"" + Work("t4link\\present.c") + "\"\nopen \"" + Work("hard.c") + "\"\n");
+    ProgramSession s;
+    Start(s, "t4\\present.c");
+    HWND frame = s.MainWindow();
+    ASSERT_TRUE(WaitForChildren(frame, 1));
+    Type(EditorOf(ActiveChild(frame)), "A");
+    s.Command(ID_FILE_OPEN_CMD);
+    s.Command(ID_FILE_OPEN_CMD);
+    EXPECT_EQ(CountOf(Log(), "open "), 2) << Log();
+    EXPECT_EQ(Children(frame).size(), 1u);
+    Type(EditorOf(ActiveChild(frame)), "B");
+    s.Command(ID_FILE_SAVE_ALL);
+    EXPECT_EQ(read_file(Work("t4\\present.c")), "ABpresent\r\n");
+    EXPECT_EQ(CountOf(Log(), "box "), 0) << Log();
+    ASSERT_TRUE(s.Close());
+}
+
+// "DefaultDir" and "LastDir" both set: the current folder at the start is
+// the last one worked in (a name without a folder opens there); with no
+// "LastDir" it is "DefaultDir".
+TEST_F(OvantaProgram, TheLastFolderIsTheCurrentOneAfterTheStart)
+{
+    for (const char* folder : {"default", "last"}) {
+        ASSERT_TRUE(make_dirs(Work(folder)));
+        ASSERT_TRUE(write_file(Work(std::string(folder) + "\\x.c"), std::string(folder) + "\r\n"));
+    }
+    const struct {
+        bool last;
+        const char* opened;
+    } cases[] = {{true, "last"}, {false, "default"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        Setting("DefaultSettings", "DefaultDir", Work("default"));
+        Setting("DefaultSettings", "LastDir", c.last ? Work("last") : "");
+        Script("open x.c\n");
+        ProgramSession s;
+        Start(s, "");
+        s.Command(ID_FILE_OPEN_CMD);
+        ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1)) << Log();
+        Type(EditorOf(ActiveChild(s.MainWindow())), "X");
+        s.Command(ID_FILE_SAVE_CMD);
+        EXPECT_EQ(read_file(Work(std::string(c.opened) + "\\x.c")), "X" + std::string(c.opened) + "\r\n");
+        ASSERT_TRUE(s.Close());
+        ASSERT_TRUE(write_file(Work(std::string(c.opened) + "\\x.c"), std::string(c.opened) + "\r\n"));
+    }
 }
 
 // --- hand-over between two processes -------------------------------------------

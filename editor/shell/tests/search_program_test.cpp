@@ -115,6 +115,23 @@ protected:
         Click(replace, IDC_REPLACE_ALL);
         return true;
     }
+    // Find in files through the Search dialog's enhanced form, the
+    // dialog left open; null when it does not come.
+    static HWND FindInFiles(const ProgramSession& s, const std::string& text, const std::string& folder,
+                            const std::string& filter, bool subdirectories)
+    {
+        s.Command(ID_FIND_IN_FILES);
+        HWND find = SearchDialog(s);
+        if (!find)
+            return nullptr;
+        Click(find, IDC_ENHANCED);
+        Set(find, IDC_SEARCH_TEXT, text);
+        Set(find, IDC_SEARCH_DIRECTORY, folder);
+        Set(find, IDC_FILE_FILTER, filter);
+        Check(find, IDC_SUBDIRECTORIES, subdirectories);
+        Click(find, IDC_FIND_NEXT);
+        return find;
+    }
     static bool Checked(HWND dlg, int id) { return SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
     // The "Search results" pane's lines.
     static std::vector<std::string> SearchResults(HWND frame)
@@ -766,14 +783,8 @@ TEST_F(OvantaSearchProgram, HitInAFileOfLoneCRsIsListedAndSelectedOnItsLine)
     HWND frame = s.MainWindow();
     ASSERT_NE(Activate(frame, "o.txt"), nullptr);
 
-    s.Command(ID_FIND_IN_FILES);
-    HWND find = SearchDialog(s);
+    HWND find = FindInFiles(s, "bar", tree, "*.c", false);
     ASSERT_NE(find, nullptr);
-    Click(find, IDC_ENHANCED);
-    Set(find, IDC_SEARCH_TEXT, "bar");
-    Set(find, IDC_SEARCH_DIRECTORY, tree);
-    Set(find, IDC_FILE_FILTER, "*.c");
-    Click(find, IDC_FIND_NEXT);
     EXPECT_EQ(SearchResults(frame), (std::vector<std::string>{"Search for \"bar\"...", tree + "\\cr.c(2,1):bar",
                                                              "Found 1 matches in 1 files."}));
     Click(find, IDC_CLOSE);
@@ -791,6 +802,39 @@ TEST_F(OvantaSearchProgram, HitInAFileOfLoneCRsIsListedAndSelectedOnItsLine)
     Type(EditorOf(target), "X");
     s.Command(ID_FILE_SAVE_CMD);
     EXPECT_EQ(read_file(tree + "\\cr.c"), "zzz\rX\r");
+    ASSERT_TRUE(s.Close());
+}
+
+// Find in files over names outside ASCII: those the code page holds are
+// listed as they are spelled, those it cannot hold (\u0101, \u65e5\u672c, also
+// a folder) by their short names, which open the file; none is passed over.
+TEST_F(OvantaSearchProgram, FindInFilesSearchesNamesTheCodePageCannotHold)
+{
+    const std::string tree = Work("names");
+    ASSERT_TRUE(make_dirs(tree));
+    const std::vector<std::string> files = {"plain.c", "\u00e9.c", "Proj\u00e9kt\\p.c", "\u0101.c",
+                                            "\u65e5\u672c.c", "\u0101kt\\q.c"};
+    ASSERT_TRUE(make_dir_utf8(tree + "\\Proj\u00e9kt"));
+    ASSERT_TRUE(make_dir_utf8(tree + "\\\u0101kt"));
+    for (const std::string& f : files)
+        ASSERT_TRUE(write_file_utf8(tree + "\\" + f, "int foo;\r\n"));
+    ASSERT_TRUE(write_file(Work("o.txt"), "other\r\n"));
+    ProgramSession s;
+    Start(s, "o.txt", "");
+    HWND frame = s.MainWindow();
+    ASSERT_NE(Activate(frame, "o.txt"), nullptr);
+    HWND find = FindInFiles(s, "foo", tree, "*.c", true);
+    ASSERT_NE(find, nullptr);
+    const std::vector<std::string> lines = SearchResults(frame);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Found 6 matches in 6 files.");
+    // Each hit names a file that opens and holds the text.
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::string path = lines[i].substr(0, lines[i].rfind("(1,5):"));
+        EXPECT_EQ(read_file(path), "int foo;\r\n");
+    }
+    Click(find, IDC_CLOSE);
     ASSERT_TRUE(s.Close());
 }
 

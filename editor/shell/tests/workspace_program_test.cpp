@@ -1085,11 +1085,15 @@ TEST_F(OvantaWorkspaceProgram, AProfileThatCannotBeWrittenWithAWorkspaceOpenIsTo
     EXPECT_EQ(read_file(ini_), profile);
 }
 
-// Places kept before carets were stored as plain positions (no ",P" mark):
-// the caret was an offset in the laid-out text, where each tab had its
-// fill. Read in that form they come back where they were; the program then
-// keeps them in the plain form, which comes back the same after a restart.
-TEST_F(OvantaWorkspaceProgram, CaretsOfTheEarlierFormLandWhereTheyWereInATabbedFile)
+// Places kept without the ",P" mark of plain positions come from two
+// forms: the earlier one, whose caret was an offset in the laid-out text
+// (each tab with its fill), and a later one with plain positions. The entry
+// cannot tell which: where the two readings give one place (no tab before
+// the caret) the caret lands there; where they differ only the top line
+// comes back, never a place that may be wrong. With the mark the caret
+// lands where it stood. The program then keeps what it shows in the plain
+// form, which comes back the same after a restart.
+TEST_F(OvantaWorkspaceProgram, UnmarkedCaretsLandOnlyWhereBothFormsAgree)
 {
     // Tabs at line starts, tab width 4: each fills three bytes in the
     // laid-out text; a line end is one byte there.
@@ -1109,35 +1113,55 @@ TEST_F(OvantaWorkspaceProgram, CaretsOfTheEarlierFormLandWhereTheyWereInATabbedF
     }
     plain += column;
     laidOut += column + 3 * tabs;
-    const std::string status = "Z: 4, S: " + std::to_string(tabs * 4 + 3 + 1);
-    const std::string earlier = ",0," + std::to_string(laidOut) + ",FFFFFFFF,7FFFFFFF";
+    const std::string placed = "Z: 4, S: " + std::to_string(tabs * 4 + 3 + 1);
+    const std::string topOnly = "Z: 1, S: 1";
+    const std::string tail = ",FFFFFFFF,7FFFFFFF";
 
+    struct Form {
+        const char* what;
+        std::string stored;    // behind the name
+        std::string status;    // the caret shown
+        int kept;              // the plain position kept then
+    } forms[] = {
+        {"earlier, laid-out offset", ",0," + std::to_string(laidOut) + tail, topOnly, 0},
+        {"later, plain position without the mark", ",0," + std::to_string(plain) + tail, topOnly, 0},
+        {"marked", ",0," + std::to_string(plain) + tail + ",P", placed, plain},
+        {"unmarked, before any tab", ",0,3" + tail, "Z: 1, S: 4", 3},
+    };
     struct Case {
         const char* name;
         bool workspace;
     } cases[] = {{"workspace", true}, {"recent files", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string wsp = Work("tabs.wsp");
-        ASSERT_TRUE(write_file(wsp, "[DefaultSettings]\r\nTabWidth=4\r\n[Project]\r\nSaveTime=FFFFFFFF,7FFFFFFF\r\n"
-                                    "[OpenFiles]\r\nFile1=.\\a.c" + earlier + "\r\n"));
-        ASSERT_TRUE(write_file(ini_, "[DefaultSettings]\r\nTabWidth=4\r\n[Recent File List]\r\nFile1=" +
-                                         Work("a.c") + earlier + "\r\n"));
-        const std::string args = c.workspace ? "-w" + wsp : "a.c";
-        for (int start = 0; start < 2; ++start) {
-            SCOPED_TRACE(start);
-            ProgramSession s;
-            Start(s, args, "box yes\n");
-            HWND child = Child(s.MainWindow(), "a.c");
-            ASSERT_NE(child, nullptr);
-            EXPECT_TRUE(WaitUntil([&] { return StatusPane(s.MainWindow(), 2) == status; }, 5000))
-                << StatusPane(s.MainWindow(), 2);
-            ASSERT_TRUE(s.Close());
-            // Kept again in the plain form, which the next start reads.
-            const std::string kept = c.workspace ? Get(wsp, "OpenFiles", "File1") : Get(ini_, "Recent File List", "File1");
-            const std::string head = (c.workspace ? std::string(".\\a.c") : Work("a.c")) + ",0," + std::to_string(plain) + ",";
-            EXPECT_EQ(kept.substr(0, head.size()), head) << kept;
-            EXPECT_EQ(kept.substr(kept.size() - 2), ",P") << kept;
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.what);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string wsp = Work("tabs.wsp");
+            ASSERT_TRUE(write_file(wsp, "[DefaultSettings]\r\nTabWidth=4\r\n[Project]\r\nSaveTime=FFFFFFFF,7FFFFFFF\r\n"
+                                        "[OpenFiles]\r\nFile1=.\\a.c" + f.stored + "\r\n"));
+            ASSERT_TRUE(write_file(ini_, "[DefaultSettings]\r\nTabWidth=4\r\n[Recent File List]\r\nFile1=" +
+                                             Work("a.c") + f.stored + "\r\n"));
+            const std::string args = c.workspace ? "-w" + wsp : "a.c";
+            for (int start = 0; start < 2; ++start) {
+                SCOPED_TRACE(start);
+                ProgramSession s;
+                Start(s, args, "box yes\n");
+                HWND child = Child(s.MainWindow(), "a.c");
+                ASSERT_NE(child, nullptr);
+                EXPECT_TRUE(WaitUntil([&] { return StatusPane(s.MainWindow(), 2) == f.status; }, 5000))
+                    << StatusPane(s.MainWindow(), 2);
+                ASSERT_TRUE(s.Close());
+                // Kept in the plain form, which the next start reads.
+                const std::string kept = c.workspace ? Get(wsp, "OpenFiles", "File1") : Get(ini_, "Recent File List", "File1");
+                if (!c.workspace && f.kept == 0) {
+                    // The recent list keeps no place at the text's start.
+                    EXPECT_EQ(kept, Work("a.c"));
+                    continue;
+                }
+                const std::string head = (c.workspace ? std::string(".\\a.c") : Work("a.c")) + ",0," + std::to_string(f.kept) + ",";
+                EXPECT_EQ(kept.substr(0, head.size()), head) << kept;
+                EXPECT_EQ(kept.substr(kept.size() - 2), ",P") << kept;
+            }
         }
     }
 }

@@ -82,12 +82,17 @@ const Case kCases[] = {
     {"Borland", "Error E2451 test.c 12: Undefined symbol", J, "test.c", 12, byName},
     {"Borland", "Warning W8004 C:\\src\\a_b.c 7: x", J, "C:\\src\\a_b.c", 7, byName},
     {"Borland", "Error test.c 12 : spaced", J, "test.c", 12, byName},
+    // A blank in the file name of a full path, in a folder's name too.
+    {"Borland", "Error E2451 C:\\src\\a b.c 7: x", J, "C:\\src\\a b.c", 7, byName},
+    {"Borland", "Error E2451 C:\\my src\\a b.c 7: x", J, "C:\\my src\\a b.c", 7, byName},
+    {"Borland", "Error E2451 \\\\srv\\share\\a b.c 7: x", J, "\\\\srv\\share\\a b.c", 7, byName},
     {"Borland", "Error: ref.a51 3: unresolved", J, "ref.a51", 3, byName},
     {"Borland", "Warning: no line", N, "", 0, byName},
     {"Borland", "no colon", N, "", 0, byName},
     {"Borland", ": leading", N, "", 0, byName},
     // Motorola DSP
     {"Motorola DSP", "**** 14 [fir.asm 31]: bad", J, "fir.asm", 31, byName},
+    {"Motorola DSP", "**** 14 [C:\\dsp\\my fir.asm 31]: bad", J, "C:\\dsp\\my fir.asm", 31, byName},
     {"Motorola DSP", "no bracket", N, "", 0, byName},
     // LCCWin32
     {"LCCWin32", "Error test.c: 23  undeclared identifier", J, "test.c", 23, byName},

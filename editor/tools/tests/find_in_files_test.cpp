@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -163,9 +165,10 @@ TEST_F(FindInFiles, CancelStopsWithoutSummaryAndMissingFolderFindsNothing)
 
 // Names outside ASCII: a file whose name the code page holds is searched
 // and listed under the name the editor opens; one it cannot hold (日本, or
-// ā, which the system's narrow listing turns into "a") is never searched
-// under another file's name, so that a.c is listed once, with its own
-// hits. On one thread and on several alike.
+// ā, which the system's narrow listing turns into "a") is searched under
+// its short name, which opens it, and never under another file's name, so
+// that a.c is listed once, with its own hits. On one thread and on several
+// alike.
 TEST(FindInFilesNames, OutsideAscii)
 {
     const std::string root = test_folder("names");
@@ -173,14 +176,17 @@ TEST(FindInFilesNames, OutsideAscii)
         const char* name; // UTF-8
         int hits;         // "int" in the file
     } files[] = {{"a.c", 1}, {"\u00e9.c", 2}, {"\u00fc.h", 3}, {"\u65e5\u672c.c", 4}, {"\u0101.c", 5}};
+    int all = 0;
     for (const auto& f : files) {
         std::string text;
         for (int i = 0; i < f.hits; ++i)
             text += "int\n";
         ASSERT_TRUE(write_file_utf8(root + "/" + f.name, text)) << f.name;
+        all += f.hits;
     }
     const std::string host = host_path(root);
     for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
         SearchRequest r;
         r.scope = kScopeDiskFiles;
         r.flags = kSearchForward | kSearchStandard;
@@ -189,16 +195,21 @@ TEST(FindInFilesNames, OutsideAscii)
         r.directory = host.c_str();
         RecordingOutput out;
         const int hits = SearchDiskFiles(r, false, out, threads);
-        int expected = 0;
+        EXPECT_EQ(hits, all);
+        ASSERT_EQ(static_cast<int>(out.lines.size()), all + 2);
+        // Each file listed opens to the file whose hits it lists.
+        std::map<std::string, int> listed;
+        for (size_t i = 1; i + 1 < out.lines.size(); ++i)
+            ++listed[out.lines[i].substr(0, out.lines[i].rfind('('))];
+        EXPECT_EQ(listed.size(), std::size(files));
+        for (const auto& l : listed) {
+            SCOPED_TRACE(l.first);
+            EXPECT_EQ(static_cast<int>(read_file(l.first).size()), 4 * l.second);
+        }
         for (const auto& f : files) {
             const std::string narrow = narrow_name(f.name);
-            const long listed = std::count_if(out.lines.begin(), out.lines.end(), [&](const std::string& line) {
-                return !narrow.empty() && line.rfind(JoinPath(host, narrow) + "(", 0) == 0;
-            });
-            EXPECT_EQ(listed, narrow.empty() ? 0 : f.hits) << f.name << " on " << threads;
-            expected += narrow.empty() ? 0 : f.hits;
+            if (!narrow.empty())
+                EXPECT_EQ(listed[JoinPath(host, narrow)], f.hits) << f.name;
         }
-        EXPECT_EQ(hits, expected) << threads;
-        EXPECT_EQ(static_cast<int>(out.lines.size()), expected + 2) << threads;
     }
 }
