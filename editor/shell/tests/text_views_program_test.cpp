@@ -21,8 +21,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -64,6 +67,24 @@ protected:
     {
         Activate(frame, other);
         return Activate(frame, child);
+    }
+    // A pane's rectangle in the status bar's client area, read in the
+    // program's memory (the bar's message writes through a pointer).
+    static RECT StatusPaneRect(HWND bar, int pane)
+    {
+        RECT rc{};
+        DWORD pid = 0;
+        GetWindowThreadProcessId(bar, &pid);
+        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (!process)
+            return rc;
+        if (void* remote = VirtualAllocEx(process, nullptr, sizeof rc, MEM_COMMIT, PAGE_READWRITE)) {
+            if (SendMessageA(bar, SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote)))
+                ReadProcessMemory(process, remote, &rc, sizeof rc, nullptr);
+            VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        }
+        CloseHandle(process);
+        return rc;
     }
 };
 
@@ -340,6 +361,81 @@ TEST_F(OvantaTextViews, TheTitlesChangedMarkFollowsUndoAndTheUnixToggle)
     Start(again, "w.txt", "box no\n");
     EXPECT_NE(Child(again.MainWindow(), "w.txt *"), nullptr);
     ASSERT_TRUE(again.Close());
+}
+
+// The ".org" copy of the original is kept when its document was changed
+// while open, through any of its windows, and deleted when it was not.
+TEST_F(OvantaTextViews, TheOrgCopyStaysAfterAChangeThroughASecondWindowAndGoesWithout)
+{
+    const std::string original = "int a;\r\nint b;\r\n";
+    struct Round {
+        const char* file;
+        bool typeInSecond;
+    } rounds[] = {{"o.c", true}, {"p.c", false}};
+    Setting("DefaultSettings", "SaveBackup", "0");
+    Setting("DefaultSettings", "OrgBackup", "1");
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.file);
+        const std::string org = Work(std::string(r.file) + ".org");
+        ASSERT_TRUE(write_file(Work(r.file), original));
+        ProgramSession s;
+        Start(s, r.file, "");
+        HWND frame = s.MainWindow();
+        HWND child = Child(frame, r.file);
+        ASSERT_NE(child, nullptr);
+        Activate(frame, child);
+        ASSERT_EQ(read_file(org), original);
+        s.Command(ID_WINDOW_NEW_CMD);
+        HWND second = nullptr;
+        WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+        ASSERT_TRUE(second && second != child);
+        if (r.typeInSecond) {
+            HWND editor = Activate(frame, second);
+            Type(editor, "int c;\r");
+            s.Command(ID_FILE_SAVE_CMD);
+            ASSERT_EQ(read_file(Work(r.file)), "int c;\r\n" + original);
+        }
+        s.Command(ID_CLOSE_ALL);
+        EXPECT_TRUE(WaitUntil([&] { return ActiveChild(frame) == nullptr; }, 10000));
+        if (r.typeInSecond) {
+            ASSERT_TRUE(fs::exists(org));
+            EXPECT_EQ(read_file(org), original);
+        } else {
+            EXPECT_FALSE(fs::exists(org));
+        }
+        EXPECT_EQ(CountOf(Log(), "Save changes"), 0) << Log();
+        ASSERT_TRUE(s.Close());
+    }
+}
+
+// A click on the status bar's UNIX pane is the menu's command: the text is
+// changed by it, a key typed and undone leaves the " *", closing asks to
+// save, and the save writes LF line ends.
+TEST_F(OvantaTextViews, TheStatusBarsUnixPaneChangesTheTextUntilItIsSaved)
+{
+    ASSERT_TRUE(write_file(Work("m.c"), "one\r\ntwo\r\n"));
+    ProgramSession s;
+    Start(s, "m.c", "box yes\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "m.c");
+    ASSERT_NE(child, nullptr);
+    HWND editor = Activate(frame, child);
+    HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
+    ASSERT_NE(bar, nullptr);
+    const RECT pane = StatusPaneRect(bar, 5);
+    ASSERT_LT(pane.left, pane.right);
+    const LPARAM at = MAKELPARAM((pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2);
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(bar, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(StatusPane(frame, 5), "UNIX");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    Type(editor, "x");
+    s.Command(ID_EDIT_UNDO);
+    // The undo is back at the saved text, but not at its line ends.
+    EXPECT_FALSE(WaitUntil([&] { return WindowTextOf(child) != "m.c *"; }, 1000)) << WindowTextOf(child);
+    ASSERT_TRUE(s.Close());
+    EXPECT_EQ(CountOf(Log(), "Save changes"), 1) << Log();
+    EXPECT_EQ(read_file(Work("m.c")), "one\ntwo\n");
 }
 
 // Save As onto a file that is open with changes in another window: the
