@@ -438,6 +438,59 @@ TEST_F(OvantaTextViews, TheStatusBarsUnixPaneChangesTheTextUntilItIsSaved)
     EXPECT_EQ(read_file(Work("m.c")), "one\ntwo\n");
 }
 
+// In a long line wrapped bare, the rows that typing at its start leaves
+// owed are laid out while the program is idle, also after a jump to the
+// end right after the typing: a caret step a moment later shows the size
+// a save writes (every soft break as a line end).
+TEST_F(OvantaTextViews, RowsOwedAfterTypingInALongWrappedLineAreLaidOutAtIdle)
+{
+    // 2 MB in full rows of 8 and a last row of one character: one typed
+    // at the start moves every break, and the rows stay as many.
+    const int rows = 262145;
+    const std::string line(8 * (rows - 1) + 1, 'x');
+    Setting("DefaultSettings", "LineWrap", "8");
+    Setting("DefaultSettings", "WrapOnWords", "0");
+    Setting("DefaultSettings", "SaveLineWrap", "1");
+    const std::string saved = std::to_string(line.size() + 1 + 2 * (rows - 1) + 2) + " Byte";
+    struct Round {
+        const char* file;
+        bool jump;
+    } rounds[] = {{"idle.txt", false}, {"jump.txt", true}};
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.file);
+        ASSERT_TRUE(write_file(Work(r.file), line + "\r\n"));
+        ProgramSession s;
+        Start(s, r.file, "box no\n");
+        HWND frame = s.MainWindow();
+        HWND child = Child(frame, std::string(r.file) + " *");
+        ASSERT_NE(child, nullptr);
+        HWND editor = Activate(frame, child);
+        GotoLine(child, 1);
+        Type(editor, "y");
+        if (r.jump) {
+            SetForegroundWindow(frame);
+            PlayInput({Chord({VK_CONTROL, VK_END})}, nullptr, 0);
+        }
+        // Caret steps on one row: each lays out its page, not the rows
+        // beyond it; what the size counts beyond it is laid out at idle.
+        const UINT there = r.jump ? VK_LEFT : VK_RIGHT, back = r.jump ? VK_RIGHT : VK_LEFT;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                Key(editor, there);
+                Key(editor, back);
+                return StatusPane(frame, 3) == saved;
+            },
+            10000))
+            << StatusPane(frame, 3) << " shown, " << saved << " a save writes";
+        // The jump was made: the caret is behind the line's end.
+        if (r.jump)
+            EXPECT_EQ(StatusPane(frame, 2), "Z: 2, S: 1");
+        s.Command(ID_FILE_SAVE_CMD);
+        EXPECT_EQ(std::to_string(read_file(Work(r.file)).size()) + " Byte", saved);
+        ASSERT_TRUE(s.Close());
+    }
+}
+
 // Save As onto a file that is open with changes in another window: the
 // user is told; No saves nothing; Yes writes this text there and closes
 // the other window, so that one file is one document.
