@@ -1,7 +1,10 @@
 // The text of a document and its views in the real ovanta.exe under Wine:
 // a file changed on disk loaded again on Yes and kept on No, every view of
 // a C file coloured (split panes and a second window), word wrap between
-// words kept while typing, and a bookmark that follows edits and their undo.
+// words kept while typing, a bookmark that follows edits and their undo,
+// the ".org" copy kept after a change through a second window, the status
+// bar's UNIX pane as the menu's command, and rows owed after typing in a
+// long wrapped line laid out at idle.
 // Results are read from the saved files, the profile and the screen.
 #include "testing/winprog/ovanta_fixture.h"
 #include "program_session.h"
@@ -67,24 +70,6 @@ protected:
     {
         Activate(frame, other);
         return Activate(frame, child);
-    }
-    // A pane's rectangle in the status bar's client area, read in the
-    // program's memory (the bar's message writes through a pointer).
-    static RECT StatusPaneRect(HWND bar, int pane)
-    {
-        RECT rc{};
-        DWORD pid = 0;
-        GetWindowThreadProcessId(bar, &pid);
-        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (!process)
-            return rc;
-        if (void* remote = VirtualAllocEx(process, nullptr, sizeof rc, MEM_COMMIT, PAGE_READWRITE)) {
-            if (SendMessageA(bar, SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote)))
-                ReadProcessMemory(process, remote, &rc, sizeof rc, nullptr);
-            VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-        }
-        CloseHandle(process);
-        return rc;
     }
 };
 
@@ -420,13 +405,7 @@ TEST_F(OvantaTextViews, TheStatusBarsUnixPaneChangesTheTextUntilItIsSaved)
     HWND child = Child(frame, "m.c");
     ASSERT_NE(child, nullptr);
     HWND editor = Activate(frame, child);
-    HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
-    ASSERT_NE(bar, nullptr);
-    const RECT pane = StatusPaneRect(bar, 5);
-    ASSERT_LT(pane.left, pane.right);
-    const LPARAM at = MAKELPARAM((pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2);
-    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(bar, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(ClickStatusPane(frame, 5));
     EXPECT_EQ(StatusPane(frame, 5), "UNIX");
     EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
     Type(editor, "x");
