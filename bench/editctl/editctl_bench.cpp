@@ -15,7 +15,10 @@
 // and backward, each key timed (median and 99th percentile), times wrapping
 // the rest of the line that the keys left for later, replaces all of a
 // word in a fresh copy of that line, cut for its length and wrapped at the
-// bare column, and removes the files again.
+// bare column, times keys as the window handles them (the shown page laid
+// out before the key and again before its paint) in the wrapped text and
+// in the line of 5 MB, times a jump to the end of one line of 20 MB right
+// after a key at its start, and removes the files again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,6 +62,17 @@ std::string make_source(size_t bytes)
     return text;
 }
 
+// One line of about the given bytes: words of one to nine letters.
+std::string one_line_of_words(size_t bytes)
+{
+    std::string line;
+    line.reserve(bytes + 12);
+    for (unsigned n = 0; line.size() < bytes; ++n)
+        line += std::string(1 + n % 9, static_cast<char>('a' + n % 26)) + ' ';
+    line += "\n";
+    return line;
+}
+
 // Seconds a shell command takes, the best of three (-1 when it failed or
 // there is no shell with the tool).
 double command_seconds(const std::string& command)
@@ -97,6 +111,16 @@ struct Document {
     CColorEditCore core;
     Document() { core.AttachDocument(&document); }
 };
+
+// The page the window shows laid out, as the window does before it handles
+// a key and before it paints: the rows from the top to one behind the page.
+void settle_page(CColorEditCore& c)
+{
+    if (!c.LayoutOwed())
+        return;
+    const int shownEnd = c.PlainOffset(c.GetPageEndOffset()) + c.State().wrapWidth + 2;
+    c.SettleLayout(shownEnd, INT32_MAX);
+}
 
 void print_peer(const char* name, double seconds, double own)
 {
@@ -244,13 +268,38 @@ int main(int argc, char** argv)
         print_keys("wrapped", typed, deleted, where);
     }
 
+    // A key as the window handles it, at a random place the window shows:
+    // the page laid out, the character typed, the caret's line found, the
+    // page laid out for the paint. Going there is not timed.
+    auto window_keys = [&](CColorEditCore& c, int keys, std::mt19937& r) {
+        std::vector<double> times;
+        times.reserve(static_cast<size_t>(keys));
+        for (int i = 0; i < keys; ++i) {
+            int at = static_cast<int>(r() % static_cast<unsigned>(c.GetTextLength() + 1));
+            c.ScrollToOffset(at);
+            c.SetSel(at, at, false, false);
+            settle_page(c);
+            auto start = std::chrono::steady_clock::now();
+            settle_page(c);
+            c.InsertChar(i % 7 == 0 ? ' ' : 'a' + i % 26, 0, true);
+            c.LineFromOffset(c.State().selStart);
+            settle_page(c);
+            times.push_back(seconds_since(start) * 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0.0 : times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    };
+    auto print_window_keys = [](double p99, const char* where) {
+        std::printf("window    typing p99 %9.1f us  a key as the window handles it, the page laid out before it and "
+                    "before the paint, %s  (goal: p99 under 50 us a key)\n",
+                    p99, where);
+    };
+    print_window_keys(window_keys(core, insertions, random),
+                      "at random places in the text above, wrapped at 80 columns at the bare column");
+
     // One line of 5 MB: words of a few letters, cut into display lines for
     // its length when it is loaded.
-    std::string line;
-    line.reserve(5000000 + 2);
-    for (unsigned n = 0; line.size() < 5000000; ++n)
-        line += std::string(1 + n % 9, static_cast<char>('a' + n % 26)) + ' ';
-    line += "\n";
+    const std::string line = one_line_of_words(5000000);
     if (!write_file(path, line))
         return 1;
     Document lineDoc;
@@ -286,6 +335,50 @@ int main(int argc, char** argv)
                 "window, at most %d KB each (p99 %.1f us a tick)\n",
                 settled, slices.size(), 4 * CColorEditCore::kSettleSlice / 1024,
                 slices.empty() ? 0.0 : slices[std::min(slices.size() - 1, slices.size() * 99 / 100)]);
+
+    print_window_keys(window_keys(lineCore, insertions, random),
+                      "at random places in the line of 5 MB, wrapped at 80 columns at the bare column");
+
+    // A jump to the end of one line of 20 MB, wrapped at the bare column,
+    // right after a key at its start left the rest of the line owed, as
+    // Ctrl+End handles it: the page laid out, the caret's line found and
+    // brought into the window, the line count for the scroll bar, the new
+    // page laid out for the paint. The slowest of five rounds.
+    {
+        if (!write_file(path, one_line_of_words(20000000)))
+            return 1;
+        Document d;
+        CColorEditCore& c = d.core;
+        c.m_nVisibleLines = 40;
+        if (!c.LoadFile(path.c_str())) {
+            std::fprintf(stderr, "editctl_bench: cannot load %s\n", path.c_str());
+            return 1;
+        }
+        c.SetWordWrap(80, false);
+        while (c.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice)) {
+        }
+        double worst = 0;
+        for (int round = 0; round < 5; ++round) {
+            c.ScrollToOffset(0);
+            c.SetSel(0, 0, false, false);
+            settle_page(c);
+            c.InsertChar('a' + round, 0, true);
+            settle_page(c);
+            auto start = std::chrono::steady_clock::now();
+            settle_page(c);
+            const int end = c.GetTextLength();
+            c.LineFromOffset(end);
+            c.ScrollToOffset(end);
+            c.SetSel(end, end, false, false);
+            c.LineFromOffset(end);
+            c.GetLineCount();
+            settle_page(c);
+            worst = std::max(worst, seconds_since(start));
+        }
+        std::printf("jump      %8.3f ms  to the end of one line of 20 MB wrapped at 80 columns at the bare column, "
+                    "right after a key at its start (slowest of 5)  (goal: under 20 ms)\n",
+                    worst * 1e3);
+    }
 
     // Replace all in the line of 5 MB, as the editor does it: one undo step,
     // every hit from the top replaced in turn. Wrapped at the bare column

@@ -96,6 +96,29 @@ std::string OvantaProgramTest::StatusPane(HWND frame, int pane)
     return text;
 }
 
+bool OvantaProgramTest::ClickStatusPane(HWND frame, int pane)
+{
+    HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
+    DWORD pid = 0;
+    GetWindowThreadProcessId(bar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!bar || !process)
+        return false;
+    RECT rc{};
+    if (void* remote = VirtualAllocEx(process, nullptr, sizeof rc, MEM_COMMIT, PAGE_READWRITE)) {
+        if (SendMessageA(bar, SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote)))
+            ReadProcessMemory(process, remote, &rc, sizeof rc, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return false;
+    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(bar, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
 HWND OvantaProgramTest::EditorOf(HWND child)
 {
     const UINT paneId = 0xE900, editorId = 0x1113;

@@ -53,6 +53,10 @@ protected:
     // The text of a pane of the frame's status bar, read in the program's
     // memory (the bar's message carries a pointer into it).
     static std::string StatusPane(HWND frame, int pane);
+    // A click of the left button in the middle of a pane of the frame's
+    // status bar (its rectangle read in the program's memory as well);
+    // false when the bar or the pane is not there.
+    static bool ClickStatusPane(HWND frame, int pane);
     // The editor of a document window (also in the first pane of a split one).
     static HWND EditorOf(HWND child);
     // Makes the document window the active one; its editor.

@@ -619,6 +619,41 @@ TEST_F(OvantaSearchProgram, ReplaceAllIsUndoneInOneStep)
     ASSERT_TRUE(s.Close());
 }
 
+// A step of Replace all pushed out of the undo pool by later typing goes
+// whole: Undo held down takes the typing back and stops at the text right
+// after Replace all (or goes back to the original), never at a text with
+// half of the step taken back.
+TEST_F(OvantaSearchProgram, UndoHeldAfterReplaceAllAndAFullPoolNeverTakesBackHalfAStep)
+{
+    const std::string original = "first count line\r\nmiddle line that has no hit\r\nlast count line\r\n";
+    const std::string replaced = "first total line\r\nmiddle line that has no hit\r\nlast total line\r\n";
+    ProgramSession s;
+    HWND editor = StartOn(s, "h.txt", original);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(ReplaceAll(s, "count", "total"));
+    Click(ReplaceDialog(s), IDC_CLOSE);
+    s.Command(ID_FILE_SAVE_CMD);
+    ASSERT_EQ(read_file(Work("h.txt")), replaced);
+    // 399 characters on a line of their own: the undo pool's 400 records
+    // are full and the oldest, Replace all's, are recycled.
+    SendMessageA(GetParent(editor), WM_GOTO_LINE, 4, 0);
+    std::string typed;
+    for (int i = 0; i < 399; ++i)
+        typed += static_cast<char>('a' + i % 26);
+    Type(editor, typed);
+    s.Command(ID_FILE_SAVE_CMD);
+    ASSERT_EQ(read_file(Work("h.txt")), replaced + typed);
+    // Undo held down: more undos than there are records.
+    for (int i = 0; i < 450; ++i)
+        s.Command(ID_EDIT_UNDO);
+    s.Command(ID_FILE_SAVE_CMD);
+    const std::string after = read_file(Work("h.txt"));
+    EXPECT_TRUE(after == replaced || after == original) << after;
+    EXPECT_EQ(after.find("first  line"), std::string::npos) << after;
+    EXPECT_EQ(after.find("last  line"), std::string::npos) << after;
+    ASSERT_TRUE(s.Close());
+}
+
 // Replace all reads the file's characters: in a word-wrapped text each
 // replacement lays its rows out anew, and the search goes on from the
 // character behind it, so no hit is left; the file keeps its lines, and a

@@ -1,7 +1,10 @@
 // The text of a document and its views in the real ovanta.exe under Wine:
 // a file changed on disk loaded again on Yes and kept on No, every view of
 // a C file coloured (split panes and a second window), word wrap between
-// words kept while typing, and a bookmark that follows edits and their undo.
+// words kept while typing, a bookmark that follows edits and their undo,
+// the ".org" copy kept after a change through a second window, the status
+// bar's UNIX pane as the menu's command, and rows owed after typing in a
+// long wrapped line laid out at idle.
 // Results are read from the saved files, the profile and the screen.
 #include "testing/winprog/ovanta_fixture.h"
 #include "program_session.h"
@@ -21,8 +24,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -340,6 +346,128 @@ TEST_F(OvantaTextViews, TheTitlesChangedMarkFollowsUndoAndTheUnixToggle)
     Start(again, "w.txt", "box no\n");
     EXPECT_NE(Child(again.MainWindow(), "w.txt *"), nullptr);
     ASSERT_TRUE(again.Close());
+}
+
+// The ".org" copy of the original is kept when its document was changed
+// while open, through any of its windows, and deleted when it was not.
+TEST_F(OvantaTextViews, TheOrgCopyStaysAfterAChangeThroughASecondWindowAndGoesWithout)
+{
+    const std::string original = "int a;\r\nint b;\r\n";
+    struct Round {
+        const char* file;
+        bool typeInSecond;
+    } rounds[] = {{"o.c", true}, {"p.c", false}};
+    Setting("DefaultSettings", "SaveBackup", "0");
+    Setting("DefaultSettings", "OrgBackup", "1");
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.file);
+        const std::string org = Work(std::string(r.file) + ".org");
+        ASSERT_TRUE(write_file(Work(r.file), original));
+        ProgramSession s;
+        Start(s, r.file, "");
+        HWND frame = s.MainWindow();
+        HWND child = Child(frame, r.file);
+        ASSERT_NE(child, nullptr);
+        Activate(frame, child);
+        ASSERT_EQ(read_file(org), original);
+        s.Command(ID_WINDOW_NEW_CMD);
+        HWND second = nullptr;
+        WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+        ASSERT_TRUE(second && second != child);
+        if (r.typeInSecond) {
+            HWND editor = Activate(frame, second);
+            Type(editor, "int c;\r");
+            s.Command(ID_FILE_SAVE_CMD);
+            ASSERT_EQ(read_file(Work(r.file)), "int c;\r\n" + original);
+        }
+        s.Command(ID_CLOSE_ALL);
+        EXPECT_TRUE(WaitUntil([&] { return ActiveChild(frame) == nullptr; }, 10000));
+        if (r.typeInSecond) {
+            ASSERT_TRUE(fs::exists(org));
+            EXPECT_EQ(read_file(org), original);
+        } else {
+            EXPECT_FALSE(fs::exists(org));
+        }
+        EXPECT_EQ(CountOf(Log(), "Save changes"), 0) << Log();
+        ASSERT_TRUE(s.Close());
+    }
+}
+
+// A click on the status bar's UNIX pane is the menu's command: the text is
+// changed by it, a key typed and undone leaves the " *", closing asks to
+// save, and the save writes LF line ends.
+TEST_F(OvantaTextViews, TheStatusBarsUnixPaneChangesTheTextUntilItIsSaved)
+{
+    ASSERT_TRUE(write_file(Work("m.c"), "one\r\ntwo\r\n"));
+    ProgramSession s;
+    Start(s, "m.c", "box yes\n");
+    HWND frame = s.MainWindow();
+    HWND child = Child(frame, "m.c");
+    ASSERT_NE(child, nullptr);
+    HWND editor = Activate(frame, child);
+    ASSERT_TRUE(ClickStatusPane(frame, 5));
+    EXPECT_EQ(StatusPane(frame, 5), "UNIX");
+    EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(child) == "m.c *"; }, 5000)) << WindowTextOf(child);
+    Type(editor, "x");
+    s.Command(ID_EDIT_UNDO);
+    // The undo is back at the saved text, but not at its line ends.
+    EXPECT_FALSE(WaitUntil([&] { return WindowTextOf(child) != "m.c *"; }, 1000)) << WindowTextOf(child);
+    ASSERT_TRUE(s.Close());
+    EXPECT_EQ(CountOf(Log(), "Save changes"), 1) << Log();
+    EXPECT_EQ(read_file(Work("m.c")), "one\ntwo\n");
+}
+
+// In a long line wrapped bare, the rows that typing at its start leaves
+// owed are laid out while the program is idle, also after a jump to the
+// end right after the typing: a caret step a moment later shows the size
+// a save writes (every soft break as a line end).
+TEST_F(OvantaTextViews, RowsOwedAfterTypingInALongWrappedLineAreLaidOutAtIdle)
+{
+    // 2 MB in full rows of 8 and a last row of one character: one typed
+    // at the start moves every break, and the rows stay as many.
+    const int rows = 262145;
+    const std::string line(8 * (rows - 1) + 1, 'x');
+    Setting("DefaultSettings", "LineWrap", "8");
+    Setting("DefaultSettings", "WrapOnWords", "0");
+    Setting("DefaultSettings", "SaveLineWrap", "1");
+    const std::string saved = std::to_string(line.size() + 1 + 2 * (rows - 1) + 2) + " Byte";
+    struct Round {
+        const char* file;
+        bool jump;
+    } rounds[] = {{"idle.txt", false}, {"jump.txt", true}};
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.file);
+        ASSERT_TRUE(write_file(Work(r.file), line + "\r\n"));
+        ProgramSession s;
+        Start(s, r.file, "box no\n");
+        HWND frame = s.MainWindow();
+        HWND child = Child(frame, std::string(r.file) + " *");
+        ASSERT_NE(child, nullptr);
+        HWND editor = Activate(frame, child);
+        GotoLine(child, 1);
+        Type(editor, "y");
+        if (r.jump) {
+            SetForegroundWindow(frame);
+            PlayInput({Chord({VK_CONTROL, VK_END})}, nullptr, 0);
+        }
+        // Caret steps on one row: each lays out its page, not the rows
+        // beyond it; what the size counts beyond it is laid out at idle.
+        const UINT there = r.jump ? VK_LEFT : VK_RIGHT, back = r.jump ? VK_RIGHT : VK_LEFT;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                Key(editor, there);
+                Key(editor, back);
+                return StatusPane(frame, 3) == saved;
+            },
+            10000))
+            << StatusPane(frame, 3) << " shown, " << saved << " a save writes";
+        // The jump was made: the caret is behind the line's end.
+        if (r.jump)
+            EXPECT_EQ(StatusPane(frame, 2), "Z: 2, S: 1");
+        s.Command(ID_FILE_SAVE_CMD);
+        EXPECT_EQ(std::to_string(read_file(Work(r.file)).size()) + " Byte", saved);
+        ASSERT_TRUE(s.Close());
+    }
 }
 
 // Save As onto a file that is open with changes in another window: the
