@@ -32,7 +32,6 @@ std::string WithoutLineEnds(std::string bytes)
 bool Load(const std::string& path, int tabWidth, Loaded& out)
 {
     CTextDocument document;
-    CTextState& state = document.State();
     CColorEditCore core;
     core.AttachDocument(&document);
     core.SetTabWidth(tabWidth);
@@ -44,10 +43,13 @@ bool Load(const std::string& path, int tabWidth, Loaded& out)
         FUZZ_CHECK(TextOf(core) == keptText && core.GetLineCount() == keptLines);
         return false;
     }
+    // A file just loaded is the saved text.
+    FUZZ_CHECK(!document.IsModified());
     out.text = TextOf(core);
     out.lines = core.GetLineCount();
     const std::string saved = path + ".saved";
     FUZZ_CHECK(core.SaveFile(saved.c_str(), false, false, false) == 1);
+    FUZZ_CHECK(!document.IsModified());
     out.saved = fuzz::ReadScratch(saved);
     return true;
 }
