@@ -10,6 +10,9 @@
 //   given to another one).
 // - The finished branches are handed over under a lock; ready is called on
 //   the worker thread after each one and may only post to the window.
+// - A C document's last text and functions are kept (CFunctionListMemo),
+//   so that a save after a change inside a function's body parses nothing
+//   again; they go with Forget.
 // - Stop (and the destructor) asks the thread to stop and joins it; a parse
 //   that runs is finished first, its result dropped.
 #pragma once
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "editor/browser/function_branch.h"
+#include "editor/browser/function_memo.h"
 
 struct FunctionListRequest {
     DocumentId document; // stamped on the records
@@ -41,7 +45,8 @@ struct FunctionListResult {
 
 class CFunctionListWorker {
 public:
-    // What makes a request's branch: BuildFunctionBranch when not given.
+    // What makes a request's branch: BuildFunctionBranch (with the memo of
+    // the document's last C parse) when not given.
     using Parser = std::function<FunctionBranch(const FunctionListRequest&)>;
 
     explicit CFunctionListWorker(std::function<void()> ready, Parser parse = Parser());
@@ -79,6 +84,7 @@ private:
     std::vector<FunctionListResult> m_results;
     std::string m_spare;
     DocumentId m_spareOf;
+    std::map<DocumentId, CFunctionListMemo> m_memos; // the last C parse of each document
     unsigned m_generation = 0;
     bool m_busy = false;
     bool m_stop = false;

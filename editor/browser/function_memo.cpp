@@ -1,0 +1,99 @@
+#include "editor/browser/function_memo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Whether [from, to) of text holds only characters that change no
+// lexical state, open or close nothing and join no lines.
+bool QuietLines(const std::string& text, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool quiet = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           std::strchr("_ \t\r;,()+-=<>!&|^.[]~", c);
+        if (!quiet || c == 0)
+            return false;
+    }
+    const char* begin = text.data() + from;
+    const char* end = text.data() + to;
+    return std::search(begin, end, "class", "class" + 5) == end;
+}
+
+} // namespace
+
+void CFunctionListMemo::Clear()
+{
+    std::string().swap(m_text);
+    m_found.clear();
+    m_bodies.clear();
+    m_valid = m_reused = false;
+}
+
+FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path)
+{
+    m_reused = m_valid && document == m_document && path == m_path && Reuse(text);
+    if (!m_reused) {
+        m_bodies.clear();
+        const int count = FindCFunctions(text.c_str(), text.size(), document, path, m_found, &m_bodies);
+        // A parse that stopped early (a body without its end) answers
+        // nothing about the bodies after; neither does a text with LF
+        // line ends, whose lines the comparison does not count.
+        m_valid = count > 0 && !std::memchr(text.data(), '\n', text.size());
+    }
+    m_text.swap(text);
+    m_document = document;
+    m_path = path;
+    return MakeCBranch(m_found, document);
+}
+
+bool CFunctionListMemo::Reuse(const std::string& now)
+{
+    const std::string& was = m_text;
+    const size_t shorter = std::min(was.size(), now.size());
+    const size_t start = static_cast<size_t>(std::mismatch(was.begin(), was.begin() + shorter, now.begin()).first -
+                                             was.begin());
+    if (start == was.size() && start == now.size())
+        return true;
+    size_t tail = 0;
+    while (tail < shorter - start && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
+    // The whole lines the change touches, in each text.
+    size_t lineStart = start;
+    while (lineStart > 0 && was[lineStart - 1] != '\r')
+        --lineStart;
+    const size_t wasLinesEnd = std::min(was.find('\r', wasEnd), was.size());
+    const size_t nowLinesEnd = std::min(now.find('\r', nowEnd), now.size());
+    if (!QuietLines(was, lineStart, wasLinesEnd) || !QuietLines(now, lineStart, nowLinesEnd))
+        return false;
+    // Inside one body: the last body opened before the change closes after
+    // it (the lines hold no brace, so neither brace is on them).
+    auto body = std::upper_bound(m_bodies.begin(), m_bodies.end(), std::make_pair(start, size_t(0)));
+    if (body == m_bodies.begin())
+        return false;
+    --body;
+    if (body->first >= lineStart || body->second < wasLinesEnd)
+        return false;
+    // Lines below the change's last line in the old text move; the records'
+    // lines are above the body's first line or at its last line or below.
+    const long long lastLine = std::count(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(wasLinesEnd), '\r');
+    const int added = static_cast<int>(std::count(now.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                  now.begin() + static_cast<std::ptrdiff_t>(nowLinesEnd), '\r') -
+                                       std::count(was.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                  was.begin() + static_cast<std::ptrdiff_t>(wasLinesEnd), '\r'));
+    for (FoundCFunction& f : m_found) {
+        if (f.record.firstLine > lastLine)
+            f.record.firstLine += added;
+        if (f.record.lastLine > lastLine)
+            f.record.lastLine += added;
+    }
+    const size_t grown = nowEnd - wasEnd; // modulo arithmetic: a shrink wraps back
+    for (auto b = body; b != m_bodies.end(); ++b) {
+        if (b != body)
+            b->first += grown;
+        b->second += grown;
+    }
+    return true;
+}
