@@ -12,9 +12,10 @@
 // was in use while the branch is made (the window's steady state holds the
 // text and the copy the worker keeps for the next save; goal: the rise at
 // most a tenth of that). Last, what a save after one key costs before the
-// bar's list stands again: the copy of the text, the branch, and the walk
-// that puts it in place of the shown one (a tree that counts its changes
-// stands for the bar's), beside the goal of 0.3 s from the save's end.
+// bar's list stands again: the copy of the text, the branch (parsed whole,
+// and taken from the last parse), and the walk that puts it in place of the
+// shown one (a tree that counts its changes stands for the bar's), beside
+// the goal of 0.3 s from the save's end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "editor/browser/function_branch.h"
+#include "editor/browser/function_memo.h"
 #include "editor/browser/function_tree_sync.h"
 #include "editor/symbols/c_functions.h"
 #include "c_document.h"
@@ -84,36 +86,44 @@ std::vector<ShownFunctionItem> ShowBranch(CCountingTree& tree, FunctionBranch br
     return sync.TakeShown();
 }
 
-// The save's end until the list stands, after one key typed at the start
-// behind the last "{" that ends a line: best of three.
+// The save's end until the list stands, after one key typed in the last
+// function's body, as the worker makes the list: with the text parsed
+// whole, and with the document's last parse kept (CFunctionListMemo). Best
+// of three; the text is copied each time as the shell copies it.
 void SaveAfterOneKey(const std::string& doc, size_t megabytes)
 {
-    const size_t brace = doc.rfind("{\r");
-    if (brace == std::string::npos)
+    const size_t header = std::max(doc.rfind(") {\r"), doc.rfind(")\r{\r") + 1);
+    if (header == std::string::npos || header + 1 == 0)
         return;
-    std::string edited = doc;
-    edited.insert(brace + 1, "x");
-    CCountingTree tree;
-    std::vector<ShownFunctionItem> shown =
-        ShowBranch(tree, BuildFunctionBranch(FunctionListMode::kC, doc.c_str(), doc.size(), DocumentId(), "bench.c"));
-    std::string copy;
-    double best = 0;
-    CFunctionBranchSync::Counts changes;
-    for (int run = 0; run < 3; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        copy.assign(edited); // the shell's copy of the saved text
-        FunctionBranch branch =
-            BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
-        CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
-        sync.Run(tree, [] { return true; });
-        shown = sync.TakeShown();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = run == 0 ? s : std::min(best, s);
-        changes = sync.Changes();
+    const size_t body = doc.find('\r', header) + 1;
+    for (bool memo : {false, true}) {
+        CCountingTree tree;
+        CFunctionListMemo last;
+        std::string first = doc;
+        std::vector<ShownFunctionItem> shown = ShowBranch(tree, last.Update(first, DocumentId(), "bench.c"));
+        std::string edited = doc;
+        double best = 0;
+        CFunctionBranchSync::Counts changes;
+        for (int run = 0; run < 3; ++run) {
+            edited.insert(body, "x");
+            const auto start = std::chrono::steady_clock::now();
+            std::string copy = edited; // the shell's copy of the saved text
+            FunctionBranch branch =
+                memo ? last.Update(copy, DocumentId(), "bench.c")
+                     : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
+            CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
+            sync.Run(tree, [] { return true; });
+            shown = sync.TakeShown();
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            best = run == 0 ? s : std::min(best, s);
+            changes = sync.Changes();
+        }
+        std::printf("%zu MB: a save after one key in a body, its end until the list stands, %s: %.3f s (%zu items "
+                    "inserted, %zu deleted, %zu relabelled%s), goal 0.3 s: %s\n",
+                    megabytes, memo ? "last parse kept" : "parsed whole", best, changes.inserted, changes.deleted,
+                    changes.relabelled, memo && !last.Reused() ? "; parsed whole all the same" : "",
+                    best <= 0.3 ? "met" : "missed");
     }
-    std::printf("%zu MB: a save after one key, its end until the list stands: %.3f s (%zu items inserted, %zu "
-                "deleted, %zu relabelled), goal 0.3 s: %s\n",
-                megabytes, best, changes.inserted, changes.deleted, changes.relabelled, best <= 0.3 ? "met" : "missed");
 }
 
 } // namespace

@@ -5,19 +5,26 @@
 
 namespace {
 
-// Whether [from, to) of text holds only characters that change no
-// lexical state, open or close nothing and join no lines.
+// Whether the whole lines [from, to) of text can change without changing
+// anything the parse reads outside them. A line starts in code or in a
+// block comment (literals and line comments end with their line); without
+// "/*" and "*/" it ends in the state it started in, whatever quotes and
+// "//" it holds. Without braces and "#" it opens, closes and joins nothing
+// the walk counts; without a backslash at a line's end it continues no
+// directive onto the next line; without "class" it names no class.
 bool QuietLines(const std::string& text, size_t from, size_t to)
 {
-    for (size_t i = from; i < to; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const bool quiet = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           std::strchr("_ \t\r;,()+-=<>!&|^.[]~", c);
-        if (!quiet || c == 0)
-            return false;
-    }
     const char* begin = text.data() + from;
     const char* end = text.data() + to;
+    for (const char* p = begin; p < end; ++p) {
+        const char c = *p;
+        if (c == '{' || c == '}' || c == '#' || c == '\n' || c == 0)
+            return false;
+        if (c == '\\' && (p + 1 == end || p[1] == '\r'))
+            return false;
+        if ((c == '/' && p + 1 < end && p[1] == '*') || (c == '*' && p + 1 < end && p[1] == '/'))
+            return false;
+    }
     return std::search(begin, end, "class", "class" + 5) == end;
 }
 

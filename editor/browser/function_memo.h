@@ -7,10 +7,9 @@
 // The change is found by comparing the two texts (their common start and
 // end), and kept to what provably leaves the parse's answer as it was: the
 // lines it touches, before and after, lie inside one body and hold no
-// brace, no preprocessor mark, no quote, no comment mark, no line joining
-// backslash, no character of a digraph or trigraph and no word "class";
-// the text has no LF. Such lines lex the same way whatever came before
-// them, cannot end the body elsewhere and name no class.
+// brace, no "#", no comment mark "/*" or "*/", no backslash at a line's end
+// and no word "class"; the text has no LF. Such lines end in the lexical
+// state they start in, cannot end the body elsewhere and name no class.
 #pragma once
 
 #include <cstddef>

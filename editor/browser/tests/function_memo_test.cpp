@@ -43,7 +43,8 @@ std::string FullParse(const std::string& text)
 const char* const kPieces[] = {
     "int f%(int a)\r{\r    x = a + 1;\r    if (a) {\r        y();\r    }\r    return a;\r}\r",
     "static void g%(void) {\r    z(1, 2);\r}\r",
-    "class C% {\rpublic:\r    void m%() { q(); }\r    int n;\r};\r",
+    "class C% {\rpublic:\r    void m%() { q(); }\r    int n;\r    void p%()\r    {\r        r();\r    }\r};\r",
+    "int d%(void)\r{\r    a();\r#ifdef A\r    if (a) {\r#else\r    if (b) {\r#endif\r        c();\r    }\r}\r",
     "void C%::h%(int b)\r{\r    b = b * 2;\r}\r",
     "/* a comment { */\r",
     "// a line comment { \\\r    joined\r",
@@ -62,9 +63,10 @@ const char* const kPieces[] = {
 };
 
 // Edits: quiet text (as keys in a body type it) more often than the rest.
-const char* const kQuiet[] = {"x", "\r", "    a = b;\r", " ", "(q)", "\r\r", "k1 + 2", "<=", "ab"};
+const char* const kQuiet[] = {"x",     "\r",     "    a = b;\r", " ",    "(q)", "\r\r", "k1 + 2",
+                              "<=",    "\"a;b\"", "*p",           "// n", "'x'", " / 2", "s = \"\\n\";\r"};
 const char* const kLoud[] = {"{", "}", "/*", "*/", "\"", "'", "#if Y\r", "#endif\r", "class", "\\", "%:", "?\?/",
-                             "//", "\n", "int e(void) { }\r", "R\"(", ")\""};
+                             "//", "\n", "int e(void) { }\r", "R\"(", ")\"", "/", "*", "\\\r", "#else\r", " class"};
 
 std::string MakeText(std::mt19937& rng)
 {
@@ -85,12 +87,14 @@ void Edit(std::mt19937& rng, std::string& text)
     const unsigned kind = rng() % 10;
     // Keys are mostly typed in bodies: often at the start of a body's line.
     const size_t body = text.find("{\r", at);
-    if (kind < 3 && body != std::string::npos)
+    if (kind % 2 == 0 && body != std::string::npos)
         at = body + 2;
     if (kind < 7)
         text.insert(at, kQuiet[rng() % (sizeof kQuiet / sizeof *kQuiet)]);
     else if (kind < 9)
         text.erase(at, 1 + rng() % 8);
+    else if (rng() % 4 == 0 && text.find("\r#", at) != std::string::npos)
+        text.insert(text.find("\r#", at), " \\"); // joins a directive to the line above
     else
         text.insert(at, kLoud[rng() % (sizeof kLoud / sizeof *kLoud)]);
 }
@@ -151,11 +155,14 @@ TEST(FunctionListMemo, TakesTheLastBranchOnlyForAQuietChangeInsideABody)
         {"a parameter renamed", "int b)", 5, "long c", false},
         {"a function renamed", "g(void)", 1, "h", false},
         {"a brace in a body", "y();", 0, "{", false},
-        {"a quote in a body", "y();", 0, "\"", false},
+        {"a string in a body", "y();", 0, "s = \"/ * \\\"\"; // c\r    ", true},
+        {"a quote in a body", "y();", 0, "\"", true},
         {"a comment opened in a body", "y();", 0, "/*", false},
         {"a directive in a body", "    y();", 0, "#if A\r", false},
         {"the word class in a body", "y();", 0, "class", false},
-        {"a backslash in a body", "y();", 0, "\\", false},
+        {"a backslash in a body", "y();", 0, "\\", true},
+        {"a backslash ending a line in a body", "\r    y();", 0, "\\", false},
+        {"a comment closed in a body", "y();", 0, "*/", false},
         {"the body's end removed", "}\r/*", 1, "", false},
         {"between two functions", "/* after", 0, "int v;\r", false},
     };
