@@ -28,6 +28,28 @@ bool QuietLines(const std::string& text, size_t from, size_t to)
     return std::search(begin, end, "class", "class" + 5) == end;
 }
 
+// The length of the common start of a and b (n bytes each), or of their
+// common end when backwards: memcmp over blocks finds the block that
+// differs, then its bytes are walked.
+size_t CommonRun(const char* a, const char* b, size_t n, bool backwards)
+{
+    const size_t kBlock = 4096;
+    size_t same = 0;
+    while (n - same >= kBlock) {
+        const size_t at = backwards ? n - same - kBlock : same;
+        if (std::memcmp(a + at, b + at, kBlock) != 0)
+            break;
+        same += kBlock;
+    }
+    while (same < n) {
+        const size_t at = backwards ? n - 1 - same : same;
+        if (a[at] != b[at])
+            break;
+        ++same;
+    }
+    return same;
+}
+
 } // namespace
 
 void CFunctionListMemo::Clear()
@@ -59,13 +81,11 @@ bool CFunctionListMemo::Reuse(const std::string& now)
 {
     const std::string& was = m_text;
     const size_t shorter = std::min(was.size(), now.size());
-    const size_t start = static_cast<size_t>(std::mismatch(was.begin(), was.begin() + shorter, now.begin()).first -
-                                             was.begin());
+    const size_t start = CommonRun(was.data(), now.data(), shorter, false);
     if (start == was.size() && start == now.size())
         return true;
-    size_t tail = 0;
-    while (tail < shorter - start && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
-        ++tail;
+    const size_t tail = CommonRun(was.data() + was.size() - (shorter - start),
+                                  now.data() + now.size() - (shorter - start), shorter - start, true);
     const size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
     // The whole lines the change touches, in each text.
     size_t lineStart = start;
