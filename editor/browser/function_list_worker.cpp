@@ -161,7 +161,8 @@ void CFunctionListWorker::Run()
         hold.lock();
         m_busy = false;
         if (memo) {
-            if (wanted())
+            // Also when a newer copy waits: it is compared with this one.
+            if (!m_stop && m_latest.count(request.document))
                 m_memos[request.document] = std::move(last);
         } else {
             // The copy's room serves the next copy.

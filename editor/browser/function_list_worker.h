@@ -67,7 +67,8 @@ public:
     bool IsIdle() const;
     // The room of the last text parsed, for the next copy (its pages are
     // in memory already; a large text is copied after every save), or an
-    // empty string. The room goes with its document (Forget).
+    // empty string (a C document's last text stays with its memo). The room
+    // goes with its document (Forget).
     std::string TakeSpareText();
     void Stop();
 

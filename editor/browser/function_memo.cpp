@@ -52,14 +52,6 @@ size_t CommonRun(const char* a, const char* b, size_t n, bool backwards)
 
 } // namespace
 
-void CFunctionListMemo::Clear()
-{
-    std::string().swap(m_text);
-    m_found.clear();
-    m_bodies.clear();
-    m_valid = m_reused = false;
-}
-
 FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path)
 {
     m_reused = m_valid && document == m_document && path == m_path && Reuse(text);

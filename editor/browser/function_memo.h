@@ -26,8 +26,6 @@ public:
     FunctionBranch Update(std::string& text, DocumentId document, const std::string& path);
     // Whether the last Update took the last branch rather than a parse.
     bool Reused() const { return m_reused; }
-    // Forgets all (a text that is not the document's any more).
-    void Clear();
 
 private:
     bool Reuse(const std::string& now);
