@@ -11,10 +11,15 @@
 // records and the tree's order, and how far the memory rises above what
 // was in use while the branch is made (the window's steady state holds the
 // text and the copy the worker keeps for the next save; goal: the rise at
-// most a tenth of that).
+// most a tenth of that). Last, what a save after one key costs before the
+// bar's list stands again: the copy of the text, the branch (parsed whole,
+// and taken from the last parse), and the walk that puts it in place of the
+// shown one (a tree that counts its changes stands for the bar's), beside
+// the goal of 0.3 s from the save's end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,6 +27,8 @@
 #include <vector>
 
 #include "editor/browser/function_branch.h"
+#include "editor/browser/function_memo.h"
+#include "editor/browser/function_tree_sync.h"
 #include "editor/symbols/c_functions.h"
 #include "c_document.h"
 
@@ -52,6 +59,71 @@ long PeakRise(Fn fn)
     fn();
     const long peak = StatusKilobytes("VmHWM");
     return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+// A tree that only counts what the sync asks of it; its handles are the
+// numbers of the items inserted.
+class CCountingTree : public IFunctionTreeEdit {
+public:
+    ShownFunctionItem InsertItem(void*, void*, bool, FunctionBranchItem&) override
+    {
+        ShownFunctionItem shown;
+        shown.handle = reinterpret_cast<void*>(++m_next);
+        return shown;
+    }
+    void DeleteItem(void*) override {}
+    void UpdateItem(const ShownFunctionItem&, FunctionBranchItem&) override {}
+
+private:
+    uintptr_t m_next = 0;
+};
+
+// The shown list of a branch put in place in an empty tree.
+std::vector<ShownFunctionItem> ShowBranch(CCountingTree& tree, FunctionBranch branch)
+{
+    CFunctionBranchSync sync(nullptr, {}, std::move(branch), true);
+    sync.Run(tree, [] { return true; });
+    return sync.TakeShown();
+}
+
+// The save's end until the list stands, after one key typed in the last
+// function's body, as the worker makes the list: with the text parsed
+// whole, and with the document's last parse kept (CFunctionListMemo). Best
+// of three; the text is copied each time as the shell copies it.
+void SaveAfterOneKey(const std::string& doc, size_t megabytes)
+{
+    const size_t header = std::max(doc.rfind(") {\r"), doc.rfind(")\r{\r") + 1);
+    if (header == std::string::npos || header + 1 == 0)
+        return;
+    const size_t body = doc.find('\r', header) + 1;
+    for (bool memo : {false, true}) {
+        CCountingTree tree;
+        CFunctionListMemo last;
+        std::string first = doc;
+        std::vector<ShownFunctionItem> shown = ShowBranch(tree, last.Update(first, DocumentId(), "bench.c"));
+        std::string edited = doc;
+        double best = 0;
+        CFunctionBranchSync::Counts changes;
+        for (int run = 0; run < 3; ++run) {
+            edited.insert(body, "x");
+            const auto start = std::chrono::steady_clock::now();
+            std::string copy = edited; // the shell's copy of the saved text
+            FunctionBranch branch =
+                memo ? last.Update(copy, DocumentId(), "bench.c")
+                     : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
+            CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
+            sync.Run(tree, [] { return true; });
+            shown = sync.TakeShown();
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            best = run == 0 ? s : std::min(best, s);
+            changes = sync.Changes();
+        }
+        std::printf("%zu MB: a save after one key in a body, its end until the list stands, %s: %.3f s (%zu items "
+                    "inserted, %zu deleted, %zu relabelled%s), goal 0.3 s: %s\n",
+                    megabytes, memo ? "last parse kept" : "parsed whole", best, changes.inserted, changes.deleted,
+                    changes.relabelled, memo && !last.Reused() ? "; parsed whole all the same" : "",
+                    best <= 0.3 ? "met" : "missed");
+    }
 }
 
 } // namespace
@@ -105,5 +177,6 @@ int main(int argc, char** argv)
                     "items), %.0f %% of the text and its copy  (goal: at most 10 %%)\n",
                     megabytes, rise / 1024.0, StatusKilobytes("VmRSS") / 1024.0, items, 100.0 * rise / 1024.0 / steady);
     }
+    SaveAfterOneKey(MakeCDocument(texts, megabytes << 20), megabytes);
     return 0;
 }

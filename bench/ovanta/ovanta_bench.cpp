@@ -397,7 +397,7 @@ void PrintSaves(const char* how, const std::vector<SaveFigures>& rounds)
     MedianAndWorst(rounds, &SaveFigures::key, key, keyMax);
     MedianAndWorst(rounds, &SaveFigures::list, list, listMax);
     std::printf("    node %-9s  the save itself %6.3f s (at most %.3f); after it: a key typed shown in %6.1f ms (at most "
-                "%.1f, goal 100 ms), the new list in the bar %6.3f s (at most %.3f, goal 1 s)\n",
+                "%.1f, goal 100 ms), the new list in the bar %6.3f s (at most %.3f, goal 0.3 s)\n",
                 how, save, saveMax, key * 1e3, keyMax * 1e3, list, listMax);
 }
 

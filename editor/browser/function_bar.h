@@ -15,7 +15,9 @@
 // A document's functions come from the bar's function-list worker, which
 // parses a copy of the text taken after the document opened or was saved
 // (or the tree was rebuilt), once the messages waiting then (a key typed
-// right after the save) are done; the window then puts the new branch in
+// right after the save) are done (a C text that changed only inside a
+// function's body takes its last parse's functions, their lines moved:
+// function_memo.h); the window then puts the new branch in
 // place of the shown one, changing only the items that differ
 // (function_tree_sync.h), in slices between the window's messages, so that
 // the window answers while a large branch is filled. The bar keeps what each document's branch

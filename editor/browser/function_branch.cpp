@@ -30,38 +30,6 @@ void SortItems(std::vector<FunctionBranchItem>& items)
     });
 }
 
-void AddCItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc, const std::string& path)
-{
-    CSymbolMap found;
-    ParseCFunctions(text, length, found, doc, path, nullptr);
-    // A class's item is made when its first member comes; members go below it.
-    std::map<std::string, size_t> classes;
-    std::vector<FunctionBranchItem> classItems;
-    found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
-        rec->owner = nullptr; // nothing in the tree points into the parser's map
-        const std::optional<std::string> className = rec->className;
-        FunctionBranchItem item = MakeItem(key, kImageFunction, std::move(rec));
-        if (!className) {
-            branch.items.push_back(std::move(item));
-            return;
-        }
-        auto at = classes.find(*className);
-        if (at == classes.end()) {
-            auto c = std::make_unique<CSymbolInfo>();
-            c->document = doc;
-            c->name = *className;
-            classItems.push_back(MakeItem(*className, kImageClass, std::move(c)));
-            classItems.back().sortedChildren = true;
-            at = classes.emplace(*className, classItems.size() - 1).first;
-        }
-        classItems[at->second].children.push_back(std::move(item));
-    });
-    for (FunctionBranchItem& c : classItems) {
-        SortItems(c.children);
-        branch.items.push_back(std::move(c));
-    }
-}
-
 void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc, const std::string& path)
 {
     CSymbolMap found;
@@ -168,9 +136,58 @@ FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size
 {
     FunctionBranch branch;
     switch (mode) {
-    case FunctionListMode::kC: AddCItems(branch, text, length, document, path); break;
+    case FunctionListMode::kC: {
+        std::vector<FoundCFunction> found;
+        FindCFunctions(text, length, document, path, found, nullptr);
+        return MakeCBranch(std::move(found), document);
+    }
     case FunctionListMode::kVerilog: AddVerilogItems(branch, text, length, document, path); break;
     case FunctionListMode::kPerl: AddPerlItems(branch, text, length, document, path); break;
+    }
+    SortItems(branch.items);
+    return branch;
+}
+
+int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
+                   std::vector<FoundCFunction>& found, std::vector<std::pair<size_t, size_t>>* bodies)
+{
+    CSymbolMap map;
+    const int count = ParseCFunctions(text, length, map, document, path, nullptr, nullptr, nullptr, bodies);
+    found.clear();
+    map.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
+        rec->owner = nullptr; // nothing in the tree points into the parser's map
+        found.push_back({key, std::move(*rec)});
+    });
+    return count;
+}
+
+FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document)
+{
+    FunctionBranch branch;
+    // A class's item is made when its first member comes; members go below it.
+    std::map<std::string, size_t> classes;
+    std::vector<FunctionBranchItem> classItems;
+    for (FoundCFunction& f : found) {
+        const std::optional<std::string> className = f.record.className;
+        FunctionBranchItem item = MakeItem(f.key, kImageFunction, std::make_unique<CSymbolInfo>(std::move(f.record)));
+        if (!className) {
+            branch.items.push_back(std::move(item));
+            continue;
+        }
+        auto at = classes.find(*className);
+        if (at == classes.end()) {
+            auto c = std::make_unique<CSymbolInfo>();
+            c->document = document;
+            c->name = *className;
+            classItems.push_back(MakeItem(*className, kImageClass, std::move(c)));
+            classItems.back().sortedChildren = true;
+            at = classes.emplace(*className, classItems.size() - 1).first;
+        }
+        classItems[at->second].children.push_back(std::move(item));
+    }
+    for (FunctionBranchItem& c : classItems) {
+        SortItems(c.children);
+        branch.items.push_back(std::move(c));
     }
     SortItems(branch.items);
     return branch;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/symbols/symbol_info.h"
@@ -65,6 +66,22 @@ struct FunctionBranch {
 // document and path.
 FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, DocumentId document,
                                    const std::string& path);
+
+// A C function as the parse files it: its key and its record.
+struct FoundCFunction {
+    std::string key;
+    CSymbolInfo record;
+};
+
+// The C functions of [text, text + length) (followed by a 0 byte) in the
+// order the branch takes them, with the bodies the parse passed over
+// (ParseCFunctions); returns what the parse returns.
+int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
+                   std::vector<FoundCFunction>& found, std::vector<std::pair<size_t, size_t>>* bodies);
+
+// The C branch of those functions: each under its class's item (image 4,
+// made on first use) or directly in the branch, in the tree's order.
+FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document);
 
 // The number of items in the branch, all levels.
 size_t CountFunctionItems(const FunctionBranch& branch);

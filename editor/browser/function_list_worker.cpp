@@ -5,10 +5,6 @@
 CFunctionListWorker::CFunctionListWorker(std::function<void()> ready, Parser parse)
     : m_ready(std::move(ready)), m_parse(std::move(parse))
 {
-    if (!m_parse)
-        m_parse = [](const FunctionListRequest& r) {
-            return BuildFunctionBranch(r.mode, r.text.c_str(), r.text.size(), r.document, r.path);
-        };
 }
 
 CFunctionListWorker::~CFunctionListWorker()
@@ -50,6 +46,7 @@ void CFunctionListWorker::Forget(DocumentId document)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_latest.erase(document);
+    m_memos.erase(document);
     if (m_spareOf == document)
         DropSpare();
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
@@ -64,6 +61,7 @@ void CFunctionListWorker::ForgetAll()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     DropSpare();
+    m_memos.clear();
     m_latest.clear();
     m_queue.clear();
     m_results.clear();
@@ -105,6 +103,7 @@ void CFunctionListWorker::Stop()
         m_stop = true;
         m_queue.clear();
         DropSpare();
+        m_memos.clear();
     }
     m_wake.notify_one();
     if (m_thread.joinable())
@@ -133,18 +132,44 @@ void CFunctionListWorker::Run()
         if (!wanted())
             continue;
         m_busy = true;
+        // A C text is compared with the document's last one (the memo keeps
+        // it in place of a spare room), so that a change inside a body
+        // parses nothing again.
+        const bool memo = !m_parse && request.mode == FunctionListMode::kC;
+        CFunctionListMemo last;
+        if (memo) {
+            auto it = m_memos.find(request.document);
+            if (it != m_memos.end()) {
+                last = std::move(it->second);
+                m_memos.erase(it);
+            }
+        }
         hold.unlock();
         FunctionListResult result;
         result.document = request.document;
         result.generation = generation;
         result.mode = request.mode;
-        result.branch = m_parse(request);
+        if (memo) {
+            result.branch = last.Update(request.text, request.document, request.path);
+            std::string().swap(request.text); // the last text's room: the memo holds the copy now
+        } else if (m_parse) {
+            result.branch = m_parse(request);
+        } else {
+            result.branch =
+                BuildFunctionBranch(request.mode, request.text.c_str(), request.text.size(), request.document, request.path);
+        }
         hold.lock();
         m_busy = false;
-        // The copy's room serves the next copy.
-        request.text.clear();
-        m_spare = std::move(request.text);
-        m_spareOf = request.document;
+        if (memo) {
+            // Also when a newer copy waits: it is compared with this one.
+            if (!m_stop && m_latest.count(request.document))
+                m_memos[request.document] = std::move(last);
+        } else {
+            // The copy's room serves the next copy.
+            request.text.clear();
+            m_spare = std::move(request.text);
+            m_spareOf = request.document;
+        }
         const bool keep = wanted();
         if (keep)
             m_results.push_back(std::move(result));

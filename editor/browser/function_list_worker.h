@@ -10,6 +10,9 @@
 //   given to another one).
 // - The finished branches are handed over under a lock; ready is called on
 //   the worker thread after each one and may only post to the window.
+// - A C document's last text and functions are kept (CFunctionListMemo),
+//   so that a save after a change inside a function's body parses nothing
+//   again; they go with Forget.
 // - Stop (and the destructor) asks the thread to stop and joins it; a parse
 //   that runs is finished first, its result dropped.
 #pragma once
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "editor/browser/function_branch.h"
+#include "editor/browser/function_memo.h"
 
 struct FunctionListRequest {
     DocumentId document; // stamped on the records
@@ -41,7 +45,8 @@ struct FunctionListResult {
 
 class CFunctionListWorker {
 public:
-    // What makes a request's branch: BuildFunctionBranch when not given.
+    // What makes a request's branch: BuildFunctionBranch (with the memo of
+    // the document's last C parse) when not given.
     using Parser = std::function<FunctionBranch(const FunctionListRequest&)>;
 
     explicit CFunctionListWorker(std::function<void()> ready, Parser parse = Parser());
@@ -62,7 +67,8 @@ public:
     bool IsIdle() const;
     // The room of the last text parsed, for the next copy (its pages are
     // in memory already; a large text is copied after every save), or an
-    // empty string. The room goes with its document (Forget).
+    // empty string (a C document's last text stays with its memo). The room
+    // goes with its document (Forget).
     std::string TakeSpareText();
     void Stop();
 
@@ -79,6 +85,7 @@ private:
     std::vector<FunctionListResult> m_results;
     std::string m_spare;
     DocumentId m_spareOf;
+    std::map<DocumentId, CFunctionListMemo> m_memos; // the last C parse of each document
     unsigned m_generation = 0;
     bool m_busy = false;
     bool m_stop = false;

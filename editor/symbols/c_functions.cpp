@@ -98,6 +98,7 @@ public:
 
     int Run();
     bool Stopped() const { return m_stopped; }
+    void NoteBodies(std::vector<std::pair<size_t, size_t>>* bodies) { m_bodies = bodies; }
 
 private:
     int Line(const char* p) { return m_lines.LineOf(static_cast<size_t>(p - m_text)); }
@@ -131,6 +132,7 @@ private:
     const CSymbolInfo* m_classRecord = nullptr;
     bool m_stopped = false;
     int m_count = 0;
+    std::vector<std::pair<size_t, size_t>>* m_bodies = nullptr;
 };
 
 int FunctionWalk::Run()
@@ -226,6 +228,8 @@ int FunctionWalk::Run()
             ClassAt(p);
         const char* close = TryFunction(p, depth);
         if (close) {
+            if (m_bodies)
+                m_bodies->emplace_back(static_cast<size_t>(p - m_text), static_cast<size_t>(close - m_text));
             stack.pop_back();
             --depth;
             p = close + 1;
@@ -619,12 +623,13 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
 // its map gets one here.
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, DocumentId document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex,
-                    const ScanStatus* status)
+                    const ScanStatus* status, std::vector<std::pair<size_t, size_t>>* bodies)
 {
     std::unique_ptr<CLexMap> own;
     if (!lex)
         lex = (own = std::make_unique<CLexMap>(text, length)).get();
     FunctionWalk walk(text, length, functions, path, document, classMap, true, lex, status);
+    walk.NoteBodies(bodies);
     int n = walk.Run();
     return walk.Stopped() ? 0 : n;
 }

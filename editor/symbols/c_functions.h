@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/symbols/symbol_info.h"
@@ -27,10 +28,14 @@ class CLexMap;
 // number of functions filed, 0 when the text ends the scan early (a ")"
 // without its "(" or a body without its "}"); records filed stay. With the
 // text's lexical map the comment and literal tests are looked up there;
-// the member, parameter and local scans tell status their texts.
+// the member, parameter and local scans tell status their texts. With
+// bodies, the offsets of the "{" and "}" of every body the walk passed over
+// (in text order; whatever a body holds leaves the rest of the walk as it
+// is).
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, DocumentId document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex = nullptr,
-                    const ScanStatus* status = nullptr);
+                    const ScanStatus* status = nullptr,
+                    std::vector<std::pair<size_t, size_t>>* bodies = nullptr);
 
 // The browser's scan of a file (or document): the same walk, but the record
 // keeps no class name, takes the map's kind, and shows the whole header up

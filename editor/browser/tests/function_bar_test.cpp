@@ -387,6 +387,48 @@ TEST_F(FunctionBarTest, LargeListAfterASave)
     EXPECT_EQ(Find("fn100010"), nullptr);
 }
 
+// Keys typed inside a body and a save: every item stays the item it was,
+// the functions below take their moved lines; then a new function comes
+// as one new item among the same others.
+TEST_F(FunctionBarTest, KeysInsideABodyKeepEveryItem)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "int fn" + std::to_string(1000 + i) + "(int a)\r{\r    return a;\r}\r";
+    DocumentId doc = shell.Add("C:\\src\\keys.c", text);
+    Make(FunctionListMode::kC);
+    HTREEITEM node = bar->DocumentNode(doc);
+    SendMessageA(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+    auto children = [&] {
+        std::vector<HTREEITEM> all;
+        for (HTREEITEM i = Next(node, TVGN_CHILD); i; i = Next(i, TVGN_NEXT))
+            if (Text(i).compare(0, 2, "fn") == 0)
+                all.push_back(i);
+        return all;
+    };
+    const std::vector<HTREEITEM> items = children();
+    ASSERT_EQ(items.size(), 300u);
+    const size_t body = text.find("return a;", text.find("fn1100("));
+    text.insert(body, "a = a + 1;\r\r    ");
+    shell.docs[0]->text = text;
+    Update(doc);
+    EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 301);
+    EXPECT_EQ(children(), items);
+    ASSERT_NE(bar->Record(items[99]), nullptr);
+    EXPECT_EQ(bar->Record(items[99])->firstLine, 99 * 4);
+    EXPECT_EQ(bar->Record(items[100])->firstLine, 100 * 4);
+    EXPECT_EQ(bar->Record(items[100])->lastLine, 100 * 4 + 5);
+    EXPECT_EQ(bar->Record(items[101])->firstLine, 101 * 4 + 2);
+    text.insert(text.find("int fn1200("), "int added(void)\r{\r}\r");
+    shell.docs[0]->text = text;
+    Update(doc);
+    EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 302);
+    EXPECT_EQ(children(), items);
+    ASSERT_NE(Find("added"), nullptr);
+    EXPECT_EQ(bar->Record(Find("added"))->firstLine, 200 * 4 + 2);
+    EXPECT_EQ(bar->Record(items[200])->firstLine, 200 * 4 + 5);
+}
+
 // Branches that come for a document closed since, for an older copy of
 // the text, or for the tree's former mode put nothing in the tree.
 TEST_F(FunctionBarTest, LateBranchesDoNothing)

@@ -82,16 +82,56 @@ TEST(FunctionListWorker, OnlyTheLatestRequestOfADocumentIsHandedOut)
     // before a newer request came tells too).
     EXPECT_GE(ready.load(), 2);
     EXPECT_TRUE(worker.IsIdle());
-    // The room of the last copy parsed serves the next copy, empty; it goes
-    // with its document.
+    // A C document's last copy stays for the comparison with its next one:
+    // no room is spare.
+    EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
+    // The room of the last copy of another mode serves the next copy, empty;
+    // it goes with its document.
+    const std::string subs(400, ' ');
+    FunctionListRequest perl = Request(Doc(3), subs);
+    perl.mode = FunctionListMode::kPerl;
+    worker.Request(perl);
+    Drain(worker);
     std::string spare = worker.TakeSpareText();
     EXPECT_TRUE(spare.empty());
-    EXPECT_GE(spare.capacity(), Functions(5).size());
+    EXPECT_GE(spare.capacity(), subs.size());
     EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
-    worker.Request(Request(Doc(4), Functions(50)));
+    perl.document = Doc(4);
+    worker.Request(perl);
     Drain(worker);
     worker.Forget(Doc(4));
     EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
+}
+
+// The branch after a change inside a body (which the worker takes from the
+// document's last parse) is the new text's branch, lines below moved; a
+// forgotten document's next text is parsed whole.
+TEST(FunctionListWorker, AChangeInsideABodyGivesTheNewTextsBranch)
+{
+    CFunctionListWorker worker([] {});
+    const std::string text = Functions(40);
+    std::string edited = text;
+    edited.insert(edited.find("return 0;\r", edited.find("f7(")), "x = 1;\r\r    ");
+    auto lines = [](const FunctionBranch& branch) {
+        std::string out;
+        for (const FunctionBranchItem& item : branch.items)
+            out += item.label + ":" + std::to_string(item.record->firstLine) + "-" +
+                   std::to_string(item.record->lastLine) + " ";
+        return out;
+    };
+    const std::string want = lines(BuildFunctionBranch(FunctionListMode::kC, edited.c_str(), edited.size(), Doc(1),
+                                                       "C:\\src\\a.c"));
+    for (bool forget : {false, true}) {
+        worker.Request(Request(Doc(1), text));
+        Drain(worker);
+        if (forget)
+            worker.Forget(Doc(1));
+        worker.Request(Request(Doc(1), edited));
+        std::vector<FunctionListResult> results = Drain(worker);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(lines(results[0].branch), want);
+        worker.Forget(Doc(1));
+    }
 }
 
 TEST(FunctionListWorker, AForgottenDocumentGetsNothingHoweverLateItsParseEnds)
