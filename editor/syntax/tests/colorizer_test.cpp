@@ -223,6 +223,25 @@ TEST_F(ColourTest, CommentIndexAgreesWithSearch)
     compare(9000);
 }
 
+// An edit right at a checkpoint: the state kept before it saw the byte
+// there as the second half of a "/*".
+TEST(CommentIndex, AnEditAtACheckpointDropsIt)
+{
+    std::string text = std::string(65535, 'x') + "/a note */ int y;";
+    const int note = 65535 + 3;
+    CCommentIndex index;
+    EXPECT_FALSE(index.InsideBlockComment(text.data(), static_cast<int>(text.size()), 1, note));
+    for (const int at : {65536, 65537}) {
+        SCOPED_TRACE(at);
+        std::string edited = text;
+        edited.insert(static_cast<size_t>(at), "*");
+        CCommentIndex kept = index;
+        kept.TextChanged(at, 2);
+        const bool opened = at == 65536;
+        EXPECT_EQ(kept.InsideBlockComment(edited.data(), static_cast<int>(edited.size()), 2, note + 1), opened);
+    }
+}
+
 } // namespace
 
 namespace {
