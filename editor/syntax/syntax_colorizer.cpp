@@ -174,10 +174,12 @@ void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int sta
     CPlainWindow w;
     if (!w.Make(core, LineStartBefore(core, plainStart, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
         return;
-    // The attributes there stay as they are, apart from the keywords.
-    const std::vector<uint8_t> old = GetPlainAttrs(core, plainStart, plainEnd);
-    std::copy(old.begin(), old.end(), w.Attr() + (plainStart - w.from));
-    KeywordPass(w, *tmpl, plainStart - w.from, plainEnd - w.from);
+    // The attributes there stay as they are, apart from the keywords, which
+    // are searched from the start of the line (a row break may cut one).
+    const int plainLine = core.PlainOffset(core.FileLineStart(core.FileLineAt(start)));
+    const std::vector<uint8_t> old = GetPlainAttrs(core, plainLine, plainEnd);
+    std::copy(old.begin(), old.end(), w.Attr() + (plainLine - w.from));
+    KeywordPass(w, *tmpl, plainLine - w.from, plainEnd - w.from);
     w.PutBack(core, start, end);
 }
 
@@ -203,26 +205,18 @@ static void ColourLineComments(const char* text, uint8_t* attr, int length, int 
     }
 }
 
-// The colouring of [start, end) once it is known whether start lies in a
-// block comment (and from where its closer may be searched) or in a line
-// comment begun before it (on an earlier display row of its line).
-static void ColourKnownStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end, bool inside,
-                             int closeFrom, bool inLineComment)
+// The colouring of [start, end), start being the start of a line, once it
+// is known whether start lies in a block comment. At a line start no
+// two-byte mark is half read and no line comment or literal is open.
+static void ColourFromLineStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end, bool inside)
 {
     const char* text = w.text.c_str();
     uint8_t* attr = w.Attr();
     const int length = static_cast<int>(w.text.size());
     const int comment = CommentAttribute(&tmpl);
-    if (inLineComment && !inside) {
-        int lineEnd = start;
-        while (lineEnd < end && text[lineEnd] != '\r' && text[lineEnd] != '\n')
-            ++lineEnd;
-        Paint(attr, start, lineEnd, comment);
-        start = lineEnd;
-    }
     int pos = start;
     if (inside) {
-        const int close = FindCommentClose(closeFrom, end, text);
+        const int close = FindCommentClose(start, end, text);
         if (close < 0) {
             Paint(attr, start, end, comment);
             return;
@@ -263,27 +257,25 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
         SetPlainAttrs(core, start, end, 0, nullptr, 0); // colour 0 throughout
         return 0;
     }
-    // The start of the display row: painting goes by rows.
-    const int rowStart = core.RowStart(core.RowAt(start));
+    // The colours of [start, end) are those of its file lines coloured from
+    // their start: a row break may cut a keyword, a comment mark or a line
+    // comment's row, and the colours must not depend on where rows start.
     const int plainStart = core.PlainOffset(start), plainEnd = core.PlainOffset(end);
-    const int plainRow = core.PlainOffset(rowStart);
+    const int plainLine = core.PlainOffset(core.FileLineStart(core.FileLineAt(start)));
     const int comment = CommentAttribute(tmpl);
     CPlainWindow w;
-    if (!w.Make(core, LineStartBefore(core, plainRow, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
+    if (!w.Make(core, LineStartBefore(core, plainStart, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
         return 0;
     if (comment < 0 || tmpl->keywords.empty()) {
-        KeywordPass(w, *tmpl, plainRow - w.from, plainEnd - w.from);
-        w.PutBack(core, std::min(rowStart, start), end);
+        KeywordPass(w, *tmpl, plainLine - w.from, plainEnd - w.from);
+        w.PutBack(core, core.RowStart(core.RowAt(start)), end);
         return 0;
     }
-    // Whether the start lies in a comment: from the index, or from one pass
-    // over the plain text before it.
+    // Whether the line starts in a comment: from the index, or from one
+    // pass over the plain text before it.
     CCommentIndex own;
-    const LexState st = (index ? index : &own)->StateBefore(core, plainStart);
-    const int at = plainStart - w.from;
-    // The "*" of the opener never begins its closer.
-    ColourKnownStart(w, *tmpl, at, plainEnd - w.from, st.cls == kLexBlockComment, at + (st.opening ? 1 : 0),
-                     st.cls == kLexLineComment);
+    const LexState st = (index ? index : &own)->StateBefore(core, plainLine);
+    ColourFromLineStart(w, *tmpl, plainLine - w.from, plainEnd - w.from, st.cls == kLexBlockComment);
     w.PutBack(core, start, end);
     return 0;
 }
