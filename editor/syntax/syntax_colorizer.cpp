@@ -2,6 +2,7 @@
 #include "editor/syntax/syntax_colorizer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "editor/editctl/plain_attrs.h"
@@ -126,6 +127,76 @@ static void ColourQuotedLiterals(const CPlainWindow& w, char quote, int start, i
     }
 }
 
+// A template without C comments reads quoted texts as the assembler does:
+// a quote of a quote pair opens a text only outside every other text, the
+// same quote closes it (a backslash escapes nothing), a line end ends it, and
+// a to-line-end keyword (the ";" comment) starts only outside a text.
+static bool ReadsAssemblerTexts(const CSyntaxTemplate& tmpl)
+{
+    if (CommentAttribute(&tmpl) >= 0)
+        return false;
+    for (const SyntaxKeyword& k : tmpl.keywords)
+        if (IsQuotePair(k))
+            return true;
+    return false;
+}
+
+static bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The keyword k at text[i] (its case and whole-word options honoured).
+static bool KeywordAt(const SyntaxKeyword& k, const char* text, int i, int length)
+{
+    const int n = static_cast<int>(k.text.size());
+    if (n == 0 || i + n > length)
+        return false;
+    for (int j = 0; j < n; ++j) {
+        const unsigned char a = static_cast<unsigned char>(text[i + j]), b = static_cast<unsigned char>(k.text[j]);
+        if (a != b && !((k.value & SYNTAX_IGNORE_CASE) && std::tolower(a) == std::tolower(b)))
+            return false;
+    }
+    if (k.value & SYNTAX_WHOLE_WORD)
+        return !(i > 0 && IsWordByte(text[i - 1])) && !(i + n < length && IsWordByte(text[i + n]));
+    return true;
+}
+
+// The quoted texts and to-line-end keywords of the lines of [start, end),
+// read left to right as ReadsAssemblerTexts says.
+static void ColourAssemblerTexts(const CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end)
+{
+    const char* text = w.text.c_str();
+    uint8_t* attr = w.Attr();
+    const int length = static_cast<int>(w.text.size());
+    int i = start;
+    while (i > 0 && !IsLineEndByte(text[i - 1]))
+        --i;
+    while (i < end) {
+        const SyntaxKeyword* found = nullptr;
+        for (const SyntaxKeyword& k : tmpl.keywords) {
+            if ((IsQuotePair(k) && text[i] == k.text[0]) ||
+                ((k.value & SYNTAX_TO_LINE_END) && !IsQuotePair(k) && KeywordAt(k, text, i, length))) {
+                found = &k;
+                break;
+            }
+        }
+        if (!found) {
+            ++i;
+            continue;
+        }
+        int stop = i + 1;
+        if (IsQuotePair(*found)) {
+            while (stop < length && text[stop] != text[i] && !IsLineEndByte(text[stop]))
+                ++stop;
+            if (stop < length && text[stop] == text[i])
+                ++stop;
+        } else {
+            while (stop < length && !IsLineEndByte(text[stop]))
+                ++stop;
+        }
+        Paint(attr, std::max(i, start), std::min(stop, end), found->value & SYNTAX_COLOR_MASK);
+        i = stop;
+    }
+}
+
 // The keywords in list order; afterwards every byte that was comment before
 // is comment again, so that no keyword, string included, colours over it.
 static void KeywordPass(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end)
@@ -149,15 +220,20 @@ static void KeywordPass(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start,
             i = j;
         }
     }
+    const bool assemblerTexts = ReadsAssemblerTexts(tmpl);
     for (const SyntaxKeyword& k : tmpl.keywords) {
         if (k.text.empty())
             continue;
+        if (assemblerTexts && (IsQuotePair(k) || (k.value & SYNTAX_TO_LINE_END)))
+            continue; // coloured below, texts and comments in one reading
         if (IsQuotePair(k))
             ColourQuotedLiterals(w, k.text[0], start, end, k.value & SYNTAX_COLOR_MASK, comment);
         else
             // The core takes the last offset of the range, not the one behind it.
             w.core.HighlightKeyword(k.text.c_str(), start, end - 1, static_cast<uint32_t>(k.value), comment);
     }
+    if (assemblerTexts)
+        ColourAssemblerTexts(w, tmpl, start, end);
     for (size_t r = 0; r < commentRuns.size(); r += 2)
         Paint(attr, commentRuns[r], commentRuns[r + 1], comment);
 }

@@ -103,6 +103,26 @@ TEST_F(ColourTest, BuiltInAssemblerTemplate)
                            "2222" "0" "1" "00" "1111");
 }
 
+// Texts and comments as the assembler reads them: a ";" in quotes is a byte
+// of the text, a quote inside the other kind of quotes opens nothing, and a
+// backslash escapes nothing.
+TEST_F(ColourTest, AssemblerTextsAsTheAssemblerReadsThem)
+{
+    const CSyntaxTemplate* a = FindSyntaxTemplate("start.a51").get();
+    ASSERT_NE(a, nullptr);
+    const ColourCase cases[] = {
+        {"semicolon_in_string", ".dc.b \"a;b\", 0 ; x", "33333" "0" "66666" "0" "0" "0" "0" "444"},
+        {"double_quote_in_char", "mov a,#'\"' ; q", "2220" "1" "0" "0" "666" "0" "444"},
+        {"single_quote_in_string", ".dc.b \"it's\" ; c", "33333" "0" "666666" "0" "444"},
+        {"backslash_ends_nothing", ".dc.b \"a\\\" ; c", "33333" "0" "6666" "0" "444"},
+        {"unterminated_text_ends_with_its_line", ".dc.b 'a;\rmov", "33333" "0" "666" "0" "222"},
+    };
+    for (const ColourCase& k : cases) {
+        Colour(k.text, a);
+        EXPECT_EQ(Attrs(core), k.attrs) << k.name;
+    }
+}
+
 TEST_F(ColourTest, OptionsOfKeywords)
 {
     CSyntaxTemplate t; // no comment entry: keywords only
