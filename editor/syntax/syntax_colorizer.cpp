@@ -7,7 +7,6 @@
 
 #include "editor/editctl/plain_attrs.h"
 #include "editor/syntax/lexer.h"
-#include "editor/syntax/lexical.h"
 #include "editor/syntax/plain_lex.h"
 
 int CommentAttribute(const CSyntaxTemplate* tmpl)
@@ -259,60 +258,18 @@ void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int sta
     w.PutBack(core, start, end);
 }
 
-// Line comments of the lines from lineStart up to end: the first "//" in
-// code colours to the end of its line (a soft break does not end it).
-static void ColourLineComments(const char* text, uint8_t* attr, int length, int lineStart, int end, int comment)
-{
-    for (int line = lineStart; line <= end && line < length;) {
-        int lineEnd = line;
-        while (lineEnd < length && text[lineEnd] != '\r' && text[lineEnd] != '\n')
-            ++lineEnd;
-        for (int i = line; i + 1 < lineEnd; ++i) {
-            if (text[i] != '/' || text[i + 1] != '/')
-                continue;
-            if (attr[i + 1] == comment) // inside a block comment
-                continue;
-            if (IsLexLiteral(LexClassOnLine(text + i, text, text + i + 2)))
-                continue;
-            Paint(attr, i, lineEnd, comment);
-            break;
-        }
-        line = lineEnd + 1;
-    }
-}
-
-// The colouring of [start, end), start being the start of a line, once it
-// is known whether start lies in a block comment. At a line start no
-// two-byte mark is half read and no line comment or literal is open.
-static void ColourFromLineStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end, bool inside)
+// The colouring of [start, end), start being the start of a line, from the
+// scanner's state there (code, or inside a block comment): comments by one
+// forward pass of the scanner, then the keywords.
+static void ColourFromLineStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end, LexState state)
 {
     const char* text = w.text.c_str();
     uint8_t* attr = w.Attr();
-    const int length = static_cast<int>(w.text.size());
-    const int comment = CommentAttribute(&tmpl);
-    int pos = start;
-    if (inside) {
-        const int close = FindCommentClose(start, end, text);
-        if (close < 0) {
-            Paint(attr, start, end, comment);
-            return;
-        }
-        Paint(attr, start, close + 2, comment);
-        pos = close + 2;
-    }
-    while (pos < end) {
-        const int f = FindCommentOpen(pos, end, text);
-        if (f < 0)
-            break;
-        const int e = FindCommentClose(f + 2, end, text);
-        if (e < 0) {
-            Paint(attr, f, end, comment);
-            break;
-        }
-        Paint(attr, f, e + 2, comment);
-        pos = e + 2;
-    }
-    ColourLineComments(text, attr, length, start, end, comment);
+    const uint8_t comment = static_cast<uint8_t>(CommentAttribute(&tmpl));
+    LexScan(text + start, text + end, text + w.text.size(), state, [&](const char* p, LexClass k) {
+        if (IsLexComment(k))
+            attr[p - text] = comment;
+    });
     KeywordPass(w, tmpl, start, end);
 }
 
@@ -351,7 +308,7 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     // pass over the plain text before it.
     CCommentIndex own;
     const LexState st = (index ? index : &own)->StateBefore(core, plainLine);
-    ColourFromLineStart(w, *tmpl, plainLine - w.from, plainEnd - w.from, st.cls == kLexBlockComment);
+    ColourFromLineStart(w, *tmpl, plainLine - w.from, plainEnd - w.from, st);
     w.PutBack(core, start, end);
     return 0;
 }
