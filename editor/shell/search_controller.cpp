@@ -95,7 +95,7 @@ public:
             pane_.UpdateWindow();
     }
     bool CancelRequested() override { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
-    bool SearchOpenDocument(const std::string& path, int* hits) override
+    bool SearchOpenDocument(const std::string& path, int* hits, bool* cancelled) override
     {
         // The file found on disk is named as the search was told to look;
         // the document that holds it may have reached it by another name.
@@ -106,7 +106,7 @@ public:
                 continue;
             // The text being edited, not the copy on disk.
             *hits = SearchEditorView(SearchView{&view->Editor().Core(), doc->GetPathName()}, request_,
-                                     suppressComments_, *this);
+                                     suppressComments_, *this, cancelled);
             return true;
         }
         return false;

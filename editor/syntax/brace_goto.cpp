@@ -109,9 +109,12 @@ int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, i
         const int hit = core.FindText(pattern, flags, start, end, false);
         if (hit < 0)
             return -1;
-        if (!PlainInComment(core, core.PlainAt(hit), lex)) {
+        const PlainPos plainHit = core.PlainAt(hit);
+        if (!PlainInComment(core, plainHit, lex)) {
+            // Selected as FindText selects: by plain position, so that a
+            // soft break or a tab's fill inside the hit is covered whole.
             if (select)
-                core.SetSel(hit, hit + length, true, true);
+                core.SetPlainSel(plainHit, plainHit + length, true, true);
             return hit;
         }
         if (flags & kFindForward) {

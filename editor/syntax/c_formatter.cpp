@@ -26,16 +26,29 @@ public:
     std::string& t;
     std::vector<LexClass> c;
 
+    // A literal whose line ends in an escaping backslash goes on in the
+    // next line (the compiler joins the two): its line end and the next
+    // line's bytes are the literal's, and no pass may move them.
     void Relex()
     {
         c.assign(t.size(), kLexCode);
-        if (!t.empty())
-            LexScan(t.data(), t.data() + t.size(), t.data() + t.size(), LexState(),
-                    [&](const char* p, LexClass k) { c[static_cast<size_t>(p - t.data())] = k; });
+        LexState state;
+        const char* const end = t.data() + t.size();
+        for (const char* p = t.data(); p < end; ++p) {
+            const size_t i = static_cast<size_t>(p - t.data());
+            if (IsLexLiteral(state.cls) && state.escape && IsLineEndByte(*p)) {
+                c[i] = state.cls;
+                state.escape = *p == '\r' && p + 1 < end && p[1] == '\n';
+                continue;
+            }
+            c[i] = LexStep(state, p, end);
+        }
     }
     bool Code(size_t i) const { return i < t.size() && c[i] == kLexCode; }
     bool Comment(size_t i) const { return i < t.size() && IsLexComment(c[i]); }
     bool Literal(size_t i) const { return i < t.size() && IsLexLiteral(c[i]); }
+    // The line at s goes on with a literal of the line above.
+    bool ContinuesLiteral(size_t s) const { return s > 0 && Literal(s - 1) && t[s - 1] == '\r'; }
     int Unit() const { return m_unit; }
 
     void Status(const char* s)
@@ -143,16 +156,18 @@ private:
 };
 
 // Tabs become the blanks up to their stop (the text is the file's own
-// characters: no tab fill, no soft breaks).
+// characters: no tab fill, no soft breaks); a tab in a string or character
+// literal is the literal's own byte and stays.
 void ExpandTabs(Doc& d)
 {
+    d.Relex();
     std::string out;
     out.reserve(d.t.size());
     size_t col = 0;
     const std::string& t = d.t;
     for (size_t i = 0; i < t.size(); ++i) {
         const char ch = t[i];
-        if (ch == '\t') {
+        if (ch == '\t' && !d.Literal(i)) {
             const size_t n = static_cast<size_t>(d.Unit()) - col % static_cast<size_t>(d.Unit());
             out.append(n, ' ');
             col += n;
@@ -176,10 +191,10 @@ void StripLines(Doc& d)
     while (s <= t.size()) {
         size_t e = d.LineEnd(s);
         size_t b = s;
-        while (b < e && t[b] == ' ' && !d.Comment(b))
+        while (b < e && t[b] == ' ' && !d.Comment(b) && !d.Literal(b))
             ++b;
         size_t x = e;
-        while (x > b && t[x - 1] == ' ')
+        while (x > b && t[x - 1] == ' ' && !d.Literal(x - 1))
             --x;
         out.append(t, b, x - b);
         if (e < t.size())
@@ -360,7 +375,7 @@ void IndentBraceLevels(Doc& d)
         std::vector<LexClass> cls(d.c.begin() + static_cast<std::ptrdiff_t>(l.start),
                                   d.c.begin() + static_cast<std::ptrdiff_t>(l.end));
         std::string indented;
-        for (int u = 0; u < units && !text.empty(); ++u)
+        for (int u = 0; u < units && !text.empty() && !d.ContinuesLiteral(l.start); ++u)
             indented += unit;
         std::vector<LexClass> icls(indented.size(), cls.empty() ? kLexCode : cls[0]);
         indented += text;
@@ -404,7 +419,7 @@ void AddUnits(Doc& d, const std::vector<Line>& lines, const std::vector<int>& un
     out.reserve(d.t.size() * 2);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
-        if (units[i] > 0 && l.end > l.start)
+        if (units[i] > 0 && l.end > l.start && !d.ContinuesLiteral(l.start))
             out.append(static_cast<size_t>(units[i] * d.Unit()), ' ');
         out.append(d.t, l.start, l.end - l.start);
         if (l.end < d.t.size())
@@ -526,7 +541,7 @@ void AlignArguments(Doc& d)
             while (s + lead < d.t.size() && d.t[s + lead] == ' ')
                 ++lead;
             size_t e = d.LineEnd(s);
-            if (lead < target && s + lead < e) {
+            if (lead < target && s + lead < e && !d.ContinuesLiteral(s)) {
                 d.Insert(s, target - lead, ' ');
                 close += target - lead;
             }
@@ -635,7 +650,7 @@ size_t IndentSwitchBlock(Doc& d, size_t at, int depth)
             size_t added = 0;
             while (s <= endLineEnd + added && s < d.t.size()) {
                 size_t e = d.LineEnd(s);
-                if (e > s) {
+                if (e > s && !d.ContinuesLiteral(s)) {
                     d.Insert(s, static_cast<size_t>(d.Unit()), ' ');
                     added += static_cast<size_t>(d.Unit());
                     e += static_cast<size_t>(d.Unit());

@@ -58,8 +58,10 @@ void CCommentIndex::TextChanged(int fromOffset)
 {
     if (fromOffset < 0)
         fromOffset = 0;
-    // Checkpoint k depends on the text before k * kStep only.
-    const size_t keep = static_cast<size_t>(fromOffset / kStep) + 1;
+    // Checkpoint k depends on the text before k * kStep and on the byte at
+    // k * kStep, which the scanner looks at to see a two-byte mark ("/*",
+    // "*/") that starts right before it: an edit there makes it stale.
+    const size_t keep = fromOffset == 0 ? 1 : static_cast<size_t>((fromOffset - 1) / kStep) + 1;
     if (m_states.size() > keep)
         m_states.resize(keep);
     m_changeReported = true;

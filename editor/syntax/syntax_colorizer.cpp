@@ -2,11 +2,11 @@
 #include "editor/syntax/syntax_colorizer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "editor/editctl/plain_attrs.h"
 #include "editor/syntax/lexer.h"
-#include "editor/syntax/lexical.h"
 #include "editor/syntax/plain_lex.h"
 
 int CommentAttribute(const CSyntaxTemplate* tmpl)
@@ -126,6 +126,76 @@ static void ColourQuotedLiterals(const CPlainWindow& w, char quote, int start, i
     }
 }
 
+// A template without C comments reads quoted texts as the assembler does:
+// a quote of a quote pair opens a text only outside every other text, the
+// same quote closes it (a backslash escapes nothing), a line end ends it, and
+// a to-line-end keyword (the ";" comment) starts only outside a text.
+static bool ReadsAssemblerTexts(const CSyntaxTemplate& tmpl)
+{
+    if (CommentAttribute(&tmpl) >= 0)
+        return false;
+    for (const SyntaxKeyword& k : tmpl.keywords)
+        if (IsQuotePair(k))
+            return true;
+    return false;
+}
+
+static bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The keyword k at text[i] (its case and whole-word options honoured).
+static bool KeywordAt(const SyntaxKeyword& k, const char* text, int i, int length)
+{
+    const int n = static_cast<int>(k.text.size());
+    if (n == 0 || i + n > length)
+        return false;
+    for (int j = 0; j < n; ++j) {
+        const unsigned char a = static_cast<unsigned char>(text[i + j]), b = static_cast<unsigned char>(k.text[j]);
+        if (a != b && !((k.value & SYNTAX_IGNORE_CASE) && std::tolower(a) == std::tolower(b)))
+            return false;
+    }
+    if (k.value & SYNTAX_WHOLE_WORD)
+        return !(i > 0 && IsWordByte(text[i - 1])) && !(i + n < length && IsWordByte(text[i + n]));
+    return true;
+}
+
+// The quoted texts and to-line-end keywords of the lines of [start, end),
+// read left to right as ReadsAssemblerTexts says.
+static void ColourAssemblerTexts(const CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end)
+{
+    const char* text = w.text.c_str();
+    uint8_t* attr = w.Attr();
+    const int length = static_cast<int>(w.text.size());
+    int i = start;
+    while (i > 0 && !IsLineEndByte(text[i - 1]))
+        --i;
+    while (i < end) {
+        const SyntaxKeyword* found = nullptr;
+        for (const SyntaxKeyword& k : tmpl.keywords) {
+            if ((IsQuotePair(k) && text[i] == k.text[0]) ||
+                ((k.value & SYNTAX_TO_LINE_END) && !IsQuotePair(k) && KeywordAt(k, text, i, length))) {
+                found = &k;
+                break;
+            }
+        }
+        if (!found) {
+            ++i;
+            continue;
+        }
+        int stop = i + 1;
+        if (IsQuotePair(*found)) {
+            while (stop < length && text[stop] != text[i] && !IsLineEndByte(text[stop]))
+                ++stop;
+            if (stop < length && text[stop] == text[i])
+                ++stop;
+        } else {
+            while (stop < length && !IsLineEndByte(text[stop]))
+                ++stop;
+        }
+        Paint(attr, std::max(i, start), std::min(stop, end), found->value & SYNTAX_COLOR_MASK);
+        i = stop;
+    }
+}
+
 // The keywords in list order; afterwards every byte that was comment before
 // is comment again, so that no keyword, string included, colours over it.
 static void KeywordPass(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end)
@@ -149,15 +219,20 @@ static void KeywordPass(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start,
             i = j;
         }
     }
+    const bool assemblerTexts = ReadsAssemblerTexts(tmpl);
     for (const SyntaxKeyword& k : tmpl.keywords) {
         if (k.text.empty())
             continue;
+        if (assemblerTexts && (IsQuotePair(k) || (k.value & SYNTAX_TO_LINE_END)))
+            continue; // coloured below, texts and comments in one reading
         if (IsQuotePair(k))
             ColourQuotedLiterals(w, k.text[0], start, end, k.value & SYNTAX_COLOR_MASK, comment);
         else
             // The core takes the last offset of the range, not the one behind it.
             w.core.HighlightKeyword(k.text.c_str(), start, end - 1, static_cast<uint32_t>(k.value), comment);
     }
+    if (assemblerTexts)
+        ColourAssemblerTexts(w, tmpl, start, end);
     for (size_t r = 0; r < commentRuns.size(); r += 2)
         Paint(attr, commentRuns[r], commentRuns[r + 1], comment);
 }
@@ -174,75 +249,27 @@ void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int sta
     CPlainWindow w;
     if (!w.Make(core, LineStartBefore(core, plainStart, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
         return;
-    // The attributes there stay as they are, apart from the keywords.
-    const std::vector<uint8_t> old = GetPlainAttrs(core, plainStart, plainEnd);
-    std::copy(old.begin(), old.end(), w.Attr() + (plainStart - w.from));
-    KeywordPass(w, *tmpl, plainStart - w.from, plainEnd - w.from);
+    // The attributes there stay as they are, apart from the keywords, which
+    // are searched from the start of the line (a row break may cut one).
+    const int plainLine = core.PlainOffset(core.FileLineStart(core.FileLineAt(start)));
+    const std::vector<uint8_t> old = GetPlainAttrs(core, plainLine, plainEnd);
+    std::copy(old.begin(), old.end(), w.Attr() + (plainLine - w.from));
+    KeywordPass(w, *tmpl, plainLine - w.from, plainEnd - w.from);
     w.PutBack(core, start, end);
 }
 
-// Line comments of the lines from lineStart up to end: the first "//" in
-// code colours to the end of its line (a soft break does not end it).
-static void ColourLineComments(const char* text, uint8_t* attr, int length, int lineStart, int end, int comment)
-{
-    for (int line = lineStart; line <= end && line < length;) {
-        int lineEnd = line;
-        while (lineEnd < length && text[lineEnd] != '\r' && text[lineEnd] != '\n')
-            ++lineEnd;
-        for (int i = line; i + 1 < lineEnd; ++i) {
-            if (text[i] != '/' || text[i + 1] != '/')
-                continue;
-            if (attr[i + 1] == comment) // inside a block comment
-                continue;
-            if (IsLexLiteral(LexClassOnLine(text + i, text, text + i + 2)))
-                continue;
-            Paint(attr, i, lineEnd, comment);
-            break;
-        }
-        line = lineEnd + 1;
-    }
-}
-
-// The colouring of [start, end) once it is known whether start lies in a
-// block comment (and from where its closer may be searched) or in a line
-// comment begun before it (on an earlier display row of its line).
-static void ColourKnownStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end, bool inside,
-                             int closeFrom, bool inLineComment)
+// The colouring of [start, end), start being the start of a line, from the
+// scanner's state there (code, or inside a block comment): comments by one
+// forward pass of the scanner, then the keywords.
+static void ColourFromLineStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, int start, int end, LexState state)
 {
     const char* text = w.text.c_str();
     uint8_t* attr = w.Attr();
-    const int length = static_cast<int>(w.text.size());
-    const int comment = CommentAttribute(&tmpl);
-    if (inLineComment && !inside) {
-        int lineEnd = start;
-        while (lineEnd < end && text[lineEnd] != '\r' && text[lineEnd] != '\n')
-            ++lineEnd;
-        Paint(attr, start, lineEnd, comment);
-        start = lineEnd;
-    }
-    int pos = start;
-    if (inside) {
-        const int close = FindCommentClose(closeFrom, end, text);
-        if (close < 0) {
-            Paint(attr, start, end, comment);
-            return;
-        }
-        Paint(attr, start, close + 2, comment);
-        pos = close + 2;
-    }
-    while (pos < end) {
-        const int f = FindCommentOpen(pos, end, text);
-        if (f < 0)
-            break;
-        const int e = FindCommentClose(f + 2, end, text);
-        if (e < 0) {
-            Paint(attr, f, end, comment);
-            break;
-        }
-        Paint(attr, f, e + 2, comment);
-        pos = e + 2;
-    }
-    ColourLineComments(text, attr, length, start, end, comment);
+    const uint8_t comment = static_cast<uint8_t>(CommentAttribute(&tmpl));
+    LexScan(text + start, text + end, text + w.text.size(), state, [&](const char* p, LexClass k) {
+        if (IsLexComment(k))
+            attr[p - text] = comment;
+    });
     KeywordPass(w, tmpl, start, end);
 }
 
@@ -263,27 +290,25 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
         SetPlainAttrs(core, start, end, 0, nullptr, 0); // colour 0 throughout
         return 0;
     }
-    // The start of the display row: painting goes by rows.
-    const int rowStart = core.RowStart(core.RowAt(start));
+    // The colours of [start, end) are those of its file lines coloured from
+    // their start: a row break may cut a keyword, a comment mark or a line
+    // comment's row, and the colours must not depend on where rows start.
     const int plainStart = core.PlainOffset(start), plainEnd = core.PlainOffset(end);
-    const int plainRow = core.PlainOffset(rowStart);
+    const int plainLine = core.PlainOffset(core.FileLineStart(core.FileLineAt(start)));
     const int comment = CommentAttribute(tmpl);
     CPlainWindow w;
-    if (!w.Make(core, LineStartBefore(core, plainRow, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
+    if (!w.Make(core, LineStartBefore(core, plainStart, LooksFarBack(*tmpl)), LineEndAfter(core, plainEnd)))
         return 0;
     if (comment < 0 || tmpl->keywords.empty()) {
-        KeywordPass(w, *tmpl, plainRow - w.from, plainEnd - w.from);
-        w.PutBack(core, std::min(rowStart, start), end);
+        KeywordPass(w, *tmpl, plainLine - w.from, plainEnd - w.from);
+        w.PutBack(core, core.RowStart(core.RowAt(start)), end);
         return 0;
     }
-    // Whether the start lies in a comment: from the index, or from one pass
-    // over the plain text before it.
+    // Whether the line starts in a comment: from the index, or from one
+    // pass over the plain text before it.
     CCommentIndex own;
-    const LexState st = (index ? index : &own)->StateBefore(core, plainStart);
-    const int at = plainStart - w.from;
-    // The "*" of the opener never begins its closer.
-    ColourKnownStart(w, *tmpl, at, plainEnd - w.from, st.cls == kLexBlockComment, at + (st.opening ? 1 : 0),
-                     st.cls == kLexLineComment);
+    const LexState st = (index ? index : &own)->StateBefore(core, plainLine);
+    ColourFromLineStart(w, *tmpl, plainLine - w.from, plainEnd - w.from, st);
     w.PutBack(core, start, end);
     return 0;
 }

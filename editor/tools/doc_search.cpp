@@ -1,11 +1,12 @@
 #include "editor/tools/doc_search.h"
 
 #include "editor/editctl/edit_core.h"
-#include "editor/syntax/lexical.h"
+#include "editor/syntax/lex_map.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -23,8 +24,10 @@ int EditorFlags(uint32_t flags)
 } // namespace
 
 int SearchEditorView(const SearchView& view, const SearchRequest& request, bool suppressComments,
-                     CFindInFilesOutput& output)
+                     CFindInFilesOutput& output, bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     CColorEditCore& core = *view.editor;
     const std::string text = request.text ? request.text : "";
     if (text.empty())
@@ -34,8 +37,9 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
     // file's.
     const CPlainText plain = core.Plain();
     // The comment test reads the plain text from its start, as it reads a
-    // file on disk.
-    const std::string whole = suppressComments ? plain.Slice(PlainPos(0), plain.End()) : std::string();
+    // file on disk: one forward pass classifies it at the first hit.
+    std::string whole;
+    std::unique_ptr<CLexMap> classes;
     int hits = 0;
     for (PlainPos pos(0);;) {
         int length = 0;
@@ -43,7 +47,16 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
             core.FindPlain(text.c_str(), EditorFlags(request.flags) | kFindNoFocus, pos, PlainPos(-1), &length);
         if (hit.Value() < 0)
             break;
-        if (!(suppressComments && IsInsideComment(whole.c_str() + hit.Value(), whole.c_str()))) {
+        if (output.CancelRequested()) {
+            if (cancelled)
+                *cancelled = true;
+            break;
+        }
+        if (suppressComments && !classes) {
+            whole = plain.Slice(PlainPos(0), plain.End());
+            classes = std::make_unique<CLexMap>(whole.c_str(), whole.size());
+        }
+        if (!(suppressComments && IsLexComment(classes->At(whole.c_str() + hit.Value())))) {
             const FileLine line = plain.LineOf(hit);
             const PlainPos lineStart = plain.LineStart(line);
             std::string lineText = plain.Slice(lineStart, plain.LineEnd(line));
@@ -65,8 +78,15 @@ int SearchOpenDocuments(const std::vector<SearchView>& views, const SearchReques
     output.AppendLine(SearchHeaderLine(request.text), false);
     int hits = 0;
     for (const SearchView& view : views) {
-        if (view.editor)
-            hits += SearchEditorView(view, request, suppressComments, output);
+        if (!view.editor)
+            continue;
+        bool cancelled = false;
+        hits += SearchEditorView(view, request, suppressComments, output, &cancelled);
+        if (cancelled) {
+            // As on disk: the cancel line, no summary.
+            output.AppendLine("Canceled by the operator", true);
+            return hits;
+        }
     }
     output.AppendLine(DocumentSummaryLine(hits), true);
     output.SearchFinished();

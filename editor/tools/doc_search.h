@@ -22,12 +22,16 @@ struct SearchView {
 // written as "path(line,column):text" with the file's line and column and
 // the file line's own bytes, as find in files gives them for the file on
 // disk. suppressComments:
-// hits inside C comments are not listed. Returns the number listed.
+// hits inside C comments are not listed. The output's CancelRequested is
+// asked before each hit; once it answers true the search stops (and
+// *cancelled, when given, is set). Returns the number listed.
 int SearchEditorView(const SearchView& view, const SearchRequest& request, bool suppressComments,
-                     CFindInFilesOutput& output);
+                     CFindInFilesOutput& output, bool* cancelled = nullptr);
 
 // Scope 32: header, the hits of every view, "Found %d matches." or "Not
-// any matches found!". A document shown in two views is listed twice.
+// any matches found!". A document shown in two views is listed twice. A
+// search the user cancels ends with "Canceled by the operator" and no
+// summary.
 int SearchOpenDocuments(const std::vector<SearchView>& views, const SearchRequest& request,
                         bool suppressComments, CFindInFilesOutput& output);
 

@@ -46,17 +46,19 @@ public:
     {
     }
 
+    enum OpenDocument { kNotOpen, kWritten, kStopped };
     // When a document with this path is open: its views' hits are written
-    // instead of the disk copy's, and true returned.
-    bool WriteOpenDocument(const std::string& path)
+    // instead of the disk copy's (kStopped when the user cancelled there).
+    OpenDocument WriteOpenDocument(const std::string& path)
     {
         int documentHits = 0;
-        if (!output_.SearchOpenDocument(path, &documentHits))
-            return false;
+        bool cancelled = false;
+        if (!output_.SearchOpenDocument(path, &documentHits, &cancelled))
+            return kNotOpen;
         hits_ += documentHits;
         if (documentHits > 0)
             ++files_;
-        return true;
+        return cancelled ? kStopped : kWritten;
     }
 
     // One hit of a disk file; false when the user asked to stop first.
@@ -122,7 +124,10 @@ int SearchOnOneThread(const SearchRequest& request, const std::string& text, CFi
     std::string path;
     int r = finder.FindNextFile(&path, 0);
     while (r == 1) {
-        if (!writer.WriteOpenDocument(path)) {
+        const CDiskHitWriter::OpenDocument open = writer.WriteOpenDocument(path);
+        if (open == CDiskHitWriter::kStopped)
+            return writer.Cancelled();
+        if (open == CDiskHitWriter::kNotOpen) {
             int line, column;
             // The hits come in order: one pass classifies them all. A
             // finder that passes over comments itself hands none.
@@ -169,7 +174,13 @@ int SearchOnWorkers(CFileSearchPool& pool, const SearchRequest& request, CFindIn
         if (r == CFileSearchPool::kCancelled)
             return writer.Cancelled();
         if (r == CFileSearchPool::kTaken) {
-            if (!file->hits.empty() && !writer.WriteOpenDocument(file->path)) {
+            const CDiskHitWriter::OpenDocument open =
+                file->hits.empty() ? CDiskHitWriter::kWritten : writer.WriteOpenDocument(file->path);
+            if (open == CDiskHitWriter::kStopped) {
+                pool.Cancel();
+                return writer.Cancelled();
+            }
+            if (open == CDiskHitWriter::kNotOpen) {
                 for (const CFileHits::Hit& hit : file->hits) {
                     if (!writer.WriteHit(file->path, hit.line, hit.column, file->texts.data() + hit.text,
                                          hit.length, hit.inComment)) {

@@ -22,8 +22,9 @@ public:
     virtual bool CancelRequested() = 0;
     // When a document with exactly this path is open: search its views
     // instead of the disk copy, write their hit lines, return true and the
-    // number of hits in *hits.
-    virtual bool SearchOpenDocument(const std::string& path, int* hits) = 0;
+    // number of hits in *hits; *cancelled tells whether the user stopped
+    // that search (CancelRequested is asked before each hit there too).
+    virtual bool SearchOpenDocument(const std::string& path, int* hits, bool* cancelled) = 0;
     // Called once the walk is over with a summary (not after a cancel).
     virtual void SearchFinished() = 0;
 };
@@ -33,7 +34,7 @@ public:
 class CNeutralFindInFilesOutput : public CFindInFilesOutput {
 public:
     bool CancelRequested() override { return false; }
-    bool SearchOpenDocument(const std::string&, int*) override { return false; }
+    bool SearchOpenDocument(const std::string&, int*, bool*) override { return false; }
     void SearchFinished() override {}
 };
 

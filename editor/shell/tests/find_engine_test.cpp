@@ -232,22 +232,31 @@ TEST_F(FindEngine, ReplaceAllInALaidOutText)
         {4, 5, false, "abcdefghij abcdefghij", kSearchBackward, 21, "defg", "X", "abcXhij abcXhij", 2},
         {4, 0, false, "a\tb a\tb", kSearchForward, 0, "a\\tb", "c", "c c", 2},
         {8, 3, false, "xa\tbx xa\tbx", kSearchBothWays, 4, "a\\tb", "", "xx xx", 2},
+        {4, 8, false, "int counter = 1;\rcounter = 2;", kSearchForward, 0, "counter", "total",
+         "int total = 1;\rtotal = 2;", 2},
+        {4, 0, false, "a\tb = 1;", kSearchForward, 0, "a\\tb", "X", "X = 1;", 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " " + c.pattern + " at " + std::to_string(c.caret));
-        edit->Core().m_bExpandTabs = 0;
-        edit->Core().SetTabWidth(c.tabWidth);
-        edit->Core().SetText(c.text);
-        edit->Core().SetWordWrap(c.wrap, c.onWords);
-        ASSERT_GT(edit->Core().GetTextLength(), static_cast<int>(std::string(c.text).size()));
-        const int caret = edit->Core().OffsetAt(PlainPos(c.caret));
-        edit->SetSel(caret, caret, true, true);
-        EXPECT_EQ(ReplaceAllInEditor(*edit, Request(kScopeReplaceAll, c.direction, c.pattern, c.replacement), context),
-                  c.count);
-        const CPlainText plain = edit->Core().Plain();
-        EXPECT_EQ(plain.Slice(PlainPos(0), plain.End()), c.expected);
-        edit->Core().SetWordWrap(0, false);
+    // The same with hits in comments passed over (there are none here).
+    for (const bool skip : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " " + c.pattern + " at " + std::to_string(c.caret) +
+                         (skip ? " skipping comments" : ""));
+            context.skipComments = skip;
+            edit->Core().m_bExpandTabs = 0;
+            edit->Core().SetTabWidth(c.tabWidth);
+            edit->Core().SetText(c.text);
+            edit->Core().SetWordWrap(c.wrap, c.onWords);
+            ASSERT_GT(edit->Core().GetTextLength(), static_cast<int>(std::string(c.text).size()));
+            const int caret = edit->Core().OffsetAt(PlainPos(c.caret));
+            edit->SetSel(caret, caret, true, true);
+            const SearchRequest r = Request(kScopeReplaceAll, c.direction, c.pattern, c.replacement);
+            EXPECT_EQ(ReplaceAllInEditor(*edit, r, context), c.count);
+            const CPlainText plain = edit->Core().Plain();
+            EXPECT_EQ(plain.Slice(PlainPos(0), plain.End()), c.expected);
+            edit->Core().SetWordWrap(0, false);
+        }
     }
+    context.skipComments = false;
 }
 
 TEST_F(FindEngine, FindNextSelectsAHitAcrossTheLayout)

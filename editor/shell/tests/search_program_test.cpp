@@ -674,6 +674,24 @@ TEST_F(OvantaSearchProgram, ReplaceAllInAWrappedTextLeavesNoHit)
     ASSERT_TRUE(s.Close());
 }
 
+// Replace all with hits in comments passed over replaces the same
+// characters: a hit that a bare row break cuts is replaced whole.
+TEST_F(OvantaSearchProgram, ReplaceAllInCodeOnlyReplacesAHitARowBreakCuts)
+{
+    Setting("DefaultSettings", "LineWrap", "8");
+    Setting("DefaultSettings", "WrapOnWords", "0");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    Setting("DefaultSettings", "SupressComments", "1");
+    ProgramSession s;
+    HWND editor = StartOn(s, "w.c", "int counter = 1; // counter\r\ncounter = 2;\r\n");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(ReplaceAll(s, "counter", "total"));
+    Click(ReplaceDialog(s), IDC_CLOSE);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("w.c")), "int total = 1; // counter\r\ntotal = 2;\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
 // The Find box takes the selected characters as the file holds them: a
 // selected tab is a tab, its fill is no part of it.
 TEST_F(OvantaSearchProgram, TheFindBoxTakesTheSelectedCharacters)

@@ -80,6 +80,16 @@ const Golden kGolden[] = {
     {"tabs_and_trailing_blanks", "int\tx;   \n\t\tint y;\n", "int x;\nint y;\n"},
     {"comment_keeps_its_lines", "/* a; b;\n   c */ int d; // e; f\n", "/* a; b;\n   c */ int d; // e; f\n"},
     {"brace_in_string", "char *s = \"{\"; int t;\n", "char *s = \"{\";\nint t;\n"},
+    // Literals are kept byte for byte: tabs in them stay, and a string
+    // continued by a backslash gets no indent in its next line.
+    {"tab_in_string", "int\tx = f(\"a\tb\");\n", "int x = f(\"a\tb\");\n"},
+    {"tab_in_char", "int\tc = '\t'; int d;\n", "int c = '\t';\nint d;\n"},
+    {"continued_string", "void f(void) {\nputs(\"abc\\\ndef\");\n}\n",
+     "void f(void)\n{\n    puts(\"abc\\\ndef\");\n}\n"},
+    {"continued_string_keeps_blanks", "#ifdef A\nputs(\"a; {\\\n  b\t\");\n#endif\n",
+     "#ifdef A\n    puts(\"a; {\\\n  b\t\");\n#endif\n"},
+    {"continued_string_in_arguments", "void k(void) {\ncall(\"x\\\ny\",\nsecond);\n}\n",
+     "void k(void)\n{\n    call(\"x\\\ny\",\n         second);\n}\n"},
 };
 
 class FormatterGolden : public ::testing::TestWithParam<Golden> {};

@@ -103,6 +103,26 @@ TEST_F(ColourTest, BuiltInAssemblerTemplate)
                            "2222" "0" "1" "00" "1111");
 }
 
+// Texts and comments as the assembler reads them: a ";" in quotes is a byte
+// of the text, a quote inside the other kind of quotes opens nothing, and a
+// backslash escapes nothing.
+TEST_F(ColourTest, AssemblerTextsAsTheAssemblerReadsThem)
+{
+    const CSyntaxTemplate* a = FindSyntaxTemplate("start.a51").get();
+    ASSERT_NE(a, nullptr);
+    const ColourCase cases[] = {
+        {"semicolon_in_string", ".dc.b \"a;b\", 0 ; x", "33333" "0" "66666" "0" "0" "0" "0" "444"},
+        {"double_quote_in_char", "mov a,#'\"' ; q", "2220" "1" "0" "0" "666" "0" "444"},
+        {"single_quote_in_string", ".dc.b \"it's\" ; c", "33333" "0" "666666" "0" "444"},
+        {"backslash_ends_nothing", ".dc.b \"a\\\" ; c", "33333" "0" "6666" "0" "444"},
+        {"unterminated_text_ends_with_its_line", ".dc.b 'a;\rmov", "33333" "0" "666" "0" "222"},
+    };
+    for (const ColourCase& k : cases) {
+        Colour(k.text, a);
+        EXPECT_EQ(Attrs(core), k.attrs) << k.name;
+    }
+}
+
 TEST_F(ColourTest, OptionsOfKeywords)
 {
     CSyntaxTemplate t; // no comment entry: keywords only
@@ -221,6 +241,25 @@ TEST_F(ColourTest, CommentIndexAgreesWithSearch)
     compare(100);
     EXPECT_NE(core.GetAttrBuffer()[core.RowStart(DisplayRow(100))], 4);
     compare(9000);
+}
+
+// An edit right at a checkpoint: the state kept before it saw the byte
+// there as the second half of a "/*".
+TEST(CommentIndex, AnEditAtACheckpointDropsIt)
+{
+    std::string text = std::string(65535, 'x') + "/a note */ int y;";
+    const int note = 65535 + 3;
+    CCommentIndex index;
+    EXPECT_FALSE(index.InsideBlockComment(text.data(), static_cast<int>(text.size()), 1, note));
+    for (const int at : {65536, 65537}) {
+        SCOPED_TRACE(at);
+        std::string edited = text;
+        edited.insert(static_cast<size_t>(at), "*");
+        CCommentIndex kept = index;
+        kept.TextChanged(at, 2);
+        const bool opened = at == 65536;
+        EXPECT_EQ(kept.InsideBlockComment(edited.data(), static_cast<int>(edited.size()), 2, note + 1), opened);
+    }
 }
 
 } // namespace

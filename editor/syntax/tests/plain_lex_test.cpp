@@ -23,6 +23,7 @@
 #include "editor/syntax/syntax_colorizer.h"
 #include "editor/syntax/syntax_template.h"
 #include "memory_profile.h"
+#include "testing/kit/test_kit.h"
 
 namespace {
 
@@ -299,6 +300,65 @@ TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
     // Without an index the same.
     ColorizeRange(core, c.get(), 0, core.GetTextLength());
     EXPECT_EQ(core.GetCharColor(intAt), 1);
+    FreeSyntaxTemplates();
+}
+
+// The colours of a row do not depend on where colouring starts: asked
+// from any row start they are those of the text coloured from its start,
+// under random wraps and tab widths, for the C and the assembler template.
+TEST_F(PlainLex, ColoursFromAnyRowStartAreThoseFromTheTextStart)
+{
+    FreeSyntaxTemplates();
+    MemoryProfile profile;
+    CreateDefaultSyntaxTemplate(profile);
+    const char* const pieces[] = {"/*", "*/", "//", "/", "*", "\"", "'", ";", " ", " ", "\t", "\r", "int",
+                                  "char", "if", "mov", "a", "x", "#include", "/* note */", "; note\r", "0"};
+    for (uint32_t seed : seeds_to_run(1, 40)) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
+        std::string text;
+        for (int i = 0; i < 60; ++i)
+            text += pieces[pick(rng)];
+        const int tabWidths[] = {2, 4, 8};
+        core.SetTabWidth(tabWidths[rng() % 3]);
+        const Wrap wrap{static_cast<int>(3 + rng() % 12), rng() % 2 == 0};
+        Put(text, wrap);
+        for (const SyntaxTemplatePtr& tmpl : g_SyntaxTemplates) {
+            const int length = core.GetTextLength();
+            uint8_t* attr = core.GetAttrBuffer();
+            ColorizeRange(core, tmpl.get(), 0, length);
+            const std::vector<uint8_t> whole(attr, attr + length);
+            for (int row = 0; row < core.RowCount(); ++row) {
+                const int from = core.RowStart(DisplayRow(row));
+                std::fill(attr, attr + length, uint8_t(0x0E));
+                ColorizeRange(core, tmpl.get(), from, length);
+                for (int i = from; i < length; ++i)
+                    ASSERT_EQ(attr[i], whole[static_cast<size_t>(i)])
+                        << "seed " << seed << ", " << tmpl->name << ", row " << row << ", offset " << i;
+            }
+        }
+        core.SetWordWrap(0, false);
+    }
+    FreeSyntaxTemplates();
+}
+
+TEST_F(PlainLex, ColoursOfTheRowAfterACutCloser)
+{
+    FreeSyntaxTemplates();
+    MemoryProfile profile;
+    CreateDefaultSyntaxTemplate(profile);
+    std::string text = "/* note */ x;\rint y;\rchar z;";
+    for (int i = 0; i < 120; ++i)
+        text += "\rint w;";
+    Put(text, Wrap{9, false});
+    // The row "/ x;" at the top of the window: the lines below are code.
+    const int top = core.OffsetOfPlain(9);
+    ASSERT_EQ(core.RowStart(core.RowAt(top)), top);
+    ColorizeRange(core, g_SyntaxTemplates[0].get(), top, core.GetTextLength());
+    EXPECT_EQ(core.GetCharColor(top), 4);
+    EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(12)), 0);
+    EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(14)), 1) << "\"int\"";
+    EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(21)), 1) << "\"char\"";
     FreeSyntaxTemplates();
 }
 

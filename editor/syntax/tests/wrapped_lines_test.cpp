@@ -231,11 +231,12 @@ TEST_F(WrappedText, CodeLinesAreCountedInTheFilesText)
 TEST_F(WrappedText, TheFormatterReadsTheFilesText)
 {
     // A "/*" cut by a soft break still opens a comment, whose brace does not
-    // count; a tab in a string widens to its tab stop in the unwrapped line.
-    Put("x = 1/* { */;\ry = \"a\tb\";", 6, false);
+    // count; a tab in code widens to its tab stop in the unwrapped line, a
+    // tab in a string stays.
+    Put("x = 1/* { */;\ry\t= \"a\tb\";", 6, false);
     std::string text;
     ASSERT_EQ(AlignCSyntax(core, text, nullptr), ALIGN_DONE) << Layout();
-    EXPECT_EQ(text, "x = 1/* { */;\ry = \"a  b\";");
+    EXPECT_EQ(text, "x = 1/* { */;\ry   = \"a\tb\";");
 }
 
 class WrappedColours : public WrappedText {

@@ -160,3 +160,62 @@ TEST_P(LaidOutDocTable, SameHitsAsTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaidOutDocTable, ::testing::ValuesIn(kLaidOutDocCases),
                          [](const ::testing::TestParamInfo<LaidOutDocCase>& i) { return std::string(i.param.name); });
+
+// Hits in comments left out: the same hits as the comment test of each hit
+// found them, from one pass over the text.
+TEST(DocumentSearch, HitsInCommentsLeftOutByOnePass)
+{
+    const struct {
+        const char* text;
+        std::vector<int> columns; // of the listed hits, all on line 1 or below
+        int hits;
+    } cases[] = {
+        {"int a; // int", {1}, 1},
+        {"/* int */ int /* int", {11}, 1},
+        {"s = \"/*\"; int x; // \" int", {11}, 1},
+        {"c = '/'; int /**/ int", {10, 19}, 2},
+        {"/* a\rint */ int\r// int\rint", {8, 1}, 2},
+        {"int\\\r// int", {1}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CColorEditCore editor;
+        ASSERT_EQ(editor.SetText(c.text), 1);
+        Lines out;
+        EXPECT_EQ(SearchOpenDocuments({{&editor, ""}}, Request("int", kSearchMatchCase), true, out), c.hits);
+        ASSERT_EQ(out.lines.size(), c.columns.size() + 2);
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            const std::string& line = out.lines[i + 1];
+            const size_t comma = line.find(',');
+            EXPECT_EQ(std::stoi(line.substr(comma + 1)), c.columns[i]) << line;
+        }
+    }
+}
+
+// Escape is looked at before each hit: a search cancelled after two hits
+// lists two and ends with the cancel line, no summary.
+TEST(DocumentSearch, CancelIsAskedBeforeEachHit)
+{
+    struct Cancelling : Lines {
+        size_t allowed = 0;
+        int asked = 0;
+        bool CancelRequested() override
+        {
+            ++asked;
+            return lines.size() > allowed;
+        }
+    };
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "int x; // int\r";
+    CColorEditCore editor;
+    ASSERT_EQ(editor.SetText(text.c_str()), 1);
+    for (const bool comments : {false, true}) {
+        Cancelling out;
+        out.allowed = 2; // the header and two hits written: the next ask cancels
+        EXPECT_EQ(SearchOpenDocuments({{&editor, "a.c"}, {&editor, "a.c"}}, Request("int"), comments, out), 2);
+        ASSERT_EQ(out.lines.size(), 4u);
+        EXPECT_EQ(out.lines.back(), "Canceled by the operator");
+        EXPECT_EQ(out.asked, comments ? 4 : 3); // a hit in a comment is asked for too
+    }
+}

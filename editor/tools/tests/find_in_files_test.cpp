@@ -18,17 +18,19 @@ struct RecordingOutput : CNeutralFindInFilesOutput {
     int cancelAfter = -1; // CancelRequested calls before it answers true
     std::string openPath;
     int openHits = 0;
+    bool openCancelled = false; // the user stops the search of the open document
     bool finished = false;
 
     void AppendLine(const std::string& line, bool) override { lines.push_back(line); }
     bool CancelRequested() override { return cancelAfter >= 0 && cancelAfter-- == 0; }
-    bool SearchOpenDocument(const std::string& path, int* hits) override
+    bool SearchOpenDocument(const std::string& path, int* hits, bool* cancelled) override
     {
         if (path != openPath)
             return false;
         for (int i = 0; i < openHits; ++i)
             lines.push_back(path + "(9,9):from the editor");
         *hits = openHits;
+        *cancelled = openCancelled;
         return true;
     }
     void SearchFinished() override { finished = true; }
@@ -144,6 +146,23 @@ TEST_F(FindInFiles, OpenDocumentIsSearchedInsteadOfItsDiskCopy)
     EXPECT_EQ(SearchDiskFiles(Request(kSearchSubdirectories), false, out), 9);
     EXPECT_EQ(std::count(out.lines.begin(), out.lines.end(), P("a.c") + "(9,9):from the editor"), 2);
     EXPECT_EQ(out.lines.back(), "Found 9 matches in 6 files.");
+}
+
+// Escape read while the open document is searched stops the whole walk,
+// on one thread as on several.
+TEST_F(FindInFiles, CancelInAnOpenDocumentStopsTheWalk)
+{
+    for (unsigned threads : {1u, 4u}) {
+        RecordingOutput out;
+        out.openPath = P("a.c");
+        out.openHits = 1;
+        out.openCancelled = true;
+        const int hits = SearchDiskFiles(Request(kSearchSubdirectories), false, out, threads);
+        EXPECT_EQ(out.lines.back(), "Canceled by the operator") << threads;
+        EXPECT_FALSE(out.finished);
+        EXPECT_EQ(static_cast<int>(out.lines.size()), hits + 2);
+        EXPECT_EQ(out.lines[out.lines.size() - 2], P("a.c") + "(9,9):from the editor") << threads;
+    }
 }
 
 TEST_F(FindInFiles, CancelStopsWithoutSummaryAndMissingFolderFindsNothing)

@@ -51,11 +51,11 @@ struct PaneOutput : CFindInFilesOutput {
         }
         return cancelAfter >= 0 && cancelAfter-- == 0;
     }
-    bool SearchOpenDocument(const std::string& path, int* hits) override
+    bool SearchOpenDocument(const std::string& path, int* hits, bool* cancelled) override
     {
         if (!openDocument || path != openPath)
             return false;
-        *hits = SearchEditorView(SearchView{openDocument, path}, *request, suppressComments, *this);
+        *hits = SearchEditorView(SearchView{openDocument, path}, *request, suppressComments, *this, cancelled);
         return true;
     }
     void SearchFinished() override { finished = true; }
