@@ -43,10 +43,11 @@ public:
 
     // Before the control, which asks them until it goes.
     CTestSettings settings;
-    CColorEdit edit;
-    // The document the control edits, as a document window's does.
+    // The document the control edits, as a document window's does; it
+    // outlives the control, which leaves its watchers as it goes.
     CTextDocument text;
     CTextState& document = text.State();
+    CColorEdit edit;
     std::vector<HostMessage> log; // notifications, in order, from all windows
 
     // Text and selection.
