@@ -375,6 +375,12 @@ INT_PTR CFileDialog::RunSystemDialog()
     m_ofn.Flags = w.Flags;
     if (!ok) {
         tooSmall_ = CommDlgExtendedError() == FNERR_BUFFERTOOSMALL;
+        // The size the name needs stands in the buffer's first two bytes,
+        // in the caller's buffer as the narrow call leaves it.
+        if (tooSmall_ && m_ofn.lpstrFile && m_ofn.nMaxFile >= 2) {
+            const WORD needed = static_cast<WORD>(file[0]);
+            std::memcpy(m_ofn.lpstrFile, &needed, sizeof needed);
+        }
         return IDCANCEL;
     }
     // One path, or (a multiple selection of several) the folder, then

@@ -157,8 +157,8 @@ TEST_F(DiskTree, ScanOverSearchPaths)
 // Names outside ASCII in the search paths. Each file defines a macro of
 // its own; a name the code page holds gives its symbols under the name the
 // program opens, one it cannot hold (a name the system would give a
-// look-alike for, "\u0101.c" for "a.c", as well) is reported as not read
-// and never stands for another file.
+// look-alike for, "\u0101.c" for "a.c", as well) is read by the short name
+// the disk gives it, which opens that file and never another.
 TEST(BrowseScan, NamesOutsideAscii)
 {
     const std::string root = test_folder("NamesOutsideAscii");
@@ -188,42 +188,32 @@ TEST(BrowseScan, NamesOutsideAscii)
     std::atomic<bool> stop{false};
     RunBrowseScan(req, maps, stop, {});
 
-    size_t unheld = 0;
     for (const auto& f : files) {
         std::string name = f.name;
         std::string folder;
+        bool folderHeld = true;
         if (size_t slash = name.find('/'); slash != std::string::npos) {
             folder = narrow_name(name.substr(0, slash));
+            folderHeld = !folder.empty();
             name = name.substr(slash + 1);
-            if (folder.empty()) {
-                // The folder is reported, and nothing of it read.
-                EXPECT_EQ(maps.defines.Lookup(f.symbol), nullptr) << f.name;
-                ++unheld;
-                continue;
-            }
         }
         const std::string narrow = narrow_name(name);
         const auto* hits = maps.defines.Lookup(f.symbol);
-        if (narrow.empty()) {
-            EXPECT_EQ(hits, nullptr) << f.name;
-            ++unheld;
-            continue;
-        }
         ASSERT_NE(hits, nullptr) << f.name;
         ASSERT_EQ(hits->size(), 1u) << f.name;
-        std::string expected = dir + PathSeparatorText() + (folder.empty() ? "" : folder + PathSeparatorText()) + narrow;
-        EXPECT_EQ(*(*hits)[0].file, expected) << f.name;
+        const std::string& listed = *(*hits)[0].file;
+        if (!narrow.empty() && folderHeld) {
+            const std::string expected =
+                dir + PathSeparatorText() + (folder.empty() ? "" : folder + PathSeparatorText()) + narrow;
+            EXPECT_EQ(listed, expected) << f.name;
+        } else {
+            // Listed under a name that opens the file itself.
+            EXPECT_EQ(listed.compare(0, dir.size(), dir), 0) << listed;
+            EXPECT_EQ(read_file(listed), std::string("#define ") + f.symbol + " 1\n") << f.name << " as " << listed;
+        }
     }
-    // Every name not held is told, none else.
-    EXPECT_EQ(maps.unreadFiles.size(), unheld) << (maps.unreadFiles.empty() ? "" : maps.unreadFiles[0]);
-    for (const std::string& path : maps.unreadFiles)
-        EXPECT_EQ(path.compare(0, dir.size(), dir), 0) << path;
-#ifdef _WIN32
-    // Under the tests' Wine prefix (code page 1252) é and ü are held, 日本 is not.
-    if (GetACP() == 1252) {
-        EXPECT_EQ(unheld, 3u);
-    }
-#endif
+    // Every file was read: nothing is told as not read.
+    EXPECT_TRUE(maps.unreadFiles.empty()) << (maps.unreadFiles.empty() ? "" : maps.unreadFiles[0]);
 }
 
 // A file listed but not readable is told, not passed over.
