@@ -265,14 +265,14 @@ std::string short_path_utf8(const std::string& path)
 #endif
 }
 
-bool make_folder_link(const std::string& target, const std::string& link)
-{
 #ifdef _WIN32
-    // Wine starts the host's programs by their path on the drive that
-    // maps the host's root. A link left by an earlier run is replaced.
+// Runs a host program in the link's folder (Wine starts the host's
+// programs by their path on the drive that maps the host's root); false
+// when it could not be started.
+static bool run_in_link_folder(const std::string& link, std::string command)
+{
     const size_t slash = link.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? "." : link.substr(0, slash);
-    std::string command = "Z:\\bin\\ln -sfn \"" + target + "\" \"" + link.substr(slash + 1) + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -281,6 +281,31 @@ bool make_folder_link(const std::string& target, const std::string& link)
     WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    return true;
+}
+
+static std::string link_name(const std::string& link)
+{
+    const size_t slash = link.find_last_of("\\/");
+    return slash == std::string::npos ? link : link.substr(slash + 1);
+}
+#endif
+
+void remove_folder_link(const std::string& link)
+{
+#ifdef _WIN32
+    run_in_link_folder(link, "Z:\\bin\\rm -f \"" + link_name(link) + "\"");
+#else
+    unlink(link.c_str());
+#endif
+}
+
+bool make_folder_link(const std::string& target, const std::string& link)
+{
+#ifdef _WIN32
+    // A link left by an earlier run is replaced.
+    if (!run_in_link_folder(link, "Z:\\bin\\ln -sfn \"" + target + "\" \"" + link_name(link) + "\""))
+        return false;
     // The link is there once the system sees the folder through it.
     for (int i = 0; i < 100; ++i) {
         const DWORD attributes = GetFileAttributesA(link.c_str());

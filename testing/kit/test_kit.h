@@ -110,6 +110,9 @@ std::string short_path_utf8(const std::string& path);
 // relative to the link's folder), as a user makes one. Under Wine it is the host's own link (the system's call to
 // make one does not make it there), made by the host's "ln".
 bool make_folder_link(const std::string& target, const std::string& link);
+// Removes such a link (not what it points at); the folder walks of later
+// tests then never meet it.
+void remove_folder_link(const std::string& link);
 
 // The program path as the program itself sees it in argv[0].
 std::string host_program_path(const std::string& program);

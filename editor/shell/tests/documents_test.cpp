@@ -555,6 +555,12 @@ TEST_F(OvantaDocuments, OneFileByAnyNameTheFileSystemGivesItIsOneDocument)
     COvantaDoc* copy = Open("copy.c", "present\r\n");
     ASSERT_NE(copy, nullptr);
     std::vector<std::string> names;
+    // The link goes with the test: a walk of the folder by a later test
+    // must not meet it.
+    struct LinkGoes {
+        std::string link;
+        ~LinkGoes() { remove_folder_link(link); }
+    } linkGoes{dir_ + "\\t4link"};
     if (make_folder_link("t4", dir_ + "\\t4link"))
         names.push_back(dir_ + "\\t4link\\present.c");
     else

@@ -373,6 +373,12 @@ TEST_F(OvantaProgram, AFileReachedByALinkIsTheDocumentAlreadyOpen)
 {
     ASSERT_TRUE(make_dir_utf8(Work("t4")));
     ASSERT_TRUE(write_file(Work("t4\\present.c"), "present\r\n"));
+    // The link goes with the test: a walk of the folder by a later test
+    // must not meet it.
+    struct LinkGoes {
+        std::string link;
+        ~LinkGoes() { remove_folder_link(link); }
+    } linkGoes{Work("t4link")};
     ASSERT_TRUE(make_folder_link("t4", Work("t4link")));
     ASSERT_TRUE(CreateHardLinkA(Work("hard.c").c_str(), Work("t4\\present.c").c_str(), nullptr));
     Script("open \"" + Work("t4link\\present.c") + "\"\nopen \"" + Work("hard.c") + "\"\n");
