@@ -25,17 +25,17 @@ int CLayoutDebt::NewNode(int64_t gap)
 void CLayoutDebt::Free(int t)
 {
     // Iterative: a tree cut off whole may be deep on one side.
-    std::vector<int> todo;
+    std::vector<int> pending;
     if (t >= 0)
-        todo.push_back(t);
-    while (!todo.empty()) {
-        const int n = todo.back();
-        todo.pop_back();
+        pending.push_back(t);
+    while (!pending.empty()) {
+        const int n = pending.back();
+        pending.pop_back();
         const Node& node = nodes_[static_cast<std::size_t>(n)];
         if (node.left >= 0)
-            todo.push_back(node.left);
+            pending.push_back(node.left);
         if (node.right >= 0)
-            todo.push_back(node.right);
+            pending.push_back(node.right);
         free_.push_back(n);
         --count_;
     }
