@@ -69,8 +69,9 @@ void ColourPages(CColorEditCore& core, const CSyntaxTemplate* tmpl)
     for (int line = 0; line < core.FileLineCount(); line += 50)
         pages.push_back(core.FileLineStart(FileLine(line)));
     pages.push_back(core.GetTextLength());
-    // With the comment index the control keeps, as painting colours.
-    CCommentIndex index;
+    // With the lexical model the core's document keeps, as painting colours.
+    CTextLex own;
+    CTextLex& index = LexFor(core, nullptr, own);
     const auto t0 = std::chrono::steady_clock::now();
     for (size_t p = 0; p + 1 < pages.size(); ++p)
         ColorizeRange(core, tmpl, pages[p], pages[p + 1], &index);
@@ -119,9 +120,9 @@ long PeakKilobytes()
 }
 
 // Goto Brace from the first "{" on the screen at the top line and back, and
-// the #if walk from the first conditional on it or below, with the index the
-// control keeps (warmed by the screen's paint).
-void GotoOnScreen(CColorEditCore& core, CCommentIndex& index, int line)
+// the #if walk from the first conditional on it or below, with the
+// document's lexical model (warmed by the screen's paint).
+void GotoOnScreen(CColorEditCore& core, CTextLex& index, int line)
 {
     const int from = core.GetLineOffset(line);
     // What follows the screen's top: the first brace in code that opens a
@@ -177,7 +178,9 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
     if (!blockComments)
         for (size_t p = text.find("/*"); p != std::string::npos; p = text.find("/*", p))
             text[p + 1] = ' ';
+    CTextDocument document;
     CColorEditCore core;
+    core.AttachDocument(&document);
     if (!core.SetText(text.c_str())) {
         std::printf("50 MB text: out of memory\n");
         return;
@@ -188,9 +191,9 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
         const char* where;
         int line;
     } places[] = {{"start", 0}, {"middle", lines / 2}, {"end", lines - 60}};
-    // The control keeps an index of block comments; the first paint after
-    // loading builds it as far as the screen.
-    CCommentIndex index;
+    // The document keeps the lexical model; the first paint after loading
+    // builds it as far as the screen.
+    CTextLex& index = *DocumentLex(core);
     for (const auto& p : places) {
         core.SetTopLine(p.line);
         auto t0 = std::chrono::steady_clock::now();
@@ -227,20 +230,18 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
 // in code only or everywhere: the replacements made and the seconds taken.
 std::pair<int, double> ReplaceAll(const std::string& text, bool codeOnly)
 {
+    CTextDocument document;
     CColorEditCore core;
+    core.AttachDocument(&document);
     if (!core.SetText(text.c_str()))
         return {0, 0.0};
-    CTextLex lex;
     const auto start = std::chrono::steady_clock::now();
     int count = 0;
     for (int from = 0;;) {
-        const int hit = FindTextSkipComments(core, "x", kFindForward | kFindMatchCase, from, -1, true, codeOnly, &lex);
+        const int hit = FindTextSkipComments(core, "x", kFindForward | kFindMatchCase, from, -1, true, codeOnly);
         if (hit < 0)
             break;
-        const uint32_t before = core.State().version;
-        const int plain = core.PlainOffset(hit);
         core.ReplaceSel("yy", true, true);
-        lex.Edited(core, plain, before);
         from = core.State().selStart;
         ++count;
     }
@@ -274,7 +275,9 @@ int main(int argc, char** argv)
     const CSyntaxTemplate* tmpl = g_SyntaxTemplates[0].get();
 
     const std::string text = JoinTo(sources, 8u << 20);
+    CTextDocument document;
     CColorEditCore core;
+    core.AttachDocument(&document);
     if (!core.SetText(text.c_str())) {
         std::fprintf(stderr, "syntax_bench: out of memory\n");
         return 1;

@@ -11,6 +11,7 @@
 #include "editor/symbols/symbol_info.h"
 #include "editor/symbols/text_cleanup.h"
 #include "editor/symbols/c_functions.h"
+#include "editor/syntax/lexer.h"
 #include "editor/syntax/lexical.h"
 #include "editor/symbols/variable_scan.h"
 
@@ -201,60 +202,86 @@ std::string Indent(const std::string& text, int levels)
     return out;
 }
 
-std::string Description(const std::string& text, const FunctionEntry& f, char marker, bool indent)
+// The scanner state before pos, from the state the classes keep near it.
+LexState StateBefore(const std::string& text, const CLexRuns& classes, size_t pos)
+{
+    const std::pair<int, LexState> kept = classes.KeptStateBefore(static_cast<int>(pos));
+    const char* t = text.c_str();
+    return LexScan(t + kept.first, t + pos, t + text.size(), kept.second, [](const char*, LexClass) {});
+}
+
+// A comment that starts at start (the scanner's state s past its first
+// byte): where its text ends (the "*" of "*/", or the line end) and where
+// the scan goes on; false for a block comment that is not closed.
+bool CommentEnd(const std::string& text, size_t start, LexClass cls, LexState& s, size_t& end, size_t& next)
+{
+    const char* t = text.c_str();
+    size_t q = start + 1;
+    while (q < text.size() && s.cls != kLexCode)
+        LexStep(s, t + q++, t + text.size());
+    if (cls == kLexLineComment) {
+        end = LineEnd(text, start);
+        next = end;
+        return true;
+    }
+    if (s.cls != kLexCode)
+        return false;
+    end = q - 2;
+    next = q;
+    return true;
+}
+
+// "{" minus "}" in code in [0, pos].
+int BraceLevel(const std::string& text, const CLexRuns& classes, size_t pos)
+{
+    int level = 0;
+    for (size_t i = 0; i <= pos && i < text.size(); ++i)
+        if ((text[i] == '{' || text[i] == '}') && classes.At(static_cast<int>(i)) == kLexCode)
+            level += text[i] == '{' ? 1 : -1;
+    return level;
+}
+
+// The comments of a function marked by marker behind their "//" or "/*",
+// found by the scanner from the end of the function before: classes are
+// those of the whole text.
+std::string Description(const std::string& text, const CLexRuns& classes, const FunctionEntry& f, char marker,
+                        bool indent)
 {
     const char* buf = text.c_str();
     size_t firstStart = LineStart(text, f.firstLine);
     size_t areaEnd = LineStart(text, f.lastLine);
     size_t from = 0;
     for (size_t p = firstStart; p-- > 0;)
-        if (text[p] == '}' && !IsInsideComment(buf + p, buf)) {
+        if (text[p] == '}' && !classes.InsideComment(static_cast<int>(p))) {
             from = p;
             break;
         }
     std::string out;
-    while (from < areaEnd) {
-        int block = FindCommentOpen(static_cast<int>(from), static_cast<int>(areaEnd), buf);
-        size_t line = text.find("//", from);
-        while (line != std::string::npos && line < areaEnd && IsInsideString(buf + line, buf))
-            line = text.find("//", line + 2);
-        if (line != std::string::npos && line >= areaEnd)
-            line = std::string::npos;
-        size_t start;
-        bool isBlock;
-        if (block >= 0 && (line == std::string::npos || static_cast<size_t>(block) < line)) {
-            start = static_cast<size_t>(block);
-            isBlock = true;
-        } else if (line != std::string::npos) {
-            start = line;
-            isBlock = false;
-        } else {
-            break;
-        }
-        if (start + 2 >= text.size() || text[start + 2] != marker) {
-            from = start + 2;
+    LexState s = StateBefore(text, classes, from);
+    for (size_t p = from; p < areaEnd;) {
+        const bool inCode = s.cls == kLexCode;
+        const LexClass cls = LexStep(s, buf + p, buf + text.size());
+        if (!inCode || !IsLexComment(cls)) {
+            ++p;
             continue;
         }
-        size_t end;
-        size_t next;
-        if (isBlock) {
-            int close = FindCommentClose(static_cast<int>(start + 3), static_cast<int>(areaEnd), buf);
-            if (close < 0)
-                break;
-            end = static_cast<size_t>(close);
-            next = end + 2;
-        } else {
-            end = LineEnd(text, start);
-            next = end;
+        const size_t start = p;
+        size_t end = 0, next = 0;
+        if (!CommentEnd(text, start, cls, s, end, next) || (cls == kLexBlockComment && end >= areaEnd))
+            break;
+        if (start + 2 < text.size() && text[start + 2] == marker) {
+            std::string part =
+                "   " + (start + 3 < end ? text.substr(start + 3, end - start - 3) : std::string()) + "\r";
+            if (indent) {
+                const int level = BraceLevel(text, classes, start);
+                if (level > 0)
+                    part = Indent(part, level);
+            }
+            out += part;
         }
-        std::string part = "   " + (start + 3 < end ? text.substr(start + 3, end - start - 3) : std::string()) + "\r";
-        if (indent) {
-            int level = CountBraceBalance(buf + start, static_cast<int>(start + 1));
-            if (level > 0)
-                part = Indent(part, level);
-        }
-        out += part;
-        from = next;
+        // Past the comment, its line end included for a line comment.
+        s = StateBefore(text, classes, next);
+        p = next;
     }
     return out;
 }
@@ -386,6 +413,7 @@ std::string FillFileInfo(const std::string& tmpl, const ReferenceDocument& doc)
     std::string out = tmpl;
     const std::string name = DocumentFileName(doc.title);
     const char* text = doc.text.c_str();
+    const CLexRuns classes(text, static_cast<int>(doc.text.size()));
     size_t p = 0;
     while ((p = out.find('$', p)) != std::string::npos) {
         size_t k = p + 1;
@@ -401,17 +429,15 @@ std::string FillFileInfo(const std::string& tmpl, const ReferenceDocument& doc)
             with = name;
         } else {
             size_t hit = doc.text.find(key);
-            if (hit != std::string::npos && IsInsideComment(text + hit, text)) {
+            if (hit != std::string::npos && classes.InsideComment(static_cast<int>(hit))) {
                 size_t from = hit + key.size();
-                int open = FindLastCommentOpen(static_cast<int>(hit), 0, text);
-                bool block = open >= 0 && FindLastCommentClose(static_cast<int>(hit), open, text) < 0;
-                size_t end;
-                if (block) {
-                    int close = FindCommentClose(static_cast<int>(from), static_cast<int>(doc.text.size()), text);
-                    end = close < 0 ? doc.text.size() : static_cast<size_t>(close);
-                } else {
-                    end = LineEnd(doc.text, from);
-                }
+                LexState s = StateBefore(doc.text, classes, hit);
+                const LexClass cls = LexStep(s, text + hit, text + doc.text.size());
+                size_t end = 0, next = 0;
+                if (!CommentEnd(doc.text, hit, cls, s, end, next))
+                    end = doc.text.size();
+                if (end < from)
+                    end = from;
                 size_t dollar = doc.text.find('$', from);
                 if (dollar != std::string::npos && dollar < end)
                     end = dollar;
@@ -459,6 +485,8 @@ std::vector<FunctionEntry> Collect(const std::vector<ReferenceDocument>& docs, u
         // hands them over.
         const std::string& text = docs[i].text;
         texts.push_back(text);
+        // Its classes, by one pass over it.
+        const CLexRuns classes(text.c_str(), static_cast<int>(text.size()));
         CSymbolMap functions;
         ParseCFunctions(text.c_str(), text.size(), functions, DocumentId(), docs[i].path, nullptr);
         const std::string fileName = DocumentFileName(docs[i].title);
@@ -474,9 +502,10 @@ std::vector<FunctionEntry> Collect(const std::vector<ReferenceDocument>& docs, u
                 f.fileName = AfterLastSlash(f.path);
                 size_t pos = LineStart(text, f.firstLine), end = 0;
                 if (FindNextBlock(text.c_str(), text.size(), pos, end))
-                    CollectCalls(text.c_str(), pos, end, (options & kReferenceMultipleCalls) != 0, f.calls);
+                    CollectCalls(text.c_str(), pos, end, (options & kReferenceMultipleCalls) != 0, f.calls, classes);
                 for (char m : markers)
-                    f.descriptions.push_back(Description(text, f, m, (options & kReferenceIndentComments) != 0));
+                    f.descriptions.push_back(
+                        Description(text, classes, f, m, (options & kReferenceIndentComments) != 0));
                 found.push_back({i, std::move(f)});
             }
     }

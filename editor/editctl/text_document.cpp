@@ -22,6 +22,10 @@ void CTextDocument::RemoveWatcher(IDocumentWatcher* watcher)
 
 void CTextDocument::Tell(const TextDocumentEvent& event)
 {
+    // The document's own parts first: a watcher that asks them about the
+    // change finds them current.
+    for (const std::unique_ptr<IDocumentWatcher>& p : parts_)
+        p->DocumentChanged(*this, event);
     // A watcher may leave while it is told (a window closed by what it
     // heard): the others are told from a copy of the list.
     const std::vector<IDocumentWatcher*> watchers = watchers_;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "editor/editctl/text_lines.h"
@@ -70,6 +71,23 @@ public:
     void AddWatcher(IDocumentWatcher* watcher);
     void RemoveWatcher(IDocumentWatcher* watcher);
 
+    // A fact that follows the text and belongs to the document, not to a
+    // window (the lexical classes of the text): made when first asked for
+    // (T is built from the document), told of every change before any
+    // watcher is, so that a window that hears of a change and asks finds it
+    // current; it goes with the document.
+    template <class T>
+    T& Part()
+    {
+        for (const std::unique_ptr<IDocumentWatcher>& p : parts_)
+            if (T* t = dynamic_cast<T*>(p.get()))
+                return *t;
+        std::unique_ptr<T> made(new T(*this));
+        T& t = *made;
+        parts_.push_back(std::move(made));
+        return t;
+    }
+
     // --- facts --------------------------------------------------------------
     bool IsModified() const { return modified_; }
     // The text or its form was changed since the file was opened (a save
@@ -120,6 +138,7 @@ private:
     CUndoList undo_;
     std::function<bool()> savesLineWrap_;
     std::vector<IDocumentWatcher*> watchers_;
+    std::vector<std::unique_ptr<IDocumentWatcher>> parts_;
     // The undo history's mark and the line-end choice when the text was
     // last loaded or saved.
     int64_t savedMark_ = -1;

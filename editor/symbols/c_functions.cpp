@@ -660,7 +660,8 @@ bool FindNextBlock(const char* text, size_t length, size_t& pos, size_t& blockEn
     return true;
 }
 
-void CollectCalls(const char* text, size_t from, size_t to, bool markRepeats, std::vector<std::string>& names)
+void CollectCalls(const char* text, size_t from, size_t to, bool markRepeats, std::vector<std::string>& names,
+                  const CLexRuns& classes)
 {
     static const char* const control[] = {"while", "if", "for", "switch", "return"};
     for (size_t i = from; i < to; ++i) {
@@ -685,7 +686,7 @@ void CollectCalls(const char* text, size_t from, size_t to, bool markRepeats, st
                 skip = skip || same;
             }
         }
-        if (skip || IsInsideComment(text + b, text))
+        if (skip || classes.InsideComment(static_cast<int>(b)))
             continue;
         bool known = false;
         for (const std::string& n : names)

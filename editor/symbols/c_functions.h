@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/symbols/symbol_info.h"
+#include "editor/syntax/lexer.h"
 #include "editor/symbols/variable_scan.h"
 
 class CLexMap;
@@ -51,5 +52,7 @@ bool FindNextBlock(const char* text, size_t length, size_t& pos, size_t& blockEn
 
 // The names called in [from, to): each identifier before a "(" except the
 // control words; a name already listed is listed again as "+NAME" only when
-// markRepeats is set.
-void CollectCalls(const char* text, size_t from, size_t to, bool markRepeats, std::vector<std::string>& names);
+// markRepeats is set. A name in a comment is none; classes are those of the
+// whole text (one pass, or an open document's model).
+void CollectCalls(const char* text, size_t from, size_t to, bool markRepeats, std::vector<std::string>& names,
+                  const CLexRuns& classes);

@@ -5,6 +5,7 @@
 
 #include "editor/symbols/code_walk.h"
 #include "editor/symbols/text_cleanup.h"
+#include "editor/syntax/lexer.h"
 #include "editor/syntax/lexical.h"
 
 namespace {
@@ -44,10 +45,22 @@ const char* Find(const char* from, const char* end, const char* word)
 }
 
 // Outside comments and double-quoted strings. A single quote is no literal
-// here: Verilog writes sized numbers such as 1'b1.
-bool InCodeAt(const char* p, const char* text)
+// here: Verilog writes sized numbers such as 1'b1. The comments are those of
+// one pass over the text (classes).
+// The classes of [text, upTo), the byte behind it looked at for a two-byte
+// mark.
+CLexRuns ClassesUpTo(const char* text, size_t length, const char* upTo)
 {
-    if (IsInsideComment(p, text))
+    CLexRuns classes;
+    const int n = static_cast<int>(upTo - text);
+    if (n > 0)
+        classes.Feed(text, n, n + (static_cast<size_t>(n) < length ? 1 : 0), 0);
+    return classes;
+}
+
+bool InCodeAt(const char* p, const char* text, const CLexRuns& classes)
+{
+    if (classes.InsideComment(static_cast<int>(p - text)))
         return false;
     int quotes = 0;
     for (const char* q = p; q > text && q[-1] != '\r' && q[-1] != '\n'; --q)
@@ -135,6 +148,7 @@ int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, Documen
     const char* end = text + length;
     const size_t sn = std::strlen(startWord);
     const size_t en = std::strlen(endWord);
+    const CLexRuns classes = ClassesUpTo(text, length, end);
     const int kind = std::strcmp(startWord, "module") == 0 ? kImageVerilogModule
         : std::strcmp(startWord, "task") == 0              ? kImageVerilogTask
                                                            : kImageVerilogFunction;
@@ -142,7 +156,7 @@ int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, Documen
     int count = 0;
     const char* p = text;
     while ((p = Find(p, end, startWord)) != nullptr) {
-        if (!WholeWordAt(p, sn, text, end) || !InCodeAt(p, text)) {
+        if (!WholeWordAt(p, sn, text, end) || !InCodeAt(p, text, classes)) {
             p += sn;
             continue;
         }
@@ -150,7 +164,7 @@ int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, Documen
         const char* stop = p + sn;
         const char* close = nullptr;
         while ((stop = Find(stop, end, endWord)) != nullptr) {
-            if (WholeWordAt(stop, en, text, end) && InCodeAt(stop, text)) {
+            if (WholeWordAt(stop, en, text, end) && InCodeAt(stop, text, classes)) {
                 close = stop;
                 break;
             }
@@ -171,10 +185,11 @@ void ParseVerilogNamedBlocks(const char* text, size_t length, const CSymbolInfo&
 {
     const char *from, *to;
     InnerRange(text, length, module, from, to);
+    const CLexRuns classes = ClassesUpTo(text, length, to);
     CTextLineCounter lines(text, length);
     const char* p = from;
     while (p < to && (p = Find(p, to, "begin")) != nullptr) {
-        if (!WholeWordAt(p, 5, text, to) || !InCodeAt(p, text)) {
+        if (!WholeWordAt(p, 5, text, to) || !InCodeAt(p, text, classes)) {
             p += 5;
             continue;
         }
@@ -190,7 +205,7 @@ void ParseVerilogNamedBlocks(const char* text, size_t length, const CSymbolInfo&
         while ((e = Find(e, to, "end")) != nullptr) {
             char next = e + 3 < to ? e[3] : 0;
             if ((e == text || !IsIdentChar(e[-1])) && (next == ' ' || next == '\t' || next == '\r' ||
-                                                       next == '\n') && InCodeAt(e, text)) {
+                                                       next == '\n') && InCodeAt(e, text, classes)) {
                 close = e;
                 break;
             }
@@ -211,10 +226,11 @@ void ParseVerilogAssigns(const char* text, size_t length, const CSymbolInfo& mod
 {
     const char *from, *to;
     InnerRange(text, length, module, from, to);
+    const CLexRuns classes = ClassesUpTo(text, length, to);
     CTextLineCounter lines(text, length);
     const char* p = from;
     while (p < to && (p = Find(p, to, "assign")) != nullptr) {
-        if (!WholeWordAt(p, 6, text, to) || !InCodeAt(p, text)) {
+        if (!WholeWordAt(p, 6, text, to) || !InCodeAt(p, text, classes)) {
             p += 6;
             continue;
         }
@@ -226,7 +242,7 @@ void ParseVerilogAssigns(const char* text, size_t length, const CSymbolInfo& mod
         std::string name = NameAt(q, to, "=;");
         const char* semi = q;
         while ((semi = static_cast<const char*>(std::memchr(semi, ';', static_cast<size_t>(to - semi)))) &&
-               !InCodeAt(semi, text))
+               !InCodeAt(semi, text, classes))
             ++semi;
         if (!semi)
             return;
@@ -246,11 +262,12 @@ void ParseVerilogPorts(const char* text, size_t length, const CSymbolInfo& modul
     const size_t wn = std::strlen(word);
     const char *from, *to;
     InnerRange(text, length, module, from, to);
+    const CLexRuns classes = ClassesUpTo(text, length, to);
     CTextLineCounter lines(text, length);
     const char* p = from;
     while (p < to && (p = Find(p, to, word)) != nullptr) {
         const char* q = p + wn;
-        if (!WholeWordAt(p, wn, text, to) || !InCodeAt(p, text)) {
+        if (!WholeWordAt(p, wn, text, to) || !InCodeAt(p, text, classes)) {
             p = q;
             continue;
         }
@@ -264,7 +281,7 @@ void ParseVerilogPorts(const char* text, size_t length, const CSymbolInfo& modul
         for (;;) {
             std::string collected;
             const char* c = q;
-            while (c < to && !((*c == ';' || *c == ',') && InCodeAt(c, text))) {
+            while (c < to && !((*c == ';' || *c == ',') && InCodeAt(c, text, classes))) {
                 char ch = *c;
                 collected += (ch == '\t' || ch == '\r' || ch == '\n') ? ' ' : ch;
                 ++c;

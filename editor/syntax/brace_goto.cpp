@@ -53,7 +53,7 @@ void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool su
 }
 
 int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments,
-                      CCommentIndex* index)
+                      CTextLex* lex)
 {
     if (!core.State().HasBuffers())
         return -1;
@@ -61,9 +61,9 @@ int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int dir
     int hit = -1;
     const int at = core.PlainAt(state.bracket.offset).Value();
     if (direction > 0 && at >= 1 && at <= length)
-        hit = PlainClosingBracket(core, at - 1, suppressComments, index);
+        hit = PlainClosingBracket(core, at - 1, suppressComments, lex);
     else if (direction < 0 && at >= 0 && at < length)
-        hit = PlainOpeningBracket(core, at, suppressComments, index);
+        hit = PlainOpeningBracket(core, at, suppressComments, lex);
     if (hit < 0)
         return -1;
     const int offset = core.OffsetAt(PlainPos(hit));
@@ -101,10 +101,8 @@ int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, i
     if (!pattern || !*pattern)
         return -1;
     const int length = SearchedLength(pattern);
-    // Without a kept index the classes are found once for this search.
     CTextLex own;
-    if (!lex)
-        lex = &own;
+    lex = &LexFor(core, lex, own);
     for (;;) {
         const int hit = core.FindText(pattern, flags, start, end, false);
         if (hit < 0)

@@ -28,17 +28,16 @@ void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool su
 // selection go to it (an empty selection, scrolled into view) and its offset
 // is returned; -1 when there is none (the window reports "No closing brace
 // found" or "No opening brace found").
-// The text is read outwards from the bracket, classified through index (the
-// window's kept one; null: one made for the command).
+// The text is read outwards from the bracket, classified by the text's
+// model (LexFor).
 int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments,
-                      CCommentIndex* index = nullptr);
+                      CTextLex* lex = nullptr);
 
 // The core's text search; with skipComments, hits inside comments are passed
 // over (forward searches go on one byte after them, backward ones the
 // pattern's length before them) and the first other hit is selected when
 // select is set. The offset of the hit or -1. Whether a hit lies in a
 // comment is read from the plain text (a comment mark cut by a row break is
-// one); lex keeps the classes of a text version for later searches (null:
-// found once for this search).
+// one), by the text's model (LexFor).
 int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, int start, int end, bool select,
                          bool skipComments, CTextLex* lex = nullptr);

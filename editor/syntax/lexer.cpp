@@ -229,3 +229,12 @@ int CLexRuns::NextCode(int pos) const
     }
     return m_length;
 }
+
+std::pair<int, LexState> CLexRuns::KeptStateBefore(int pos) const
+{
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos,
+                               [](int p, const std::pair<int, LexState>& s) { return p < s.first; });
+    if (it == m_starts.begin())
+        return std::make_pair(0, LexState());
+    return *(it - 1);
+}

@@ -139,6 +139,10 @@ public:
     // The first position at or after pos whose class is code; the length
     // when none.
     int NextCode(int pos) const;
+    // A kept state at or before pos (pos within what was fed): where it
+    // stands and the state before the byte there. The bytes from there to
+    // pos, scanned from it, give the state before pos.
+    std::pair<int, LexState> KeptStateBefore(int pos) const;
 
 private:
     struct Run {

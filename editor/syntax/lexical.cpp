@@ -95,6 +95,19 @@ int FindLastCommentClose(int offset, int lowerBound, const char* buffer)
     return -1;
 }
 
+// Where the class of a byte of the line that holds pos is read from, for a
+// search that starts at from: the line's start, or the byte behind the last
+// "*/" in front of from on the line, where the search knows code to begin
+// (a comment it saw close, the line begun inside one opened above).
+static const char* ScanStartFor(const char* pos, const char* buffer, int from)
+{
+    const char* line = LexLineStart(pos, buffer);
+    for (const char* k = buffer + from - 2; k >= line; --k)
+        if (k[0] == '*' && k[1] == '/')
+            return k + 2;
+    return line;
+}
+
 int FindCommentOpen(int from, int to, const char* buffer)
 {
     if (!buffer)
@@ -104,7 +117,9 @@ int FindCommentOpen(int from, int to, const char* buffer)
             return -1;
         if (!(buffer[i] == '/' && buffer[i + 1] == '*'))
             continue;
-        const LexClass c = LexClassOnLine(buffer + i, buffer, buffer + i + 2);
+        const char* start = ScanStartFor(buffer + i, buffer, from);
+        LexState s = LexScan(start, buffer + i, buffer + i + 1, LexState(), [](const char*, LexClass) {});
+        const LexClass c = LexStep(s, buffer + i, buffer + i + 2);
         if (c == kLexLineComment) {
             while (i < to && buffer[i] && !IsLineEndByte(buffer[i]))
                 ++i;

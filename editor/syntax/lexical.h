@@ -37,7 +37,9 @@ int FindLastCommentOpen(int offset, int lowerBound, const char* buffer);
 int FindLastCommentClose(int offset, int lowerBound, const char* buffer);
 
 // Offset of the next "/*" in [from, to) that opens a comment (not in a string,
-// not behind "//"), or -1.
+// not behind "//"), or -1. Its line is read from its start, or from behind
+// the last "*/" in front of from on it: a "//" inside a comment that closes
+// there starts no line comment.
 int FindCommentOpen(int from, int to, const char* buffer);
 
 // Offset of the "*" of the next "*/" in [from, to) that is not inside a

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/syntax/comment_index.h"
 #include "editor/syntax/directive_walk.h"
 #include "editor/syntax/lex_map.h"
 #include "editor/syntax/lexical.h"
@@ -30,12 +29,38 @@ std::string SelectedPlain(const CColorEditCore& core)
     return PlainSlice(core, core.PlainOffset(a), core.PlainOffset(b));
 }
 
+CTextLex::CTextLex(CTextDocument& document) : m_state(&document.State()), m_told(true) {}
+
+void CTextLex::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
+{
+    if (!m_runs)
+        return;
+    if (event.kind == TextDocumentEvent::kTextReplaced) {
+        m_runs.reset();
+    } else if (event.kind == TextDocumentEvent::kTextChanged) {
+        // The byte in front of the edit looked at the first one it changed.
+        m_runs->Truncate(event.at.Value() - 1);
+        m_length += event.inserted - event.removed;
+    }
+}
+
 void CTextLex::Follow(const CColorEditCore& core)
 {
     const CTextState& s = core.State();
+    if (m_told && m_state == &s) {
+        // Every change was told; a plain length other than the one told of
+        // is a change that was not, and the classes start again.
+        const int length = PlainLength(core);
+        if (!m_runs || m_length != length) {
+            m_runs = std::make_unique<CLexRuns>();
+            m_length = length;
+        }
+        return;
+    }
     if (m_runs && m_state == &s && m_version == s.version && m_length == s.length)
         return;
     m_runs = std::make_unique<CLexRuns>();
+    m_told = false;
     m_state = &s;
     m_version = s.version;
     m_length = s.length;
@@ -44,9 +69,8 @@ void CTextLex::Follow(const CColorEditCore& core)
 void CTextLex::Edited(const CColorEditCore& core, int at, uint32_t before)
 {
     const CTextState& s = core.State();
-    if (!m_runs || m_state != &s || m_version != before)
+    if (m_told || !m_runs || m_state != &s || m_version != before)
         return;
-    // The byte in front of the edit looked at the first one it changed.
     m_runs->Truncate(at - 1);
     m_version = s.version;
     m_length = s.length;
@@ -80,8 +104,42 @@ LexClass CTextLex::ClassAt(const CColorEditCore& core, int pos)
     return m_runs->At(pos);
 }
 
+LexState CTextLex::StateBefore(const CColorEditCore& core, int pos)
+{
+    Follow(core);
+    const int length = PlainLength(core);
+    pos = std::min(pos, length);
+    if (pos <= 0)
+        return LexState();
+    // The byte before pos looked at the one at pos.
+    if (pos >= m_runs->Length())
+        Extend(core, std::min(length, std::max(pos + 1, m_runs->Length() + (1 << 12))));
+    const std::pair<int, LexState> kept = m_runs->KeptStateBefore(pos);
+    LexState state = kept.second;
+    ForPlainPieces(core, kept.first, pos, [&](const char* piece, int n, int have, int) {
+        state = LexScan(piece, piece + n, piece + have, state, [](const char*, LexClass) {});
+    });
+    return state;
+}
+
+CTextLex* DocumentLex(const CColorEditCore& core)
+{
+    CTextDocument* document = core.Document();
+    return document ? &document->Part<CTextLex>() : nullptr;
+}
+
+CTextLex& LexFor(const CColorEditCore& core, CTextLex* given, CTextLex& own)
+{
+    if (given)
+        return *given;
+    CTextLex* kept = DocumentLex(core);
+    return kept ? *kept : own;
+}
+
 LexClass PlainClassAt(const CColorEditCore& core, PlainPos pos, CTextLex* lex)
 {
+    if (!lex)
+        lex = DocumentLex(core);
     if (lex)
         return lex->ClassAt(core, pos.Value());
     // One pass up to the position, no further (the last piece carries the
@@ -315,7 +373,7 @@ int PartnerForward(const CColorEditCore& core, int at, char same, char partner, 
 
 } // namespace
 
-int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index)
+int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex)
 {
     const int length = PlainLength(core);
     if (at < 0 || at >= length)
@@ -325,11 +383,11 @@ int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, C
     const char partner = ClosingOf(same);
     if (!partner)
         return -1;
-    // The classes of a pass from the text's start, kept by the index; a
+    // The classes of a pass from the text's start, kept by the model; a
     // bracket that is not code is judged from its own line, as the
     // backward comment searches see it.
-    CCommentIndex own;
-    LexState state = (index ? index : &own)->StateBefore(core, at);
+    CTextLex own;
+    LexState state = LexFor(core, lex, own).StateBefore(core, at);
     if (LexStep(state, here.c_str(), here.c_str() + here.size()) != kLexCode) {
         state = LineStateBefore(core, at);
         LexStep(state, here.c_str(), here.c_str() + here.size());
@@ -337,7 +395,7 @@ int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, C
     return PartnerForward(core, at, same, partner, skipComments, state);
 }
 
-int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index)
+int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex)
 {
     if (at <= 0 || at >= PlainLength(core))
         return -1;
@@ -345,10 +403,10 @@ int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, C
     const char partner = OpeningOf(same);
     if (!partner)
         return -1;
-    CCommentIndex own;
-    CCommentIndex& kept = index ? *index : own;
+    CTextLex own;
+    CTextLex& kept = LexFor(core, lex, own);
     // Backwards a window at a time: each is classified forwards from the
-    // kept state at its start (the index keeps one every 64 KB).
+    // state at its start, which the model keeps.
     const int kWindow = 1 << 16;
     int depth = 1;
     std::vector<LexClass> classes;
@@ -432,14 +490,14 @@ int TextFindLastCommentClose(const CColorEditCore& core, int position, int lower
     return OffsetOf(core, LastCommentClose(core, last, PlainOf(core, std::max(lowerBound, 0))));
 }
 
-int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments, CCommentIndex* index)
+int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments, CTextLex* lex)
 {
     const int at = PlainOf(core, offset);
     if (at < 0 || at >= PlainLength(core))
         return -1;
-    int hit = PlainClosingBracket(core, at, skipComments, index);
+    int hit = PlainClosingBracket(core, at, skipComments, lex);
     if (hit < 0)
-        hit = PlainOpeningBracket(core, at, skipComments, index);
+        hit = PlainOpeningBracket(core, at, skipComments, lex);
     return OffsetOf(core, hit);
 }
 

@@ -10,9 +10,8 @@
 #include <string>
 
 #include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_document.h"
 #include "editor/syntax/lexer.h"
-
-class CCommentIndex;
 
 // The plain text [from, to) (clamped to the text).
 std::string PlainSlice(const CColorEditCore& core, int from, int to);
@@ -37,21 +36,36 @@ void ForPlainPieces(const CColorEditCore& core, int from, int to, F f)
     }
 }
 
-// The classes of a whole text in one pass, kept for as long as the text is
-// unchanged: any number of questions about one version of the text cost
-// one pass over it. Not shared between threads.
-class CTextLex {
+// The lexical model of a text: the classes of the whole text as one pass
+// from its start gives them, kept across edits. A document keeps one
+// (LexOf), told of every change of its text before any window hears of it,
+// so that every window of the document, and everything that asks about an
+// open text (colouring, brackets, #if, comments, search, export), reads the
+// one answer. An edit keeps the classes in front of it and the rest is
+// classified again as far as the questions need. A text with no document
+// (a bare control's) keeps one that starts again when the text's version
+// moves without an Edited report. Not shared between threads.
+class CTextLex : public IDocumentWatcher {
 public:
+    CTextLex() = default;
+    // The model that a document keeps (CTextDocument::Part).
+    explicit CTextLex(CTextDocument& document);
+    CTextLex(const CTextLex&) = delete;
+    CTextLex& operator=(const CTextLex&) = delete;
+
     // The classes of the core's text as it is now.
     const CLexRuns& Runs(const CColorEditCore& core);
     // The class of one plain position: the pass goes only as far as the
     // questions about this version of the text have needed (a search from
     // the top that stops early reads no further).
     LexClass ClassAt(const CColorEditCore& core, int pos);
-    // One edit changed the text from the plain position at on, and nothing
-    // else changed since the text had the version before: the classes in
-    // front of it are kept, the rest is classified again when asked.
+    // The scanner state just before the plain position pos.
+    LexState StateBefore(const CColorEditCore& core, int pos);
+    // A text with no document: one edit changed it from the plain position
+    // at on, and nothing else changed since it had the version before.
     void Edited(const CColorEditCore& core, int at, uint32_t before);
+    // The document's changes (a document's model only).
+    void DocumentChanged(CTextDocument& document, const TextDocumentEvent& event) override;
 
 private:
     // Starts again when the text is another than the one classified.
@@ -60,9 +74,19 @@ private:
     void Extend(const CColorEditCore& core, int to);
     std::unique_ptr<CLexRuns> m_runs;
     const CTextState* m_state = nullptr;
+    // A document's model: told of every change, it checks only that the
+    // plain length is the one the changes told of.
+    bool m_told = false;
     uint32_t m_version = 0;
     int m_length = -1;
 };
+
+// The model that the core's document keeps, null for a text with no
+// document.
+CTextLex* DocumentLex(const CColorEditCore& core);
+// The model for a question about the core's text: the one given, else the
+// document's, else own (made for the question).
+CTextLex& LexFor(const CColorEditCore& core, CTextLex* given, CTextLex& own);
 
 // The class of the plain position; lex (may be null: one pass for this
 // question alone) keeps the classes for the next question.
@@ -91,18 +115,16 @@ int TextFindLastCommentOpen(const CColorEditCore& core, int position, int lowerB
 int TextFindLastCommentClose(const CColorEditCore& core, int position, int lowerBound);
 // The partner of the bracket at the offset: forwards for an opening one,
 // backwards for a closing one; comments passed over with skipComments.
-// -1 when none. The text is read outwards from the bracket: with the
-// window's kept index (null: one made for the question) the cost grows
-// with the distance to the partner.
-int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments, CCommentIndex* index = nullptr);
+// -1 when none. The classes come from the text's model (LexFor).
+int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments, CTextLex* lex = nullptr);
 // The bracket finders of lex_map.h on the plain text, in plain positions
 // (-1 when none): the closing partner of the opening bracket at at, read
 // forwards; the opening partner of the closing bracket at at, read
 // backwards. Brackets are classified as one pass from the text's start
 // classifies them (a bracket that is not code itself, forwards, as its
 // line and the comment searches back from it judge it).
-int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index = nullptr);
-int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CCommentIndex* index = nullptr);
+int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex = nullptr);
+int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex = nullptr);
 // The innermost pair of open/close around the offset: the offset of the
 // opening bracket still open there, -1 when none.
 int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments);

@@ -273,7 +273,7 @@ static void ColourFromLineStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, in
     KeywordPass(w, tmpl, start, end);
 }
 
-int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end, CCommentIndex* index)
+int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end, CTextLex* lex)
 {
     const int length = core.GetTextLength();
     if (start == -1)
@@ -304,25 +304,21 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
         w.PutBack(core, core.RowStart(core.RowAt(start)), end);
         return 0;
     }
-    // Whether the line starts in a comment: from the index, or from one
-    // pass over the plain text before it.
-    CCommentIndex own;
-    const LexState st = (index ? index : &own)->StateBefore(core, plainLine);
+    // Whether the line starts in a comment: from the text's model.
+    CTextLex own;
+    const LexState st = LexFor(core, lex, own).StateBefore(core, plainLine);
     ColourFromLineStart(w, *tmpl, plainLine - w.from, plainEnd - w.from, st);
     w.PutBack(core, start, end);
     return 0;
 }
 
 int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool colouring, int paintStart,
-                     CCommentIndex* index)
+                     CTextLex* lex)
 {
     if (paintStart != -1) {
-        // Plain positions before the first changed byte did not move.
-        if (index)
-            index->TextChanged(core.PlainOffset(paintStart));
         paintStart = core.RowStart(core.RowAt(paintStart));
     }
     if (colouring)
-        ColorizeRange(core, tmpl, paintStart, -1, index);
+        ColorizeRange(core, tmpl, paintStart, -1, lex);
     return paintStart;
 }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "editor/editctl/edit_core.h"
-#include "editor/syntax/comment_index.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/syntax_template.h"
 
 // Colours [start, end) of the core's text; start -1 means the first visible
@@ -16,11 +16,11 @@
 // range is only cleared to colour 0. The text is read as plain text (its own
 // characters), so a row break never cuts a comment mark; the colours go
 // back onto the laid-out bytes (a tab's fill and a soft break take the
-// colour of the character before them). With an index, whether the range
-// starts inside a comment is answered from it; without one, from one pass
-// over the plain text before the range: whoever colours often keeps one.
+// colour of the character before them). Whether the range starts inside a
+// comment is answered by the text's model (LexFor: the one given, else the
+// document's, else one pass over the plain text before the range).
 int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end,
-                  CCommentIndex* index = nullptr);
+                  CTextLex* lex = nullptr);
 
 // The keyword pass alone, over [start, end), keeping comment colour.
 void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end);
@@ -29,9 +29,9 @@ void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int sta
 // colours from the start of the line that holds paintStart (-1: from the
 // first visible line) to the end of the visible page. Returns the paint
 // start moved to the start of its display row (-1 stays -1). The paint start is the first
-// offset changed since the last paint; the index learns it.
+// offset changed since the last paint.
 int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool colouring, int paintStart,
-                     CCommentIndex* index = nullptr);
+                     CTextLex* lex = nullptr);
 
 // The attribute byte that marks comment for a template (the low byte of its
 // comment value), or -1 when the template colours no comments.

@@ -1,12 +1,11 @@
 #include "editor/tools/doc_search.h"
 
 #include "editor/editctl/edit_core.h"
-#include "editor/syntax/lex_map.h"
+#include "editor/syntax/plain_lex.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -36,10 +35,10 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
     // cross a soft break or a tab's fill, and lines and columns are the
     // file's.
     const CPlainText plain = core.Plain();
-    // The comment test reads the plain text from its start, as it reads a
-    // file on disk: one forward pass classifies it at the first hit.
-    std::string whole;
-    std::unique_ptr<CLexMap> classes;
+    // The comment test asks the document's lexical model, which the
+    // rising hits extend no further than the last one.
+    CTextLex own;
+    CTextLex& lex = LexFor(core, nullptr, own);
     int hits = 0;
     for (PlainPos pos(0);;) {
         int length = 0;
@@ -52,11 +51,7 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
                 *cancelled = true;
             break;
         }
-        if (suppressComments && !classes) {
-            whole = plain.Slice(PlainPos(0), plain.End());
-            classes = std::make_unique<CLexMap>(whole.c_str(), whole.size());
-        }
-        if (!(suppressComments && IsLexComment(classes->At(whole.c_str() + hit.Value())))) {
+        if (!(suppressComments && IsLexComment(lex.ClassAt(core, hit.Value())))) {
             const FileLine line = plain.LineOf(hit);
             const PlainPos lineStart = plain.LineStart(line);
             std::string lineText = plain.Slice(lineStart, plain.LineEnd(line));

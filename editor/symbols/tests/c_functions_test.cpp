@@ -204,12 +204,19 @@ TEST(CFunctionsRules, ClassRecordsMembersAndLocals)
 TEST(CollectCalls, NamesOnceOrMarked)
 {
     std::string text = "a(1); b (2); if (x) a(3); /* c(4) */ while(1) d(a(5));";
+    const CLexRuns classes(text.c_str(), static_cast<int>(text.size()));
     std::vector<std::string> names;
-    CollectCalls(text.c_str(), 0, text.size(), false, names);
+    CollectCalls(text.c_str(), 0, text.size(), false, names, classes);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "d"}));
     names.clear();
-    CollectCalls(text.c_str(), 0, text.size(), true, names);
+    CollectCalls(text.c_str(), 0, text.size(), true, names, classes);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "+a", "d", "+a"}));
+    // A comment opened behind the close of one whose last line holds "//":
+    // the line below is still in it.
+    text = "/* a\r // b */ f(1); /* c\r e(2); */ g(3);";
+    names.clear();
+    CollectCalls(text.c_str(), 0, text.size(), false, names, CLexRuns(text.c_str(), static_cast<int>(text.size())));
+    EXPECT_EQ(names, (std::vector<std::string>{"f", "g"}));
 }
 
 } // namespace

@@ -205,61 +205,44 @@ TEST_F(ColourTest, CommentValueWithOptionBitsStillProtectsComments)
 
 namespace {
 
-// The comment index gives the same colours as the search back through the
-// text, also after edits above the screen, reported or not.
-TEST_F(ColourTest, CommentIndexAgreesWithSearch)
+// The document's lexical model gives the colours of a text coloured anew,
+// also after edits above the screen made in another window of the document.
+TEST_F(ColourTest, DocumentModelAgreesWithAFreshColouring)
 {
     std::string text;
     for (int i = 0; i < 6000; ++i)
         text += i % 97 == 0 ? "/* a comment\r over lines */ int x;\r" : "int y = 1; // note\rchar* s = \"/*\";\r";
-    ASSERT_EQ(core.SetText(text.c_str()), 1);
-    ASSERT_GT(core.GetTextLength(), 3 * 65536);
-    CCommentIndex index;
+    CTextDocument document;
+    CColorEditCore view, other;
+    view.AttachDocument(&document);
+    other.AttachDocument(&document);
+    ASSERT_EQ(view.SetText(text.c_str()), 1);
+    ASSERT_GT(view.GetTextLength(), 3 * 65536);
     CColorEditCore plain;
     auto compare = [&](int line) {
-        ASSERT_EQ(plain.SetText(core.Plain().Slice(PlainPos(0), core.Plain().End()).c_str()), 1);
-        const int from = core.RowStart(DisplayRow(line));
-        const int to = core.RowStart(DisplayRow(line + 40));
-        ColorizeRange(core, c.get(), from, to, &index);
+        ASSERT_EQ(plain.SetText(view.Plain().Slice(PlainPos(0), view.Plain().End()).c_str()), 1);
+        const int from = view.RowStart(DisplayRow(line));
+        const int to = view.RowStart(DisplayRow(line + 40));
+        ColorizeRange(view, c.get(), from, to);
         ColorizeRange(plain, c.get(), from, to);
-        EXPECT_EQ(Attrs(core, from, to), Attrs(plain, from, to)) << line;
+        EXPECT_EQ(Attrs(view, from, to), Attrs(plain, from, to)) << line;
     };
     for (int line : {0, 5000, 100, 9000, 11000})
         compare(line);
-    // Open a comment far above the screen: reported...
-    const int at = core.RowStart(DisplayRow(3));
-    core.SetSel(at, at, false, false);
+    // Open a comment far above the screen, in this window...
+    const int at = view.RowStart(DisplayRow(3));
+    view.SetSel(at, at, false, false);
     int n = 2;
-    core.InsertText(reinterpret_cast<const uint8_t*>("/*"), n, nullptr, 0);
-    index.TextChanged(at);
+    view.InsertText(reinterpret_cast<const uint8_t*>("/*"), n, nullptr, 0);
     compare(100);
-    EXPECT_EQ(core.GetAttrBuffer()[core.RowStart(DisplayRow(100))], 4);
+    EXPECT_EQ(view.GetAttrBuffer()[view.RowStart(DisplayRow(100))], 4);
     compare(9000);
-    // ...and unreported (another view changed the text).
-    core.SetSel(at, at + 2, false, false);
-    core.DeleteText(true, false, 0);
+    // ...and close it again in the other one.
+    other.SetSel(at, at + 2, false, false);
+    other.DeleteText(true, false, 0);
     compare(100);
-    EXPECT_NE(core.GetAttrBuffer()[core.RowStart(DisplayRow(100))], 4);
+    EXPECT_NE(view.GetAttrBuffer()[view.RowStart(DisplayRow(100))], 4);
     compare(9000);
-}
-
-// An edit right at a checkpoint: the state kept before it saw the byte
-// there as the second half of a "/*".
-TEST(CommentIndex, AnEditAtACheckpointDropsIt)
-{
-    std::string text = std::string(65535, 'x') + "/a note */ int y;";
-    const int note = 65535 + 3;
-    CCommentIndex index;
-    EXPECT_FALSE(index.InsideBlockComment(text.data(), static_cast<int>(text.size()), 1, note));
-    for (const int at : {65536, 65537}) {
-        SCOPED_TRACE(at);
-        std::string edited = text;
-        edited.insert(static_cast<size_t>(at), "*");
-        CCommentIndex kept = index;
-        kept.TextChanged(at, 2);
-        const bool opened = at == 65536;
-        EXPECT_EQ(kept.InsideBlockComment(edited.data(), static_cast<int>(edited.size()), 2, note + 1), opened);
-    }
 }
 
 } // namespace
@@ -361,7 +344,7 @@ TEST_F(ColourTest, ColouringFromChunksAgreesWithContiguousText)
             starts.push_back(k * edge + d);
     for (int inComment = static_cast<int>(text.find("/* a long", 3 * 65536)); starts.size() < 24; inComment += 3000)
         starts.push_back(inComment + 2500); // deep in a comment opened far above
-    CCommentIndex index;
+    CTextLex index;
     for (int from : starts) {
         const int to = std::min(from + 2600, core.GetTextLength());
         ColorizeRange(core, c.get(), from, to, &index);

@@ -2,6 +2,7 @@
 // balances, class names and the clean-ups, over small C texts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "editor/syntax/lexical.h"
@@ -159,6 +160,28 @@ TEST(DelimiterTest, ForwardSearches)
     EXPECT_EQ(FindCommentOpen(0, 18, t), -1);
     EXPECT_EQ(FindCommentClose(20, len, t), 26);
     EXPECT_EQ(FindCommentClose(20, 26, t), -1);
+}
+
+// A search for the next opener that starts behind a comment it saw close:
+// a "//" inside that comment, on the line where it closes, starts no line
+// comment, and the "/*" behind the closer opens one.
+TEST(DelimiterTest, ASlashPairInsideAClosedCommentHidesNoOpener)
+{
+    const struct {
+        const char* text;
+        int from, open;
+    } rows[] = {
+        {"/* a\r // b */ x; /* c */", 13, 17},
+        {"/* a // b */ x; /* c */", 12, 16},
+        {"/* a\r b // */ /* c */", 13, 14},
+        // Behind "//" in code the opener is still none.
+        {"x; // a /* b */", 2, -1},
+        {"/* a */ x; // b /* c */", 7, -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(FindCommentOpen(r.from, static_cast<int>(std::strlen(r.text)), r.text), r.open);
+    }
 }
 
 struct BracketCase {

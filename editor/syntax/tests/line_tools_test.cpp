@@ -137,6 +137,9 @@ TEST_F(LineToolsTest, LinesOfCode)
         "/* unterminated\r"
         "int d;");
     EXPECT_EQ(CountLinesOfCode(core), 3);
+    // A "//" in the comment that closes on a line hides no opener behind it.
+    Put("/* a\r // b */ x; /* c\r still a comment\r */");
+    EXPECT_EQ(CountLinesOfCode(core), 1);
     Put("");
     EXPECT_EQ(CountLinesOfCode(core), 0);
 }

@@ -8,6 +8,7 @@
 // continuation row caused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -291,7 +292,7 @@ TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
     const SyntaxTemplatePtr c = g_SyntaxTemplates[0];
     // "*/" cut by the bare wrap at 9; the line below is code.
     Put("/* note */ x;\rint y;", Wrap{9, false});
-    CCommentIndex index;
+    CTextLex index;
     ColorizeRange(core, c.get(), 0, core.GetTextLength(), &index);
     const int intAt = core.OffsetOfPlain(14);
     EXPECT_EQ(core.GetCharColor(intAt), 1) << "\"int\" is a keyword, not comment";
@@ -442,3 +443,93 @@ TEST_F(PlainLex, ClassesKeptAcrossAnEditAreThoseOfTheNewText)
         }
     }
 }
+
+namespace {
+
+// The document's lexical model after any sequence of edits, from either of
+// two windows of the document, undo among them, under random wraps and tab
+// widths: every class is the oracle's for the text as it is then, whatever
+// the questions asked in between (each leaves the model classified to
+// another place).
+TEST(DocumentLex, ClassesAfterAnyEditsAreThoseOfAFreshPass)
+{
+    for (uint32_t seed : seeds_to_run(1, 30)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        CTextDocument document;
+        CColorEditCore windows[2];
+        for (CColorEditCore& w : windows)
+            w.AttachDocument(&document);
+        CColorEditCore& first = windows[0];
+        const int tabs[] = {2, 4, 8};
+        first.SetTabWidth(tabs[pick(0, 2)]);
+        // Long enough, now and then, to pass several of the kept states.
+        ASSERT_EQ(first.SetText(RandomText(rng, pick(0, 3) ? pick(5, 200) : pick(2000, 6000)).c_str()), 1);
+        if (pick(0, 2))
+            first.SetWordWrap(pick(4, 30), pick(0, 1) == 1);
+        CTextLex& lex = *DocumentLex(first);
+        for (int step = 0; step < 40; ++step) {
+            CColorEditCore& w = windows[pick(0, 1)];
+            const int length = PlainLength(w);
+            const int kind = pick(0, 9);
+            if (kind == 0) {
+                w.Undo();
+            } else {
+                const int at = pick(0, length);
+                const int removed = std::min(length - at, pick(0, 3) ? pick(0, 2) : pick(0, 300));
+                std::string inserted = RandomText(rng, pick(0, 3));
+                std::replace(inserted.begin(), inserted.end(), '\t', ' '); // a typed tab may become blanks
+                w.SetPlainSel(PlainPos(at), PlainPos(at + removed), false, false);
+                w.ReplaceSel(inserted.c_str(), true, true);
+            }
+            // A question somewhere: the model classifies only so far.
+            const int asked = pick(0, PlainLength(w));
+            if (pick(0, 1))
+                lex.ClassAt(w, asked);
+            else
+                lex.StateBefore(w, asked);
+            if (step % 4 != 3)
+                continue;
+            const std::string text = PlainSlice(w, 0, PlainLength(w));
+            const std::vector<LexClass> expected = OracleClasses(text);
+            const CLexRuns& runs = lex.Runs(windows[pick(0, 1)]);
+            for (size_t p = 0; p < text.size(); ++p)
+                ASSERT_EQ(runs.At(static_cast<int>(p)), expected[p]) << "step " << step << ", plain position " << p;
+        }
+    }
+}
+
+// An edit right at a place where the model keeps a state (every 1 KB, the
+// start of each 8 KB piece read, 64 KB): the state kept there saw the byte
+// at it as the second half of a "/*", so it goes with the edit. Then the
+// same through the colouring of a window of the document.
+TEST(DocumentLex, AnEditAtAKeptStateDropsIt)
+{
+    for (const int boundary : {1024, 8192, 65536}) {
+        for (const int at : {boundary, boundary + 1}) {
+            SCOPED_TRACE(std::to_string(boundary) + ", \"*\" at " + std::to_string(at));
+            const std::string text = std::string(static_cast<size_t>(boundary - 1), 'x') + "/a note */ int y;";
+            CTextDocument document;
+            CColorEditCore core;
+            core.AttachDocument(&document);
+            ASSERT_EQ(core.SetText(text.c_str()), 1);
+            CTextLex& lex = *DocumentLex(core);
+            const int note = boundary - 1 + 3;
+            EXPECT_EQ(lex.ClassAt(core, note), kLexCode);
+            core.SetPlainSel(PlainPos(at), PlainPos(at), false, false);
+            core.ReplaceSel("*", true, true);
+            const bool opened = at == boundary;
+            EXPECT_EQ(lex.ClassAt(core, note + 1), opened ? kLexBlockComment : kLexCode);
+            FreeSyntaxTemplates();
+            MemoryProfile profile;
+            CreateDefaultSyntaxTemplate(profile);
+            const int from = core.OffsetOfPlain(note + 1);
+            ColorizeRange(core, g_SyntaxTemplates[0].get(), from, from + 4);
+            EXPECT_EQ(core.GetCharColor(from), opened ? 4 : 0);
+            FreeSyntaxTemplates();
+        }
+    }
+}
+
+} // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/syntax/brace_goto.h"
-#include "editor/syntax/comment_index.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/lex_map.h"
 #include "editor/syntax/lexical.h"
 #include "editor/syntax/plain_lex.h"
@@ -104,7 +104,7 @@ std::string Compare(uint32_t seed)
         core.SetWordWrap(pick(8, 60), pick(0, 1) == 1);
     const Whole whole(core);
     const int n = whole.N();
-    CCommentIndex kept;
+    CTextLex kept;
     auto offset = [&](int plain) { return plain < 0 ? -1 : core.OffsetOfPlain(plain); };
     auto fail = [&](const std::string& what, int at, int got, int want) {
         return "seed " + std::to_string(seed) + " (" + std::to_string(n) + " bytes): " + what + " at plain " +
@@ -120,7 +120,7 @@ std::string Compare(uint32_t seed)
         const int at = !brackets.empty() && pick(0, 3) ? brackets[static_cast<size_t>(pick(0, static_cast<int>(brackets.size()) - 1))]
                                                        : pick(0, n);
         const bool skip = pick(0, 1) == 1;
-        CCommentIndex* index = pick(0, 2) ? &kept : nullptr;
+        CTextLex* index = pick(0, 2) ? &kept : nullptr;
         int got = TextBracketPartner(core, offset(std::min(at, n)), skip, index);
         int want = offset(whole.Partner(at, skip));
         if (at < n && got != want)
@@ -186,7 +186,7 @@ TEST(ReadOutwards, GotoBraceFindsThePartnerAcrossTheKeptClasses)
     ASSERT_EQ(core.SetText(text.c_str()), 1);
     const Whole whole(core);
     const int open = static_cast<int>(whole.text.rfind("*/ {") + 3);
-    CCommentIndex kept;
+    CTextLex kept;
     for (bool skip : {false, true}) {
         BraceGotoState state;
         state.bracket.direction = 1;

@@ -15,7 +15,7 @@
 #include "editor/syntax/brace_goto.h"
 #include "editor/syntax/c_comment.h"
 #include "editor/syntax/c_formatter.h"
-#include "editor/syntax/comment_index.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/line_columns.h"
 #include "editor/syntax/line_indent.h"
 #include "editor/syntax/line_tools.h"
@@ -278,7 +278,7 @@ TEST_F(WrappedColours, ARowRepaintedAloneKeepsTheCommentAndStringOfItsLine)
         for (bool withIndex : {false, true}) {
             SCOPED_TRACE(std::string(c.text) + (withIndex ? ", index" : ""));
             Put(c.text, 10, true);
-            CCommentIndex index;
+            CTextLex index;
             ColorizeRange(core, tmpl.get(), 0, core.GetTextLength());
             ASSERT_EQ(PlainAttrs(0), c.attrs) << Layout();
             // Only the last row is painted again: its bytes keep their colour.

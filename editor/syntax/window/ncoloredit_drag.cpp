@@ -242,7 +242,6 @@ void CNColorEditCtrl::MoveSelectionTo(int drop, bool copy)
         AfterEdit(-1);
         return;
     }
-    m_commentIndex.TextChanged(Core().PlainOffset(from));
     AfterEdit(from);
     core.ScrollToOffset(SelStart());
     SetVScrollFromTop();

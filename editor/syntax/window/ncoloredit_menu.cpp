@@ -729,7 +729,6 @@ void CNColorEditCtrl::NumberSelectedColumn(int keysAtStart)
 // After a fill or numbers at a column of the lines: recolour and repaint.
 void CNColorEditCtrl::AfterColumnCommand()
 {
-    m_commentIndex.TextChanged(Core().PlainOffset(Core().FileLineStart(Core().SelectedFileLines().first)));
     SendMessage(EDN_RECOLOUR, 0, 0);
     AfterEdit(-1);
 }
@@ -752,16 +751,16 @@ int CNColorEditCtrl::HighlightBracePair(char bracket)
     const int before = state.offset > 0 ? core.OffsetAt(core.PlainAt(state.offset) - 1) : -1;
     if (state.direction > 0 && before >= 0 && TextCharAt(core, before) == open) {
         first = before;
-        last = TextBracketPartner(core, first, skip, &m_commentIndex);
+        last = TextBracketPartner(core, first, skip, &Lex());
     } else if (state.direction < 0 && state.offset >= 0 && state.offset < Len() &&
                TextCharAt(core, state.offset) == close) {
         last = state.offset;
-        first = TextBracketPartner(core, last, skip, &m_commentIndex);
+        first = TextBracketPartner(core, last, skip, &Lex());
     } else {
         // The innermost pair around the position.
         first = TextEnclosingBracket(core, std::max(0, std::min(state.offset, Len())), open, skip);
         if (first >= 0)
-            last = TextBracketPartner(core, first, skip, &m_commentIndex);
+            last = TextBracketPartner(core, first, skip, &Lex());
     }
     if (first < 0 || last < 0)
         return -1;
@@ -785,7 +784,6 @@ void CNColorEditCtrl::SetCCommentWithKeys(int keys)
     const int from = ::SetCComment(Core(), (keys & KEYMOD_CTRL) != 0, (keys & KEYMOD_ALT) != 0);
     if (from < 0)
         return;
-    m_commentIndex.TextChanged(Core().PlainOffset(from));
     SendMessage(EDN_RECOLOUR, 0, 0);
     AfterEdit(from);
 }

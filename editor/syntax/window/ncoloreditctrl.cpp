@@ -103,14 +103,14 @@ void CNColorEditCtrl::ChooseDefaultTemplate()
 int CNColorEditCtrl::ColorizeRange(int start, int end)
 {
     SyntaxTemplatePtr tmpl = GetSyntaxTemplate();
-    return ::ColorizeRange(Core(), tmpl.get(), start, end, &m_commentIndex);
+    return ::ColorizeRange(Core(), tmpl.get(), start, end, &Lex());
 }
 
 LRESULT CNColorEditCtrl::OnRecolour(WPARAM wParam, LPARAM)
 {
     if (ColouringOn() && State().HasBuffers()) {
         SyntaxTemplatePtr tmpl = GetSyntaxTemplate();
-        m_nPaintStart = RecolourForPaint(Core(), tmpl.get(), true, m_nPaintStart, &m_commentIndex);
+        m_nPaintStart = RecolourForPaint(Core(), tmpl.get(), true, m_nPaintStart, &Lex());
     }
     if (wParam)
         Invalidate(FALSE);
@@ -157,10 +157,6 @@ void CNColorEditCtrl::OnKeyDown(UINT key, UINT, UINT)
 
 void CNColorEditCtrl::AfterEdit(int fromOffset)
 {
-    // The kept classes behind the edit are stale now, for the brace and
-    // comment questions as much as for the next paint.
-    if (State().HasBuffers())
-        m_commentIndex.TextChanged(Core().PlainOffset(std::max(fromOffset, 0)), State().version);
     RecomputeLines();
     CaretFromOffset(SelStart());
     MakeColumnVisible(SelStart());
@@ -452,7 +448,6 @@ void CNColorEditCtrl::EndIndentMove()
     shift = std::max(shift, -column);
     if (shift != 0 && !ShiftLinesAtColumn(core, shift > 0 ? column : column + shift, m_indentLines, shift, ' '))
         shift = 0;
-    m_commentIndex.TextChanged(core.PlainOffset(core.FileLineStart(m_indentLines.first)));
     const int end = core.FileLineEnd(m_indentLines.last);
     const int start = std::max(0, std::min(core.OffsetAt(PlainPos(m_nPressSelStart + shift)), end));
     HideSelection(0);
@@ -538,7 +533,7 @@ void CNColorEditCtrl::PrepareBraceGoto()
 int CNColorEditCtrl::GoToMatchingBrace(int direction)
 {
     int hit = ::GoToMatchingBrace(Core(), m_braceState, direction, EditorSettings().supressComments != 0,
-                                  &m_commentIndex);
+                                  &Lex());
     if (hit < 0) {
         if (direction > 0)
             winui::ShowMessageBox(m_hWnd, "No closing brace found", "Goto closing brace", MB_ICONINFORMATION);
@@ -559,12 +554,12 @@ int CNColorEditCtrl::GoToMatchingBrace(int direction)
 int CNColorEditCtrl::FindTextSkipComments(const char* text, int flags, int from, int to, bool select,
                                           bool skipComments)
 {
-    return ::FindTextSkipComments(Core(), text, flags, from, to, select, skipComments, &m_lex);
+    return ::FindTextSkipComments(Core(), text, flags, from, to, select, skipComments, &Lex());
 }
 
 bool CNColorEditCtrl::IsInComment(int offset)
 {
-    return State().HasBuffers() && offset >= 0 && offset < Len() && TextInComment(Core(), offset, &m_lex);
+    return State().HasBuffers() && offset >= 0 && offset < Len() && TextInComment(Core(), offset, &Lex());
 }
 
 bool CNColorEditCtrl::IsInString(int offset) const
@@ -664,8 +659,10 @@ void CNColorEditCtrl::CollectCalls(std::vector<std::string>& names, int from, in
     const std::string text = PlainCopy(Core());
     from = std::max(0, std::min(from, Len()));
     to = std::max(from, std::min(to, Len()));
+    CTextLex own;
     ::CollectCalls(text.c_str(), static_cast<size_t>(Core().PlainAt(from).Value()),
-                   static_cast<size_t>(Core().PlainAt(to).Value()), multiple, names);
+                   static_cast<size_t>(Core().PlainAt(to).Value()), multiple, names,
+                   LexFor(Core(), nullptr, own).Runs(Core()));
 }
 
 int CNColorEditCtrl::ParsePerlSubs(CSymbolMap& map, DocumentId document)
@@ -871,10 +868,8 @@ int CNColorEditCtrl::LoadFile(const char* path)
         State().unixFormat = lfOnly ? 1 : 0;
     SelStart() = SelEnd() = 0;
     Core().SetTopLine(0);
-    if (ColouringOn()) {
-        m_commentIndex.TextChanged(0);
+    if (ColouringOn())
         ColorizeRange(0, Core().GetPageEndOffset());
-    }
     // The file as loaded, with its line ends, is the saved point.
     Core().MarkTextSaved(true);
     if (m_hWnd) {

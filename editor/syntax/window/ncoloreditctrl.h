@@ -17,7 +17,7 @@
 
 #include "editor/editctl/window/coloredit.h"
 #include "editor/syntax/brace_goto.h"
-#include "editor/syntax/comment_index.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/symbols/symbol_hits.h"
 #include "editor/syntax/syntax_template.h"
 #include "editor/syntax/text_macro.h"
@@ -115,7 +115,10 @@ public:
     // the version before): the classes kept for the comment tests stay in
     // front of it, so that a replacement after each hit costs no pass from
     // the text's start.
-    void TextEditedFrom(int plain, uint32_t before) { m_lex.Edited(Core(), plain, before); }
+    void TextEditedFrom(int plain, uint32_t before) { m_bareLex.Edited(Core(), plain, before); }
+    // The lexical model of the shown text: its document's, or the window's
+    // own for a text with no document.
+    CTextLex& Lex() { return LexFor(Core(), nullptr, m_bareLex); }
     // The lexical tests take offsets of the laid-out text and answer for
     // its plain text (the file's own characters).
     bool IsInComment(int offset);
@@ -273,9 +276,8 @@ private:
 
     SyntaxTemplateRef m_ownTemplate;
     SyntaxTemplateRef* m_pTemplate = &m_ownTemplate;
-    CCommentIndex m_commentIndex;
-    // The classes of the text's current version, for the comment tests.
-    CTextLex m_lex;
+    // The classes of a text with no document (a document keeps its own).
+    CTextLex m_bareLex;
     BraceGotoState m_braceState;
     CInfoTipWnd m_infoTip;
 
