@@ -96,6 +96,28 @@ TEST(ProjectReference, OwnTemplateWithEveryMarker)
     ExpectGolden(read_file(out), "project_own.htm");
 }
 
+// A description is a comment of the function's own: a marked "//" inside a
+// block comment above it is comment text, not a comment of its own.
+TEST(ProjectReference, AMarkInsideABlockCommentStartsNoDescription)
+{
+    std::string dir = test_folder("inner");
+    write_file(dir + "/t.htm", "<html><body>\n<hr><p>$f</p><pre>$d!</pre>\n</body></html>\n");
+    const std::vector<ReferenceDocument> docs = {
+        {"c.c", "C:\\proj\\c.c",
+         Cr("/* old\n"
+            "   //! note */ int f(void)\n"
+            "{\n"
+            "    //! kept\n"
+            "    return 0;\n"
+            "}\n")},
+    };
+    std::string out = dir + "/project.htm";
+    ASSERT_EQ(WriteProjectHtml(dir + "/t.htm", 0, docs, "", out), PROJECT_HTML_OK);
+    const std::string page = read_file(out);
+    EXPECT_NE(page.find("kept"), std::string::npos) << page;
+    EXPECT_EQ(page.find("note"), std::string::npos) << page;
+}
+
 TEST(ProjectReference, NoDocumentsGiveTheHeadAndAnEmptyIndex)
 {
     std::string page;

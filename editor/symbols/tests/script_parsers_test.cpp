@@ -91,6 +91,23 @@ TEST(VerilogBlocks, ModulesFunctionsTasks)
     EXPECT_EQ(Listed(tasks, kImageVerilogTask), (V{"reset_all|17-18"}));
 }
 
+// A module in a comment that opens behind the close of one whose last line
+// holds "//" is no module.
+TEST(VerilogBlocks, AModuleInACommentIsNone)
+{
+    const std::string text =
+        "/* old\n"
+        "   // note */ wire w; /* disabled\n"
+        "module ghost;\n"
+        "endmodule\n"
+        "*/\n"
+        "module kept;\n"
+        "endmodule\n";
+    CSymbolMap modules;
+    EXPECT_EQ(ParseVerilogBlocks(text.c_str(), text.size(), modules, DocumentId(), "c.v", "module", "endmodule"), 1);
+    EXPECT_EQ(Listed(modules, kImageVerilogModule), (V{"kept|5-6"}));
+}
+
 TEST(VerilogBlocks, InsideOneModule)
 {
     std::string text = kVerilog;
