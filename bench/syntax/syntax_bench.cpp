@@ -32,6 +32,7 @@
 #include "editor/syntax/syntax_colorizer.h"
 #include "editor/syntax/syntax_profile.h"
 #include "editor/syntax/syntax_template.h"
+#include "editor/tools/doc_search.h"
 
 namespace {
 
@@ -248,16 +249,63 @@ std::pair<int, double> ReplaceAll(const std::string& text, bool codeOnly)
     return {count, Seconds(start)};
 }
 
-void ReplaceInCode()
+// A text of lines "int x; // note x" of about the given size.
+std::string NotedLines(size_t size)
 {
     std::string text;
-    while (text.size() < (1u << 20))
+    while (text.size() < size)
         text += "int x; // note x\r";
-    const auto everywhere = ReplaceAll(text, false);
-    const auto code = ReplaceAll(text, true);
-    std::printf("replace all in a text of %zu KB: in code only %d replacements %.2f s, everywhere %d replacements "
-                "%.2f s\n",
-                text.size() / 1024, code.first, code.second, everywhere.first, everywhere.second);
+    return text;
+}
+
+void ReplaceInCode()
+{
+    std::printf("replace all \"x\" (goal: in code only at most twice the time of everywhere, and linear):\n");
+    for (size_t size : {size_t(256) << 10, size_t(1) << 20, size_t(4) << 20}) {
+        const std::string text = NotedLines(size);
+        const auto everywhere = ReplaceAll(text, false);
+        const auto code = ReplaceAll(text, true);
+        std::printf("  %5zu KB: in code only %d replacements %.3f s (%.2f us each), everywhere %d replacements "
+                    "%.3f s (%.2f us each): %.2f times\n",
+                    text.size() / 1024, code.first, code.second, code.second * 1e6 / std::max(1, code.first),
+                    everywhere.first, everywhere.second, everywhere.second * 1e6 / std::max(1, everywhere.first),
+                    code.second / std::max(everywhere.second, 1e-9));
+    }
+}
+
+// The lines find in the open documents writes, counted.
+class CountingOutput : public CNeutralFindInFilesOutput {
+public:
+    void AppendLine(const std::string&, bool) override { ++lines; }
+    int lines = 0;
+};
+
+void FindInOpenDocument()
+{
+    std::printf("find \"x\" in an open document (goal: with the comment option at most twice the time without, "
+                "and linear):\n");
+    for (size_t size : {size_t(256) << 10, size_t(1) << 20, size_t(4) << 20}) {
+        const std::string text = NotedLines(size);
+        double seconds[2] = {0, 0};
+        int hits[2] = {0, 0};
+        for (int skip = 0; skip < 2; ++skip) {
+            CTextDocument document;
+            CColorEditCore core;
+            core.AttachDocument(&document);
+            if (!core.SetText(text.c_str()))
+                return;
+            SearchRequest request;
+            request.text = "x";
+            request.flags = kSearchMatchCase | kSearchForward;
+            CountingOutput output;
+            const auto t0 = std::chrono::steady_clock::now();
+            hits[skip] = SearchEditorView(SearchView{&core, "big.c"}, request, skip != 0, output);
+            seconds[skip] = Seconds(t0);
+        }
+        std::printf("  %5zu KB: with the option %d hits %.3f s, without %d hits %.3f s: %.2f times\n",
+                    text.size() / 1024, hits[1], seconds[1], hits[0], seconds[0],
+                    seconds[1] / std::max(seconds[0], 1e-9));
+    }
 }
 
 int main(int argc, char** argv)
@@ -287,5 +335,6 @@ int main(int argc, char** argv)
     ScreenOfLargeFile(sources, tmpl, true);
     ScreenOfLargeFile(sources, tmpl, false);
     ReplaceInCode();
+    FindInOpenDocument();
     return 0;
 }

@@ -155,6 +155,6 @@ private:
     LexState m_state;
     int m_length = 0;
     // The state at the start of each piece fed and every kStateStep bytes.
-    static const int kStateStep = 1024;
+    static const int kStateStep = 256;
     std::vector<std::pair<int, LexState>> m_starts;
 };

@@ -29,6 +29,11 @@ std::string SelectedPlain(const CColorEditCore& core)
     return PlainSlice(core, core.PlainOffset(a), core.PlainOffset(b));
 }
 
+// How far a question past the classified text classifies ahead: rising
+// questions then cost one pass, and one after an edit little more than it
+// needs.
+static const int kAhead = 512;
+
 CTextLex::CTextLex(CTextDocument& document) : m_state(&document.State()), m_told(true) {}
 
 void CTextLex::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
@@ -100,7 +105,7 @@ LexClass CTextLex::ClassAt(const CColorEditCore& core, int pos)
     // A step ahead at a time, so that rising questions cost one pass (and
     // a question after an edit classifies little more than it needs).
     if (pos >= m_runs->Length())
-        Extend(core, std::min(PlainLength(core), std::max(pos + 1, m_runs->Length() + (1 << 12))));
+        Extend(core, std::min(PlainLength(core), std::max(pos + 1, m_runs->Length() + kAhead)));
     return m_runs->At(pos);
 }
 
@@ -113,7 +118,7 @@ LexState CTextLex::StateBefore(const CColorEditCore& core, int pos)
         return LexState();
     // The byte before pos looked at the one at pos.
     if (pos >= m_runs->Length())
-        Extend(core, std::min(length, std::max(pos + 1, m_runs->Length() + (1 << 12))));
+        Extend(core, std::min(length, std::max(pos + 1, m_runs->Length() + kAhead)));
     const std::pair<int, LexState> kept = m_runs->KeptStateBefore(pos);
     LexState state = kept.second;
     ForPlainPieces(core, kept.first, pos, [&](const char* piece, int n, int have, int) {
@@ -313,11 +318,10 @@ LexState LineStateBefore(const CColorEditCore& core, int pos)
 }
 
 // The plain text read a byte at a time near the last bytes read, with the
-// lexical tests of lexical.h as they answer on the whole text: the reader
-// of the #if/#else/#endif walk.
+// classes of the text's model: the reader of the #if/#else/#endif walk.
 class CPlainReader {
 public:
-    explicit CPlainReader(const CColorEditCore& core) : core_(core), length_(PlainLength(core)) {}
+    CPlainReader(const CColorEditCore& core, CTextLex& lex) : core_(core), lex_(lex), length_(PlainLength(core)) {}
     int Length() const { return length_; }
     char operator[](int pos)
     {
@@ -329,23 +333,12 @@ public:
         }
         return piece_[static_cast<size_t>(pos - base_)];
     }
-    bool InsideComment(int pos)
-    {
-        int lineAt = 0;
-        const std::string line = LineUpTo(core_, pos, 2, &lineAt);
-        LexState s = LineStateBefore(core_, pos, line, lineAt);
-        const char* p = line.c_str() + (pos - lineAt);
-        return IsLexComment(LexStep(s, p, AheadLimit(p)));
-    }
-    bool InsideString(int pos)
-    {
-        int lineAt = 0;
-        const std::string line = LineUpTo(core_, pos, 2, &lineAt);
-        return IsInsideString(line.c_str() + (pos - lineAt), line.c_str());
-    }
+    bool InsideComment(int pos) { return IsLexComment(lex_.ClassAt(core_, pos)); }
+    bool InsideString(int pos) { return IsLexLiteral(lex_.ClassAt(core_, pos)); }
 
 private:
     const CColorEditCore& core_;
+    CTextLex& lex_;
     int length_;
     int base_ = 0;
     std::string piece_;
@@ -549,7 +542,8 @@ int NearestOnLine(const CColorEditCore& core, int caret, const char* set, bool s
 
 int TextFindMatchingDirective(const CColorEditCore& core, int pos, const char* target, int direction)
 {
-    CPlainReader text(core);
+    CTextLex own;
+    CPlainReader text(core, LexFor(core, nullptr, own));
     return OffsetOf(core, directive_walk::Matching(text, text.Length(), PlainOf(core, pos), target, direction));
 }
 

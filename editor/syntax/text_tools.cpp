@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "editor/syntax/directive_walk.h"
+#include "editor/syntax/lexer.h"
 #include "editor/syntax/lexical.h"
 
 static bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
@@ -72,12 +74,21 @@ int ClassifyNumber(const std::string& text)
 
 namespace {
 
-// A text held whole, for the walk of directive_walk.h.
+// A text held whole, for the walk of directive_walk.h: its classes are
+// those of one pass over it, made at the first question.
 struct WholeText {
     const char* text;
+    int length;
+    std::unique_ptr<CLexRuns> classes;
     char operator[](int pos) const { return text[pos]; }
-    bool InsideComment(int pos) const { return IsInsideComment(text + pos, text); }
-    bool InsideString(int pos) const { return IsInsideString(text + pos, text); }
+    LexClass ClassAt(int pos)
+    {
+        if (!classes)
+            classes = std::make_unique<CLexRuns>(text, length);
+        return classes->At(pos);
+    }
+    bool InsideComment(int pos) { return IsLexComment(ClassAt(pos)); }
+    bool InsideString(int pos) { return IsLexLiteral(ClassAt(pos)); }
 };
 
 } // namespace
@@ -86,7 +97,7 @@ int FindNextDirective(const char* text, int length, int pos, int direction)
 {
     if (!text)
         return -1;
-    WholeText whole{text};
+    WholeText whole{text, length, nullptr};
     return directive_walk::Next(whole, length, pos, direction);
 }
 
@@ -94,7 +105,7 @@ int FindMatchingDirective(int pos, const char* text, int length, const char* tar
 {
     if (!text)
         return -1;
-    WholeText whole{text};
+    WholeText whole{text, length, nullptr};
     return directive_walk::Matching(whole, length, pos, target, direction);
 }
 

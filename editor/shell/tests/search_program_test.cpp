@@ -1012,4 +1012,49 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     ASSERT_TRUE(s.Close());
 }
 
+// Escape held during find in files over a folder whose big file is open,
+// with hits in comments passed over: the open text is searched as it is
+// edited, and the search stops before it has listed every hit, with
+// "Canceled by the operator" (a real key through the system queue).
+TEST_F(OvantaSearchProgram, EscapeStopsFindInAnOpenDocumentPassingComments)
+{
+    Setting("DefaultSettings", "SupressComments", "1");
+    const std::string tree = Work("open");
+    ASSERT_TRUE(make_dirs(tree));
+    const int lines = 150000;
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "int x; // note int\r\n";
+    ASSERT_TRUE(write_file(tree + "\\big.c", text));
+    ProgramSession s;
+    Start(s, "\"" + tree + "\\big.c\"", "");
+    HWND frame = s.MainWindow();
+    HWND editor = Activate(frame, "big.c");
+    ASSERT_NE(editor, nullptr);
+    Type(editor, "int typed; ");
+    s.Command(ID_FIND_IN_FILES);
+    HWND find = SearchDialog(s);
+    ASSERT_NE(find, nullptr);
+    Click(find, IDC_ENHANCED);
+    Set(find, IDC_SEARCH_TEXT, "int");
+    Set(find, IDC_SEARCH_DIRECTORY, tree);
+    Set(find, IDC_FILE_FILTER, "*.c");
+    SetForegroundWindow(find);
+    PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
+    PlayInput({WaitFor(300), KeyDown(VK_ESCAPE)}, nullptr, 0);
+    DWORD_PTR ignored = 0;
+    WaitUntil([&] { return SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_BLOCK, 100, &ignored) != 0; }, 90000);
+    PlayInput({KeyUp(VK_ESCAPE)}, nullptr, 500);
+    const std::vector<std::string> found = SearchResults(frame);
+    ASSERT_GE(found.size(), 4u);
+    EXPECT_EQ(found.back(), "Canceled by the operator");
+    EXPECT_LT(found.size(), static_cast<size_t>(lines) + 2) << "stopped before the last hit";
+    // The edited text, and no hit in a comment.
+    EXPECT_EQ(found[1], tree + "\\big.c(1,1):int typed; int x; // note int");
+    EXPECT_EQ(found[2], tree + "\\big.c(1,12):int typed; int x; // note int");
+    for (size_t i = 3; i + 1 < found.size(); ++i)
+        ASSERT_EQ(found[i], tree + "\\big.c(" + std::to_string(i - 1) + ",1):int x; // note int") << i;
+}
+
 } // namespace

@@ -164,6 +164,24 @@ TEST_F(OvantaViews, ReformatAsCLaysTheTextOutAndRefusesUnbalancedBraces)
     ASSERT_TRUE(t.Close());
 }
 
+// The formatter run from the program keeps literals byte for byte: a tab
+// in a string or a character literal stays a tab, and the line that
+// continues a string after a backslash is not indented.
+TEST_F(OvantaViews, ReformatAsCKeepsLiterals)
+{
+    ASSERT_TRUE(write_file(Work("lit.c"), "void f(void) {\r\nchar\t*s = \"a\tb\"; char c = '\t';\r\n"
+                                          "puts(\"abc\\\r\n  def\");\r\n}\r\n"));
+    ProgramSession s;
+    Start(s, "lit.c");
+    ASSERT_TRUE(WaitForActiveChild(s.MainWindow()));
+    HWND child = ActiveChild(s.MainWindow());
+    SendMessageA(View(child), WM_REFORMAT_C, 0, 0);
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_EQ(read_file(Work("lit.c")), "void f(void)\r\n{\r\n    char *s = \"a\tb\";\r\n    char c = '\t';\r\n"
+                                        "    puts(\"abc\\\r\n  def\");\r\n}\r\n");
+    ASSERT_TRUE(s.Close());
+}
+
 // The positions the progress bar was set to that lie between its ends.
 static std::vector<unsigned long long> InnerPositions(const std::vector<std::pair<unsigned long long, long long>>& log,
                                                       size_t from)

@@ -500,13 +500,13 @@ TEST(DocumentLex, ClassesAfterAnyEditsAreThoseOfAFreshPass)
     }
 }
 
-// An edit right at a place where the model keeps a state (every 1 KB, the
-// start of each 8 KB piece read, 64 KB): the state kept there saw the byte
+// An edit right at a place where the model keeps a state (every 256 bytes,
+// the start of each 8 KB piece read, 64 KB): the state kept there saw the byte
 // at it as the second half of a "/*", so it goes with the edit. Then the
 // same through the colouring of a window of the document.
 TEST(DocumentLex, AnEditAtAKeptStateDropsIt)
 {
-    for (const int boundary : {1024, 8192, 65536}) {
+    for (const int boundary : {256, 1024, 8192, 65536}) {
         for (const int at : {boundary, boundary + 1}) {
             SCOPED_TRACE(std::to_string(boundary) + ", \"*\" at " + std::to_string(at));
             const std::string text = std::string(static_cast<size_t>(boundary - 1), 'x') + "/a note */ int y;";
