@@ -4,28 +4,27 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/syntax/lexical.h"
 #include "editor/syntax/plain_edits.h"
 #include "editor/syntax/plain_lex.h"
 
-// Whether the plain range [from, to) holds a comment already: a "/*" that
-// opens one, or a "//" outside a string. Read in the plain text from the
-// start of the first line (the string and line-comment tests look back to
-// it), so that a mark cut by a row break is still a mark.
+// Whether the plain range [from, to) holds a comment already: a "/*" or a
+// "//" that starts one there, as the text's lexical model classifies it (a
+// mark cut by a row break is still a mark).
 static bool HoldsComment(const CColorEditCore& core, int from, int to)
 {
     if (to <= from)
         return false;
-    const int lineStart = core.PlainAt(core.FileLineStart(core.FileLineAt(core.OffsetAt(PlainPos(from))))).Value();
-    // One byte behind the range for a "/*" that starts on its last byte.
-    const std::string plain = PlainSlice(core, lineStart, to + 1);
+    CTextLex own;
+    LexState state = LexFor(core, nullptr, own).StateBefore(core, from);
+    // One byte behind the range for a mark that starts on its last byte.
+    const std::string plain = PlainSlice(core, from, to + 1);
     const char* text = plain.c_str();
-    const int a = from - lineStart, b = std::min(to - lineStart, static_cast<int>(plain.size()));
-    if (::FindCommentOpen(a, b, text) >= 0)
-        return true;
-    for (int i = a; i + 1 < b; ++i)
-        if (text[i] == '/' && text[i + 1] == '/' && !IsInsideString(text + i, text))
+    const int n = std::min(to - from, static_cast<int>(plain.size()));
+    for (int i = 0; i < n; ++i) {
+        const bool inCode = state.cls == kLexCode;
+        if (inCode && IsLexComment(LexStep(state, text + i, text + plain.size())))
             return true;
+    }
     return false;
 }
 
