@@ -115,7 +115,9 @@ int CountBracketBalance(const char* from, const char* to, char bracket, const ch
         to = from + std::strlen(from);
     const char partner = ClosingPartner(bracket);
     int balance = 0;
-    LexScan(from, to, to + 1, LexStateBefore(from, floor),
+    // The state at from is that of one pass from the floor.
+    const LexState before = LexScan(floor, from, from + 1, LexState(), [](const char*, LexClass) {});
+    LexScan(from, to, to + 1, before,
             [&](const char* p, LexClass c) {
                 if (c != kLexCode)
                     return;

@@ -63,8 +63,8 @@ const char* FindClosingBracket(const char* pos, bool skipComments, const char* f
 int CountBraceBalance(const char* pos, int length);
 
 // The given bracket ("(", "[" or "{") minus its partner in [from, to) (to
-// null: the end of the text), counting only brackets in code. Any other
-// bracket character gives 0.
+// null: the end of the text), counting only brackets in code as one pass
+// from the floor classifies them. Any other bracket character gives 0.
 int CountBracketBalance(const char* from, const char* to, char bracket, const char* floor);
 
 // --- names and clean-ups -----------------------------------------------------

@@ -193,12 +193,7 @@ bool TextInComment(const CColorEditCore& core, int offset, CTextLex* lex)
 
 bool TextInString(const CColorEditCore& core, int offset)
 {
-    const int at = PlainOf(core, offset);
-    const int line = PlainLineStart(core, at);
-    const std::string text = PlainSlice(core, line, at + 2);
-    if (at - line >= static_cast<int>(text.size()))
-        return false;
-    return IsInsideString(text.c_str() + (at - line), text.c_str());
+    return IsLexLiteral(PlainClassAt(core, core.PlainAt(offset)));
 }
 
 bool TextIsPreprocessorLine(const CColorEditCore& core, int offset)
@@ -433,11 +428,12 @@ int TextBracketBalance(const CColorEditCore& core, int from, int to, char bracke
         return 0;
     if (a == b)
         return 0;
-    // The state at from as the position's own line gives it, then the
-    // range itself, with nothing visible behind it.
+    // The state at from as the text's model gives it, then the range
+    // itself, with nothing visible behind it.
     const char partner = ClosingOf(bracket);
     int balance = 0;
-    ScanForward(core, a, b, LineStateBefore(core, a), [&](int, char c, LexClass cls) {
+    CTextLex own;
+    ScanForward(core, a, b, LexFor(core, nullptr, own).StateBefore(core, a), [&](int, char c, LexClass cls) {
         if (cls != kLexCode)
             return false;
         if (c == bracket)

@@ -101,7 +101,7 @@ bool PlainInComment(const CColorEditCore& core, PlainPos pos, CTextLex* lex = nu
 
 // Inside a comment (one pass over the text, kept in lex when given).
 bool TextInComment(const CColorEditCore& core, int offset, CTextLex* lex = nullptr);
-// Inside a string or character literal (the offset's own line decides).
+// Inside a string or character literal (the text's model, as TextInComment).
 bool TextInString(const CColorEditCore& core, int offset);
 // The file line of the offset starts, after blanks and tabs, with "#".
 bool TextIsPreprocessorLine(const CColorEditCore& core, int offset);
