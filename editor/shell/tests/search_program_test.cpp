@@ -1057,6 +1057,7 @@ TEST_F(OvantaSearchProgram, EscapeStopsFindInAnOpenDocumentPassingComments)
         EXPECT_EQ(found[2], tree + "\\big.c(1,12):int typed; int x; // note int");
     for (size_t i = 3; i + 1 < found.size(); ++i)
         ASSERT_EQ(found[i], tree + "\\big.c(" + std::to_string(i - 1) + ",1):int x; // note int") << i;
+    s.Command(ID_FILE_SAVE_CMD);
     ASSERT_TRUE(s.Close());
 }
 
