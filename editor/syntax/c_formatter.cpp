@@ -745,7 +745,11 @@ align_result FormatCText(CColorEditCore& core, CAlignProgress* progress)
         return ALIGN_DONE; // laid out already: no edit, nothing to undo
     core.SetSel(0, core.GetTextLength(), false, false);
     core.BeginUndoStep();
-    core.ReplaceSel(text.c_str(), true, false);
+    // The tabs the formatter kept (in literals) stay tabs whatever the
+    // user's "expand tabs".
+    int length = static_cast<int>(text.size());
+    core.InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
+                    kInsertExpandTabs | kInsertRecordUndo | kInsertTabsStay);
     core.EndUndoStep();
     core.SetSel(0, 0, false, false);
     return ALIGN_DONE;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/syntax/c_formatter.h"
+#include "editor/syntax/plain_lex.h"
 #include "testing/kit/test_kit.h"
 
 namespace {
@@ -110,6 +111,17 @@ TEST_P(FormatterGolden, Output)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FormatterGolden, ::testing::ValuesIn(kGolden),
                          [](const ::testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
+
+// The editor takes the formatter's text as it is: with "expand tabs" on,
+// the tabs the formatter keeps in literals stay tabs.
+TEST(Formatter, TheEditorKeepsTheTabsOfLiterals)
+{
+    CColorEditCore core;
+    core.m_bExpandTabs = 1;
+    ASSERT_EQ(core.SetText("int\tc = '\t'; char* s = \"a\tb\";\r"), 1);
+    ASSERT_EQ(FormatCText(core, nullptr), ALIGN_DONE);
+    EXPECT_EQ(PlainSlice(core, 0, PlainLength(core)), "int c = '\t';\rchar* s = \"a\tb\";\r");
+}
 
 TEST(Formatter, UnbalancedTextIsRefusedUnchanged)
 {
