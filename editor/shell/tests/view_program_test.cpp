@@ -169,7 +169,7 @@ TEST_F(OvantaViews, ReformatAsCLaysTheTextOutAndRefusesUnbalancedBraces)
 // continues a string after a backslash is not indented.
 TEST_F(OvantaViews, ReformatAsCKeepsLiterals)
 {
-    ASSERT_TRUE(write_file(Work("lit.c"), "void f(void) {\r\nchar\t*s = \"a\tb\"; char c = '\t';\r\n"
+    ASSERT_TRUE(write_file(Work("lit.c"), "void f(void) {\r\nchar *s = \"a\tb\"; char c = '\t';\r\n"
                                           "puts(\"abc\\\r\n  def\");\r\n}\r\n"));
     ProgramSession s;
     Start(s, "lit.c");
