@@ -72,10 +72,10 @@ void ColourPages(CColorEditCore& core, const CSyntaxTemplate* tmpl)
     pages.push_back(core.GetTextLength());
     // With the lexical model the core's document keeps, as painting colours.
     CTextLex own;
-    CTextLex& index = LexFor(core, nullptr, own);
+    CTextLex& lex = LexFor(core, nullptr, own);
     const auto t0 = std::chrono::steady_clock::now();
     for (size_t p = 0; p + 1 < pages.size(); ++p)
-        ColorizeRange(core, tmpl, pages[p], pages[p + 1], &index);
+        ColorizeRange(core, tmpl, pages[p], pages[p + 1], &lex);
     const double s = Seconds(t0);
     std::printf("colour page by page: %d lines, %.1f MB in %.3f s: %.0f lines/s, %.1f MB/s\n", lines,
                 core.GetTextLength() / 1e6, s, lines / s, core.GetTextLength() / 1e6 / s);
@@ -123,7 +123,7 @@ long PeakKilobytes()
 // Goto Brace from the first "{" on the screen at the top line and back, and
 // the #if walk from the first conditional on it or below, with the
 // document's lexical model (warmed by the screen's paint).
-void GotoOnScreen(CColorEditCore& core, CTextLex& index, int line)
+void GotoOnScreen(CColorEditCore& core, CTextLex& lex, int line)
 {
     const int from = core.GetLineOffset(line);
     // What follows the screen's top: the first brace in code that opens a
@@ -133,7 +133,7 @@ void GotoOnScreen(CColorEditCore& core, CTextLex& index, int line)
     size_t brace = screen.find("{\r");
     for (; brace != std::string::npos; brace = screen.find("{\r", brace + 1)) {
         const int at = core.PlainOffset(from) + static_cast<int>(brace);
-        LexState state = index.StateBefore(core, at);
+        LexState state = lex.StateBefore(core, at);
         const std::string here = PlainSlice(core, at, at + 2);
         if (LexStep(state, here.c_str(), here.c_str() + here.size()) == kLexCode)
             break;
@@ -147,12 +147,12 @@ void GotoOnScreen(CColorEditCore& core, CTextLex& index, int line)
     state.bracket.direction = 1;
     state.bracket.offset = core.OffsetOfPlain(core.PlainOffset(from) + static_cast<int>(brace) + 1);
     auto t0 = std::chrono::steady_clock::now();
-    const int partner = GoToMatchingBrace(core, state, 1, true, &index);
+    const int partner = GoToMatchingBrace(core, state, 1, true, &lex);
     const double forward = Seconds(t0);
     state.bracket.direction = -1;
     state.bracket.offset = partner;
     t0 = std::chrono::steady_clock::now();
-    const int back = partner < 0 ? -1 : GoToMatchingBrace(core, state, -1, true, &index);
+    const int back = partner < 0 ? -1 : GoToMatchingBrace(core, state, -1, true, &lex);
     const double backward = Seconds(t0);
     const int distance = partner < 0 ? -1 : core.PlainOffset(partner) - core.PlainOffset(from) - static_cast<int>(brace);
     // The first conditional at or below the screen, to its #endif.
@@ -194,11 +194,11 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
     } places[] = {{"start", 0}, {"middle", lines / 2}, {"end", lines - 60}};
     // The document keeps the lexical model; the first paint after loading
     // builds it as far as the screen.
-    CTextLex& index = *DocumentLex(core);
+    CTextLex& lex = *DocumentLex(core);
     for (const auto& p : places) {
         core.SetTopLine(p.line);
         auto t0 = std::chrono::steady_clock::now();
-        RecolourForPaint(core, tmpl, true, -1, &index);
+        RecolourForPaint(core, tmpl, true, -1, &lex);
         const double first = Seconds(t0);
         // Typing on the screen: a character inserted in its middle, then the
         // paint from that line.
@@ -209,19 +209,19 @@ void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTem
             core.SetSel(at, at, false, false);
             core.InsertChar('x', 0, false);
             t0 = std::chrono::steady_clock::now();
-            RecolourForPaint(core, tmpl, true, at, &index);
+            RecolourForPaint(core, tmpl, true, at, &lex);
             typed += Seconds(t0);
         }
         t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < runs; ++i)
-            RecolourForPaint(core, tmpl, true, -1, &index);
+            RecolourForPaint(core, tmpl, true, -1, &lex);
         const double again = Seconds(t0) / runs;
         std::printf("one screen (60 lines) of a %.0f MB text %s at its %s: first %.3f ms, after typing %.3f ms, "
                     "repainted %.3f ms  (goal after typing: under 0.5 ms)\n",
                     text.size() / 1e6, blockComments ? "with block comments" : "without block comments", p.where,
                     first * 1e3, typed * 1e3 / runs, again * 1e3);
         if (blockComments)
-            GotoOnScreen(core, index, p.line);
+            GotoOnScreen(core, lex, p.line);
     }
 }
 

@@ -344,10 +344,10 @@ TEST_F(ColourTest, ColouringFromChunksAgreesWithContiguousText)
             starts.push_back(k * edge + d);
     for (int inComment = static_cast<int>(text.find("/* a long", 3 * 65536)); starts.size() < 24; inComment += 3000)
         starts.push_back(inComment + 2500); // deep in a comment opened far above
-    CTextLex index;
+    CTextLex lex;
     for (int from : starts) {
         const int to = std::min(from + 2600, core.GetTextLength());
-        ColorizeRange(core, c.get(), from, to, &index);
+        ColorizeRange(core, c.get(), from, to, &lex);
         ColorizeRange(plain, c.get(), from, to);
         ASSERT_EQ(StoredAttrs(core, from, to), Attrs(plain, from, to)) << from;
         ASSERT_FALSE(core.State().store.FlatCurrent()) << "coloured without making the text contiguous";
@@ -355,7 +355,7 @@ TEST_F(ColourTest, ColouringFromChunksAgreesWithContiguousText)
     EXPECT_NE(StoredAttrs(core, starts.back(), starts.back() + 10).find('4'), std::string::npos);
 
     // A template without comments needs no state: keywords from the line
-    // start, also with no index.
+    // start, also with no model.
     CSyntaxTemplate keywordsOnly;
     AddSyntaxKeyword(keywordsOnly, "note", SYNTAX_TO_LINE_END | 5);
     AddSyntaxKeyword(keywordsOnly, "int", SYNTAX_WHOLE_WORD | 1);

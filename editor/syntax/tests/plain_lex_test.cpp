@@ -292,13 +292,13 @@ TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
     const SyntaxTemplatePtr c = g_SyntaxTemplates[0];
     // "*/" cut by the bare wrap at 9; the line below is code.
     Put("/* note */ x;\rint y;", Wrap{9, false});
-    CTextLex index;
-    ColorizeRange(core, c.get(), 0, core.GetTextLength(), &index);
+    CTextLex lex;
+    ColorizeRange(core, c.get(), 0, core.GetTextLength(), &lex);
     const int intAt = core.OffsetOfPlain(14);
     EXPECT_EQ(core.GetCharColor(intAt), 1) << "\"int\" is a keyword, not comment";
     EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(9)), 4) << "the closer's \"/\" is comment";
     EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(11)), 0);
-    // Without an index the same.
+    // Without a model kept the same.
     ColorizeRange(core, c.get(), 0, core.GetTextLength());
     EXPECT_EQ(core.GetCharColor(intAt), 1);
     FreeSyntaxTemplates();

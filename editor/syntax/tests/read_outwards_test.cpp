@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "editor/syntax/brace_goto.h"
-#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/lex_map.h"
 #include "editor/syntax/lexical.h"
 #include "editor/syntax/plain_lex.h"
@@ -93,7 +92,7 @@ std::string Compare(uint32_t seed)
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     // Most texts are small; some pass the pieces (4 KB and more) and the
-    // kept classes (every 64 KB) several times.
+    // kept states of the model several times.
     const bool large = pick(0, 3) == 0;
     const int size = large ? pick(70000, 300000) : pick(1, 3000);
     const std::string source = RandomText(rng, size, large && pick(0, 1));
@@ -120,17 +119,17 @@ std::string Compare(uint32_t seed)
         const int at = !brackets.empty() && pick(0, 3) ? brackets[static_cast<size_t>(pick(0, static_cast<int>(brackets.size()) - 1))]
                                                        : pick(0, n);
         const bool skip = pick(0, 1) == 1;
-        CTextLex* index = pick(0, 2) ? &kept : nullptr;
-        int got = TextBracketPartner(core, offset(std::min(at, n)), skip, index);
+        CTextLex* lex = pick(0, 2) ? &kept : nullptr;
+        int got = TextBracketPartner(core, offset(std::min(at, n)), skip, lex);
         int want = offset(whole.Partner(at, skip));
         if (at < n && got != want)
             return fail(std::string("partner") + (skip ? " skipping comments" : ""), at, got, want);
         if (at < n) {
-            got = PlainClosingBracket(core, at, skip, index);
+            got = PlainClosingBracket(core, at, skip, lex);
             want = whole.Closing(at, skip);
             if (got != want)
                 return fail("closing bracket", at, got, want);
-            got = PlainOpeningBracket(core, at, skip, index);
+            got = PlainOpeningBracket(core, at, skip, lex);
             want = whole.Opening(at, skip);
             if (got != want)
                 return fail("opening bracket", at, got, want);

@@ -274,18 +274,18 @@ TEST_F(WrappedColours, ARowRepaintedAloneKeepsTheCommentAndStringOfItsLine)
         {"s = \"alpha beta gamma\";", "0000" + std::string(18, '6') + "0"},
     };
     for (const auto& c : cases) {
-        // Without and with the comment index the control keeps.
-        for (bool withIndex : {false, true}) {
-            SCOPED_TRACE(std::string(c.text) + (withIndex ? ", index" : ""));
+        // Without and with a lexical model kept between paints.
+        for (bool kept : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (kept ? ", kept model" : ""));
             Put(c.text, 10, true);
-            CTextLex index;
+            CTextLex lex;
             ColorizeRange(core, tmpl.get(), 0, core.GetTextLength());
             ASSERT_EQ(PlainAttrs(0), c.attrs) << Layout();
             // Only the last row is painted again: its bytes keep their colour.
             const int lastRow = core.RowStart(DisplayRow(core.RowCount() - 1));
             ASSERT_GT(lastRow, 0);
             core.ClearColorRange(lastRow, core.GetTextLength());
-            RecolourForPaint(core, tmpl.get(), true, lastRow, withIndex ? &index : nullptr);
+            RecolourForPaint(core, tmpl.get(), true, lastRow, kept ? &lex : nullptr);
             EXPECT_EQ(PlainAttrs(0), c.attrs) << Layout();
         }
     }
