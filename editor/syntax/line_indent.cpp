@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/syntax/lexical.h"
 #include "editor/syntax/line_columns.h"
 #include "editor/syntax/plain_edits.h"
+#include "editor/syntax/plain_lex.h"
 
 int ShiftSelectedLines(CColorEditCore& core, int direction)
 {
@@ -76,13 +76,12 @@ int AlignClosingBrace(CColorEditCore& core)
     if (line[static_cast<size_t>(index)] != '}')
         return -1;
     const int close = core.OffsetAt(FilePlace{caret.line, index});
-    // The partner is searched in the file's characters.
-    const std::string plain = PlainText(core);
-    const char* text = plain.c_str();
-    const char* open = FindOpeningBracket(text + core.PlainAt(close).Value(), false, text);
-    if (!open)
+    // The partner is searched in the file's characters, classified by the
+    // text's lexical model.
+    const int open = PlainOpeningBracket(core, core.PlainAt(close).Value(), false);
+    if (open < 0)
         return -1;
-    const int openOffset = core.OffsetAt(PlainPos(static_cast<int>(open - text)));
+    const int openOffset = core.OffsetAt(PlainPos(open));
     if (core.FileLineAt(openOffset) >= caret.line)
         return -1;
     const int openColumn = ColumnAt(core, openOffset);

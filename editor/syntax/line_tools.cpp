@@ -6,9 +6,9 @@
 #include <cctype>
 #include <string>
 
-#include "editor/syntax/lexical.h"
 #include "editor/syntax/line_columns.h"
 #include "editor/syntax/plain_edits.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/undo_step.h"
 
 namespace {
@@ -236,47 +236,24 @@ int ConvertRangeCase(CColorEditCore& core, int start, int end, int mode)
 
 int CountLinesOfCode(const CColorEditCore& core)
 {
-    // The file's own text: a soft break must not split a "//" or "/*".
+    // The file's own text, classified by its lexical model: a soft break
+    // must not split a "//" or "/*". A line counts when it holds a byte
+    // that is neither blank nor comment.
+    CTextLex own;
+    const CLexRuns& classes = LexFor(core, nullptr, own).Runs(core);
     const std::string plain = PlainText(core);
-    const char* text = plain.c_str();
-    const int length = static_cast<int>(plain.size());
-    if (length == 0)
-        return 0;
     int count = 0;
     bool counted = false; // the current line counts already
-    int pos = 0;
-    while (pos < length) {
-        const int open = FindCommentOpen(pos, length, text);
-        const int codeEnd = open < 0 ? length : open;
-        // Code from pos up to the next block comment, line by line.
-        for (int i = pos; i < codeEnd; ++i) {
-            const char c = text[i];
-            if (c == '\r' || c == '\n') {
-                counted = false;
-                continue;
-            }
-            if (c == ' ' || c == '\t')
-                continue;
-            if (c == '/' && i + 1 < length && text[i + 1] == '/') {
-                while (i + 1 < codeEnd && text[i + 1] != '\r' && text[i + 1] != '\n')
-                    ++i;
-                continue;
-            }
-            if (!counted) {
-                ++count;
-                counted = true;
-            }
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c == '\r' || c == '\n') {
+            counted = false;
+            continue;
         }
-        if (open < 0)
-            break;
-        const int close = FindCommentClose(open + 2, length, text);
-        if (close < 0)
-            break;
-        // Line breaks inside the comment start new lines that hold no code.
-        for (int i = open; i < close; ++i)
-            if (text[i] == '\r' || text[i] == '\n')
-                counted = false;
-        pos = close + 2;
+        if (counted || c == ' ' || c == '\t' || classes.InsideComment(static_cast<int>(i)))
+            continue;
+        ++count;
+        counted = true;
     }
     return count;
 }
@@ -324,15 +301,16 @@ int DeleteLeadingSpaces(CColorEditCore& core, FileLineRange lines, bool keepComm
     if (core.State().readOnly || !core.State().HasBuffers())
         return 0;
     lines = WithinText(core, lines);
-    // The comment test reads the file's characters from the start.
-    const std::string plain = keepCommentBlanks ? PlainText(core) : std::string();
+    // The comment test asks the text's lexical model.
+    CTextLex own;
+    CTextLex& lex = LexFor(core, nullptr, own);
     CPlainEdits edits;
     for (FileLine line = lines.first; line <= lines.last; ++line) {
         const std::string text = core.FileLineText(line);
         const int start = core.PlainAt(core.FileLineStart(line)).Value();
         int n = 0;
         while (n < static_cast<int>(text.size()) && IsBlank(text[static_cast<size_t>(n)])) {
-            if (keepCommentBlanks && IsInsideComment(plain.c_str() + start + n, plain.c_str()))
+            if (keepCommentBlanks && IsLexComment(lex.ClassAt(core, start + n)))
                 break;
             ++n;
         }
