@@ -12,7 +12,6 @@
 #include "editor/symbols/text_cleanup.h"
 #include "editor/symbols/c_functions.h"
 #include "editor/syntax/lexer.h"
-#include "editor/syntax/lexical.h"
 #include "editor/symbols/variable_scan.h"
 
 namespace {
