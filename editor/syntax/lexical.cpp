@@ -102,9 +102,9 @@ int FindLastCommentClose(int offset, int lowerBound, const char* buffer)
 static const char* ScanStartFor(const char* pos, const char* buffer, int from)
 {
     const char* line = LexLineStart(pos, buffer);
-    for (const char* k = buffer + from - 2; k >= line; --k)
-        if (k[0] == '*' && k[1] == '/')
-            return k + 2;
+    for (int k = from - 2; k >= static_cast<int>(line - buffer); --k)
+        if (buffer[k] == '*' && buffer[k + 1] == '/')
+            return buffer + k + 2;
     return line;
 }
 
