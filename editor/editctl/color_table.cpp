@@ -4,8 +4,6 @@
 
 #include "editor/editctl/edit_core.h"
 
-uint32_t g_ColorTable[kColorTableSize];
-
 const uint32_t kDefaultColorTable[kColorTableSize] = {
     0x000000, 0xFF0000, 0xC43ECD, 0x0000FF, 0x009200, 0x928F00, 0x000095, 0x00D2E0,
     0x00FFFF, 0xFFFFFF, 0xFF0000, 0xFF0000, 0xFF0000, 0x000000, 0x00FFFF, 0,
@@ -20,29 +18,29 @@ static void color_key(char (&key)[16], int index)
     std::snprintf(key, sizeof key, "color%d", index);
 }
 
-void LoadColorTable(CProfileAccess& profile, uint32_t highlightText, uint32_t highlight)
+void LoadColorTable(ColorTable& table, CProfileAccess& profile, uint32_t highlightText, uint32_t highlight)
 {
     char key[16];
     color_key(key, 0);
     if (profile.GetInt(kSection, key, -1) == -1) {
         for (int i = 0; i < kColorTableSize; ++i)
-            g_ColorTable[i] = kDefaultColorTable[i];
-        g_ColorTable[15] = highlightText;
-        g_ColorTable[31] = highlight;
+            table[i] = kDefaultColorTable[i];
+        table[15] = highlightText;
+        table[31] = highlight;
         return;
     }
     for (int i = 0; i < kColorTableSize; ++i) {
         color_key(key, i);
-        g_ColorTable[i] = static_cast<uint32_t>(profile.GetInt(kSection, key, i < 16 ? 0 : 0xFFFFFF));
+        table[i] = static_cast<uint32_t>(profile.GetInt(kSection, key, i < 16 ? 0 : 0xFFFFFF));
     }
 }
 
-void SaveColorTable(CProfileAccess& profile)
+void SaveColorTable(const ColorTable& table, CProfileAccess& profile)
 {
     char key[16];
     for (int i = 0; i < kColorTableSize; ++i) {
         color_key(key, i);
-        profile.WriteInt(kSection, key, static_cast<int>(g_ColorTable[i]));
+        profile.WriteInt(kSection, key, static_cast<int>(table[i]));
     }
 }
 

@@ -217,7 +217,8 @@ protected:
     {
         FrameLinks links{quiet_, status_, bookmarks_, quiet_, quiet_, quiet_, quiet_, quiet_};
         auto* made =
-            new COvantaDocTemplate(0, DocumentServices{registry_, place_, options, printing_, nullptr, links});
+            new COvantaDocTemplate(0, DocumentServices{registry_, place_, options, colors_, templates_, macros_,
+                                                       printing_, nullptr, links});
         made->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
         app_.AddDocTemplate(made);
         return made;
@@ -239,6 +240,9 @@ protected:
     RecordingRegistry registry_;
     // The options of this test's documents alone.
     SettingsValues options_;
+    ColorTable colors_;
+    SyntaxTemplateSet templates_;
+    CMacroRecorder macros_;
     PrintState printing_;
     RecordingStatus status_;
     BarBookmarks bookmarks_;
@@ -702,11 +706,7 @@ TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
     tmpl->FileAssoc = "*.c";
     tmpl->commentValue = 3;
     AddSyntaxKeyword(*tmpl, "int", 5);
-    g_SyntaxTemplates.push_back(tmpl);
-    struct Drop {
-        SyntaxTemplatePtr t;
-        ~Drop() { DeleteSyntaxTemplate(t); }
-    } drop{tmpl};
+    templates_.push_back(tmpl);
     COvantaDoc* doc = Open("colours.c", text);
     ASSERT_NE(doc, nullptr);
     COvantaEditCtrl& edit = doc->FirstView()->Editor();

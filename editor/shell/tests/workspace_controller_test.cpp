@@ -171,9 +171,10 @@ private:
 class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
-        : parts(app.documents), tools(*this, parts, docking, navigator, parts, app.settings, app.options, app.documents),
-          workspace(*this, parts, WorkspaceFrameParts{parts, parts.status, parts, parts}, app.settings, app.options, app.documents,
-                    app, app),
+        : parts(app.documents),
+          tools(*this, parts, docking, navigator, parts, app.settings, app.options, app.colors, app.documents),
+          workspace(*this, parts, WorkspaceFrameParts{parts, parts.status, parts, parts}, app.settings, app.options,
+                    app.colors, app.documents, app, app),
           browser(*this, parts, docking, navigator, parts.status, app.settings, app.options, app.documents, workspace.Project()),
           recorder(app.settings, PartLog())
     {
@@ -230,14 +231,8 @@ class WorkspaceControllerTest : public ControllerFrameTest<CWorkspaceTestFrame> 
 protected:
     void SetUp() override
     {
-        savedColors_.assign(g_ColorTable, g_ColorTable + kColorTableSize);
         PartLog().clear();
         ControllerFrameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ControllerFrameTest::TearDown();
-        std::copy(savedColors_.begin(), savedColors_.end(), g_ColorTable);
     }
     void MakeBars(CWorkspaceTestFrame& frame) override
     {
@@ -314,7 +309,6 @@ protected:
         return false;
     }
 
-    std::vector<uint32_t> savedColors_;
 };
 
 TEST_F(WorkspaceControllerTest, WorkspaceCommandsAreGreyedWithoutAWorkspace)
@@ -364,7 +358,7 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     // Options, colours and tools of the workspace.
     App().options.tabWidth = 3;
     App().options.showTabs = 1;
-    g_ColorTable[2] = 0x123456;
+    App().colors[2] = 0x123456;
     AddTool("build");
     AddTool("flash");
 
@@ -405,7 +399,7 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_EQ(Workspace().Project().Files().size(), 3u);
     EXPECT_EQ(App().options.tabWidth, 3);
     EXPECT_EQ(App().options.showTabs, 1);
-    EXPECT_EQ(g_ColorTable[2], 0x123456u);
+    EXPECT_EQ(App().colors[2], 0x123456u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build", "flash"}));
 }
 
@@ -676,7 +670,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
 {
     // The program's own settings: a tool, a tab width, a colour.
     App().options.tabWidth = 4;
-    g_ColorTable[3] = 0x00AA00;
+    App().colors[3] = 0x00AA00;
     AddTool("program tool");
     Workspace().SaveSettings();
 
@@ -685,7 +679,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     frame_->tools.DropTools();
     AddTool("workspace tool");
     App().options.tabWidth = 8;
-    g_ColorTable[3] = 0x0000BB;
+    App().colors[3] = 0x0000BB;
     {
         winui::ScriptedMessageBoxes boxes;
         boxes.Answer(IDYES); // save the workspace
@@ -693,7 +687,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     }
     EXPECT_EQ(Tools(), (std::vector<std::string>{"program tool"}));
     EXPECT_EQ(App().options.tabWidth, 4);
-    EXPECT_EQ(g_ColorTable[3], 0x00AA00u);
+    EXPECT_EQ(App().colors[3], 0x00AA00u);
 
     // The end of the program writes the program's own settings back, and
     // the workspace keeps its own.
@@ -706,7 +700,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     Workspace().OpenWorkspace(ws.c_str());
     EXPECT_EQ(Tools(), (std::vector<std::string>{"workspace tool"}));
     EXPECT_EQ(App().options.tabWidth, 8);
-    EXPECT_EQ(g_ColorTable[3], 0x0000BBu);
+    EXPECT_EQ(App().colors[3], 0x0000BBu);
 }
 
 TEST_F(WorkspaceControllerTest, ClosingAWorkspaceTakesItsToolsAlsoWhenTheProgramHasNone)
@@ -785,8 +779,8 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     o.lastDir = folder.Path();
     o.printFont.faceName = "Arial";
     o.printFont.height = -20;
-    g_ColorTable[1] = 0x102030;
-    g_ColorTable[5] = 0x405060;
+    App().colors[1] = 0x102030;
+    App().colors[5] = 0x405060;
     AddTool("build");
     frame_->tools.ToggleOutputBar();
     ASSERT_TRUE(frame_->tools.OutputBar());
@@ -808,7 +802,7 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     frame_->parts.places[docB] = DocumentWindowPlace{9, 60, 0};
     frame_->parts.active = docB;
     o.tabWidth = 2;
-    g_ColorTable[5] = 0x708090;
+    App().colors[5] = 0x708090;
     ::MoveWindow(hwnd_, 60, 50, 760, 560, TRUE);
     frame_->FloatControlBar(frame_->tools.OutputBar(), POINT{240, 320});
     frame_->RecalcLayout();
@@ -837,9 +831,9 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     EXPECT_EQ(o.tabWidth, 6);
     EXPECT_EQ(o.showTabs, 1);
     EXPECT_EQ(o.lineWrap, 72);
-    EXPECT_EQ(g_ColorTable[1], 0x102030u);
-    EXPECT_EQ(g_ColorTable[5], 0x405060u);
-    EXPECT_EQ(g_ColorTable[16], 0xF0F0E0u);
+    EXPECT_EQ(App().colors[1], 0x102030u);
+    EXPECT_EQ(App().colors[5], 0x405060u);
+    EXPECT_EQ(App().colors[16], 0xF0F0E0u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build"}));
     LOGFONTA now{};
     ASSERT_TRUE(GetObjectA(frame_->parts.EditFont(), sizeof now, &now));
@@ -856,7 +850,7 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     Workspace().OpenWorkspace(ws.c_str());
     EXPECT_EQ(o.tabWidth, 2);
     EXPECT_EQ(o.showTabs, 0);
-    EXPECT_EQ(g_ColorTable[5], 0x708090u);
+    EXPECT_EQ(App().colors[5], 0x708090u);
     EXPECT_NE(std::find(frame_->parts.calls.begin(), frame_->parts.calls.end(), "place 60,50,820,610"),
               frame_->parts.calls.end());
     const std::vector<COvantaDoc*> docs = App().documents.Documents();
