@@ -14,12 +14,6 @@ INPUT KeyInput(WORD vk, bool up)
     return in;
 }
 
-void SendKey(WORD vk, bool up)
-{
-    INPUT in = KeyInput(vk, up);
-    SendInput(1, &in, sizeof in);
-}
-
 // All presses, then all releases in the reverse order, in one call: no
 // other input and no update of the modifiers from the display comes
 // between them in the queue.
@@ -42,6 +36,30 @@ void DispatchWaitingMessages()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+void DispatchWaitingMessages(HWND window, UINT first, UINT last)
+{
+    MSG msg;
+    while (PeekMessageA(&msg, window, first, last, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::vector<MSG> TakeWaitingMessages(HWND window, UINT first, UINT last)
+{
+    std::vector<MSG> taken;
+    MSG msg;
+    while (PeekMessageA(&msg, window, first, last, PM_REMOVE))
+        taken.push_back(msg);
+    return taken;
+}
+
+void SendKey(WORD vk, bool up)
+{
+    INPUT in = KeyInput(vk, up);
+    SendInput(1, &in, sizeof in);
 }
 
 void SendAbsoluteMouse(DWORD flags, POINT at)

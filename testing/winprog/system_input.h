@@ -37,6 +37,8 @@ struct InputStep {
 // flags (MOUSEEVENTF_LEFTDOWN, ...; 0: a move only), through the system
 // queue; returns at once.
 void SendAbsoluteMouse(DWORD flags, POINT at);
+// One press (or release) of a key through the system queue; returns at once.
+void SendKey(WORD vk, bool up);
 
 InputStep MoveTo(POINT at, DWORD ms = 40);
 InputStep LeftDown(POINT at, DWORD ms = 80);
@@ -63,6 +65,13 @@ std::vector<InputStep> DragSteps(POINT from, POINT to, WORD heldKey = 0, int mov
 
 // Handles the messages waiting for the calling thread, and returns.
 void DispatchWaitingMessages();
+// Handles only the waiting messages first..last of a window (null: any of
+// the thread's), leaving the others queued.
+void DispatchWaitingMessages(HWND window, UINT first, UINT last);
+// Takes the waiting messages first..last of a window (null: any of the
+// thread's) off the queue without handling them, in their order: posted
+// notices a test reads, or a WM_QUIT a closed program left.
+std::vector<MSG> TakeWaitingMessages(HWND window, UINT first, UINT last);
 // Handles the calling thread's messages for ms milliseconds.
 void PumpMessages(DWORD ms);
 // Handles the calling thread's messages until done() holds or timeoutMs

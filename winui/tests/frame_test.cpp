@@ -11,6 +11,8 @@
 
 #include "test_resource.h"
 
+#include "system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,9 +92,7 @@ struct SdiApp : ::testing::Test {
             boxes.Answer(IDNO);
             SendMessageA(app.m_hMainWnd, WM_CLOSE, 0, 0);
         }
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
     }
 };
 

@@ -206,9 +206,7 @@ protected:
             DestroyWindow(app_.m_hMainWnd);
         }
         DispatchWaitingMessages();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
     }
 
     // A template whose documents and views are given these options; the

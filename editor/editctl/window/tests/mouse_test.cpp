@@ -55,9 +55,7 @@ TEST(MouseDrag, WithThreeClicksTheActivatingClickNeverSelects)
     SetFocus(host.view->m_hWnd);
     POINT a = host.Cell(1, 0), b = host.Cell(5, 0);
     host.Mouse(WM_LBUTTONDOWN, a.x, a.y);
-    MSG msg;
-    while (PeekMessageA(&msg, host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
-        DispatchMessageA(&msg);
+    DispatchWaitingMessages(host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN);
     host.Mouse(WM_MOUSEMOVE, b.x, b.y);
     host.Mouse(WM_MOUSEMOVE, b.x + 1, b.y);
     host.Mouse(WM_LBUTTONUP, b.x, b.y);

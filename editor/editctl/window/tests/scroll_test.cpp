@@ -202,9 +202,7 @@ TEST(Clicks, FirstClickIntoAnUnfocusedControlFocusesThenActs)
     host.Mouse(WM_LBUTTONDOWN, pt.x, pt.y);
     EXPECT_EQ(GetFocus(), host.edit.m_hWnd);
     EXPECT_EQ(host.SelStart(), 0); // reposted, not yet done
-    MSG msg;
-    while (PeekMessageA(&msg, host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
-        DispatchMessageA(&msg);
+    DispatchWaitingMessages(host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN);
     EXPECT_EQ(host.SelStart(), 3);
 }
 
