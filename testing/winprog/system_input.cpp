@@ -14,6 +14,12 @@ INPUT KeyInput(WORD vk, bool up)
     return in;
 }
 
+void SendKey(WORD vk, bool up)
+{
+    INPUT in = KeyInput(vk, up);
+    SendInput(1, &in, sizeof in);
+}
+
 // All presses, then all releases in the reverse order, in one call: no
 // other input and no update of the modifiers from the display comes
 // between them in the queue.
@@ -56,10 +62,19 @@ std::vector<MSG> TakeWaitingMessages(HWND window, UINT first, UINT last)
     return taken;
 }
 
-void SendKey(WORD vk, bool up)
+HWND TestHostWindow()
 {
-    INPUT in = KeyInput(vk, up);
-    SendInput(1, &in, sizeof in);
+    static const HWND window = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "SuiteTestHost";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        RegisterClassA(&wc);
+        return CreateWindowExA(0, wc.lpszClassName, "Test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                               10, 10, 700, 400, nullptr, nullptr, nullptr, nullptr);
+    }();
+    return window;
 }
 
 void SendAbsoluteMouse(DWORD flags, POINT at)

@@ -37,8 +37,6 @@ struct InputStep {
 // flags (MOUSEEVENTF_LEFTDOWN, ...; 0: a move only), through the system
 // queue; returns at once.
 void SendAbsoluteMouse(DWORD flags, POINT at);
-// One press (or release) of a key through the system queue; returns at once.
-void SendKey(WORD vk, bool up);
 
 InputStep MoveTo(POINT at, DWORD ms = 40);
 InputStep LeftDown(POINT at, DWORD ms = 80);
@@ -62,6 +60,11 @@ void PlayInput(const std::vector<InputStep>& steps, const std::function<void()>&
 // pointer event of the display, so a key pressed before the moves would
 // count as released.)
 std::vector<InputStep> DragSteps(POINT from, POINT to, WORD heldKey = 0, int moves = 6);
+
+// The one plain top-level window of the test process that in-process
+// window tests put their controls in: shown, 700 by 400 pixels, made on
+// first use and kept until the process ends.
+HWND TestHostWindow();
 
 // Handles the messages waiting for the calling thread, and returns.
 void DispatchWaitingMessages();

@@ -20,6 +20,7 @@
 #include "editor/editctl/color_table.h"
 #include "editor/editctl/current_folder.h"
 #include "editor/editctl/window/coloredit.h"
+#include "editor/syntax/settings_sections.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
 #include "editor/tools/output_bar.h"
 #include "editor/tools/tool_info.h"

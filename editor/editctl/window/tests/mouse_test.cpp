@@ -1,6 +1,7 @@
 // Drag selection, auto-scroll, word selection, column blocks with Alt and
 // the button-up notifications of CColorEdit.
 #include "test_host.h"
+#include "system_input.h"
 
 #include "winui/clipboard.h"
 

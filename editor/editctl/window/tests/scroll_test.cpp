@@ -1,6 +1,7 @@
 // Caret placement by clicks, scrolling by lines, pages, the scroll bars and
 // the wheel, and the scroll notifications of CColorEdit.
 #include "test_host.h"
+#include "system_input.h"
 
 #include <gtest/gtest.h>
 

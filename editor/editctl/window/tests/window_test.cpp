@@ -329,15 +329,7 @@ TEST(ColorEditWindow, KeysFromTheSystemInputQueue)
     SetForegroundWindow(GetAncestor(host.edit.m_hWnd, GA_ROOT));
     host.edit.SetFocus();
     PumpMessages(300);
-    for (WORD vk : {WORD('H'), WORD('I')}) {
-        SendKey(vk, false);
-        SendKey(vk, true);
-    }
-    SendKey(VK_SHIFT, false);
-    SendKey(VK_LEFT, false);
-    SendKey(VK_LEFT, true);
-    SendKey(VK_SHIFT, true);
-    PumpMessages(300);
+    PlayInput({Chord({'H'}), Chord({'I'}), Chord({VK_SHIFT, VK_LEFT})}, nullptr, 300);
     EXPECT_EQ(host.Text(), "hi");
     EXPECT_EQ(host.SelStart(), 1);
     EXPECT_EQ(host.SelEnd(), 2);

@@ -3,7 +3,7 @@
 // every cell shows its attribute in its corner.
 #include "syntax_host.h"
 
-#include "editor/editctl/color_table.h"
+#include "editor/editctl/window/tests/test_host.h"
 #include "winui/picture.h"
 
 #include <gtest/gtest.h>
