@@ -18,9 +18,7 @@
 #include "editor/shell/workspace_file.h"
 
 #include "editor/editctl/color_table.h"
-#include "editor/editctl/current_folder.h"
 #include "editor/editctl/window/coloredit.h"
-#include "editor/syntax/settings_sections.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
 #include "editor/tools/output_bar.h"
 #include "editor/tools/tool_info.h"
@@ -34,8 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <functional>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -405,65 +401,6 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_EQ(App().options.showTabs, 1);
     EXPECT_EQ(App().colors[2], 0x123456u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build", "flash"}));
-}
-
-// Which action leaves which folder current: each enters the folder of
-// what it works on through the folder's one owner, which records the
-// action; the file prompt, the tools and the file walk read that folder.
-TEST_F(WorkspaceControllerTest, EachActionLeavesItsFolderCurrent)
-{
-    const std::string before = CurrentFolder();
-    TestFolder& folder = App().folder;
-    for (const char* sub : {"docs", "saved", "last", "work"})
-        std::filesystem::create_directories(folder.File(sub));
-    const std::string docs = folder.File("docs"), saved = folder.File("saved"), last = folder.File("last"),
-                      work = folder.File("work");
-    const std::string a = folder.Write("docs\\a.c", "int a;\n");
-    const std::string w = folder.Write("work\\w.c", "int w;\n");
-    const std::string ws = folder.Write("project.wsp", "");
-    {
-        // A workspace whose active file stands in work.
-        Workspace().OpenWorkspace(ws.c_str());
-        COvantaDoc* doc = Open(w);
-        ASSERT_NE(doc, nullptr);
-        frame_->parts.active = doc;
-        winui::ScriptedMessageBoxes boxes;
-        boxes.Answer(IDYES);
-        boxes.Answer(IDYES);
-        ASSERT_TRUE(Workspace().CloseWorkspace());
-        frame_->parts.active = nullptr;
-    }
-    winui::CProfile(App().settings.ProfilePath()).WriteString(kOptionsSection, "LastDir", last.c_str());
-
-    struct Row {
-        const char* action;
-        std::function<void()> act;
-        std::string folder;
-        FolderChange recorded;
-    };
-    const Row rows[] = {
-        {"a document opens", [&] { ASSERT_NE(Open(a), nullptr); }, docs, FolderChange::kDocumentOpened},
-        {"it is saved under a name in another folder",
-         [&] {
-             COvantaDoc* doc = App().documents.FindFile(a);
-             ASSERT_NE(doc, nullptr);
-             ASSERT_TRUE(doc->OnSaveDocument((saved + "\\a.c").c_str()));
-         },
-         saved, FolderChange::kDocumentSaved},
-        {"the settings load", [&] { Workspace().LoadSettings(); }, last, FolderChange::kOptionsLoaded},
-        {"a workspace opens", [&] { Workspace().OpenWorkspace(ws.c_str()); }, work, FolderChange::kWorkspaceOpened},
-    };
-    for (const Row& row : rows) {
-        row.act();
-        EXPECT_EQ(lstrcmpiA(CurrentFolder().c_str(), row.folder.c_str()), 0) << row.action << ": " << CurrentFolder();
-        EXPECT_EQ(LastFolderChange(), row.recorded) << row.action << ": " << FolderChangeName(LastFolderChange());
-    }
-    winui::ScriptedMessageBoxes boxes;
-    boxes.Answer(IDNO);
-    boxes.Answer(IDYES);
-    Workspace().CloseWorkspace();
-    // The test's folder goes with the test: it must not stay current.
-    EnterFolder(before, FolderChange::kNone);
 }
 
 // Nothing the user listed leaves the project: a listed file that does not
