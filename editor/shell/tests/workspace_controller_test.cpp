@@ -18,7 +18,9 @@
 #include "editor/shell/workspace_file.h"
 
 #include "editor/editctl/color_table.h"
+#include "editor/editctl/current_folder.h"
 #include "editor/editctl/window/coloredit.h"
+#include "editor/syntax/settings_sections.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
 #include "editor/tools/output_bar.h"
 #include "editor/tools/tool_info.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -401,6 +404,38 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_EQ(App().options.showTabs, 1);
     EXPECT_EQ(App().colors[2], 0x123456u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build", "flash"}));
+}
+
+// The settings that load enter their "LastDir", where the user worked
+// last, through the current folder's one owner.
+TEST_F(WorkspaceControllerTest, LoadedSettingsEnterTheLastFolder)
+{
+    const std::string before = CurrentFolder();
+    const std::string last = App().folder.File("last");
+    std::filesystem::create_directories(last);
+    winui::CProfile(App().settings.ProfilePath()).WriteString(kOptionsSection, "LastDir", last.c_str());
+    Workspace().LoadSettings();
+    EXPECT_EQ(lstrcmpiA(CurrentFolder().c_str(), last.c_str()), 0) << CurrentFolder();
+    EXPECT_EQ(LastFolderChange(), FolderChange::kOptionsLoaded) << FolderChangeName(LastFolderChange());
+    EXPECT_EQ(App().options.lastDir, last);
+    // The test's folder goes with the test: it must not stay current.
+    EnterFolder(before, FolderChange::kNone);
+}
+
+// A workspace that opens enters the folder of its active file, through
+// the current folder's one owner.
+TEST_F(WorkspaceControllerTest, AnOpenedWorkspaceEntersItsActiveFilesFolder)
+{
+    const std::string before = CurrentFolder();
+    TestFolder& folder = App().folder;
+    std::filesystem::create_directories(folder.File("work"));
+    folder.Write("work\\w.c", "int w;\n");
+    const std::string ws = folder.Write("project.wsp", "[OpenFiles]\r\nActFile=.\\work\\w.c\r\n");
+    Workspace().OpenWorkspace(ws.c_str());
+    EXPECT_EQ(lstrcmpiA(CurrentFolder().c_str(), folder.File("work").c_str()), 0) << CurrentFolder();
+    EXPECT_EQ(LastFolderChange(), FolderChange::kWorkspaceOpened) << FolderChangeName(LastFolderChange());
+    // The test's folder goes with the test: it must not stay current.
+    EnterFolder(before, FolderChange::kNone);
 }
 
 // Nothing the user listed leaves the project: a listed file that does not
