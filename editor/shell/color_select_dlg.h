@@ -1,7 +1,7 @@
 // CColorSelectDlg: "COLOR Select", the colour and options of one keyword
-// entry of a syntax template, and the place where the shared colour table
-// (16 text and 16 background colours) it is given and the default background change.
-// Opened without a keyword it edits the colour table alone.
+// entry of a syntax template, and the place where the program's colour
+// table it is given (16 text and 16 background colours) and the default
+// background change. Opened without a keyword it edits the table alone.
 #pragma once
 
 #include "editor/shell/syntax_dialogs_res.h"

@@ -159,6 +159,34 @@ protected:
 
 // --- bookmarks -------------------------------------------------------------------
 
+// Two programs' recorders side by side: each keeps what was recorded into
+// it alone; nothing is kept while none runs, a paused recording resumes
+// with its events, a new one starts empty, and discarding ends it.
+TEST(MacroRecorder, TwoRecordersKeepTheirOwnEvents)
+{
+    CMacroRecorder first, second;
+    first.Record('x', 0, 0);
+    EXPECT_TRUE(first.Events().empty());
+    first.Start(false);
+    second.Start(false);
+    first.Record('a', 0, 0);
+    second.Record('b', 0, 0);
+    first.Pause();
+    first.Record('c', 0, 0);
+    EXPECT_EQ(first.Events(), std::vector<uint32_t>{'a'});
+    EXPECT_EQ(second.Events(), std::vector<uint32_t>{'b'});
+    first.Start(true);
+    first.Record('d', 0, 0);
+    EXPECT_EQ(first.Events(), (std::vector<uint32_t>{'a', 'd'}));
+    second.Start(false);
+    EXPECT_TRUE(second.Events().empty());
+    EXPECT_TRUE(second.Recording());
+    first.Discard();
+    EXPECT_FALSE(first.Recording());
+    EXPECT_TRUE(first.Events().empty());
+    EXPECT_TRUE(second.Recording());
+}
+
 TEST_F(FrameControllers, ViewBookmarksShowsAndHidesTheBarThroughTheFrame)
 {
     CBookmarkBar& bar = frame_->bookmarks.Bar();
