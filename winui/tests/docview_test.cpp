@@ -545,8 +545,7 @@ TEST_F(MdiApp, TheMainFrameAsksForEveryModifiedDocumentAndCancelKeepsAll)
     }
     EXPECT_EQ(DocCount(), 0u);
     EXPECT_EQ(app.m_hMainWnd, nullptr);
-    MSG msg;
-    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_FALSE(TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT).empty());
 }
 
 TEST_F(MdiApp, TheWindowMenuListsTheChildrenAndArrangesThem)

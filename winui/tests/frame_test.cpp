@@ -145,8 +145,7 @@ TEST_F(SdiApp, ClosingTheFrameAsksForTheModifiedDocumentAndEndsTheProgram)
         frame->SendMessage(WM_CLOSE);
     }
     EXPECT_EQ(app.m_hMainWnd, nullptr);
-    MSG msg;
-    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_FALSE(TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT).empty());
 }
 
 struct Placement : SdiApp {
