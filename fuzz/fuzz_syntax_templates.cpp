@@ -39,10 +39,10 @@ struct Snapshot {
     }
 };
 
-std::vector<Snapshot> Take()
+std::vector<Snapshot> Take(const SyntaxTemplateSet& templates)
 {
     std::vector<Snapshot> out;
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates) {
+    for (const SyntaxTemplatePtr& t : templates) {
         Snapshot s{t->name, t->FileAssoc, t->commentValue, {}};
         for (const SyntaxKeyword& k : t->keywords)
             s.keywords.emplace_back(k.text, k.value);
@@ -52,11 +52,11 @@ std::vector<Snapshot> Take()
 }
 
 // Whether the templates are ones the program itself could have saved.
-bool Savable()
+bool Savable(const SyntaxTemplateSet& templates)
 {
     TextProfile empty("");
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates) {
-        if (!CheckSyntaxTemplateName(t->name, empty, t.get()).empty() || fuzz::Trim(t->name) != t->name ||
+    for (const SyntaxTemplatePtr& t : templates) {
+        if (!CheckSyntaxTemplateName(templates, t->name, empty, t.get()).empty() || fuzz::Trim(t->name) != t->name ||
             fuzz::Trim(t->FileAssoc) != t->FileAssoc || t->name == "C/C++")
             return false;
         for (const SyntaxKeyword& k : t->keywords)
@@ -70,20 +70,19 @@ bool Savable()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FreeSyntaxTemplates();
+    SyntaxTemplateSet templates;
     TextProfile profile(std::string(reinterpret_cast<const char*>(data), size));
-    LoadSyntaxTemplates(profile);
+    LoadSyntaxTemplates(templates, profile);
     // Each template is an entry of the list, or a missing one no further
     // down than the list's size.
-    FUZZ_CHECK(g_SyntaxTemplates.size() <= 2 * profile.GetKeys("SyntaxTemplates").size());
-    if (Savable()) {
-        const std::vector<Snapshot> first = Take();
+    FUZZ_CHECK(templates.size() <= 2 * profile.GetKeys("SyntaxTemplates").size());
+    if (Savable(templates)) {
+        const std::vector<Snapshot> first = Take(templates);
         TextProfile saved("");
-        FUZZ_CHECK(SaveSyntaxTemplateList(saved) && SaveSyntaxTemplates(saved));
-        FreeSyntaxTemplates();
-        LoadSyntaxTemplates(saved);
-        FUZZ_CHECK(Take() == first);
+        FUZZ_CHECK(SaveSyntaxTemplateList(templates, saved) && SaveSyntaxTemplates(templates, saved));
+        FreeSyntaxTemplates(templates);
+        LoadSyntaxTemplates(templates, saved);
+        FUZZ_CHECK(Take(templates) == first);
     }
-    FreeSyntaxTemplates();
     return 0;
 }

@@ -23,6 +23,7 @@
 // --mask its file masks (default "*.h"); --word is the text searched for
 // (default "needle", which the generated tree holds now and then).
 #include "editor/tools/file_finder.h"
+#include "editor/editctl/current_folder.h"
 #include "editor/tools/find_in_files.h"
 
 #include <sys/stat.h>
@@ -443,7 +444,7 @@ int OneFile(const std::string& folder, unsigned threads, int rounds)
 
 int main(int argc, char** argv)
 {
-    std::string work = CurrentDirectory();
+    std::string work = CurrentFolder();
     std::string existing = "/usr/include";
     std::string masks = "*.h";
     std::string word = "needle";

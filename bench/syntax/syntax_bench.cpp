@@ -319,8 +319,9 @@ int main(int argc, char** argv)
         return 1;
     }
     NoProfile profile;
-    CreateDefaultSyntaxTemplate(profile);
-    const CSyntaxTemplate* tmpl = g_SyntaxTemplates[0].get();
+    SyntaxTemplateSet templates;
+    CreateDefaultSyntaxTemplate(templates, profile);
+    const CSyntaxTemplate* tmpl = templates[0].get();
 
     const std::string text = JoinTo(sources, 8u << 20);
     CTextDocument document;

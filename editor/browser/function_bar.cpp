@@ -1,4 +1,5 @@
 #include "editor/browser/function_bar.h"
+#include "editor/editctl/current_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -912,7 +913,7 @@ void CFunctionBar::OnTreeDblClk(NMHDR*, LRESULT* result)
         const std::string workspace = m_shell->WorkspacePath();
         size_t s = workspace.find_last_of("\\/");
         if (s != std::string::npos)
-            ::SetCurrentDirectoryA(workspace.substr(0, s).c_str());
+            EnterFolder(workspace.substr(0, s), FolderChange::kProjectFileOpened);
         if (!m_shell->OpenFile(path)) {
             // A file that does not open now (gone for the moment, held by
             // another program) stays in the project and in the tree: the

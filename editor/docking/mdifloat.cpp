@@ -33,7 +33,7 @@ CVelloMDIFloatWnd::~CVelloMDIFloatWnd() = default;
 const char* CVelloMDIFloatWnd::FloatWndClass()
 {
     // Registered once per run: double clicks, no cursor, brush or icon.
-    static const char* name = RegisterClass("VelloMDIFloat", CS_DBLCLKS, nullptr, nullptr);
+    static const char* const name = RegisterClass("VelloMDIFloat", CS_DBLCLKS, nullptr, nullptr);
     return name;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editctl/color_table.h"
 #include "editor/editctl/plain_text.h"
 #include "editor/editctl/text_document.h"
 #include "editor/editctl/text_lines.h"
@@ -530,7 +531,9 @@ public:
     int m_nVisibleLines = 0;
     int m_nCaretLine = 0;
     uint32_t m_crBackground = 0xFFFFFF;
+    // The table the control draws with: the program's, or its own.
     uint32_t* m_pColorTable;
+    ColorTable m_ownColors;
 
 protected:
     CColorEditHost& Host() { return *m_pHost; }

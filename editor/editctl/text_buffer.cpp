@@ -27,8 +27,11 @@ void CTextState::FreeBuffers()
 // ---------------------------------------------------------------------------
 
 CColorEditCore::CColorEditCore()
-    : m_pColorTable(g_ColorTable), m_pState(&m_ownState), m_pHost(&m_defaultHost)
+    : m_pColorTable(m_ownColors.entries), m_pState(&m_ownState), m_pHost(&m_defaultHost)
 {
+    // Until the program hands its table, the built-in colours.
+    for (int i = 0; i < kColorTableSize; ++i)
+        m_ownColors[i] = kDefaultColorTable[i];
 }
 
 CColorEditCore::~CColorEditCore()

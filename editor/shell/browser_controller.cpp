@@ -3,6 +3,7 @@
 // the tag search configuration with section "TagConfig" and the project
 // reference.
 #include "editor/shell/browser_controller.h"
+#include "editor/editctl/current_folder.h"
 #include "editor/shell/bar_code.h"
 #include "editor/shell/document_navigator.h"
 
@@ -531,12 +532,8 @@ void CBrowserController::WriteProjectReference()
             docs.push_back({doc->GetTitle(), doc->GetPathName(), std::string()});
             BrowserShell()->DocumentText(id, docs.back().text);
         }
-    std::string folder = DirectoryOf(active->GetDocument()->GetPathName());
-    if (!folder.empty())
-        SetCurrentDirectoryA(folder.c_str());
-    char current[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof current, current);
-    std::string out = ProjectHtmlPath(settings_.WorkspacePath(), current);
+    EnterFolder(DirectoryOf(active->GetDocument()->GetPathName()), FolderChange::kReferenceWritten);
+    std::string out = ProjectHtmlPath(settings_.WorkspacePath(), CurrentFolder());
     HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
     std::string why;
     project_html_result r = WriteProjectHtml(options & kReferenceOwnTemplate ? dlg.m_strTemplate : std::string(),

@@ -44,8 +44,8 @@ BEGIN_MESSAGE_MAP(CColorSelectDlg, winui::CDialog)
     ON_MESSAGE(WM_CTLCOLOREDIT, &CColorSelectDlg::OnCtlColorEdit)
 END_MESSAGE_MAP()
 
-CColorSelectDlg::CColorSelectDlg(COLORREF background, HWND parent)
-    : winui::CDialog(IDD_COLOR_SELECT, parent), m_clrBackground(background)
+CColorSelectDlg::CColorSelectDlg(ColorTable& colors, COLORREF background, HWND parent)
+    : winui::CDialog(IDD_COLOR_SELECT, parent), m_clrBackground(background), colors_(colors)
 {
 }
 
@@ -80,7 +80,7 @@ int32_t CColorSelectDlg::ApplyFlags(int32_t value) const
 BOOL CColorSelectDlg::OnInitDialog()
 {
     // The table as it was when the dialog opened, for Cancel.
-    std::memcpy(savedTable_, g_ColorTable, sizeof savedTable_);
+    std::memcpy(savedTable_, colors_.entries, sizeof savedTable_);
     m_nValue &= 0xFF;
     SetDlgItemInt(IDC_TEXT_INDEX, 0);
     SetDlgItemInt(IDC_BACK_INDEX, 0);
@@ -129,7 +129,7 @@ void CColorSelectDlg::OnOK()
 void CColorSelectDlg::OnCancel()
 {
     // Colours changed with "Change" or "Default Background" go back.
-    std::memcpy(g_ColorTable, savedTable_, sizeof savedTable_);
+    std::memcpy(colors_.entries, savedTable_, sizeof savedTable_);
     EndDialog(IDCANCEL);
 }
 
@@ -199,7 +199,7 @@ void CColorSelectDlg::OnPaint()
         const int current = IndexOf(p.edit);
         for (int i = 0; i < kCells; ++i) {
             const RECT cell = PaletteCell(p.id, i);
-            const COLORREF c = g_ColorTable[p.base + i];
+            const COLORREF c = colors_[p.base + i];
             winui::FillSolidRect(dc, cell, c);
             if (i == (current & 15)) {
                 // An outline that shows on dark and light cells alike.
@@ -241,8 +241,8 @@ void CColorSelectDlg::OnChangeText()
 {
     const int index = IndexOf(IDC_TEXT_INDEX) & 15;
     COLORREF c;
-    if (AskColour(g_ColorTable[index], c)) {
-        g_ColorTable[index] = c;
+    if (AskColour(colors_[index], c)) {
+        colors_[index] = c;
         Repaint();
     }
 }
@@ -251,8 +251,8 @@ void CColorSelectDlg::OnChangeBack()
 {
     const int index = 16 + (IndexOf(IDC_BACK_INDEX) & 15);
     COLORREF c;
-    if (AskColour(g_ColorTable[index], c)) {
-        g_ColorTable[index] = c;
+    if (AskColour(colors_[index], c)) {
+        colors_[index] = c;
         Repaint();
     }
 }
@@ -260,9 +260,9 @@ void CColorSelectDlg::OnChangeBack()
 void CColorSelectDlg::OnDefaultBackground()
 {
     COLORREF c;
-    if (AskColour(g_ColorTable[16 + (IndexOf(IDC_BACK_INDEX) & 15)], c)) {
+    if (AskColour(colors_[16 + (IndexOf(IDC_BACK_INDEX) & 15)], c)) {
         m_clrBackground = c;
-        g_ColorTable[16] = c;
+        colors_[16] = c;
         Repaint();
     }
 }
@@ -289,7 +289,7 @@ LRESULT CColorSelectDlg::OnCtlColorEdit(WPARAM wParam, LPARAM lParam)
     if (ctrl != GetDlgItem(IDC_KEYWORD))
         return DefWindowProc(WM_CTLCOLOREDIT, wParam, lParam);
     // The keyword shows in the colour it will have in the editor.
-    ::SetTextColor(dc, g_ColorTable[IndexOf(IDC_TEXT_INDEX) & 15]);
+    ::SetTextColor(dc, colors_[IndexOf(IDC_TEXT_INDEX) & 15]);
     ::SetBkColor(dc, m_clrBackground);
     if (editBrush_)
         ::DeleteObject(editBrush_);

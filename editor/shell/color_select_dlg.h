@@ -1,18 +1,20 @@
 // CColorSelectDlg: "COLOR Select", the colour and options of one keyword
-// entry of a syntax template, and the place where the shared colour table
-// (16 text and 16 background colours) and the default background change.
-// Opened without a keyword it edits the colour table alone.
+// entry of a syntax template, and the place where the program's colour
+// table it is given (16 text and 16 background colours) and the default
+// background change. Opened without a keyword it edits the table alone.
 #pragma once
 
 #include "editor/shell/syntax_dialogs_res.h"
 #include "winui/dialog.h"
 
 #include <cstdint>
+
+struct ColorTable;
 #include <string>
 
 class CColorSelectDlg : public winui::CDialog {
 public:
-    explicit CColorSelectDlg(COLORREF background, HWND parent = nullptr);
+    CColorSelectDlg(ColorTable& colors, COLORREF background, HWND parent = nullptr);
     ~CColorSelectDlg() override;
 
     int m_nValue = 0; // the entry's colour index (only the low byte is used)
@@ -63,6 +65,7 @@ private:
     // Asks the common colour dialog; false when it was cancelled.
     bool AskColour(COLORREF initial, COLORREF& chosen);
 
+    ColorTable& colors_;
     uint32_t savedTable_[32] = {};
     HBRUSH editBrush_ = nullptr;
     bool keywordMode_ = false;

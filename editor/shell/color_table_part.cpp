@@ -33,11 +33,11 @@ private:
 void CColorTablePart::LoadState(StateStore)
 {
     PlaceColorAccess colors(settings_);
-    LoadColorTable(colors, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
+    LoadColorTable(table_, colors, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 void CColorTablePart::SaveState(StateStore)
 {
     PlaceColorAccess colors(settings_);
-    SaveColorTable(colors);
+    SaveColorTable(table_, colors);
 }

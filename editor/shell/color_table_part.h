@@ -6,10 +6,11 @@
 #include "editor/shell/state_part.h"
 
 class ISettingsPlace;
+struct ColorTable;
 
 class CColorTablePart : public IStatePart {
 public:
-    explicit CColorTablePart(ISettingsPlace& settings) : settings_(settings) {}
+    CColorTablePart(ISettingsPlace& settings, ColorTable& table) : settings_(settings), table_(table) {}
     // Entry 16 (the background of plain text) is the option set's to set
     // once the options stand.
     void LoadState(StateStore) override;
@@ -17,4 +18,5 @@ public:
 
 private:
     ISettingsPlace& settings_;
+    ColorTable& table_;
 };

@@ -10,16 +10,24 @@
 
 #include <windows.h>
 
+class CMacroRecorder;
 class IDocumentRegistry;
 class ISettingsPlace;
+struct ColorTable;
 struct PrintState;
 struct SettingsValues;
+struct SyntaxTemplateSet;
 
 struct DocumentServices {
     IDocumentRegistry& registry;
     ISettingsPlace& settings;
     // The options in force.
     SettingsValues& options;
+    // The colour table, the syntax templates and the macro recorder the
+    // frame was given.
+    ColorTable& colors;
+    SyntaxTemplateSet& templates;
+    CMacroRecorder& macros;
     PrintState& printing;
     HCURSOR marginCursor = nullptr;
     FrameLinks frame;

@@ -1,4 +1,5 @@
 #include "editor/shell/file_prompt.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/shell/settings_profile.h"
 
@@ -8,9 +9,7 @@ std::string FileDialogStartDir(const SettingsValues& options)
 {
     if (const std::string& dir = options.defaultDir; !dir.empty())
         return dir;
-    char dir[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof dir, dir);
-    return dir;
+    return CurrentFolder();
 }
 
 bool PromptFileName(HWND owner, const SettingsValues& options, std::string& fileName, const char* title, DWORD flags,

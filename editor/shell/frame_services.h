@@ -11,11 +11,14 @@
 
 #include <cstdint>
 
+class CMacroRecorder;
 class IDocumentRegistry;
 class ISettingsPlace;
+struct ColorTable;
 struct FontValues;
 struct PrintState;
 struct SettingsValues;
+struct SyntaxTemplateSet;
 
 namespace winui {
 class CMDIFrameWnd;
@@ -63,6 +66,12 @@ struct FrameServices {
     ISettingsPlace& settings;
     // The options in force, which the settings place loads and saves.
     SettingsValues& options;
+    // The colours the editors draw with, the syntax templates and the
+    // keyboard macro recorder, which the settings place loads and saves
+    // beside the options.
+    ColorTable& colors;
+    SyntaxTemplateSet& templates;
+    CMacroRecorder& macros;
     IDocumentRegistry& documents;
     IShortcutKeys& shortcuts;
     IRecentFileWriter& recentFiles;

@@ -78,7 +78,7 @@ END_MESSAGE_MAP()
 
 bool CMacroController::CreateMacroBar(bool show)
 {
-    auto bar = std::make_unique<CMacroRecorderBar>();
+    auto bar = std::make_unique<CMacroRecorderBar>(recorder_);
     if (!bar->Create(&frame_))
         return false;
     bar->EnableDocking(winui::CBRS_ALIGN_TOP | winui::CBRS_ALIGN_BOTTOM);
@@ -109,11 +109,7 @@ void CMacroController::OnUpdateMacroRecorder(winui::CCmdUI* ui)
 void CMacroController::OnMacroStart()
 {
     const bool paused = recorderBar_ && recorderBar_->Paused();
-    if (!paused) {
-        delete g_pMacroEvents;
-        g_pMacroEvents = new std::vector<uint32_t>();
-    }
-    g_bMacroRecording = true;
+    recorder_.Start(paused);
     if (recorderBar_) {
         recorderBar_->SetPaused(false);
         if (recorderBar_->IsFloating())
@@ -123,26 +119,26 @@ void CMacroController::OnMacroStart()
 
 void CMacroController::OnUpdateMacroStart(winui::CCmdUI* ui)
 {
-    ui->Enable(!g_bMacroRecording);
+    ui->Enable(!recorder_.Recording());
 }
 
 void CMacroController::OnMacroPause()
 {
-    g_bMacroRecording = false;
+    recorder_.Pause();
     if (recorderBar_)
         recorderBar_->SetPaused(true);
 }
 
 void CMacroController::OnUpdateMacroPause(winui::CCmdUI* ui)
 {
-    ui->Enable(g_bMacroRecording || (recorderBar_ && recorderBar_->Paused()));
+    ui->Enable(recorder_.Recording() || (recorderBar_ && recorderBar_->Paused()));
 }
 
 void CMacroController::OnMacroFinish()
 {
     if (recorderBar_)
         recorderBar_->SetPaused(false);
-    g_bMacroRecording = false;
+    recorder_.Pause();
 
     winui::CFileDialog dlg(false, "mcr", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            "Keyboard macros (*.mcr)|*.mcr|", frame_.m_hWnd);
@@ -153,15 +149,14 @@ void CMacroController::OnMacroFinish()
     if (dlg.DoModal() != IDOK)
         return;
     const std::string path = dlg.GetPathName();
-    const std::string bytes = MacroFileBytes(g_pMacroEvents ? *g_pMacroEvents : std::vector<uint32_t>());
+    const std::string bytes = MacroFileBytes(recorder_.Events());
     std::string why;
     if (!safe_file_write_all(path, bytes.data(), bytes.size(), true, &why)) {
         // The recording stays, so that it can be saved elsewhere.
         winui::ShowMessageBox(frame_.m_hWnd, why.c_str(), "Keyboard macro", MB_OK | MB_ICONSTOP);
         return;
     }
-    delete g_pMacroEvents;
-    g_pMacroEvents = nullptr;
+    recorder_.Discard();
 
     if (winui::ShowMessageBox(frame_.m_hWnd, "Add a new tool for this macro?", "Keyboard macro",
                               MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -178,7 +173,7 @@ void CMacroController::OnMacroFinish()
 
 void CMacroController::OnUpdateMacroFinish(winui::CCmdUI* ui)
 {
-    ui->Enable(g_bMacroRecording);
+    ui->Enable(recorder_.Recording());
 }
 
 // --- playback ---------------------------------------------------------------------

@@ -37,10 +37,11 @@ class CMacroController : public winui::CCmdTarget, public ITextMacroHost, public
 public:
     // "Edit macro file" opens "macro.txt" through the registry; the
     // keyboard mapping's table is saved through the shortcut keys.
+    // The recorder is the program's, which the editors report to.
     CMacroController(CMainFrameBase& frame, IMacroHost& host, IBarDocking& docking, SettingsValues& options,
-                     IDocumentRegistry& documents, IShortcutKeys& shortcuts)
-        : frame_(frame), host_(host), docking_(docking), options_(options), documents_(documents),
-          shortcuts_(shortcuts)
+                     CMacroRecorder& recorder, IDocumentRegistry& documents, IShortcutKeys& shortcuts)
+        : frame_(frame), host_(host), docking_(docking), options_(options), recorder_(recorder),
+          documents_(documents), shortcuts_(shortcuts)
     {
     }
 
@@ -88,6 +89,7 @@ private:
     IMacroHost& host_;
     IBarDocking& docking_;
     SettingsValues& options_;
+    CMacroRecorder& recorder_;
     IDocumentRegistry& documents_;
     IShortcutKeys& shortcuts_;
     std::vector<TextMacro> textMacros_;

@@ -6,26 +6,27 @@
 
 #include "editor/editctl/window/coloredit.h"
 
-bool g_bMacroRecording = false;
-std::vector<uint32_t>* g_pMacroEvents = nullptr;
-
-void RecordMacroEvent(uintptr_t value, int modifiers, uint32_t flags)
+void CMacroRecorder::Start(bool resume)
 {
-    if (!g_bMacroRecording)
+    if (!resume)
+        events_.clear();
+    recording_ = true;
+}
+
+void CMacroRecorder::Record(uintptr_t value, int modifiers, uint32_t flags)
+{
+    if (!recording_)
         return;
-    if (!g_pMacroEvents)
-        g_pMacroEvents = new std::vector<uint32_t>();
     // The editor's modifier bits are the macro's (0x1000, 0x2000, 0x4000).
     if (modifiers == -1)
         modifiers = GetKeyModifiers();
-    AppendMacroEvent(*g_pMacroEvents, value, static_cast<uint32_t>(modifiers), flags);
+    AppendMacroEvent(events_, value, static_cast<uint32_t>(modifiers), flags);
 }
 
-void DiscardMacroEvents()
+void CMacroRecorder::Discard()
 {
-    g_bMacroRecording = false;
-    delete g_pMacroEvents;
-    g_pMacroEvents = nullptr;
+    recording_ = false;
+    events_.clear();
 }
 
 BEGIN_MESSAGE_MAP(CMacroRecorderBar, winui::CToolBar)
@@ -46,7 +47,7 @@ BOOL CMacroRecorderBar::Create(winui::CFrameWnd* frame)
 
 void CMacroRecorderBar::OnDestroy()
 {
-    DiscardMacroEvents();
+    recorder_.Discard();
     m_bPaused = false;
     Default();
 }

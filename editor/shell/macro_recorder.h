@@ -1,7 +1,7 @@
-// The keyboard macro recorder: one per program. The editor's key,
-// character and command paths and the search dialog report events with
-// RecordMacroEvent; they are kept only while a recording runs. The
-// recorder bar holds the Start, Pause and Finish buttons.
+// The keyboard macro recorder: the program owns one and hands it to its
+// frame and views. The editor's key, character and command paths and the
+// search dialog report events to it; they are kept only while a recording
+// runs. The recorder bar holds the Start, Pause and Finish buttons.
 #pragma once
 
 #include "winui/toolbar.h"
@@ -9,25 +9,33 @@
 #include <cstdint>
 #include <vector>
 
-// Events are appended only while this is set.
-extern bool g_bMacroRecording;
-// The words of the recording (keyboard_macro.h), null when there is none.
-extern std::vector<uint32_t>* g_pMacroEvents;
+class CMacroRecorder {
+public:
+    // Events are appended only while a recording runs.
+    bool Recording() const { return recording_; }
+    // Starts a new recording, or resumes the paused one.
+    void Start(bool resume);
+    // Stops appending; the events stay.
+    void Pause() { recording_ = false; }
+    // Appends an event to the recording; nothing unless recording.
+    // modifiers -1: the keys held now (Shift 0x1000, Alt 0x2000, Ctrl 0x4000).
+    void Record(uintptr_t value, int modifiers, uint32_t flags);
+    // The words of the recording (keyboard_macro.h), empty when there is
+    // none.
+    const std::vector<uint32_t>& Events() const { return events_; }
+    // Ends the recording and drops its events.
+    void Discard();
 
-// Appends an event to the recording; nothing unless recording. modifiers
-// -1: the keys held now (Shift 0x1000, Alt 0x2000, Ctrl 0x4000).
-void RecordMacroEvent(uintptr_t value, int modifiers, uint32_t flags);
-// The same with the search dialogs' signature (CSearchDlg::SetMacroRecorder):
-// extra is the find action's options, already shifted.
-inline void RecordSearchMacroEvent(uintptr_t value, uint32_t extra, uint32_t kind)
-{
-    RecordMacroEvent(value, static_cast<int>(extra), kind);
-}
-// Ends the recording and drops its events.
-void DiscardMacroEvents();
+private:
+    bool recording_ = false;
+    std::vector<uint32_t> events_;
+};
 
 class CMacroRecorderBar : public winui::CToolBar {
 public:
+    // A bar that closes ends the recording.
+    explicit CMacroRecorderBar(CMacroRecorder& recorder) : recorder_(recorder) {}
+
     // Created in the frame with its three buttons, captioned "MacroRec".
     BOOL Create(winui::CFrameWnd* frame);
 
@@ -40,5 +48,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CMacroRecorder& recorder_;
     bool m_bPaused = false;
 };

@@ -1,4 +1,5 @@
 #include "editor/shell/mainfrm.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/shell/bar_code.h"
 #include "editor/shell/file_dialogs_res.h"
@@ -108,12 +109,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     if (!CreateBars())
         return -1;
 
-    if (g_SyntaxTemplates.empty()) {
+    if (services_.templates.empty()) {
         CIniSyntaxProfile templates(services_.settings.Profile());
-        LoadSyntaxTemplates(templates);
+        LoadSyntaxTemplates(services_.templates, templates);
         // A first start makes the built-in C template and colours with it,
         // also at the next start.
-        if (CreateDefaultSyntaxTemplate(templates)) {
+        if (CreateDefaultSyntaxTemplate(services_.templates, templates)) {
             WriteOption(services_.settings, services_.options, &SettingsValues::syntax, 1);
         }
     }
@@ -246,8 +247,7 @@ void CMainFrame::DocumentClosed()
     if (!services_.documents.Documents().empty()) {
         if (COvantaView* view = ActiveOvantaView()) {
             std::string dir = DirectoryOf(view->GetDocument()->GetPathName());
-            if (!dir.empty())
-                SetCurrentDirectoryA(dir.c_str());
+            EnterFolder(dir, FolderChange::kDocumentClosed);
         }
         return;
     }
@@ -259,9 +259,7 @@ void CMainFrame::DocumentClosed()
     m_navigation.LastDocumentClosed();
     RecalcLayout();
     m_status.Clear();
-    std::string dir = DirectoryOf(services_.settings.ProfilePath());
-    if (!dir.empty())
-        SetCurrentDirectoryA(dir.c_str());
+    EnterFolder(DirectoryOf(services_.settings.ProfilePath()), FolderChange::kLastDocumentClosed);
 }
 
 void CMainFrame::RestartAutoSave(int minutes)
@@ -391,7 +389,7 @@ BOOL CMainFrame::DestroyWindow()
         m_workspace.SaveOnDestroy();
         m_search.Close();
     }
-    FreeSyntaxTemplates();
+    FreeSyntaxTemplates(services_.templates);
     if (InstanceBlock().Receiver() == m_hWnd)
         InstanceBlock().SetReceiver(nullptr);
     return CMainFrameBase::DestroyWindow();

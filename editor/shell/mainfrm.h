@@ -107,7 +107,8 @@ private:
     // (navigation_controller.cpp), made before the parts that show places;
     // bookmarks (bookmark_controller.cpp); the window commands; tools and
     // the output window (tools_controller.cpp).
-    CMacroController m_macros{*this, *this, m_docking, services_.options, services_.documents, services_.shortcuts};
+    CMacroController m_macros{*this,          *this,          m_docking, services_.options, services_.macros,
+                              services_.documents, services_.shortcuts};
     CNavigationController m_navigation{*this, *this, services_.documents, services_.settings, services_.options};
     CBookmarkController m_bookmarks{*this, *this, m_docking, m_navigation.Navigator(), services_.documents,
                                     services_.settings};
@@ -120,6 +121,7 @@ private:
                              m_macros,
                              services_.settings,
                              services_.options,
+                             services_.colors,
                              services_.documents};
 
     int m_nOpenDocs = 0;
@@ -155,10 +157,18 @@ private:
                                m_tools,
                                services_.settings,
                                services_.options,
+                               services_.macros,
                                services_.documents,
                                services_.shortcuts};
     // The commands on the settings, the frame's bars and the window list.
-    CSettingsCommands m_settingsCommands{*this, *this, m_macros, m_search, services_.settings, services_.options,
+    CSettingsCommands m_settingsCommands{*this,
+                                         *this,
+                                         m_macros,
+                                         m_search,
+                                         services_.settings,
+                                         services_.options,
+                                         services_.colors,
+                                         services_.templates,
                                          services_.documents};
     // The bars' codes, the bookmarks, the history and the functions bar
     // in settings and workspaces: made after the bars' owners.
@@ -173,6 +183,7 @@ private:
                                      {m_documentWindows, m_status, m_workspaceHooks, m_workspaceHooks},
                                      services_.settings,
                                      services_.options,
+                                     services_.colors,
                                      services_.documents,
                                      services_.recentFiles,
                                      services_.printing};

@@ -1,4 +1,5 @@
 #include "editor/shell/option_set_part.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/shell/document_registry.h"
 #include "editor/shell/font_settings.h"
@@ -19,7 +20,7 @@ static void enter_directory(std::string& dir, const std::string& fallback, bool 
             dir = fallback;
         return;
     }
-    if (!SetCurrentDirectoryA(dir.c_str()))
+    if (!EnterFolder(dir, FolderChange::kOptionsLoaded))
         dir = fallback;
 }
 
@@ -50,7 +51,7 @@ void COptionSetPart::LoadState(StateStore store)
         oldFont = host_.SwapEditFont(CreateEditFont(options_.font));
     }
     EnterDirectories(workspace);
-    ApplyBackColor(options_);
+    ApplyBackColor(colors_, options_);
     if (options_.autoSaveTime == 0)
         host_.StopAutoSave();
     bars_.PlaceBars(options_);

@@ -13,6 +13,7 @@
 class IDocumentRegistry;
 class IPrintSettings;
 class ISettingsPlace;
+struct ColorTable;
 struct SettingsValues;
 
 // What the option set needs of the frame it serves: the editor font and
@@ -45,9 +46,9 @@ protected:
 
 class COptionSetPart : public IStatePart {
 public:
-    COptionSetPart(ISettingsPlace& settings, SettingsValues& options, IOptionSetHost& host, IBarCodes& bars,
-                   IDocumentRegistry& documents, IPrintSettings& printing)
-        : settings_(settings), options_(options), host_(host), bars_(bars), documents_(documents),
+    COptionSetPart(ISettingsPlace& settings, SettingsValues& options, ColorTable& colors, IOptionSetHost& host,
+                   IBarCodes& bars, IDocumentRegistry& documents, IPrintSettings& printing)
+        : settings_(settings), options_(options), colors_(colors), host_(host), bars_(bars), documents_(documents),
           printing_(printing)
     {
     }
@@ -62,6 +63,8 @@ private:
 
     ISettingsPlace& settings_;
     SettingsValues& options_;
+    // Its background entry follows the options.
+    ColorTable& colors_;
     IOptionSetHost& host_;
     IBarCodes& bars_;
     IDocumentRegistry& documents_;

@@ -107,7 +107,12 @@ std::string COvantaEditorShell::WorkspacePath()
 
 void COvantaEditorShell::RecordMacroEvent(intptr_t value, int extra, uint32_t kind)
 {
-    ::RecordMacroEvent(static_cast<uintptr_t>(value), extra, kind);
+    services_.macros.Record(static_cast<uintptr_t>(value), extra, kind);
+}
+
+const SyntaxTemplateSet& COvantaEditorShell::SyntaxTemplates()
+{
+    return services_.templates;
 }
 
 int COvantaEditorShell::TextMacroCount()

@@ -55,6 +55,8 @@ public:
     // The wrap setting and the column commands' input.
     bool SaveLineWrap() override;
     bool AskLine(const std::string& caption, const std::string& label, std::string& text, int& keys) override;
+    // The program's templates, which the view was given.
+    const SyntaxTemplateSet& SyntaxTemplates() override;
     // The options the view was given, as they stand when the control asks.
     SyntaxEditSettings EditorSettings() override;
 

@@ -2,6 +2,7 @@
 #include <winsock2.h>
 
 #include "editor/shell/ovantaapp.h"
+#include "editor/editctl/current_folder.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/shell_text.h"
 
@@ -179,9 +180,7 @@ BOOL COvantaApp::InitInstance()
     }
     // The arguments name files in the folder the program was started in,
     // whatever folder the settings enter before they are opened.
-    char start[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof start, start);
-    startDir_ = start;
+    startDir_ = CurrentFolder();
     char exe[MAX_PATH] = "";
     GetModuleFileNameA(m_hInstance, exe, sizeof exe);
     std::string profilePath = exe;
@@ -228,11 +227,12 @@ BOOL COvantaApp::InitInstance()
 
     // The frame's object comes first: documents and views get its links,
     // with everything else they use, from the template that makes them.
-    MadeFrame made =
-        MakeMainFrame(FrameServices{settings_, options_, *registry_, *this, *this, *this, m_bMultipleInstances != 0});
+    MadeFrame made = MakeMainFrame(FrameServices{settings_, options_, colors_, templates_, macros_, *registry_, *this,
+                                                 *this, *this, m_bMultipleInstances != 0});
     m_pDocManager = std::make_unique<COvantaDocManager>(*registry_, options_);
     m_pDocTemplate = new COvantaDocTemplate(
-        IDR_OVANTATYPE, DocumentServices{*registry_, settings_, options_, m_printing, m_hcurMargin, made.links});
+        IDR_OVANTATYPE, DocumentServices{*registry_, settings_, options_, colors_, templates_, macros_, m_printing,
+                                         m_hcurMargin, made.links});
     AddDocTemplate(m_pDocTemplate);
 
     winui::CMDIFrameWnd* frame = made.window;
@@ -371,8 +371,7 @@ bool COvantaApp::SendToFirstInstance(const std::string& text)
     HWND receiver = InstanceBlock().Receiver();
     if (!receiver)
         return false;
-    char dir[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof dir, dir);
+    const std::string dir = CurrentFolder();
     std::string handOver;
     if (!ComposeHandOverText(text, dir, m_nCmdLineLine, handOver)) {
         std::string shown = text.size() > 200 ? text.substr(0, 200) + "..." : text;

@@ -8,11 +8,15 @@
 #include "editor/shell/document_registry.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/frame_services.h"
+#include "editor/shell/macro_recorder.h"
 #include "editor/shell/print_layout.h"
 #include "editor/shell/print_state.h"
 #include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
+
+#include "editor/editctl/color_table.h"
+#include "editor/syntax/syntax_template.h"
 
 #include "winui/app.h"
 #include "winui/doctemplate.h"
@@ -148,6 +152,11 @@ private:
     // The options in force: read from the settings place, handed to the
     // frame, the documents and the views.
     SettingsValues options_;
+    // The colours, syntax templates and macro recorder, handed down the
+    // same way.
+    ColorTable colors_;
+    SyntaxTemplateSet templates_;
+    CMacroRecorder macros_;
     std::unique_ptr<CAppDocumentRegistry> registry_;
     int m_bMultipleInstances = 1;
     int m_bHandOver = 0;

@@ -1,4 +1,5 @@
 #include "editor/shell/ovantadoc.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/shell/document_events.h"
 #include "editor/shell/document_registry.h"
@@ -151,7 +152,7 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     }
     std::string dir = DirectoryOf(full);
     if (!dir.empty()) {
-        SetCurrentDirectoryA(dir.c_str());
+        EnterFolder(dir, FolderChange::kDocumentOpened);
         services_.options.lastDir = dir;
     }
     edit.Core().m_bExpandTabs = services_.options.softTabs;
@@ -264,7 +265,7 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     }
     std::string dir = DirectoryOf(GetPathName());
     if (!dir.empty()) {
-        SetCurrentDirectoryA(dir.c_str());
+        EnterFolder(dir, FolderChange::kDocumentSaved);
         services_.options.lastDir = dir;
     }
     DWORD attributes = GetFileAttributesA(GetPathName().c_str());

@@ -1,5 +1,7 @@
 #include "editor/shell/ovantaview.h"
 
+#include "editor/editctl/color_table.h"
+
 #include "editor/shell/bookmark_index.h"
 #include "editor/shell/document_events.h"
 #include "editor/shell/document_registry.h"
@@ -15,6 +17,8 @@
 #include "editor/shell/status_sink.h"
 #include "editor/shell/view_hints.h"
 #include "editor/shell/view_lines.h"
+
+#include "editor/editctl/color_table.h"
 
 #include "editor/syntax/c_formatter.h"
 
@@ -66,6 +70,8 @@ END_MESSAGE_MAP()
 COvantaView::COvantaView(const DocumentServices& services) : services_(services)
 {
     m_wndEdit.SetShell(&m_shell);
+    // The program's colours, which the colour dialogs change for every view.
+    m_wndEdit.Core().m_pColorTable = services_.colors.entries;
 }
 
 HWND COvantaView::Owner() const

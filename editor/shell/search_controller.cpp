@@ -170,10 +170,10 @@ BEGIN_MESSAGE_MAP(CSearchController, winui::CCmdTarget)
 END_MESSAGE_MAP()
 
 CSearchController::CSearchController(CMainFrameBase& frame, ISearchHost& host, IOutputBarSource& output,
-                                     ISettingsPlace& settings, SettingsValues& options, IDocumentRegistry& documents,
-                                     const IShortcutKeys& shortcuts)
-    : frame_(frame), host_(host), output_(output), settings_(settings), options_(options), documents_(documents),
-      shortcuts_(shortcuts)
+                                     ISettingsPlace& settings, SettingsValues& options, CMacroRecorder& macros,
+                                     IDocumentRegistry& documents, const IShortcutKeys& shortcuts)
+    : frame_(frame), host_(host), output_(output), settings_(settings), options_(options), macros_(macros),
+      documents_(documents), shortcuts_(shortcuts)
 {
 }
 
@@ -217,8 +217,8 @@ void CSearchController::PrepareSearchDialog(CSearchDlg& dlg, bool takeSelection)
 {
     dlg.SetProfile(&settings_.Profile());
     dlg.SetSharedOptions(&Search().options);
-    dlg.SetMacroRecorder([](uintptr_t value, uint32_t extra, uint32_t kind) {
-        ::RecordMacroEvent(value, static_cast<int>(extra), kind);
+    dlg.SetMacroRecorder([this](uintptr_t value, uint32_t extra, uint32_t kind) {
+        macros_.Record(value, static_cast<int>(extra), kind);
     });
     dlg.SetHotKey(shortcuts_.FindCommandKey(ID_EDIT_REPEAT));
     dlg.m_bTakeSelection = takeSelection ? TRUE : FALSE;
@@ -646,9 +646,9 @@ void CSearchController::OnTcpSend()
     }
     if (!sent)
         return;
-    ::RecordMacroEvent(ID_TCP_SEND, 0, macro_command);
-    ::RecordMacroEvent(reinterpret_cast<uintptr_t>(settings.sendServer.c_str()), 0, macro_text);
-    ::RecordMacroEvent(static_cast<uintptr_t>(settings.sendPort), 0, macro_number);
+    macros_.Record(ID_TCP_SEND, 0, macro_command);
+    macros_.Record(reinterpret_cast<uintptr_t>(settings.sendServer.c_str()), 0, macro_text);
+    macros_.Record(static_cast<uintptr_t>(settings.sendPort), 0, macro_number);
 }
 
 void CSearchController::OnTcpReceive()
@@ -659,8 +659,8 @@ void CSearchController::OnTcpReceive()
         WriteOption(settings_, options_, &SettingsValues::tcpPortNo, Search().tcpSettings.receivePort);
     }
     if (started) {
-        ::RecordMacroEvent(ID_TCP_SETTINGS, 0, macro_command);
-        ::RecordMacroEvent(static_cast<uintptr_t>(Search().tcpSettings.receivePort), 0, macro_number);
+        macros_.Record(ID_TCP_SETTINGS, 0, macro_command);
+        macros_.Record(static_cast<uintptr_t>(Search().tcpSettings.receivePort), 0, macro_number);
     }
 }
 

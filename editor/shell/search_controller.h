@@ -24,6 +24,7 @@ class COutputEdit;
 class IDocumentRegistry;
 class IShortcutKeys;
 class ISettingsPlace;
+class CMacroRecorder;
 class CNColorEditCtrl;
 class CSearchDlg;
 class CFindInFilesOutput;
@@ -44,8 +45,10 @@ public:
     // in all open files go through the registry's documents; the dialogs
     // show the key of "Find again".
     // What several files' search found goes to the output bar's pane.
+    // The dialogs and the TCP link record into the program's macro recorder.
     CSearchController(CMainFrameBase& frame, ISearchHost& host, IOutputBarSource& output, ISettingsPlace& settings,
-                      SettingsValues& options, IDocumentRegistry& documents, const IShortcutKeys& shortcuts);
+                      SettingsValues& options, CMacroRecorder& macros, IDocumentRegistry& documents,
+                      const IShortcutKeys& shortcuts);
     ~CSearchController() override;
 
     // The editor's "Search" command: the find dialog takes the word; the
@@ -104,6 +107,7 @@ private:
     IOutputBarSource& output_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
+    CMacroRecorder& macros_;
     IDocumentRegistry& documents_;
     const IShortcutKeys& shortcuts_;
     // The dialogs, the shared options and the TCP link, whose header must

@@ -211,12 +211,12 @@ void CSettingsCommands::OnFont()
 void CSettingsCommands::OnColors()
 {
     const COLORREF background = host_.ActiveOvantaView() ? BackColorOption(options_) : 0xFFFFFF;
-    CColorSelectDlg dlg(background, frame_.m_hWnd);
+    CColorSelectDlg dlg(colors_, background, frame_.m_hWnd);
     // Cancel keeps the old colours (the dialog puts the table back).
     if (dlg.DoModal() != IDOK)
         return;
     WriteOption(settings_, options_, &SettingsValues::backColor, static_cast<int>(dlg.m_clrBackground & 0xFFFFFF));
-    ApplyBackColor(options_);
+    ApplyBackColor(colors_, options_);
     documents_.UpdateAllDocuments(kHintColours);
 }
 
@@ -225,14 +225,14 @@ void CSettingsCommands::OnSyntaxColors()
     // The templates live in the program's own profile, not in a workspace.
     {
         ScopedSettingsTarget target(settings_, settings_.ProfilePath());
-        CSyntaxColorsDlg dlg(settings_.Profile(), frame_.m_hWnd);
+        CSyntaxColorsDlg dlg(templates_, colors_, settings_.Profile(), frame_.m_hWnd);
         const bool view = host_.ActiveOvantaView() != nullptr;
         dlg.m_clrEditorBackground = view ? BackColorOption(options_) : 0xFFFFFF;
         dlg.m_clrFrameBackground = BackColorOption(options_);
         dlg.DoModal();
         if (view && dlg.m_bEditorBackgroundChanged) {
             options_.backColor = static_cast<int>(dlg.m_clrEditorBackground & 0xFFFFFF);
-            ApplyBackColor(options_);
+            ApplyBackColor(colors_, options_);
             documents_.UpdateAllDocuments(kHintColours);
         }
     }

@@ -15,6 +15,8 @@
 
 class IDocumentRegistry;
 class ISettingsPlace;
+struct ColorTable;
+struct SyntaxTemplateSet;
 
 namespace winui {
 class CCmdUI;
@@ -27,9 +29,9 @@ public:
     // registry's documents take it.
     CSettingsCommands(CMainFrameBase& frame, ISettingsCommandsHost& host, ITextMacroLoader& textMacros,
                       ICommentSearchOption& search, ISettingsPlace& settings, SettingsValues& options,
-                      IDocumentRegistry& documents)
+                      ColorTable& colors, SyntaxTemplateSet& templates, IDocumentRegistry& documents)
         : frame_(frame), host_(host), textMacros_(textMacros), search_(search), settings_(settings),
-          options_(options), documents_(documents)
+          options_(options), colors_(colors), templates_(templates), documents_(documents)
     {
     }
 
@@ -64,6 +66,8 @@ private:
     ICommentSearchOption& search_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
+    ColorTable& colors_;
+    SyntaxTemplateSet& templates_;
     IDocumentRegistry& documents_;
 
     DECLARE_MESSAGE_MAP()

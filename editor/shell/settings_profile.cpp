@@ -80,7 +80,7 @@ COLORREF BackColorOption(const SettingsValues& options)
     return static_cast<COLORREF>(options.backColor & 0xFFFFFF);
 }
 
-void ApplyBackColor(const SettingsValues& options, int templateBack)
+void ApplyBackColor(ColorTable& colors, const SettingsValues& options, int templateBack)
 {
-    g_ColorTable[16] = templateBack == -1 ? BackColorOption(options) : static_cast<COLORREF>(templateBack);
+    colors[16] = templateBack == -1 ? BackColorOption(options) : static_cast<COLORREF>(templateBack);
 }

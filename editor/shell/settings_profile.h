@@ -12,6 +12,7 @@
 
 class COvantaDoc;
 class ISettingsPlace;
+struct ColorTable;
 
 // Reads the settings place's current target; writes through its guarded
 // writer (dropped when the target is neither the profile file nor the open
@@ -41,4 +42,4 @@ COLORREF BackColorOption(const SettingsValues& options);
 // Entry 16 of the colour table (the background of plain text) set from
 // "BackColor", or from a syntax template's own background when it has one
 // (-1: none).
-void ApplyBackColor(const SettingsValues& options, int templateBack = -1);
+void ApplyBackColor(ColorTable& colors, const SettingsValues& options, int templateBack = -1);

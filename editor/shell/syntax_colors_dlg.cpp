@@ -31,15 +31,15 @@ void SaveTemplateSection(CSyntaxProfile& profile, const CSyntaxTemplate& t)
 // SaveSyntaxTemplates rewrites each template's section from scratch; the
 // section's "BackColor" (the background kept for that syntax) is not part of
 // the template record, so it is read before and written back after.
-void SaveTemplatesKeepingBackColor(CSyntaxProfile& profile)
+void SaveTemplatesKeepingBackColor(const SyntaxTemplateSet& templates, CSyntaxProfile& profile)
 {
     std::vector<std::pair<std::string, std::string>> kept;
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates) {
+    for (const SyntaxTemplatePtr& t : templates) {
         const std::string back = profile.GetString(t->name, "BackColor", "");
         if (!back.empty())
             kept.emplace_back(t->name, back);
     }
-    SaveSyntaxTemplates(profile);
+    SaveSyntaxTemplates(templates, profile);
     for (const auto& k : kept)
         profile.WriteString(k.first, "BackColor", k.second);
 }
@@ -88,7 +88,7 @@ void CColorListBox::DrawItem(const DRAWITEMSTRUCT* dis)
         text = kDeletedMark + text;
         colour = kDeletedColor;
     } else {
-        colour = g_ColorTable[value & 15];
+        colour = m_pColors ? (*m_pColors)[value & 15] : 0;
     }
     const int oldMode = ::SetBkMode(dis->hDC, TRANSPARENT);
     const COLORREF oldColour = ::SetTextColor(dis->hDC, colour);
@@ -116,9 +116,12 @@ BEGIN_MESSAGE_MAP(CSyntaxColorsDlg, winui::CDialog)
     ON_MESSAGE(WM_GETMINMAXINFO, &CSyntaxColorsDlg::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
-CSyntaxColorsDlg::CSyntaxColorsDlg(const winui::CProfile& profile, HWND parent)
-    : winui::CDialog(IDD_SYNTAX_COLORS, parent), profile_(profile), ini_(profile)
+CSyntaxColorsDlg::CSyntaxColorsDlg(SyntaxTemplateSet& templates, ColorTable& colors, const winui::CProfile& profile,
+                                   HWND parent)
+    : winui::CDialog(IDD_SYNTAX_COLORS, parent), templates_(templates), colors_(colors), profile_(profile),
+      ini_(profile)
 {
+    m_listEntries.m_pColors = &colors;
     // The tab control and the tips are common controls.
     winui::InitCommonControlClasses();
 }
@@ -168,7 +171,7 @@ BOOL CSyntaxColorsDlg::OnInitDialog()
 
     if (profile_.GetInt(kListSection, "number", 0) != 0) {
         int select = 0;
-        for (const SyntaxTemplatePtr& t : g_SyntaxTemplates) {
+        for (const SyntaxTemplatePtr& t : templates_) {
             if (t->name.empty())
                 continue;
             const int index = m_tabTemplates.GetItemCount();
@@ -261,7 +264,7 @@ void CSyntaxColorsDlg::StoreList(CSyntaxTemplate& tmpl)
     // The same rebuild as "&Apply": an entry renamed, moved or deleted in the
     // list is stored as the list shows it.
     RebuildFromList(tmpl);
-    SaveTemplatesKeepingBackColor(ini_);
+    SaveTemplatesKeepingBackColor(templates_, ini_);
     const std::string active = profile_.GetString(kOptionsSection, "ActiveSyntax", "C/C++");
     ini_.WriteInt(active, "BackColor", static_cast<int>(m_clrFrameBackground));
 }
@@ -270,7 +273,7 @@ void CSyntaxColorsDlg::OnOK()
 {
     if (CSyntaxTemplate* t = SelectedTemplate()) {
         RebuildFromList(*t);
-        SaveTemplatesKeepingBackColor(ini_);
+        SaveTemplatesKeepingBackColor(templates_, ini_);
     }
     EndDialog(IDOK);
 }
@@ -291,7 +294,7 @@ void CSyntaxColorsDlg::OnEditEntry()
         m_listEntries.SetCurSel(0);
     }
     const int32_t value = static_cast<int32_t>(m_listEntries.GetItemData(sel));
-    CColorSelectDlg dlg(m_clrEditorBackground, m_hWnd);
+    CColorSelectDlg dlg(colors_, m_clrEditorBackground, m_hWnd);
     dlg.m_strKeyword = m_listEntries.GetText(sel);
     dlg.m_nValue = value;
     dlg.SetFlagsFromValue(value);
@@ -311,7 +314,7 @@ void CSyntaxColorsDlg::OnEditEntry()
 
 void CSyntaxColorsDlg::OnNewEntry()
 {
-    CColorSelectDlg dlg(m_clrEditorBackground, m_hWnd);
+    CColorSelectDlg dlg(colors_, m_clrEditorBackground, m_hWnd);
     dlg.m_strKeyword = "XXXXXXXXX";
     dlg.m_nValue = 0;
     if (dlg.DoModal() != IDOK)
@@ -368,13 +371,13 @@ void CSyntaxColorsDlg::OnNewTemplate()
 {
     CSyntaxTemplateDlg dlg(profile_, m_hWnd);
     dlg.m_strName = "new";
-    dlg.m_checkName = [this](const std::string& name) { return CheckSyntaxTemplateName(name, ini_); };
+    dlg.m_checkName = [this](const std::string& name) { return CheckSyntaxTemplateName(templates_, name, ini_); };
     if (dlg.DoModal() != IDOK)
         return;
     auto tmpl = std::make_shared<CSyntaxTemplate>();
     tmpl->name = dlg.m_strName;
     tmpl->keywords.reserve(10);
-    g_SyntaxTemplates.push_back(tmpl);
+    templates_.push_back(tmpl);
     keepAlive_.push_back(tmpl);
     createdNames_.push_back(tmpl->name);
     m_tabTemplates.InsertItem(m_tabTemplates.GetItemCount(), tmpl->name.c_str(), -1,
@@ -382,8 +385,8 @@ void CSyntaxColorsDlg::OnNewTemplate()
 
     const std::string& from = dlg.m_strCopyFrom;
     if (!from.empty() && from != "leer" && from != "empty") {
-        SyntaxTemplatePtr source = g_SyntaxTemplates.back();
-        for (const SyntaxTemplatePtr& t : g_SyntaxTemplates) {
+        SyntaxTemplatePtr source = templates_.back();
+        for (const SyntaxTemplatePtr& t : templates_) {
             if (t->name == from) {
                 source = t;
                 break;
@@ -402,7 +405,7 @@ void CSyntaxColorsDlg::OnNewTemplate()
         tmpl->FileAssoc = "*.*";
         SaveTemplateSection(ini_, *tmpl);
     }
-    SaveSyntaxTemplateList(ini_);
+    SaveSyntaxTemplateList(templates_, ini_);
     EnableDeleteTemplate();
 }
 
@@ -419,11 +422,11 @@ void CSyntaxColorsDlg::OnDeleteTemplate()
         return;
     ini_.EmptySection(tmpl->name);
     m_tabTemplates.DeleteItem(sel);
-    DeleteSyntaxTemplate(Shared(tmpl));
+    DeleteSyntaxTemplate(templates_, Shared(tmpl));
     if (m_pCurrentTemplate == tmpl)
         m_pCurrentTemplate = nullptr;
     ini_.EmptySection(kListSection);
-    SaveSyntaxTemplateList(ini_);
+    SaveSyntaxTemplateList(templates_, ini_);
     m_tabTemplates.SetCurSel(0);
     FillList(SelectedTemplate());
 }
@@ -505,13 +508,13 @@ LRESULT CSyntaxColorsDlg::OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam)
 
 void CSyntaxColorsDlg::TakeSnapshot()
 {
-    savedList_ = g_SyntaxTemplates;
-    keepAlive_ = g_SyntaxTemplates;
+    savedList_ = templates_;
+    keepAlive_ = templates_;
     savedContents_.clear();
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates)
+    for (const SyntaxTemplatePtr& t : templates_)
         savedContents_.push_back(*t);
     std::vector<std::string> names{kListSection, profile_.GetString(kOptionsSection, "ActiveSyntax", "C/C++")};
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates)
+    for (const SyntaxTemplatePtr& t : templates_)
         names.push_back(t->name);
     savedSections_.clear();
     for (const std::string& name : names) {
@@ -542,6 +545,6 @@ void CSyntaxColorsDlg::Rollback()
     }
     for (size_t i = 0; i < savedList_.size(); ++i)
         *savedList_[i] = savedContents_[i];
-    g_SyntaxTemplates = savedList_;
+    templates_.assign(savedList_.begin(), savedList_.end());
     createdNames_.clear();
 }

@@ -3,7 +3,7 @@
 // list (CColorListBox), buttons to add, edit, delete and reorder entries, to
 // create and delete templates, and the template's file associations.
 //
-// The dialog edits the process-wide g_SyntaxTemplates (and the profile) as
+// The dialog edits the program's templates it is given (and the profile) as
 // it goes, so that a stored tab, a new and a deleted template take effect at
 // once as the user expects them to. The dialog is one transaction:
 // - "&Apply" keeps all of it (and stores the shown list into its template);
@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+struct ColorTable;
+
 // The list of a template's entries: each item's data is the entry's value,
 // -1 for an entry deleted but still listed.
 class CColorListBox : public winui::CListBox {
@@ -43,6 +45,9 @@ public:
     // Left margin of the text in an item.
     static const int kTextIndent = 15;
 
+    // The colours the entries are drawn in.
+    const ColorTable* m_pColors = nullptr;
+
     virtual void DrawItem(const DRAWITEMSTRUCT* dis);
 
 protected:
@@ -52,8 +57,10 @@ protected:
 
 class CSyntaxColorsDlg : public winui::CDialog {
 public:
-    // profile: the program's INI file, where the templates are kept.
-    explicit CSyntaxColorsDlg(const winui::CProfile& profile, HWND parent = nullptr);
+    // profile: the program's INI file, where the templates are kept; the
+    // colours are the program's, which an entry's colour dialog may change.
+    CSyntaxColorsDlg(SyntaxTemplateSet& templates, ColorTable& colors, const winui::CProfile& profile,
+                     HWND parent = nullptr);
     ~CSyntaxColorsDlg() override;
 
     CSyntaxTemplate* m_pCurrentTemplate = nullptr; // its tab is selected first
@@ -111,6 +118,8 @@ private:
     void TakeSnapshot();
     void Rollback();
 
+    SyntaxTemplateSet& templates_;
+    ColorTable& colors_;
     const winui::CProfile& profile_;
     CIniSyntaxProfile ini_;
     int lastCx_ = 0;

@@ -2,6 +2,7 @@
 // bar, the start of the current tool and its commands, and what the output
 // panes need of the editor (CToolShell).
 #include "editor/shell/tools_controller.h"
+#include "editor/editctl/current_folder.h"
 #include "editor/shell/bar_code.h"
 #include "editor/shell/control_settings.h"
 #include "editor/shell/document_navigator.h"
@@ -116,9 +117,9 @@ END_MESSAGE_MAP()
 
 CToolsController::CToolsController(CMainFrameBase& frame, CToolsHost& host, IBarDocking& docking,
                                    IDocumentNavigator& navigator, IMacroPlayer& macros, ISettingsPlace& settings,
-                                   SettingsValues& options, IDocumentRegistry& documents)
+                                   SettingsValues& options, const ColorTable& colors, IDocumentRegistry& documents)
     : frame_(frame), host_(host), docking_(docking), navigator_(navigator), macros_(macros), settings_(settings),
-      options_(options), documents_(documents)
+      options_(options), colors_(colors), documents_(documents)
 {
 }
 
@@ -227,7 +228,7 @@ void CToolsController::ToggleOutputBar()
 {
     if (!m_pOutputBar) {
         auto bar = std::make_unique<COutputBar>(ToolShell(), &m_toolRunner);
-        if (!bar->Create(&frame_, TRUE, host_.EditFont()))
+        if (!bar->Create(&frame_, TRUE, host_.EditFont(), &colors_))
             return;
         const int height = options_.outWndHeight;
         if (height > 0)
@@ -305,8 +306,8 @@ void CToolsController::StartTool()
             if (doc->IsModified() && !doc->GetPathName().empty())
                 doc->OnSaveDocument(doc->GetPathName().c_str());
     }
-    if (m_currentTool.ChangeDir && !m_currentTool.AppDir.empty())
-        SetCurrentDirectoryA(m_currentTool.AppDir.c_str());
+    if (m_currentTool.ChangeDir)
+        EnterFolder(m_currentTool.AppDir, FolderChange::kToolStarted);
 
     if (start.action == ToolStartAction::kShellOpen) {
         HINSTANCE r = ShellExecuteA(frame_.m_hWnd, "open", start.program.c_str(),
@@ -329,11 +330,8 @@ void CToolsController::StartTool()
     pane.m_nNextMessage = -1;
     // Relative names in the output are the start folder's.
     std::string base = start.startDir;
-    if (base.empty()) {
-        char dir[MAX_PATH] = "";
-        GetCurrentDirectoryA(sizeof dir, dir);
-        base = dir;
-    }
+    if (base.empty())
+        base = CurrentFolder();
     pane.m_strBaseDir = base;
     m_toolRunner.Start(start.action == ToolStartAction::kCapture ? CToolRunner::Mode::kCapture
                                                                  : CToolRunner::Mode::kRedirect,

@@ -25,6 +25,7 @@ class COutputBar;
 class CToolShell;
 class IDocumentRegistry;
 class ISettingsPlace;
+struct ColorTable;
 struct SettingsValues;
 
 namespace winui {
@@ -40,7 +41,7 @@ public:
     // a tool that saves first saves the registry's documents.
     CToolsController(CMainFrameBase& frame, CToolsHost& host, IBarDocking& docking, IDocumentNavigator& navigator,
                      IMacroPlayer& macros, ISettingsPlace& settings, SettingsValues& options,
-                     IDocumentRegistry& documents);
+                     const ColorTable& colors, IDocumentRegistry& documents);
     ~CToolsController() override;
 
     // Makes the tools bar (before the frame's sides accept bars), and reads
@@ -110,6 +111,8 @@ private:
     IMacroPlayer& macros_;
     ISettingsPlace& settings_;
     SettingsValues& options_;
+    // The output panes start from these colours.
+    const ColorTable& colors_;
     IDocumentRegistry& documents_;
     CToolsBar m_wndToolsBar;
     std::unique_ptr<COutputBar> m_pOutputBar;

@@ -8,6 +8,7 @@
 #include "editor/shell/view_hints.h"
 
 #include "editor/editctl/color_table.h"
+#include "editor/shell/document_services.h"
 #include "editor/shell/bookmark_index.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/ovantadoc.h"
@@ -83,24 +84,25 @@ void COvantaView::DrawLineNumbers(HDC given)
     m_nMarginTopLine = first;
     int last = first + visible;
     int rows = core.RowCount();
-    SetTextColor(dc, g_ColorTable[kNumberText]);
+    const ColorTable& colors = services_.colors;
+    SetTextColor(dc, colors[kNumberText]);
     int oldMode = SetBkMode(dc, OPAQUE);
     for (int i = first, y = 0; i <= last + 2; ++i, y += height) {
         const DisplayRow row(i);
         const FileLine line = i < rows ? core.FileLineOfRow(row) : FileLine(0);
         if (i >= rows || core.FirstRowOf(line) != row) {
             // Below the text, or a further row of a wrapped line.
-            FillRow(dc, 0, m_nMarginWidth, y, height, g_ColorTable[kMarginBack]);
+            FillRow(dc, 0, m_nMarginWidth, y, height, colors[kMarginBack]);
             continue;
         }
-        COLORREF back = LineHasBookmark(line) ? g_ColorTable[kBookmarkBack] : g_ColorTable[kMarginBack];
+        COLORREF back = LineHasBookmark(line) ? colors[kBookmarkBack] : colors[kMarginBack];
         char number[16];
         int n = std::snprintf(number, sizeof number, "%d", line.Value() + 1);
         SetBkColor(dc, back);
         TextOutA(dc, 0, y, number, n);
         SIZE used{0, 0};
         GetTextExtentPoint32A(dc, number, n, &used);
-        FillRow(dc, used.cx, m_nMarginWidth, y, height, g_ColorTable[kMarginBack]);
+        FillRow(dc, used.cx, m_nMarginWidth, y, height, colors[kMarginBack]);
     }
     SetBkMode(dc, oldMode);
     if (oldFont)

@@ -4,6 +4,7 @@
 #include "editor/shell/ovantaview.h"
 
 #include "editor/editctl/color_table.h"
+#include "editor/shell/document_services.h"
 #include "editor/shell/frame_links.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/ovantadoc.h"
@@ -154,7 +155,7 @@ public:
             if (raw.find(kFormFeedChar) != std::string::npos)
                 skip = raw.find(kFormFeedChar) + 1;
             std::string shown = PrintedLineText(raw, true, showTabs_);
-            PrintRuns(dc, textX, y, shown, attrs, skip, colours);
+            PrintRuns(dc, textX, y, shown, attrs, skip, colours ? &view_.Services().colors : nullptr);
             y -= h - squeeze;
         }
 
@@ -198,10 +199,10 @@ private:
         LineTo(dc, r.right, y);
     }
 
-    // The line in runs of one text colour (the attribute's low nibble), or
-    // in black.
+    // The line in runs of one text colour of the table (the attribute's
+    // low nibble), or in black without one.
     static void PrintRuns(HDC dc, int x, int y, const std::string& text,
-                          const std::vector<uint8_t>& attrs, size_t skip, bool colours)
+                          const std::vector<uint8_t>& attrs, size_t skip, const ColorTable* colours)
     {
         if (text.empty())
             return;
@@ -217,7 +218,7 @@ private:
             while (end < text.size() &&
                    ((skip + end < attrs.size() ? attrs[skip + end] : 0) & 0x0F) == colour)
                 ++end;
-            SetTextColor(dc, g_ColorTable[colour]);
+            SetTextColor(dc, (*colours)[colour]);
             SIZE before{0, 0};
             GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(start), &before);
             TextOutA(dc, x + before.cx, y, text.c_str() + start, static_cast<int>(end - start));

@@ -4,6 +4,7 @@
 // workspaces, the closing of the frame while a workspace is open, the
 // project's file list and the file properties.
 #include "editor/shell/workspace_controller.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/shell/file_dialogs_res.h"
 #include "editor/shell/file_properties_dlg.h"
@@ -86,13 +87,13 @@ BEGIN_MESSAGE_MAP(CWorkspaceController, winui::CCmdTarget)
 END_MESSAGE_MAP()
 
 CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, WorkspaceFrameParts parts,
-                                           ISettingsPlace& settings, SettingsValues& options,
+                                           ISettingsPlace& settings, SettingsValues& options, ColorTable& colors,
                                            IDocumentRegistry& documents, IRecentFileWriter& recentFiles,
                                            IPrintSettings& printing)
     : frame_(frame), host_(host), frameParts_(parts), settings_(settings), documents_(documents),
-      recentFiles_(recentFiles), options_(options),
-      optionSet_(settings, options, host, parts.bars, documents, printing),
-      mainPlace_(frame, settings, host), colors_(settings)
+      recentFiles_(recentFiles), options_(options), colorTable_(colors),
+      optionSet_(settings, options, colors, host, parts.bars, documents, printing),
+      mainPlace_(frame, settings, host), colors_(settings, colors)
 {
 }
 
@@ -333,9 +334,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         active = ExpandStoredPath(dir, active);
         if (COvantaDoc* doc = documents_.FindFile(active))
             frameParts_.windows.ActivateDocument(doc, state == 'M');
-        std::string activeDir = DirectoryOf(active);
-        if (!activeDir.empty())
-            SetCurrentDirectoryA(activeDir.c_str());
+        EnterFolder(DirectoryOf(active), FolderChange::kWorkspaceOpened);
     }
     frameParts_.events.WorkspaceFilesChanged();
     frame_.RecalcLayout();
@@ -514,7 +513,7 @@ bool CWorkspaceController::CloseWorkspace()
         // The background of the active syntax template, when it has one of
         // its own.
         std::string syntax = options_.activeSyntax.empty() ? "C/C++" : options_.activeSyntax;
-        ApplyBackColor(options_, settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1));
+        ApplyBackColor(colorTable_, options_, settings_.Profile().GetInt(syntax.c_str(), "BackColor", -1));
         if (answer == IDYES) {
             // The project's tools bar and symbols go with its documents.
             frameParts_.events.ProjectClosed();

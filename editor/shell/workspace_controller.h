@@ -28,6 +28,7 @@ class IDocumentRegistry;
 class IPrintSettings;
 class IRecentFileWriter;
 class ISettingsPlace;
+struct ColorTable;
 struct SettingsValues;
 
 namespace winui {
@@ -42,8 +43,8 @@ public:
     // settings keep the printer font; the frame's other parts are reached
     // through parts.
     CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost& host, WorkspaceFrameParts parts,
-                         ISettingsPlace& settings, SettingsValues& options, IDocumentRegistry& documents,
-                         IRecentFileWriter& recentFiles, IPrintSettings& printing);
+                         ISettingsPlace& settings, SettingsValues& options, ColorTable& colors,
+                         IDocumentRegistry& documents, IRecentFileWriter& recentFiles, IPrintSettings& printing);
     ~CWorkspaceController() override;
 
     // A part whose state the settings and workspaces keep. The parts load
@@ -144,6 +145,7 @@ private:
     IDocumentRegistry& documents_;
     IRecentFileWriter& recentFiles_;
     SettingsValues& options_;
+    ColorTable& colorTable_;
     CProjectFiles project_;
     COptionSetPart optionSet_;
     CMainPlacePart mainPlace_;

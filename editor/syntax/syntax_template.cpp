@@ -11,8 +11,6 @@
 #include "editor/syntax/settings_sections.h"
 #include "editor/syntax/syntax_profile.h"
 
-std::vector<SyntaxTemplatePtr> g_SyntaxTemplates;
-
 static const char kListSection[] = "SyntaxTemplates";
 
 void AddSyntaxKeyword(CSyntaxTemplate& tmpl, const std::string& text, int32_t value)
@@ -45,12 +43,12 @@ int RemoveSyntaxKeyword(CSyntaxTemplate& tmpl, const std::string& text)
     return 0;
 }
 
-SyntaxTemplatePtr FindSyntaxTemplate(const char* fileName)
+SyntaxTemplatePtr FindSyntaxTemplate(const SyntaxTemplateSet& templates, const char* fileName)
 {
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates)
+    for (const SyntaxTemplatePtr& t : templates)
         if (t->FileAssoc != "*.*" && MatchFileMask(fileName ? fileName : "", t->FileAssoc.c_str()))
             return t;
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates)
+    for (const SyntaxTemplatePtr& t : templates)
         if (t->FileAssoc == "*.*")
             return t;
     return nullptr;
@@ -118,7 +116,7 @@ std::set<int> NumberedKeys(CSyntaxProfile& profile, const std::string& section, 
 
 } // namespace
 
-void LoadSyntaxTemplates(CSyntaxProfile& profile)
+void LoadSyntaxTemplates(SyntaxTemplateSet& templates, CSyntaxProfile& profile)
 {
     const int count = profile.GetInt(kListSection, "number", 0);
     // Every listed template the section holds; a missing entry within the
@@ -145,7 +143,7 @@ void LoadSyntaxTemplates(CSyntaxProfile& profile)
             ParseSyntaxEntry(entry, text, value);
             AddSyntaxKeyword(*tmpl, text, value);
         }
-        g_SyntaxTemplates.push_back(tmpl);
+        templates.push_back(tmpl);
     }
 }
 
@@ -194,14 +192,14 @@ void AddWords(CSyntaxTemplate& tmpl, const char* const* words, int32_t value)
 }
 } // namespace
 
-bool CreateDefaultSyntaxTemplate(CSyntaxProfile& profile)
+bool CreateDefaultSyntaxTemplate(SyntaxTemplateSet& templates, CSyntaxProfile& profile)
 {
     if (profile.GetInt(kListSection, "number", 0) != 0)
         return false;
     auto tmpl = std::make_shared<CSyntaxTemplate>();
     tmpl->name = "C/C++";
     tmpl->FileAssoc = "*.c *.h *.cpp";
-    g_SyntaxTemplates.push_back(tmpl);
+    templates.push_back(tmpl);
     AddSyntaxKeyword(*tmpl, "", 0x1000004);
     tmpl->commentValue = 4;
     for (const BuiltInRow& row : kBuiltIn)
@@ -211,7 +209,7 @@ bool CreateDefaultSyntaxTemplate(CSyntaxProfile& profile)
     auto asm51 = std::make_shared<CSyntaxTemplate>();
     asm51->name = kAsmTemplateName;
     asm51->FileAssoc = "*.a51 *.s51";
-    g_SyntaxTemplates.push_back(asm51);
+    templates.push_back(asm51);
     // Later entries colour over earlier ones: texts over words, comments
     // over everything.
     AddWords(*asm51, kAsmMnemonics, kAsmWord | 2);
@@ -221,15 +219,15 @@ bool CreateDefaultSyntaxTemplate(CSyntaxProfile& profile)
     AddSyntaxKeyword(*asm51, "';'", SYNTAX_BETWEEN_STRINGS | SYNTAX_IGNORE_CASE | 6);
     AddSyntaxKeyword(*asm51, ";", SYNTAX_TO_LINE_END | 4);
 
-    SaveSyntaxTemplateList(profile);
-    SaveSyntaxTemplates(profile);
+    SaveSyntaxTemplateList(templates, profile);
+    SaveSyntaxTemplates(templates, profile);
     return true;
 }
 
-bool SaveSyntaxTemplates(CSyntaxProfile& profile)
+bool SaveSyntaxTemplates(const SyntaxTemplateSet& templates, CSyntaxProfile& profile)
 {
     bool ok = true;
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates) {
+    for (const SyntaxTemplatePtr& t : templates) {
         ok &= profile.EmptySection(t->name);
         ok &= profile.WriteString(t->name, "FileAssoc", t->FileAssoc);
         const int count = static_cast<int>(t->keywords.size());
@@ -241,21 +239,20 @@ bool SaveSyntaxTemplates(CSyntaxProfile& profile)
     return ok;
 }
 
-bool SaveSyntaxTemplateList(CSyntaxProfile& profile)
+bool SaveSyntaxTemplateList(const SyntaxTemplateSet& templates, CSyntaxProfile& profile)
 {
-    bool ok = profile.WriteInt(kListSection, "number", static_cast<int>(g_SyntaxTemplates.size()));
-    for (size_t i = 0; i < g_SyntaxTemplates.size(); ++i)
-        ok &= profile.WriteString(kListSection, "template" + std::to_string(i), g_SyntaxTemplates[i]->name);
+    bool ok = profile.WriteInt(kListSection, "number", static_cast<int>(templates.size()));
+    for (size_t i = 0; i < templates.size(); ++i)
+        ok &= profile.WriteString(kListSection, "template" + std::to_string(i), templates[i]->name);
     return ok;
 }
 
-void DeleteSyntaxTemplate(const SyntaxTemplatePtr& tmpl)
+void DeleteSyntaxTemplate(SyntaxTemplateSet& templates, const SyntaxTemplatePtr& tmpl)
 {
-    g_SyntaxTemplates.erase(std::remove(g_SyntaxTemplates.begin(), g_SyntaxTemplates.end(), tmpl),
-                            g_SyntaxTemplates.end());
+    templates.erase(std::remove(templates.begin(), templates.end(), tmpl), templates.end());
 }
 
-void FreeSyntaxTemplates() { g_SyntaxTemplates.clear(); }
+void FreeSyntaxTemplates(SyntaxTemplateSet& templates) { templates.clear(); }
 
 static bool SameName(const std::string& a, const std::string& b)
 {
@@ -283,7 +280,8 @@ static bool IsToolSection(const std::string& name)
     return std::all_of(name.begin() + n, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string CheckSyntaxTemplateName(const std::string& name, CSyntaxProfile& profile, const CSyntaxTemplate* self)
+std::string CheckSyntaxTemplateName(const SyntaxTemplateSet& templates, const std::string& name, CSyntaxProfile& profile,
+                                    const CSyntaxTemplate* self)
 {
     if (name.empty())
         return "A syntax template needs a name.";
@@ -292,7 +290,7 @@ std::string CheckSyntaxTemplateName(const std::string& name, CSyntaxProfile& pro
             return "The name of a syntax template must not contain \"[\", \"]\", \"=\" or control characters.";
     if (name.front() == ' ' || name.back() == ' ')
         return "The name of a syntax template must not begin or end with a blank.";
-    for (const SyntaxTemplatePtr& t : g_SyntaxTemplates)
+    for (const SyntaxTemplatePtr& t : templates)
         if (t.get() != self && SameName(t->name, name))
             return "A syntax template named \"" + name + "\" exists already.";
     bool reserved = IsToolSection(name);

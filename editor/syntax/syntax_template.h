@@ -4,7 +4,8 @@
 // applies to (blank-separated wildcard masks; the single mask "*.*" marks the
 // fallback template), a comment colour value (-1: comments are not coloured)
 // and an ordered list of keywords, each with a colour index and option bits.
-// All templates live in g_SyntaxTemplates. Editors hold a weak reference to
+// A program's templates live in one SyntaxTemplateSet that it hands to its
+// editors and dialogs. Editors hold a weak reference to
 // the template chosen for their file, so a template that the colour dialogs
 // delete simply stops colouring those editors instead of leaving them with a
 // freed record.
@@ -36,8 +37,8 @@ public:
 typedef std::shared_ptr<CSyntaxTemplate> SyntaxTemplatePtr;
 typedef std::weak_ptr<CSyntaxTemplate> SyntaxTemplateRef;
 
-// Every template, in list order.
-extern std::vector<SyntaxTemplatePtr> g_SyntaxTemplates;
+// The templates of one program, in list order.
+struct SyntaxTemplateSet : std::vector<SyntaxTemplatePtr> {};
 
 // Adds a keyword or, when one with exactly this text exists, replaces its
 // value. The empty text also sets the comment value.
@@ -49,31 +50,31 @@ int RemoveSyntaxKeyword(CSyntaxTemplate& tmpl, const std::string& text);
 
 // The template for a file: the first whose FileAssoc is not "*.*" and
 // matches the name, else the first "*.*" template, else none.
-SyntaxTemplatePtr FindSyntaxTemplate(const char* fileName);
+SyntaxTemplatePtr FindSyntaxTemplate(const SyntaxTemplateSet& templates, const char* fileName);
 
-// Reads every template from the profile and appends it to g_SyntaxTemplates.
-void LoadSyntaxTemplates(CSyntaxProfile& profile);
+// Reads every template from the profile and appends it to the set.
+void LoadSyntaxTemplates(SyntaxTemplateSet& templates, CSyntaxProfile& profile);
 
 // When the profile lists no template: builds the built-in "C/C++" template
 // and the 8051 assembler one, records them in "SyntaxTemplates" and saves
 // them. Returns true when it did so (the caller then switches colouring on).
 inline constexpr const char kAsmTemplateName[] = "8051 Assembler";
-bool CreateDefaultSyntaxTemplate(CSyntaxProfile& profile);
+bool CreateDefaultSyntaxTemplate(SyntaxTemplateSet& templates, CSyntaxProfile& profile);
 
 // Writes every template's section (FileAssoc, number, syntax%d). The list of
 // templates in "SyntaxTemplates" is written by whoever adds, renames or
 // deletes templates. false when a write failed.
-bool SaveSyntaxTemplates(CSyntaxProfile& profile);
+bool SaveSyntaxTemplates(const SyntaxTemplateSet& templates, CSyntaxProfile& profile);
 
 // Writes "SyntaxTemplates": number and template%d for the whole list.
-bool SaveSyntaxTemplateList(CSyntaxProfile& profile);
+bool SaveSyntaxTemplateList(const SyntaxTemplateSet& templates, CSyntaxProfile& profile);
 
 // Removes a template from the list; editors that still refer to it stop
 // colouring with it. Its profile section is left for the caller to empty.
-void DeleteSyntaxTemplate(const SyntaxTemplatePtr& tmpl);
+void DeleteSyntaxTemplate(SyntaxTemplateSet& templates, const SyntaxTemplatePtr& tmpl);
 
 // Empties the list (at exit, after saving).
-void FreeSyntaxTemplates();
+void FreeSyntaxTemplates(SyntaxTemplateSet& templates);
 
 // Checks a template name before a template is created or renamed: an empty
 // text when it may be used, else the message to show. A name must not be
@@ -81,8 +82,8 @@ void FreeSyntaxTemplates();
 // section the program keeps other settings in (saving a template empties its
 // section), and must not be the name of another template (other than
 // `self`).
-std::string CheckSyntaxTemplateName(const std::string& name, CSyntaxProfile& profile,
-                                    const CSyntaxTemplate* self = nullptr);
+std::string CheckSyntaxTemplateName(const SyntaxTemplateSet& templates, const std::string& name,
+                                    CSyntaxProfile& profile, const CSyntaxTemplate* self = nullptr);
 
 // Checks a keyword text before it is added: an empty text when it survives a
 // save and a load unchanged, else the message to show. Commas and CRs are

@@ -1,4 +1,5 @@
 #include "editor/tools/app_start_dlg.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/tools/tools_resource.h"
 #include "winui/commdlg.h"
@@ -122,11 +123,8 @@ void CAppStartDlg::OnBrowseFolder()
 {
     m_tool.AppExe = GetDlgItemText(IDC_TOOL_EXE);
     std::string start = ProgramFolder(m_tool.AppExe);
-    if (start.empty()) {
-        char dir[MAX_PATH] = "";
-        GetCurrentDirectoryA(sizeof dir, dir);
-        start = dir;
-    }
+    if (start.empty())
+        start = CurrentFolder();
     // The program's folder picker, with its status line.
     ::CFolderDialog dlg(start.c_str(), 0, m_hWnd);
     if (dlg.DoModal() != IDOK)

@@ -1,5 +1,6 @@
 #include "editor/tools/file_finder.h"
 
+#include "editor/editctl/current_folder.h"
 #include "editor/tools/search_request.h"
 
 #include <cstdio>
@@ -110,7 +111,7 @@ bool LoadWholeFile(const std::string& path, bool textMode, size_t reserve, std::
 }
 
 CRecursiveFileFind::CRecursiveFileFind()
-    : loaded_(std::make_unique<Loaded>()), startDirectory_(CurrentDirectory())
+    : loaded_(std::make_unique<Loaded>()), startDirectory_(CurrentFolder())
 {
     loaded_->lines.Reset(loaded_->buffer.data());
 }

@@ -1,5 +1,6 @@
 #include "editor/tools/file_walk.h"
 
+#include "editor/editctl/current_folder.h"
 #include "editor/syntax/file_mask.h"
 
 #include "common/os.h"
@@ -47,23 +48,11 @@ std::string JoinPath(const std::string& dir, const std::string& name)
     return dir + PathSeparator() + name;
 }
 
-std::string CurrentDirectory()
-{
-#ifdef _WIN32
-    char buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-#else
-    std::vector<char> buffer(4096);
-    return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
-#endif
-}
-
 std::string FullDirectory(const char* directory)
 {
     if (!directory || !*directory)
-        return CurrentDirectory();
-    return IsAbsolutePath(directory) ? std::string(directory) : JoinPath(CurrentDirectory(), directory);
+        return CurrentFolder();
+    return IsAbsolutePath(directory) ? std::string(directory) : JoinPath(CurrentFolder(), directory);
 }
 
 namespace {

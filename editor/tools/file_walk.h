@@ -77,8 +77,6 @@ private:
 char PathSeparator();
 // dir and name joined with one separator.
 std::string JoinPath(const std::string& dir, const std::string& name);
-// The process's current directory.
-std::string CurrentDirectory();
 // A directory as a full path: a relative one is taken from the current
 // directory; null or empty gives the current directory.
 std::string FullDirectory(const char* directory);

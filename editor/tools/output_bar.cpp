@@ -97,7 +97,7 @@ HWND COutputBar::PaneButton(int kind) const
     return slot < 0 ? nullptr : buttons_[slot];
 }
 
-BOOL COutputBar::Create(winui::CFrameWnd* frame, BOOL visible, HFONT editorFont)
+BOOL COutputBar::Create(winui::CFrameWnd* frame, BOOL visible, HFONT editorFont, const ColorTable* colors)
 {
     DWORD style = WS_CHILD | WS_VISIBLE | winui::CBRS_BOTTOM;
     if (!CreateFromId(frame, IDD_OUTPUT_BAR, style, kOutputBarId))
@@ -127,6 +127,7 @@ BOOL COutputBar::Create(winui::CFrameWnd* frame, BOOL visible, HFONT editorFont)
         COutputEdit& pane = panes_[o.slot];
         pane.m_crPaneText = text;
         pane.m_crPaneBack = back;
+        pane.m_pStartColors = colors;
         pane.SetShell(shell_);
         pane.SetRunner(runner_);
         DWORD s = o.shown ? paneStyle : (paneStyle & ~static_cast<DWORD>(WS_VISIBLE));

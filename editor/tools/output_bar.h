@@ -29,8 +29,9 @@ public:
 
     // Makes the bar and its panes in the frame (child id 0xE820), docked
     // nowhere yet; the caller docks it at the bottom. editorFont (may be
-    // null) serves when "FaceName" is empty.
-    BOOL Create(winui::CFrameWnd* frame, BOOL visible, HFONT editorFont);
+    // null) serves when "FaceName" is empty. The panes start from the
+    // program's colours (the built-in ones without).
+    BOOL Create(winui::CFrameWnd* frame, BOOL visible, HFONT editorFont, const ColorTable* colors = nullptr);
 
     // Kind 2 "Output", 1 "Search results", 3 "Tags": that pane comes to the
     // front with its button checked and takes the kind; others do nothing.

@@ -19,7 +19,8 @@
 BOOL CScrollColorEdit::Create(const char* windowName, DWORD style, const RECT& rect, HWND parent,
                               UINT id)
 {
-    std::copy(g_ColorTable, g_ColorTable + kColorTableSize, m_colorTable);
+    const uint32_t* start = m_pStartColors ? m_pStartColors->entries : kDefaultColorTable;
+    std::copy(start, start + kColorTableSize, m_colorTable);
     m_colorTable[0] = m_crPaneText;
     Core().m_pColorTable = m_colorTable;
     m_hScrollBar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 1, 1,

@@ -45,6 +45,9 @@ public:
     // Text and background colour; set before Create.
     COLORREF m_crPaneText = 0;
     COLORREF m_crPaneBack = 0xC0C0C0;
+    // The colours the pane starts from (the built-in ones when null); set
+    // before Create.
+    const ColorTable* m_pStartColors = nullptr;
 
     // Makes the scroll bar first (shown with a visible pane that has
     // WS_HSCROLL), then the edit control without its built-in horizontal bar.

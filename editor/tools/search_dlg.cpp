@@ -1,4 +1,5 @@
 #include "editor/tools/search_dlg.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/tools/file_finder.h"
 #include "winui/folder_dialog.h"
@@ -420,7 +421,7 @@ void CSearchDlg::LoadHistory()
 
 void CSearchDlg::OnBrowseFolder()
 {
-    const std::string start = m_szDirectory[0] ? std::string(m_szDirectory) : CurrentDirectory();
+    const std::string start = m_szDirectory[0] ? std::string(m_szDirectory) : CurrentFolder();
     CFolderDialog dlg(start.c_str(), 0, m_hWnd);
     if (dlg.DoModal() != 1)
         return;

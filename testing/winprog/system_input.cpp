@@ -44,6 +44,39 @@ void DispatchWaitingMessages()
     }
 }
 
+void DispatchWaitingMessages(HWND window, UINT first, UINT last)
+{
+    MSG msg;
+    while (PeekMessageA(&msg, window, first, last, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::vector<MSG> TakeWaitingMessages(HWND window, UINT first, UINT last)
+{
+    std::vector<MSG> taken;
+    MSG msg;
+    while (PeekMessageA(&msg, window, first, last, PM_REMOVE))
+        taken.push_back(msg);
+    return taken;
+}
+
+HWND TestHostWindow()
+{
+    static const HWND window = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "SuiteTestHost";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        RegisterClassA(&wc);
+        return CreateWindowExA(0, wc.lpszClassName, "Test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                               10, 10, 700, 400, nullptr, nullptr, nullptr, nullptr);
+    }();
+    return window;
+}
+
 void SendAbsoluteMouse(DWORD flags, POINT at)
 {
     INPUT in{};

@@ -61,8 +61,20 @@ void PlayInput(const std::vector<InputStep>& steps, const std::function<void()>&
 // count as released.)
 std::vector<InputStep> DragSteps(POINT from, POINT to, WORD heldKey = 0, int moves = 6);
 
+// The one plain top-level window of the test process that in-process
+// window tests put their controls in: shown, 700 by 400 pixels, made on
+// first use and kept until the process ends.
+HWND TestHostWindow();
+
 // Handles the messages waiting for the calling thread, and returns.
 void DispatchWaitingMessages();
+// Handles only the waiting messages first..last of a window (null: any of
+// the thread's), leaving the others queued.
+void DispatchWaitingMessages(HWND window, UINT first, UINT last);
+// Takes the waiting messages first..last of a window (null: any of the
+// thread's) off the queue without handling them, in their order: posted
+// notices a test reads, or a WM_QUIT a closed program left.
+std::vector<MSG> TakeWaitingMessages(HWND window, UINT first, UINT last);
 // Handles the calling thread's messages for ms milliseconds.
 void PumpMessages(DWORD ms);
 // Handles the calling thread's messages until done() holds or timeoutMs

@@ -14,6 +14,8 @@
 #include "winui/view.h"
 #include "testing/kit/test_kit.h"
 
+#include "system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -223,9 +225,7 @@ struct MdiApp : ::testing::Test {
             SendMessageA(app.m_hMainWnd, WM_CLOSE, 0, 0);
         }
         winui::PumpWaitingMessages();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
     }
 
     CTextDoc* NewDoc()
@@ -545,8 +545,7 @@ TEST_F(MdiApp, TheMainFrameAsksForEveryModifiedDocumentAndCancelKeepsAll)
     }
     EXPECT_EQ(DocCount(), 0u);
     EXPECT_EQ(app.m_hMainWnd, nullptr);
-    MSG msg;
-    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_FALSE(TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT).empty());
 }
 
 TEST_F(MdiApp, TheWindowMenuListsTheChildrenAndArrangesThem)

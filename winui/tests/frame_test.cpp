@@ -11,6 +11,8 @@
 
 #include "test_resource.h"
 
+#include "system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,9 +92,7 @@ struct SdiApp : ::testing::Test {
             boxes.Answer(IDNO);
             SendMessageA(app.m_hMainWnd, WM_CLOSE, 0, 0);
         }
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
     }
 };
 
@@ -145,8 +145,7 @@ TEST_F(SdiApp, ClosingTheFrameAsksForTheModifiedDocumentAndEndsTheProgram)
         frame->SendMessage(WM_CLOSE);
     }
     EXPECT_EQ(app.m_hMainWnd, nullptr);
-    MSG msg;
-    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_FALSE(TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT).empty());
 }
 
 struct Placement : SdiApp {

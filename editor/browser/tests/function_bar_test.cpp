@@ -566,9 +566,8 @@ TEST_F(FunctionBarTest, BrowserScansCopiesOfTheDocuments)
     EXPECT_TRUE(bar->IsEmpty());
     EXPECT_EQ(maps->functions.GetKeyCount(), 430u);
     // The status texts reach the frame as posted messages.
-    MSG msg;
     bool status = false;
-    while (PeekMessageA(&msg, frame->m_hWnd, WM_USER + 0x21, WM_USER + 0x21, PM_REMOVE))
+    for (const MSG& msg : TakeWaitingMessages(frame->m_hWnd, WM_USER + 0x21, WM_USER + 0x21))
         status = status || std::string(reinterpret_cast<const char*>(msg.wParam)) == "Search for functions...";
     EXPECT_TRUE(status);
 }

@@ -173,41 +173,68 @@ TEST(ColorTable, DefaultsProfileAndSave)
 {
     FakeProfile profile;
     profile.values["ColorTable/color5"] = 0x123456; // ignored without color0
-    LoadColorTable(profile, 0xAAAAAA, 0xBBBBBB);
-    EXPECT_EQ(g_ColorTable[0], 0x000000u);
-    EXPECT_EQ(g_ColorTable[2], 0xC43ECDu);
-    EXPECT_EQ(g_ColorTable[5], 0x928F00u);
-    EXPECT_EQ(g_ColorTable[15], 0xAAAAAAu);
-    EXPECT_EQ(g_ColorTable[16], 0xFFFFFFu);
-    EXPECT_EQ(g_ColorTable[25], 0x000000u);
-    EXPECT_EQ(g_ColorTable[30], 0xC0C0C0u);
-    EXPECT_EQ(g_ColorTable[31], 0xBBBBBBu);
+    ColorTable table;
+    LoadColorTable(table, profile, 0xAAAAAA, 0xBBBBBB);
+    EXPECT_EQ(table[0], 0x000000u);
+    EXPECT_EQ(table[2], 0xC43ECDu);
+    EXPECT_EQ(table[5], 0x928F00u);
+    EXPECT_EQ(table[15], 0xAAAAAAu);
+    EXPECT_EQ(table[16], 0xFFFFFFu);
+    EXPECT_EQ(table[25], 0x000000u);
+    EXPECT_EQ(table[30], 0xC0C0C0u);
+    EXPECT_EQ(table[31], 0xBBBBBBu);
 
     profile.values.clear();
     profile.values["ColorTable/color0"] = 0x010203;
     profile.values["ColorTable/color5"] = 0x123456;
-    LoadColorTable(profile, 0, 0);
-    EXPECT_EQ(g_ColorTable[0], 0x010203u);
-    EXPECT_EQ(g_ColorTable[5], 0x123456u);
-    EXPECT_EQ(g_ColorTable[6], 0u) << "text colours default to 0";
-    EXPECT_EQ(g_ColorTable[20], 0xFFFFFFu) << "backgrounds default to white";
+    LoadColorTable(table, profile, 0, 0);
+    EXPECT_EQ(table[0], 0x010203u);
+    EXPECT_EQ(table[5], 0x123456u);
+    EXPECT_EQ(table[6], 0u) << "text colours default to 0";
+    EXPECT_EQ(table[20], 0xFFFFFFu) << "backgrounds default to white";
 
     FakeProfile saved;
-    SaveColorTable(saved);
+    SaveColorTable(table, saved);
     EXPECT_EQ(saved.values.size(), 32u);
     EXPECT_EQ(saved.values["ColorTable/color5"], 0x123456);
     EXPECT_EQ(saved.values["ColorTable/color31"], 0xFFFFFF);
 }
 
+// Two programs' tables side by side: each loads, is changed and draws on
+// its own, and a control given neither keeps the built-in colours.
+TEST(ColorTable, TwoTablesStandApart)
+{
+    FakeProfile first, second;
+    first.values["ColorTable/color0"] = 0x111111;
+    second.values["ColorTable/color0"] = 0x222222;
+    ColorTable a, b;
+    LoadColorTable(a, first, 0, 0);
+    LoadColorTable(b, second, 0, 0);
+    EXPECT_EQ(a[0], 0x111111u);
+    EXPECT_EQ(b[0], 0x222222u);
+
+    CColorEditCore drawsA, drawsB, own;
+    drawsA.m_pColorTable = a.entries;
+    drawsB.m_pColorTable = b.entries;
+    EXPECT_EQ(drawsA.SetColor(3, 0x333333), 3);
+    EXPECT_EQ(a[3], 0x333333u);
+    EXPECT_EQ(b[3], 0u) << "the other table is untouched";
+    EXPECT_EQ(drawsB.GetColor(0), 0x222222u);
+    EXPECT_EQ(own.GetColor(2), kDefaultColorTable[2]);
+    EXPECT_EQ(own.SetColor(2, 0x444444), 2);
+    EXPECT_EQ(a[2], 0u);
+    EXPECT_EQ(b[2], 0u);
+}
+
 TEST_F(EditTest, SetColorRefusesIndicesOutsideTheTable)
 {
-    uint32_t before = g_ColorTable[0];
+    const uint32_t before = core.m_pColorTable[0];
     EXPECT_EQ(core.SetColor(3, 0x112233), 3);
     EXPECT_EQ(core.GetColor(3), 0x112233u);
     EXPECT_EQ(core.GetColor(19), 0x112233u) << "masked to 0-15";
     EXPECT_EQ(core.SetColor(32, 0x445566), -1);
     EXPECT_EQ(core.SetColor(-1, 0x445566), -1);
-    EXPECT_EQ(g_ColorTable[0], before);
+    EXPECT_EQ(core.m_pColorTable[0], before);
     EXPECT_EQ(core.SetColor(17, 0x778899), 17);
     EXPECT_EQ(core.GetBkColor(1), 0x778899u);
 }

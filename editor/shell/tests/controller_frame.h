@@ -10,6 +10,7 @@
 #include "editor/shell/document_services.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/frame_services.h"
+#include "editor/shell/macro_recorder.h"
 #include "editor/shell/print_state.h"
 #include "editor/shell/ovantadoc.h"
 #include "editor/shell/settings_place.h"
@@ -18,6 +19,9 @@
 
 #include "quiet_frame.h"
 #include "system_input.h"
+
+#include "editor/editctl/color_table.h"
+#include "editor/syntax/syntax_template.h"
 
 #include "winui/profile.h"
 
@@ -126,10 +130,14 @@ public:
     std::function<void(COvantaDoc*)> closing;
 
     // What the documents made here are given.
-    void Use(ISettingsPlace& settings, SettingsValues& options, PrintState& printing)
+    void Use(ISettingsPlace& settings, SettingsValues& options, ColorTable& colors, SyntaxTemplateSet& templates,
+             CMacroRecorder& macros, PrintState& printing)
     {
         settings_ = &settings;
         options_ = &options;
+        colors_ = &colors;
+        templates_ = &templates;
+        macros_ = &macros;
         printing_ = &printing;
     }
 
@@ -137,13 +145,17 @@ private:
     std::unique_ptr<COvantaDoc> MakeDocument()
     {
         return std::make_unique<COvantaDoc>(
-            DocumentServices{*this, *settings_, *options_, *printing_, nullptr, frame_.Links()});
+            DocumentServices{*this, *settings_, *options_, *colors_, *templates_, *macros_, *printing_, nullptr,
+                             frame_.Links()});
     }
 
     QuietFrame frame_;
 
     ISettingsPlace* settings_ = nullptr;
     SettingsValues* options_ = nullptr;
+    ColorTable* colors_ = nullptr;
+    SyntaxTemplateSet* templates_ = nullptr;
+    CMacroRecorder* macros_ = nullptr;
     PrintState* printing_ = nullptr;
     std::vector<std::unique_ptr<COvantaDoc>> docs_;
 };
@@ -154,7 +166,10 @@ private:
 // asked.
 class TestServices : public IShortcutKeys, public IRecentFileWriter, public IPrintSettings {
 public:
-    TestServices() : settings(profile, folder.File("ovanta.ini")) { documents.Use(settings, options, printing); }
+    TestServices() : settings(profile, folder.File("ovanta.ini"))
+    {
+        documents.Use(settings, options, colors, templates, macros, printing);
+    }
 
     void LoadShortcuts() override {}
     void SaveShortcuts() override { ++shortcutSaves; }
@@ -166,13 +181,20 @@ public:
     void StorePrintFont(FontValues&) const override {}
     PrintState& Printing() override { return printing; }
 
-    FrameServices Services() { return FrameServices{settings, options, documents, *this, *this, *this, true}; }
+    FrameServices Services()
+    {
+        return FrameServices{settings, options, colors, templates, macros, documents, *this, *this, *this, true};
+    }
 
     TestFolder folder;
     winui::CProfile profile;
     CSettingsPlace settings;
-    // The options of this test's frame alone.
+    // The options, colours, templates and macro recorder of this test's
+    // frame alone.
     SettingsValues options;
+    ColorTable colors;
+    SyntaxTemplateSet templates;
+    CMacroRecorder macros;
     TestDocumentRegistry documents;
     PrintState printing;
     int shortcutSaves = 0;

@@ -9,6 +9,7 @@
 #include "editor/shell/bookmark_index.h"
 #include "editor/shell/document_template.h"
 #include "editor/shell/file_identity.h"
+#include "editor/shell/file_prompt.h"
 #include "editor/shell/find_engine.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/navigation_controller.h"
@@ -23,6 +24,7 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/window_commands.h"
 #include "editor/syntax/syntax_template.h"
+#include "editor/editctl/current_folder.h"
 #include "editor/browser/browse_worker.h"
 #include "editor/symbols/symbol_hits.h"
 
@@ -39,6 +41,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -206,9 +209,7 @@ protected:
             DestroyWindow(app_.m_hMainWnd);
         }
         DispatchWaitingMessages();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
     }
 
     // A template whose documents and views are given these options; the
@@ -217,7 +218,8 @@ protected:
     {
         FrameLinks links{quiet_, status_, bookmarks_, quiet_, quiet_, quiet_, quiet_, quiet_};
         auto* made =
-            new COvantaDocTemplate(0, DocumentServices{registry_, place_, options, printing_, nullptr, links});
+            new COvantaDocTemplate(0, DocumentServices{registry_, place_, options, colors_, templates_, macros_,
+                                                       printing_, nullptr, links});
         made->m_strDocStrings = "\nunknown\nunknown\n\n\nunknown.Document\nText";
         app_.AddDocTemplate(made);
         return made;
@@ -239,6 +241,9 @@ protected:
     RecordingRegistry registry_;
     // The options of this test's documents alone.
     SettingsValues options_;
+    ColorTable colors_;
+    SyntaxTemplateSet templates_;
+    CMacroRecorder macros_;
     PrintState printing_;
     RecordingStatus status_;
     BarBookmarks bookmarks_;
@@ -281,6 +286,41 @@ TEST_F(OvantaDocuments, EveryViewHasAShellOfItsOwnThatKnowsItsView)
     views[0]->Editor().ReplaceSel("x\ry\r", true);
     EXPECT_EQ(bookmarks_.Lines(), (std::vector<int>{3}));
     EXPECT_TRUE(second.HasBookmark(FileLine(3)));
+}
+
+// Which action leaves which folder current: a document that opens enters
+// its file's folder, one saved under a name in another folder enters that
+// one; the folder's one owner records each action, and the file prompt,
+// the tools and the file walk read the folder there.
+TEST_F(OvantaDocuments, EachActionLeavesItsFolderCurrent)
+{
+    const std::string before = CurrentFolder();
+    for (const char* sub : {"\\docs", "\\saved", "\\more"})
+        fresh_dir(dir_ + sub);
+    COvantaDoc* first = nullptr;
+    struct Row {
+        const char* action;
+        std::function<void()> act;
+        std::string folder;
+        FolderChange recorded;
+    };
+    const Row rows[] = {
+        {"a document opens", [&] { ASSERT_NE(first = Open("docs\\a.c", "int a;\r\n"), nullptr); }, dir_ + "\\docs",
+         FolderChange::kDocumentOpened},
+        {"it is saved under a name in another folder",
+         [&] { ASSERT_TRUE(first->OnSaveDocument((dir_ + "\\saved\\a.c").c_str())); }, dir_ + "\\saved",
+         FolderChange::kDocumentSaved},
+        {"another document opens", [&] { ASSERT_NE(Open("more\\b.c", "int b;\r\n"), nullptr); }, dir_ + "\\more",
+         FolderChange::kDocumentOpened},
+    };
+    for (const Row& row : rows) {
+        row.act();
+        EXPECT_EQ(lstrcmpiA(CurrentFolder().c_str(), row.folder.c_str()), 0) << row.action << ": " << CurrentFolder();
+        EXPECT_EQ(LastFolderChange(), row.recorded) << row.action << ": " << FolderChangeName(LastFolderChange());
+        EXPECT_EQ(lstrcmpiA(FileDialogStartDir(options_).c_str(), row.folder.c_str()), 0) << row.action;
+    }
+    // The test's folder goes with the test: it must not stay current.
+    EnterFolder(before, FolderChange::kNone);
 }
 
 TEST_F(OvantaDocuments, APaneOfASplitWindowIsMadeWithWhatTheTemplateGivesItsViews)
@@ -702,11 +742,7 @@ TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
     tmpl->FileAssoc = "*.c";
     tmpl->commentValue = 3;
     AddSyntaxKeyword(*tmpl, "int", 5);
-    g_SyntaxTemplates.push_back(tmpl);
-    struct Drop {
-        SyntaxTemplatePtr t;
-        ~Drop() { DeleteSyntaxTemplate(t); }
-    } drop{tmpl};
+    templates_.push_back(tmpl);
     COvantaDoc* doc = Open("colours.c", text);
     ASSERT_NE(doc, nullptr);
     COvantaEditCtrl& edit = doc->FirstView()->Editor();

@@ -30,8 +30,8 @@ class FindEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetTestColorTable();
         edit = std::make_unique<CNColorEditCtrl>();
+        SetTestColorTable(edit->Core());
         edit->SetShell(&shell);
         document.undo = &undo;
         edit->Core().AttachState(&document);

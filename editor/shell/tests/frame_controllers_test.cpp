@@ -71,8 +71,8 @@ public:
     FakeBarDocking docking{1};
     CBookmarkController bookmarks{*this, *this, docking, navigator, documents, settings};
     CNavigationController navigation{*this, *this, documents, settings, app.options};
-    CMacroController macros{*this, *this, docking, app.options, app.documents, app};
-    CSearchController search{*this, *this, *this, app.settings, app.options, app.documents, app};
+    CMacroController macros{*this, *this, docking, app.options, app.macros, app.documents, app};
+    CSearchController search{*this, *this, *this, app.settings, app.options, app.macros, app.documents, app};
     winui::CToolBar toolBar;
     CNoDocuments documents;
     winui::CProfile profile;
@@ -143,9 +143,6 @@ protected:
         if (hwnd_ && ::IsWindow(hwnd_))
             ::DestroyWindow(hwnd_);
         DispatchWaitingMessages();
-        delete g_pMacroEvents;
-        g_pMacroEvents = nullptr;
-        g_bMacroRecording = false;
     }
     void Command(UINT id) { ::SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     ItemState State(UINT id)
@@ -161,6 +158,34 @@ protected:
 };
 
 // --- bookmarks -------------------------------------------------------------------
+
+// Two programs' recorders side by side: each keeps what was recorded into
+// it alone; nothing is kept while none runs, a paused recording resumes
+// with its events, a new one starts empty, and discarding ends it.
+TEST(MacroRecorder, TwoRecordersKeepTheirOwnEvents)
+{
+    CMacroRecorder first, second;
+    first.Record('x', 0, 0);
+    EXPECT_TRUE(first.Events().empty());
+    first.Start(false);
+    second.Start(false);
+    first.Record('a', 0, 0);
+    second.Record('b', 0, 0);
+    first.Pause();
+    first.Record('c', 0, 0);
+    EXPECT_EQ(first.Events(), std::vector<uint32_t>{'a'});
+    EXPECT_EQ(second.Events(), std::vector<uint32_t>{'b'});
+    first.Start(true);
+    first.Record('d', 0, 0);
+    EXPECT_EQ(first.Events(), (std::vector<uint32_t>{'a', 'd'}));
+    second.Start(false);
+    EXPECT_TRUE(second.Events().empty());
+    EXPECT_TRUE(second.Recording());
+    first.Discard();
+    EXPECT_FALSE(first.Recording());
+    EXPECT_TRUE(first.Events().empty());
+    EXPECT_TRUE(second.Recording());
+}
 
 TEST_F(FrameControllers, ViewBookmarksShowsAndHidesTheBarThroughTheFrame)
 {
@@ -253,9 +278,10 @@ TEST_F(FrameControllers, TheRecorderStartsPausesAndGoesOnWithItsEvents)
     Expect idle = states();
     EXPECT_EQ((std::vector<int>{idle.record, idle.pause, idle.finish}), (std::vector<int>{1, 0, 0}));
 
+    CMacroRecorder& recorder = frame_->app.macros;
     Command(ID_MACRO_RECORD);
-    ASSERT_TRUE(g_pMacroEvents);
-    ::RecordMacroEvent('a', 0, 0);
+    ASSERT_TRUE(recorder.Recording());
+    recorder.Record('a', 0, 0);
     Expect recording = states();
     EXPECT_EQ((std::vector<int>{recording.record, recording.pause, recording.finish}),
               (std::vector<int>{0, 1, 1}));
@@ -264,13 +290,13 @@ TEST_F(FrameControllers, TheRecorderStartsPausesAndGoesOnWithItsEvents)
     Expect paused = states();
     // Paused: pause stays offered (the bar shows it pressed), finish is not.
     EXPECT_EQ((std::vector<int>{paused.record, paused.pause, paused.finish}), (std::vector<int>{1, 1, 0}));
-    ::RecordMacroEvent('b', 0, 0);
+    recorder.Record('b', 0, 0);
 
     // Going on keeps what was recorded before the pause; nothing came
     // while paused.
     Command(ID_MACRO_RECORD);
-    ASSERT_TRUE(g_pMacroEvents);
-    EXPECT_EQ(*g_pMacroEvents, std::vector<uint32_t>{'a'});
+    ASSERT_TRUE(recorder.Recording());
+    EXPECT_EQ(recorder.Events(), std::vector<uint32_t>{'a'});
 
     Command(ID_MACRO_STOP);
     Command(ID_MACRO_RECORDER); // hides the bar

@@ -7,6 +7,8 @@
 
 #include "editor/editctl/window/coloredit.h"
 
+#include "system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,21 +20,6 @@
 #include <vector>
 
 namespace {
-
-HWND Window()
-{
-    static HWND window;
-    if (!window) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "PlaceNavigatorTest";
-        RegisterClassA(&wc);
-        window = CreateWindowExA(0, wc.lpszClassName, "navigator", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 600,
-                                 400, nullptr, nullptr, nullptr, nullptr);
-    }
-    return window;
-}
 
 // The documents' windows: an edit control per open file; files "on disk"
 // open into a new one. Bringing an editor forward gives it the focus, as a
@@ -57,7 +44,8 @@ public:
         d.path = path;
         d.edit = std::make_unique<CColorEdit>();
         RECT r{10, 10, 300, 200};
-        d.edit->Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, r, Window(), 100 + static_cast<UINT>(docs.size()));
+        d.edit->Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, r, TestHostWindow(),
+                       100 + static_cast<UINT>(docs.size()));
         d.edit->Core().SetText(text.c_str());
         docs.push_back(std::move(d));
         return *docs.back().edit;
@@ -268,7 +256,7 @@ TEST_F(PlaceNavigator, TheTopLineAndAnEditorOfItsOwn)
     CColorEdit& first = windows.Add("C:\\long.c", text);
     CColorEdit second;
     RECT r{10, 210, 300, 380};
-    second.Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, r, Window(), 99);
+    second.Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, r, TestHostWindow(), 99);
     second.Core().SetText(text.c_str());
     const int firstTop = first.GetTopLine();
     // The place of a second window of the same file goes to that window.

@@ -33,7 +33,8 @@ class CSettingsTestFrame : public CMainFrameBase,
                            private ICommentSearchOption {
 public:
     TestServices app;
-    CSettingsCommands commands{*this, *this, *this, *this, app.settings, app.options, app.documents};
+    CSettingsCommands commands{*this,       *this,      *this,         *this,        app.settings,
+                               app.options, app.colors, app.templates, app.documents};
     winui::CToolBar toolBar;
     CEditorStatusBar statusBar;
     bool viewUsable = false;

@@ -11,6 +11,8 @@
 
 #include "editor/shell/tests/dialog_steps.h"
 
+#include "system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -173,8 +175,7 @@ struct Receiver {
     std::vector<UINT> Posted()
     {
         std::vector<UINT> out;
-        MSG msg;
-        while (PeekMessageA(&msg, wnd, WM_USER, 0x7FFF, PM_REMOVE))
+        for (const MSG& msg : TakeWaitingMessages(wnd, WM_USER, 0x7FFF))
             out.push_back(msg.message);
         return out;
     }

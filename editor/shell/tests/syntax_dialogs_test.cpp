@@ -126,15 +126,13 @@ protected:
     {
         const std::string dir = test_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         profile.SetPath(host_path(dir + "/ovanta.ini"));
-        std::memcpy(g_ColorTable, kDefaultColorTable, sizeof g_ColorTable);
-        FreeSyntaxTemplates();
+        std::memcpy(colors.entries, kDefaultColorTable, sizeof colors.entries);
         c = Add("C/C++", "*.c *.h", {{"a", 1}, {"b", 2}, {"c", 0x1000003}});
         asmT = Add("asm", "*.a51", {{"mov", 5}});
         CIniSyntaxProfile ini(profile);
-        SaveSyntaxTemplates(ini);
-        SaveSyntaxTemplateList(ini);
+        SaveSyntaxTemplates(templates, ini);
+        SaveSyntaxTemplateList(templates, ini);
     }
-    void TearDown() override { FreeSyntaxTemplates(); }
 
     SyntaxTemplatePtr Add(const std::string& name, const std::string& assoc, const Words& words)
     {
@@ -143,29 +141,29 @@ protected:
         t->FileAssoc = assoc;
         for (const auto& w : words)
             AddSyntaxKeyword(*t, w.first, w.second);
-        g_SyntaxTemplates.push_back(t);
+        templates.push_back(t);
         return t;
     }
 
     // The templates as the next start of the program reads them.
     std::vector<SyntaxTemplatePtr> Reload()
     {
-        std::vector<SyntaxTemplatePtr> kept = g_SyntaxTemplates;
-        g_SyntaxTemplates.clear();
+        SyntaxTemplateSet loaded;
         CIniSyntaxProfile ini(profile);
-        LoadSyntaxTemplates(ini);
-        std::vector<SyntaxTemplatePtr> loaded = g_SyntaxTemplates;
-        g_SyntaxTemplates = kept;
+        LoadSyntaxTemplates(loaded, ini);
         return loaded;
     }
 
     INT_PTR Run(CSyntaxTemplate* current = nullptr)
     {
-        dlg = std::make_unique<CSyntaxColorsDlg>(profile);
+        dlg = std::make_unique<CSyntaxColorsDlg>(templates, colors, profile);
         dlg->m_pCurrentTemplate = current ? current : c.get();
         return dlg->DoModal();
     }
 
+    // The program's colours and templates the dialogs edit.
+    ColorTable colors;
+    SyntaxTemplateSet templates;
     winui::CProfile profile;
     SyntaxTemplatePtr c, asmT;
     std::unique_ptr<CSyntaxColorsDlg> dlg;
@@ -437,26 +435,26 @@ TEST_F(SyntaxDialogs, ColourSelectClampsTypedIndexesPicksFromThePaletteAndUndoes
         SendMessageA(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
         clicked = static_cast<int>(GetDlgItemInt(e, IDC_TEXT_INDEX, nullptr, FALSE));
         Click(e, IDC_CHANGE_TEXT);
-        during = g_ColorTable[5];
+        during = colors[5];
         return IDCANCEL;
     });
-    CColorSelectDlg dlg(0xFFFFFF);
+    CColorSelectDlg dlg(colors, 0xFFFFFF);
     sel = &dlg;
     dlg.m_strKeyword = "kw";
     dlg.m_nValue = 0x1000002;
-    const uint32_t before = g_ColorTable[5];
+    const uint32_t before = colors[5];
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(typed, "255");
     EXPECT_EQ(clicked, 5);
     EXPECT_EQ(during, static_cast<uint32_t>(RGB(1, 2, 3)));
-    EXPECT_EQ(g_ColorTable[5], before);
+    EXPECT_EQ(colors[5], before);
 
     // Typed and confirmed: 300 comes back as 255.
     steps.Then([&](HWND e, UINT) {
         SetDlgItemTextA(e, IDC_TEXT_INDEX, "300");
         return IDC_COLOR_OK;
     });
-    CColorSelectDlg again(0xFFFFFF);
+    CColorSelectDlg again(colors, 0xFFFFFF);
     again.m_strKeyword = "kw";
     EXPECT_EQ(again.DoModal(), IDOK);
     EXPECT_EQ(again.m_nValue, 255);
@@ -487,7 +485,7 @@ TEST_F(SyntaxDialogs, ColourTableModeHidesTheEntryControlsAndSetsTheDefaultBackg
         Click(e, IDC_DEFAULT_BACK);
         return IDC_COLOR_OK;
     });
-    CColorSelectDlg dlg(0xFFFFFF);
+    CColorSelectDlg dlg(colors, 0xFFFFFF);
     sel = &dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_FALSE(visible[IDC_KEYWORD]);
@@ -497,9 +495,9 @@ TEST_F(SyntaxDialogs, ColourTableModeHidesTheEntryControlsAndSetsTheDefaultBackg
     EXPECT_TRUE(visible[IDC_TO_WORD_END]);
     EXPECT_TRUE(cut);
     EXPECT_EQ(backIndex, "3");
-    EXPECT_EQ(g_ColorTable[16 + 3], static_cast<uint32_t>(RGB(0x10, 0x20, 0x30)));
+    EXPECT_EQ(colors[16 + 3], static_cast<uint32_t>(RGB(0x10, 0x20, 0x30)));
     EXPECT_EQ(dlg.m_clrBackground, static_cast<COLORREF>(RGB(0x40, 0x50, 0x60)));
-    EXPECT_EQ(g_ColorTable[16], static_cast<uint32_t>(RGB(0x40, 0x50, 0x60)));
+    EXPECT_EQ(colors[16], static_cast<uint32_t>(RGB(0x40, 0x50, 0x60)));
 }
 
 TEST_F(SyntaxDialogs, NewTemplateFromEmptyOrCopiedAndABadNameIsRefused)
@@ -546,13 +544,13 @@ TEST_F(SyntaxDialogs, NewTemplateFromEmptyOrCopiedAndABadNameIsRefused)
     EXPECT_EQ(tabs, 4);
     EXPECT_EQ(tab, 0);
     EXPECT_TRUE(deleteEnabled);
-    ASSERT_EQ(g_SyntaxTemplates.size(), 4u);
-    const CSyntaxTemplate& plain = *g_SyntaxTemplates[2];
+    ASSERT_EQ(templates.size(), 4u);
+    const CSyntaxTemplate& plain = *templates[2];
     EXPECT_EQ(plain.name, "plain");
     EXPECT_TRUE(plain.keywords.empty());
     EXPECT_EQ(plain.commentValue, -1);
     EXPECT_EQ(plain.FileAssoc, "*.*");
-    const CSyntaxTemplate& copy = *g_SyntaxTemplates[3];
+    const CSyntaxTemplate& copy = *templates[3];
     EXPECT_EQ(Keywords(copy), Keywords(*c));
     EXPECT_EQ(copy.FileAssoc, "*.c *.h");
     EXPECT_EQ(profile.GetInt("copy", "BackColor", 0), 0x123456);
@@ -602,8 +600,8 @@ TEST_F(SyntaxDialogs, DeleteTemplateAsksUnlinksItAndAnEditorsReferenceExpiresAft
     EXPECT_EQ(shown, (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_FALSE(deleteEnabled);
     EXPECT_TRUE(aliveDuring);
-    ASSERT_EQ(g_SyntaxTemplates.size(), 1u);
-    EXPECT_EQ(g_SyntaxTemplates[0], c);
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0], c);
     dlg.reset();
     EXPECT_TRUE(editor.expired());
     EXPECT_EQ(profile.GetInt("SyntaxTemplates", "number", 0), 1);
@@ -645,7 +643,7 @@ TEST_F(SyntaxDialogs, ChangingTabsAsksWhetherToStoreTheChangedList)
         backOnC = ListTexts(d);
         return IDOK;
     });
-    dlg = std::make_unique<CSyntaxColorsDlg>(profile);
+    dlg = std::make_unique<CSyntaxColorsDlg>(templates, colors, profile);
     dlg->m_pCurrentTemplate = c.get();
     dlg->m_clrFrameBackground = 0xABCDEF;
     EXPECT_EQ(dlg->DoModal(), IDOK);
@@ -666,7 +664,7 @@ TEST_F(SyntaxDialogs, CancelPutsTemplatesListAndProfileBackAfterStoreNewAndDelet
 {
     SyntaxTemplateRef editorOnAsm = asmT;
     SyntaxTemplateRef editorOnC = c;
-    const auto listBefore = g_SyntaxTemplates;
+    const auto listBefore = templates;
     const Words cBefore = Keywords(*c), asmBefore = Keywords(*asmT);
     const auto profileBefore = WholeProfile(profile);
     DialogSteps steps;
@@ -683,7 +681,7 @@ TEST_F(SyntaxDialogs, CancelPutsTemplatesListAndProfileBackAfterStoreNewAndDelet
         Click(d, IDC_DELETE_TEMPLATE); // "asm", the selected tab
         ClickTab(d, 1);                // the new one
         Click(d, IDC_NEW_ENTRY);
-        during = g_SyntaxTemplates.size();
+        during = templates.size();
         return IDCANCEL;
     });
     steps.Then([&](HWND t, UINT) {
@@ -698,10 +696,10 @@ TEST_F(SyntaxDialogs, CancelPutsTemplatesListAndProfileBackAfterStoreNewAndDelet
     EXPECT_EQ(steps.Left(), 0u);
     EXPECT_EQ(during, 2u);
     EXPECT_EQ(boxes.Calls().size(), 2u);
-    EXPECT_EQ(g_SyntaxTemplates, listBefore);
+    EXPECT_EQ(templates, listBefore);
     EXPECT_EQ(Keywords(*c), cBefore);
     EXPECT_EQ(c->FileAssoc, "*.c *.h");
-    EXPECT_EQ(Keywords(*g_SyntaxTemplates[1]), asmBefore);
+    EXPECT_EQ(Keywords(*templates[1]), asmBefore);
     EXPECT_EQ(WholeProfile(profile), profileBefore);
     dlg.reset();
     // The editors still point at live templates, the same as before.

@@ -43,7 +43,8 @@ private:
 class CToolsTestFrame : public CMainFrameBase {
 public:
     CToolsTestFrame()
-        : host(mainBar), tools(*this, host, docking, navigator, host, app.settings, app.options, app.documents)
+        : host(mainBar),
+          tools(*this, host, docking, navigator, host, app.settings, app.options, app.colors, app.documents)
     {
     }
     TestServices app;

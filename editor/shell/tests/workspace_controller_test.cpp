@@ -18,7 +18,9 @@
 #include "editor/shell/workspace_file.h"
 
 #include "editor/editctl/color_table.h"
+#include "editor/editctl/current_folder.h"
 #include "editor/editctl/window/coloredit.h"
+#include "editor/syntax/settings_sections.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
 #include "editor/tools/output_bar.h"
 #include "editor/tools/tool_info.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -171,9 +174,10 @@ private:
 class CWorkspaceTestFrame : public CMainFrameBase {
 public:
     CWorkspaceTestFrame()
-        : parts(app.documents), tools(*this, parts, docking, navigator, parts, app.settings, app.options, app.documents),
-          workspace(*this, parts, WorkspaceFrameParts{parts, parts.status, parts, parts}, app.settings, app.options, app.documents,
-                    app, app),
+        : parts(app.documents),
+          tools(*this, parts, docking, navigator, parts, app.settings, app.options, app.colors, app.documents),
+          workspace(*this, parts, WorkspaceFrameParts{parts, parts.status, parts, parts}, app.settings, app.options,
+                    app.colors, app.documents, app, app),
           browser(*this, parts, docking, navigator, parts.status, app.settings, app.options, app.documents, workspace.Project()),
           recorder(app.settings, PartLog())
     {
@@ -230,14 +234,8 @@ class WorkspaceControllerTest : public ControllerFrameTest<CWorkspaceTestFrame> 
 protected:
     void SetUp() override
     {
-        savedColors_.assign(g_ColorTable, g_ColorTable + kColorTableSize);
         PartLog().clear();
         ControllerFrameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ControllerFrameTest::TearDown();
-        std::copy(savedColors_.begin(), savedColors_.end(), g_ColorTable);
     }
     void MakeBars(CWorkspaceTestFrame& frame) override
     {
@@ -314,7 +312,6 @@ protected:
         return false;
     }
 
-    std::vector<uint32_t> savedColors_;
 };
 
 TEST_F(WorkspaceControllerTest, WorkspaceCommandsAreGreyedWithoutAWorkspace)
@@ -364,7 +361,7 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     // Options, colours and tools of the workspace.
     App().options.tabWidth = 3;
     App().options.showTabs = 1;
-    g_ColorTable[2] = 0x123456;
+    App().colors[2] = 0x123456;
     AddTool("build");
     AddTool("flash");
 
@@ -405,8 +402,40 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedAndOpenedAgainComesBackWhole)
     EXPECT_EQ(Workspace().Project().Files().size(), 3u);
     EXPECT_EQ(App().options.tabWidth, 3);
     EXPECT_EQ(App().options.showTabs, 1);
-    EXPECT_EQ(g_ColorTable[2], 0x123456u);
+    EXPECT_EQ(App().colors[2], 0x123456u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build", "flash"}));
+}
+
+// The settings that load enter their "LastDir", where the user worked
+// last, through the current folder's one owner.
+TEST_F(WorkspaceControllerTest, LoadedSettingsEnterTheLastFolder)
+{
+    const std::string before = CurrentFolder();
+    const std::string last = App().folder.File("last");
+    std::filesystem::create_directories(last);
+    winui::CProfile(App().settings.ProfilePath()).WriteString(kOptionsSection, "LastDir", last.c_str());
+    Workspace().LoadSettings();
+    EXPECT_EQ(lstrcmpiA(CurrentFolder().c_str(), last.c_str()), 0) << CurrentFolder();
+    EXPECT_EQ(LastFolderChange(), FolderChange::kOptionsLoaded) << FolderChangeName(LastFolderChange());
+    EXPECT_EQ(App().options.lastDir, last);
+    // The test's folder goes with the test: it must not stay current.
+    EnterFolder(before, FolderChange::kNone);
+}
+
+// A workspace that opens enters the folder of its active file, through
+// the current folder's one owner.
+TEST_F(WorkspaceControllerTest, AnOpenedWorkspaceEntersItsActiveFilesFolder)
+{
+    const std::string before = CurrentFolder();
+    TestFolder& folder = App().folder;
+    std::filesystem::create_directories(folder.File("work"));
+    folder.Write("work\\w.c", "int w;\n");
+    const std::string ws = folder.Write("project.wsp", "[OpenFiles]\r\nActFile=.\\work\\w.c\r\n");
+    Workspace().OpenWorkspace(ws.c_str());
+    EXPECT_EQ(lstrcmpiA(CurrentFolder().c_str(), folder.File("work").c_str()), 0) << CurrentFolder();
+    EXPECT_EQ(LastFolderChange(), FolderChange::kWorkspaceOpened) << FolderChangeName(LastFolderChange());
+    // The test's folder goes with the test: it must not stay current.
+    EnterFolder(before, FolderChange::kNone);
 }
 
 // Nothing the user listed leaves the project: a listed file that does not
@@ -676,7 +705,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
 {
     // The program's own settings: a tool, a tab width, a colour.
     App().options.tabWidth = 4;
-    g_ColorTable[3] = 0x00AA00;
+    App().colors[3] = 0x00AA00;
     AddTool("program tool");
     Workspace().SaveSettings();
 
@@ -685,7 +714,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     frame_->tools.DropTools();
     AddTool("workspace tool");
     App().options.tabWidth = 8;
-    g_ColorTable[3] = 0x0000BB;
+    App().colors[3] = 0x0000BB;
     {
         winui::ScriptedMessageBoxes boxes;
         boxes.Answer(IDYES); // save the workspace
@@ -693,7 +722,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     }
     EXPECT_EQ(Tools(), (std::vector<std::string>{"program tool"}));
     EXPECT_EQ(App().options.tabWidth, 4);
-    EXPECT_EQ(g_ColorTable[3], 0x00AA00u);
+    EXPECT_EQ(App().colors[3], 0x00AA00u);
 
     // The end of the program writes the program's own settings back, and
     // the workspace keeps its own.
@@ -706,7 +735,7 @@ TEST_F(WorkspaceControllerTest, ClosingAWorkspaceBringsBackTheSettingsColoursAnd
     Workspace().OpenWorkspace(ws.c_str());
     EXPECT_EQ(Tools(), (std::vector<std::string>{"workspace tool"}));
     EXPECT_EQ(App().options.tabWidth, 8);
-    EXPECT_EQ(g_ColorTable[3], 0x0000BBu);
+    EXPECT_EQ(App().colors[3], 0x0000BBu);
 }
 
 TEST_F(WorkspaceControllerTest, ClosingAWorkspaceTakesItsToolsAlsoWhenTheProgramHasNone)
@@ -785,8 +814,8 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     o.lastDir = folder.Path();
     o.printFont.faceName = "Arial";
     o.printFont.height = -20;
-    g_ColorTable[1] = 0x102030;
-    g_ColorTable[5] = 0x405060;
+    App().colors[1] = 0x102030;
+    App().colors[5] = 0x405060;
     AddTool("build");
     frame_->tools.ToggleOutputBar();
     ASSERT_TRUE(frame_->tools.OutputBar());
@@ -808,7 +837,7 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     frame_->parts.places[docB] = DocumentWindowPlace{9, 60, 0};
     frame_->parts.active = docB;
     o.tabWidth = 2;
-    g_ColorTable[5] = 0x708090;
+    App().colors[5] = 0x708090;
     ::MoveWindow(hwnd_, 60, 50, 760, 560, TRUE);
     frame_->FloatControlBar(frame_->tools.OutputBar(), POINT{240, 320});
     frame_->RecalcLayout();
@@ -837,9 +866,9 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     EXPECT_EQ(o.tabWidth, 6);
     EXPECT_EQ(o.showTabs, 1);
     EXPECT_EQ(o.lineWrap, 72);
-    EXPECT_EQ(g_ColorTable[1], 0x102030u);
-    EXPECT_EQ(g_ColorTable[5], 0x405060u);
-    EXPECT_EQ(g_ColorTable[16], 0xF0F0E0u);
+    EXPECT_EQ(App().colors[1], 0x102030u);
+    EXPECT_EQ(App().colors[5], 0x405060u);
+    EXPECT_EQ(App().colors[16], 0xF0F0E0u);
     EXPECT_EQ(Tools(), (std::vector<std::string>{"build"}));
     LOGFONTA now{};
     ASSERT_TRUE(GetObjectA(frame_->parts.EditFont(), sizeof now, &now));
@@ -856,7 +885,7 @@ TEST_F(WorkspaceControllerTest, SettingsAndWorkspaceFilesKeepTheirBytes)
     Workspace().OpenWorkspace(ws.c_str());
     EXPECT_EQ(o.tabWidth, 2);
     EXPECT_EQ(o.showTabs, 0);
-    EXPECT_EQ(g_ColorTable[5], 0x708090u);
+    EXPECT_EQ(App().colors[5], 0x708090u);
     EXPECT_NE(std::find(frame_->parts.calls.begin(), frame_->parts.calls.end(), "place 60,50,820,610"),
               frame_->parts.calls.end());
     const std::vector<COvantaDoc*> docs = App().documents.Documents();

@@ -26,16 +26,13 @@ std::string Attrs(const CColorEditCore& core, int from = 0, int to = -1)
 
 class ColourTest : public ::testing::Test {
 protected:
+    // The templates the test builds, its own.
+    SyntaxTemplateSet templates;
     ColourTest()
     {
-        FreeSyntaxTemplates();
         MemoryProfile profile;
-        CreateDefaultSyntaxTemplate(profile);
-        c = g_SyntaxTemplates[0];
-    }
-    ~ColourTest() override
-    {
-        FreeSyntaxTemplates();
+        CreateDefaultSyntaxTemplate(templates, profile);
+        c = templates[0];
     }
 
     void Colour(const std::string& text, const CSyntaxTemplate* tmpl)
@@ -93,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuiltInColourTest, ::testing::ValuesIn(kBuiltInC
 
 TEST_F(ColourTest, BuiltInAssemblerTemplate)
 {
-    const CSyntaxTemplate* a = FindSyntaxTemplate("start.a51").get();
+    const CSyntaxTemplate* a = FindSyntaxTemplate(templates, "start.a51").get();
     ASSERT_NE(a, nullptr);
     // Mnemonics 2, registers 1, directives 3, comments 4, texts 6; any case.
     Colour("init: MOV @r0,#10 ; mov a\r.segment code\r .include \"x.inc\"\rmovx a,@dptr", a);
@@ -108,7 +105,7 @@ TEST_F(ColourTest, BuiltInAssemblerTemplate)
 // backslash escapes nothing.
 TEST_F(ColourTest, AssemblerTextsAsTheAssemblerReadsThem)
 {
-    const CSyntaxTemplate* a = FindSyntaxTemplate("start.a51").get();
+    const CSyntaxTemplate* a = FindSyntaxTemplate(templates, "start.a51").get();
     ASSERT_NE(a, nullptr);
     const ColourCase cases[] = {
         {"semicolon_in_string", ".dc.b \"a;b\", 0 ; x", "33333" "0" "66666" "0" "0" "0" "0" "444"},
@@ -186,7 +183,7 @@ TEST_F(ColourTest, DeletedTemplateColoursNothing)
     ASSERT_EQ(core.SetText("int x"), 1);
     ColorizeRange(core, ref.lock().get(), 0, 5);
     EXPECT_EQ(Attrs(core), "11100");
-    DeleteSyntaxTemplate(c);
+    DeleteSyntaxTemplate(templates, c);
     c.reset();
     ColorizeRange(core, ref.lock().get(), 0, 5);
     EXPECT_EQ(Attrs(core), "00000");

@@ -47,12 +47,13 @@ size_t CountOf(const std::string& s, const std::string& what)
 
 class HtmlTest : public ::testing::Test {
 protected:
+    // The templates the test builds, its own.
+    SyntaxTemplateSet templates;
     HtmlTest()
     {
-        FreeSyntaxTemplates();
         MemoryProfile profile;
-        CreateDefaultSyntaxTemplate(profile);
-        tmpl = g_SyntaxTemplates[0];
+        CreateDefaultSyntaxTemplate(templates, profile);
+        tmpl = templates[0];
         dir = SYNTAX_TMP_DIR;
         mkdir(dir.c_str()
 #ifndef _WIN32
@@ -64,10 +65,6 @@ protected:
         for (int i = 0; i < 32; ++i)
             core.SetColor(i, static_cast<uint32_t>(i * 0x010203));
         core.m_crBackground = 0x00FFEEDD;
-    }
-    ~HtmlTest() override
-    {
-        FreeSyntaxTemplates();
     }
 
     std::string Export(const std::string& text, bool numbers, const std::string& name)

@@ -286,10 +286,10 @@ TEST_F(PlainLex, ReplaceInCodeOnlyInALineTheLoaderCut)
 
 TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
 {
-    FreeSyntaxTemplates();
+    SyntaxTemplateSet templates;
     MemoryProfile profile;
-    CreateDefaultSyntaxTemplate(profile);
-    const SyntaxTemplatePtr c = g_SyntaxTemplates[0];
+    CreateDefaultSyntaxTemplate(templates, profile);
+    const SyntaxTemplatePtr c = templates[0];
     // "*/" cut by the bare wrap at 9; the line below is code.
     Put("/* note */ x;\rint y;", Wrap{9, false});
     CTextLex lex;
@@ -301,7 +301,6 @@ TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
     // Without a model kept the same.
     ColorizeRange(core, c.get(), 0, core.GetTextLength());
     EXPECT_EQ(core.GetCharColor(intAt), 1);
-    FreeSyntaxTemplates();
 }
 
 // The colours of a row do not depend on where colouring starts: asked
@@ -309,9 +308,9 @@ TEST_F(PlainLex, ACutCloserEndsTheCommentColour)
 // under random wraps and tab widths, for the C and the assembler template.
 TEST_F(PlainLex, ColoursFromAnyRowStartAreThoseFromTheTextStart)
 {
-    FreeSyntaxTemplates();
+    SyntaxTemplateSet templates;
     MemoryProfile profile;
-    CreateDefaultSyntaxTemplate(profile);
+    CreateDefaultSyntaxTemplate(templates, profile);
     const char* const pieces[] = {"/*", "*/", "//", "/", "*", "\"", "'", ";", " ", " ", "\t", "\r", "int",
                                   "char", "if", "mov", "a", "x", "#include", "/* note */", "; note\r", "0"};
     for (uint32_t seed : seeds_to_run(1, 40)) {
@@ -324,7 +323,7 @@ TEST_F(PlainLex, ColoursFromAnyRowStartAreThoseFromTheTextStart)
         core.SetTabWidth(tabWidths[rng() % 3]);
         const Wrap wrap{static_cast<int>(3 + rng() % 12), rng() % 2 == 0};
         Put(text, wrap);
-        for (const SyntaxTemplatePtr& tmpl : g_SyntaxTemplates) {
+        for (const SyntaxTemplatePtr& tmpl : templates) {
             const int length = core.GetTextLength();
             uint8_t* attr = core.GetAttrBuffer();
             ColorizeRange(core, tmpl.get(), 0, length);
@@ -340,14 +339,13 @@ TEST_F(PlainLex, ColoursFromAnyRowStartAreThoseFromTheTextStart)
         }
         core.SetWordWrap(0, false);
     }
-    FreeSyntaxTemplates();
 }
 
 TEST_F(PlainLex, ColoursOfTheRowAfterACutCloser)
 {
-    FreeSyntaxTemplates();
+    SyntaxTemplateSet templates;
     MemoryProfile profile;
-    CreateDefaultSyntaxTemplate(profile);
+    CreateDefaultSyntaxTemplate(templates, profile);
     std::string text = "/* note */ x;\rint y;\rchar z;";
     for (int i = 0; i < 120; ++i)
         text += "\rint w;";
@@ -355,12 +353,11 @@ TEST_F(PlainLex, ColoursOfTheRowAfterACutCloser)
     // The row "/ x;" at the top of the window: the lines below are code.
     const int top = core.OffsetOfPlain(9);
     ASSERT_EQ(core.RowStart(core.RowAt(top)), top);
-    ColorizeRange(core, g_SyntaxTemplates[0].get(), top, core.GetTextLength());
+    ColorizeRange(core, templates[0].get(), top, core.GetTextLength());
     EXPECT_EQ(core.GetCharColor(top), 4);
     EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(12)), 0);
     EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(14)), 1) << "\"int\"";
     EXPECT_EQ(core.GetCharColor(core.OffsetOfPlain(21)), 1) << "\"char\"";
-    FreeSyntaxTemplates();
 }
 
 TEST_F(PlainLex, GotoBraceSkipsACutComment)

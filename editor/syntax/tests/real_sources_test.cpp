@@ -217,10 +217,10 @@ TEST_F(RealSourcesTest, StringAndCommentTestsAgreeWithTheCompiler)
 
 TEST_F(RealSourcesTest, ColouringShowsCommentsAndStringsAsTheCompilerSeesThem)
 {
-    FreeSyntaxTemplates();
+    SyntaxTemplateSet templates;
     MemoryProfile profile;
-    CreateDefaultSyntaxTemplate(profile);
-    const CSyntaxTemplate* tmpl = g_SyntaxTemplates[0].get();
+    CreateDefaultSyntaxTemplate(templates, profile);
+    const CSyntaxTemplate* tmpl = templates[0].get();
     CColorEditCore core;
     for (const std::string& path : files) {
         std::string text = ReadAll(path);
@@ -254,7 +254,6 @@ TEST_F(RealSourcesTest, ColouringShowsCommentsAndStringsAsTheCompilerSeesThem)
             }
         }
     }
-    FreeSyntaxTemplates();
 }
 
 } // namespace

@@ -11,18 +11,15 @@ namespace {
 
 class TemplateTest : public ::testing::Test {
 protected:
-    TemplateTest()
-    {
-        FreeSyntaxTemplates();
-    }
-    ~TemplateTest() override { FreeSyntaxTemplates(); }
+    // The templates the test builds, its own.
+    SyntaxTemplateSet templates;
 
-    static SyntaxTemplatePtr Make(const std::string& name, const std::string& masks)
+    SyntaxTemplatePtr Make(const std::string& name, const std::string& masks)
     {
         auto t = std::make_shared<CSyntaxTemplate>();
         t->name = name;
         t->FileAssoc = masks;
-        g_SyntaxTemplates.push_back(t);
+        templates.push_back(t);
         return t;
     }
 
@@ -31,9 +28,9 @@ protected:
 
 TEST_F(TemplateTest, BuiltInTemplateWhenProfileHasNone)
 {
-    ASSERT_TRUE(CreateDefaultSyntaxTemplate(profile));
-    ASSERT_EQ(g_SyntaxTemplates.size(), 2u);
-    const CSyntaxTemplate& t = *g_SyntaxTemplates[0];
+    ASSERT_TRUE(CreateDefaultSyntaxTemplate(templates, profile));
+    ASSERT_EQ(templates.size(), 2u);
+    const CSyntaxTemplate& t = *templates[0];
     EXPECT_EQ(t.name, "C/C++");
     EXPECT_EQ(t.FileAssoc, "*.c *.h *.cpp");
     EXPECT_EQ(t.keywords.size(), 41u); // 40 distinct words and the comment entry
@@ -52,26 +49,26 @@ TEST_F(TemplateTest, BuiltInTemplateWhenProfileHasNone)
     EXPECT_EQ(it - t.keywords.begin(), 10);
     EXPECT_EQ(it->value, 0x1000001);
     // With templates in the profile nothing is built.
-    FreeSyntaxTemplates();
-    EXPECT_FALSE(CreateDefaultSyntaxTemplate(profile));
-    EXPECT_TRUE(g_SyntaxTemplates.empty());
+    FreeSyntaxTemplates(templates);
+    EXPECT_FALSE(CreateDefaultSyntaxTemplate(templates, profile));
+    EXPECT_TRUE(templates.empty());
 }
 
 TEST_F(TemplateTest, BuiltInAssemblerTemplateForTheSuitesSources)
 {
-    ASSERT_TRUE(CreateDefaultSyntaxTemplate(profile));
+    ASSERT_TRUE(CreateDefaultSyntaxTemplate(templates, profile));
     for (const char* name : {"main.a51", "START.A51", "delay.s51"}) {
-        SyntaxTemplatePtr t = FindSyntaxTemplate(name);
+        SyntaxTemplatePtr t = FindSyntaxTemplate(templates, name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_EQ(t->name, kAsmTemplateName) << name;
     }
-    EXPECT_EQ(FindSyntaxTemplate("main.c")->name, "C/C++");
+    EXPECT_EQ(FindSyntaxTemplate(templates, "main.c")->name, "C/C++");
     // It comes back from the profile as it was made.
-    const std::vector<SyntaxKeyword> made = g_SyntaxTemplates[1]->keywords;
-    FreeSyntaxTemplates();
-    LoadSyntaxTemplates(profile);
-    ASSERT_EQ(g_SyntaxTemplates.size(), 2u);
-    const CSyntaxTemplate& back = *g_SyntaxTemplates[1];
+    const std::vector<SyntaxKeyword> made = templates[1]->keywords;
+    FreeSyntaxTemplates(templates);
+    LoadSyntaxTemplates(templates, profile);
+    ASSERT_EQ(templates.size(), 2u);
+    const CSyntaxTemplate& back = *templates[1];
     EXPECT_EQ(back.FileAssoc, "*.a51 *.s51");
     EXPECT_EQ(back.commentValue, -1) << "no C comments in assembler sources";
     ASSERT_EQ(back.keywords.size(), made.size());
@@ -90,16 +87,16 @@ TEST_F(TemplateTest, SaveAndLoadKeepEveryKeyword)
     AddSyntaxKeyword(*t, "a,b", 0x1000002);   // a comma in the text
     AddSyntaxKeyword(*t, "neg", -3);
     AddSyntaxKeyword(*t, "ends\\", 1);
-    ASSERT_TRUE(SaveSyntaxTemplateList(profile));
-    ASSERT_TRUE(SaveSyntaxTemplates(profile));
+    ASSERT_TRUE(SaveSyntaxTemplateList(templates, profile));
+    ASSERT_TRUE(SaveSyntaxTemplates(templates, profile));
     EXPECT_EQ(profile.GetString("Verilog", "syntax5", ""), "/*;*/,268435461");
     EXPECT_EQ(profile.GetString("Verilog", "syntax4", ""), "two\\nline\\nbreaks,7");
 
     const std::vector<SyntaxKeyword> before = t->keywords;
-    FreeSyntaxTemplates();
-    LoadSyntaxTemplates(profile);
-    ASSERT_EQ(g_SyntaxTemplates.size(), 1u);
-    const CSyntaxTemplate& u = *g_SyntaxTemplates[0];
+    FreeSyntaxTemplates(templates);
+    LoadSyntaxTemplates(templates, profile);
+    ASSERT_EQ(templates.size(), 1u);
+    const CSyntaxTemplate& u = *templates[0];
     EXPECT_EQ(u.name, "Verilog");
     EXPECT_EQ(u.FileAssoc, "*.v *.vh");
     EXPECT_EQ(u.commentValue, 5);
@@ -120,17 +117,17 @@ TEST_F(TemplateTest, LoadReadsOldNamesDefaultsAndOddEntries)
     profile.WriteString("C/C++", "syntax1", "-4");     // comment entry, no comma
     profile.WriteString("SyntaxTemplates", "template1", "Perl");
     profile.WriteString("Perl", "syntax1", "sub,1");  // no number: no keyword read
-    LoadSyntaxTemplates(profile);
-    ASSERT_EQ(g_SyntaxTemplates.size(), 3u);
-    const CSyntaxTemplate& c = *g_SyntaxTemplates[0];
+    LoadSyntaxTemplates(templates, profile);
+    ASSERT_EQ(templates.size(), 3u);
+    const CSyntaxTemplate& c = *templates[0];
     EXPECT_EQ(c.name, "C/C++");
     EXPECT_EQ(c.FileAssoc, "*.*");
     ASSERT_EQ(c.keywords.size(), 2u);
     EXPECT_EQ(c.keywords[0].text, "int");
     EXPECT_EQ(c.keywords[0].value, 16777217);
     EXPECT_EQ(c.commentValue, -4);
-    EXPECT_TRUE(g_SyntaxTemplates[1]->keywords.empty());
-    EXPECT_EQ(g_SyntaxTemplates[2]->name, ""); // missing name
+    EXPECT_TRUE(templates[1]->keywords.empty());
+    EXPECT_EQ(templates[2]->name, ""); // missing name
 }
 
 TEST_F(TemplateTest, CountsBeyondWhatTheFileHoldsReadOnlyItsEntries)
@@ -143,19 +140,19 @@ TEST_F(TemplateTest, CountsBeyondWhatTheFileHoldsReadOnlyItsEntries)
     };
     const Case cases[] = {{"100000", "2"}, {"1", "100000"}, {"2147483647", "2147483647"}, {"1", "-5"}};
     for (const Case& c : cases) {
-        FreeSyntaxTemplates();
+        FreeSyntaxTemplates(templates);
         MemoryProfile p;
         p.WriteString("SyntaxTemplates", "number", c.templates);
         p.WriteString("SyntaxTemplates", "template0", "Asm");
         p.WriteString("Asm", "number", c.keywords);
         p.WriteString("Asm", "syntax1", "mov,1");
         p.WriteString("Asm", "syntax2", "add,2");
-        LoadSyntaxTemplates(p);
-        ASSERT_GE(g_SyntaxTemplates.size(), 1u) << c.templates;
-        EXPECT_LE(g_SyntaxTemplates.size(), 2u) << c.templates;
-        EXPECT_EQ(g_SyntaxTemplates[0]->name, "Asm");
+        LoadSyntaxTemplates(templates, p);
+        ASSERT_GE(templates.size(), 1u) << c.templates;
+        EXPECT_LE(templates.size(), 2u) << c.templates;
+        EXPECT_EQ(templates[0]->name, "Asm");
         const size_t expected = ParseProfileInt(c.keywords) >= 2 ? 2u : 0u;
-        EXPECT_EQ(g_SyntaxTemplates[0]->keywords.size(), expected) << c.keywords;
+        EXPECT_EQ(templates[0]->keywords.size(), expected) << c.keywords;
     }
 }
 
@@ -167,10 +164,10 @@ TEST_F(TemplateTest, ListWithAGapKeepsTheTemplatesAfterIt)
     profile.WriteString("Perl", "number", "1000");
     profile.WriteString("Perl", "syntax1000", "sub,1");
     profile.WriteString("Perl", "syntax0999", "my,1"); // not a name the profile writes
-    LoadSyntaxTemplates(profile);
-    ASSERT_FALSE(g_SyntaxTemplates.empty());
-    EXPECT_EQ(g_SyntaxTemplates.front()->name, "Asm");
-    const CSyntaxTemplate& perl = *g_SyntaxTemplates.back();
+    LoadSyntaxTemplates(templates, profile);
+    ASSERT_FALSE(templates.empty());
+    EXPECT_EQ(templates.front()->name, "Asm");
+    const CSyntaxTemplate& perl = *templates.back();
     EXPECT_EQ(perl.name, "Perl");
     ASSERT_EQ(perl.keywords.size(), 1u);
     EXPECT_EQ(perl.keywords[0].text, "sub");
@@ -199,20 +196,20 @@ TEST_F(TemplateTest, ChoiceByFileName)
 {
     auto any = Make("Text", "*.*");
     auto c = Make("C", "*.c *.h");
-    EXPECT_EQ(FindSyntaxTemplate("src\\main.c"), c);
-    EXPECT_EQ(FindSyntaxTemplate("/home/u/MAIN.H"), c);
-    EXPECT_EQ(FindSyntaxTemplate("notes.txt"), any);
-    DeleteSyntaxTemplate(any);
-    EXPECT_EQ(FindSyntaxTemplate("notes.txt"), nullptr);
-    EXPECT_EQ(FindSyntaxTemplate("README"), nullptr);
+    EXPECT_EQ(FindSyntaxTemplate(templates, "src\\main.c"), c);
+    EXPECT_EQ(FindSyntaxTemplate(templates, "/home/u/MAIN.H"), c);
+    EXPECT_EQ(FindSyntaxTemplate(templates, "notes.txt"), any);
+    DeleteSyntaxTemplate(templates, any);
+    EXPECT_EQ(FindSyntaxTemplate(templates, "notes.txt"), nullptr);
+    EXPECT_EQ(FindSyntaxTemplate(templates, "README"), nullptr);
 }
 
 TEST_F(TemplateTest, DeletedTemplateNoLongerReachesEditors)
 {
     auto t = Make("C", "*.c");
-    SyntaxTemplateRef editorsTemplate = FindSyntaxTemplate("a.c");
+    SyntaxTemplateRef editorsTemplate = FindSyntaxTemplate(templates, "a.c");
     ASSERT_FALSE(editorsTemplate.expired());
-    DeleteSyntaxTemplate(t);
+    DeleteSyntaxTemplate(templates, t);
     t.reset();
     EXPECT_TRUE(editorsTemplate.expired());
     EXPECT_EQ(editorsTemplate.lock(), nullptr);
@@ -224,16 +221,16 @@ TEST_F(TemplateTest, NamesThatWouldEraseOtherSettingsAreRefused)
     profile.WriteString("MyTools", "x", "1");
     auto c = Make("C/C++", "*.c");
     profile.WriteString("C/C++", "number", "0");
-    EXPECT_NE(CheckSyntaxTemplateName("DefaultSettings", profile), "");
-    EXPECT_NE(CheckSyntaxTemplateName("defaultsettings", profile), "");
-    EXPECT_NE(CheckSyntaxTemplateName("SyntaxTemplates", profile), "");
-    EXPECT_NE(CheckSyntaxTemplateName("ExecApplication3", profile), "");
-    EXPECT_NE(CheckSyntaxTemplateName("MyTools", profile), "");      // any other section
-    EXPECT_NE(CheckSyntaxTemplateName("c/c++", profile), "");        // another template
-    EXPECT_NE(CheckSyntaxTemplateName("", profile), "");
-    EXPECT_NE(CheckSyntaxTemplateName("a]b", profile), "");
-    EXPECT_EQ(CheckSyntaxTemplateName("Perl", profile), "");
-    EXPECT_EQ(CheckSyntaxTemplateName("C/C++", profile, c.get()), ""); // keeping its own name
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "DefaultSettings", profile), "");
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "defaultsettings", profile), "");
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "SyntaxTemplates", profile), "");
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "ExecApplication3", profile), "");
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "MyTools", profile), "");      // any other section
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "c/c++", profile), "");        // another template
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "", profile), "");
+    EXPECT_NE(CheckSyntaxTemplateName(templates, "a]b", profile), "");
+    EXPECT_EQ(CheckSyntaxTemplateName(templates, "Perl", profile), "");
+    EXPECT_EQ(CheckSyntaxTemplateName(templates, "C/C++", profile, c.get()), ""); // keeping its own name
 }
 
 TEST_F(TemplateTest, KeywordsThatWouldNotSurviveAreRefused)
@@ -251,7 +248,7 @@ TEST_F(TemplateTest, SaveReportsFailedWrites)
 {
     Make("C", "*.c");
     profile.failWrites = true;
-    EXPECT_FALSE(SaveSyntaxTemplates(profile));
+    EXPECT_FALSE(SaveSyntaxTemplates(templates, profile));
 }
 
 struct MaskCase {

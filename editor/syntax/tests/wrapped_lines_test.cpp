@@ -241,16 +241,13 @@ TEST_F(WrappedText, TheFormatterReadsTheFilesText)
 
 class WrappedColours : public WrappedText {
 protected:
+    // The templates the test builds, its own.
+    SyntaxTemplateSet templates;
     WrappedColours()
     {
-        FreeSyntaxTemplates();
         MemoryProfile profile;
-        CreateDefaultSyntaxTemplate(profile);
-        tmpl = g_SyntaxTemplates[0];
-    }
-    ~WrappedColours() override
-    {
-        FreeSyntaxTemplates();
+        CreateDefaultSyntaxTemplate(templates, profile);
+        tmpl = templates[0];
     }
     // The attributes of the bytes of the file's text from a position on.
     std::string PlainAttrs(int from)

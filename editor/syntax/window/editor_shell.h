@@ -23,6 +23,7 @@
 #include "editor/editctl/text_lines.h"
 #include "editor/editctl/window/coloredit_settings.h"
 #include "editor/symbols/symbol_hits.h"
+#include "editor/syntax/syntax_template.h"
 #include "editor/syntax/window/macro_event_kinds.h"
 
 // What the control reads of the program's options ([DefaultSettings]).
@@ -139,6 +140,11 @@ public:
     // and is cleared; the control becomes the frame's active editor.
     virtual void EditorActivated() = 0;
 
+    // --- syntax templates -----------------------------------------------------
+    // The program's syntax templates: the control picks its file's among
+    // them and lists them in its menu.
+    virtual const SyntaxTemplateSet& SyntaxTemplates() = 0;
+
     // --- settings -------------------------------------------------------------
     // The options the control reads, asked each time it uses one, so that
     // an option changed in the program reaches every control at once.
@@ -179,8 +185,13 @@ public:
     bool TracksPositions() override { return false; }
     void SetPendingPosition(int, FileLine, int) override {}
     void EditorActivated() override {}
+    // No template: nothing is coloured.
+    const SyntaxTemplateSet& SyntaxTemplates() override { return none_; }
     // Every option at its default: no colouring, no auto-indent.
     SyntaxEditSettings EditorSettings() override { return SyntaxEditSettings(); }
+
+private:
+    const SyntaxTemplateSet none_;
 };
 
 // The shell of a control that was given none: neutral answers.

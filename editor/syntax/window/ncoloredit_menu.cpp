@@ -1,5 +1,6 @@
 // CNColorEditCtrl: the context menu and the command dispatcher.
 #include "editor/syntax/window/ncoloreditctrl.h"
+#include "editor/editctl/current_folder.h"
 
 #include "editor/syntax/c_comment.h"
 #include "editor/syntax/lexer.h"
@@ -317,11 +318,12 @@ LRESULT CNColorEditCtrl::OnInitMenuPopup(WPARAM wParam, LPARAM)
         return 0;
     SyntaxTemplatePtr current = GetSyntaxTemplate();
     bool checked = false;
-    const size_t count = std::min<size_t>(g_SyntaxTemplates.size(), ID_SYNTAX_LAST - ID_SYNTAX_FIRST + 1);
+    const SyntaxTemplateSet& templates = Shell().SyntaxTemplates();
+    const size_t count = std::min<size_t>(templates.size(), ID_SYNTAX_LAST - ID_SYNTAX_FIRST + 1);
     for (size_t i = 0; i < count; ++i) {
         const UINT id = ID_SYNTAX_FIRST + static_cast<UINT>(i);
-        AppendMenuA(popup, MF_STRING, id, g_SyntaxTemplates[i]->name.c_str());
-        if (current && g_SyntaxTemplates[i]->name == current->name && !checked) {
+        AppendMenuA(popup, MF_STRING, id, templates[i]->name.c_str());
+        if (current && templates[i]->name == current->name && !checked) {
             CheckMenuItem(popup, id, MF_CHECKED);
             checked = true;
         }
@@ -471,8 +473,9 @@ LRESULT CNColorEditCtrl::ExecuteCommand(WPARAM wParam, LPARAM lParam)
     default:
         if (id >= ID_SYNTAX_FIRST && id <= ID_SYNTAX_LAST) {
             const size_t index = id - ID_SYNTAX_FIRST;
-            if (index < g_SyntaxTemplates.size())
-                SetSyntaxTemplate(g_SyntaxTemplates[index]);
+            const SyntaxTemplateSet& templates = Shell().SyntaxTemplates();
+            if (index < templates.size())
+                SetSyntaxTemplate(templates[index]);
             break;
         }
         if (id >= ID_MACRO_FIRST && id <= ID_MACRO_LAST) {
@@ -687,9 +690,9 @@ void CNColorEditCtrl::ChangeToFileDirectory()
     const std::string dir = path.substr(0, slash);
     if (path.find(':') != std::string::npos) {
         const std::string drive = path.substr(0, 2);
-        SetCurrentDirectoryA((drive + "\\").c_str());
+        EnterFolder(drive + "\\", FolderChange::kEditorCommand);
     }
-    if (SetCurrentDirectoryA(dir.c_str()))
+    if (EnterFolder(dir, FolderChange::kEditorCommand))
         Shell().DirectoryChanged(dir);
 }
 

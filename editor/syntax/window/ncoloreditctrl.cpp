@@ -97,7 +97,7 @@ void CNColorEditCtrl::SetSyntaxTemplate(const SyntaxTemplatePtr& tmpl)
 
 void CNColorEditCtrl::ChooseDefaultTemplate()
 {
-    SetSyntaxTemplate(FindSyntaxTemplate(Core().GetPathName().c_str()));
+    SetSyntaxTemplate(FindSyntaxTemplate(Shell().SyntaxTemplates(), Core().GetPathName().c_str()));
 }
 
 int CNColorEditCtrl::ColorizeRange(int start, int end)

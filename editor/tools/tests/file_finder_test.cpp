@@ -1,3 +1,4 @@
+#include "editor/editctl/current_folder.h"
 #include "editor/tools/file_finder.h"
 #include "editor/tools/search_request.h"
 
@@ -87,23 +88,63 @@ TEST(FileFinder, NeverChangesTheCurrentDirectory)
     fresh_dir(root + "/one/two");
     write_file(root + "/one/two/x.c", "needle");
     write_file(root + "/one/y.c", "needle");
-    const std::string before = CurrentDirectory();
+    const std::string before = CurrentFolder();
     CRecursiveFileFind finder;
     finder.Init("needle", Host(root).c_str(), "*.c", kSearchSubdirectories);
     std::string path;
     int files = 0;
     for (int r = finder.FindNextFile(&path, 0); r == 1; r = finder.FindNextFile(&path, 1)) {
         ++files;
-        EXPECT_EQ(CurrentDirectory(), before);
+        EXPECT_EQ(CurrentFolder(), before);
     }
     EXPECT_EQ(files, 2);
-    EXPECT_EQ(CurrentDirectory(), before);
+    EXPECT_EQ(CurrentFolder(), before);
 
     // A relative start directory is taken from the current directory.
     CRecursiveFileFind relative;
     relative.Init(nullptr, "no-such-folder-here", "*.*", 0);
     EXPECT_EQ(relative.FindNextFile(&path, 0), 0);
-    EXPECT_EQ(CurrentDirectory(), before);
+    EXPECT_EQ(CurrentFolder(), before);
+}
+
+// The current folder's one owner: each change names its action, a folder
+// that cannot be entered changes nothing, and the file walk reads relative
+// names against whatever the last action entered.
+TEST(CurrentFolder, EachActionLeavesItsFolderAndTheWalkReadsIt)
+{
+    const std::string before = CurrentFolder();
+    const std::string root = test_folder("owner");
+    fresh_dir(root + "/doc");
+    fresh_dir(root + "/tool");
+    write_file(root + "/tool/t.c", "needle");
+    struct Step {
+        FolderChange action;
+        std::string folder;    // asked for
+        bool entered;
+        std::string current;   // the folder current after the step
+        FolderChange recorded; // the last change after the step
+    };
+    const Step steps[] = {
+        {FolderChange::kDocumentOpened, root + "/doc", true, root + "/doc", FolderChange::kDocumentOpened},
+        {FolderChange::kToolStarted, root + "/tool", true, root + "/tool", FolderChange::kToolStarted},
+        {FolderChange::kWorkspaceOpened, root + "/gone", false, root + "/tool", FolderChange::kToolStarted},
+        {FolderChange::kOptionsLoaded, "", false, root + "/tool", FolderChange::kToolStarted},
+        {FolderChange::kLastDocumentClosed, root, true, root, FolderChange::kLastDocumentClosed},
+    };
+    for (const Step& step : steps) {
+        const std::string what = FolderChangeName(step.action);
+        EXPECT_EQ(EnterFolder(Host(step.folder), step.action), step.entered) << what;
+        EXPECT_EQ(CurrentFolder(), Host(step.current)) << what;
+        EXPECT_EQ(LastFolderChange(), step.recorded) << what;
+        EXPECT_EQ(LastEnteredFolder(), Host(step.current)) << what;
+    }
+    EXPECT_EQ(FullDirectory("tool"), JoinPath(Host(root), "tool"));
+    CRecursiveFileFind relative;
+    relative.Init("needle", "tool", "*.c", 0);
+    std::string path;
+    EXPECT_EQ(relative.FindNextFile(&path, 0), 1);
+    EXPECT_EQ(path, JoinPath(JoinPath(Host(root), "tool"), "t.c"));
+    ASSERT_TRUE(EnterFolder(before, FolderChange::kNone));
 }
 
 TEST(FileFinder, BufferGrowsInSubdirectoriesWithoutLosingTheWalk)

@@ -1,3 +1,4 @@
+#include "editor/editctl/current_folder.h"
 #include "editor/tools/find_in_files.h"
 #include "editor/tools/file_finder.h"
 
@@ -90,7 +91,7 @@ protected:
 
 TEST_F(FindInFiles, EveryHitLineAndTheTotals)
 {
-    const std::string before = CurrentDirectory();
+    const std::string before = CurrentFolder();
     RecordingOutput out;
     EXPECT_EQ(SearchDiskFiles(Request(kSearchSubdirectories), false, out), 10);
     std::vector<std::string> expected = {
@@ -110,7 +111,7 @@ TEST_F(FindInFiles, EveryHitLineAndTheTotals)
     std::sort(expected.begin() + 1, expected.end() - 1);
     EXPECT_EQ(out.Normalised(), expected);
     EXPECT_TRUE(out.finished);
-    EXPECT_EQ(CurrentDirectory(), before);
+    EXPECT_EQ(CurrentFolder(), before);
 }
 
 TEST_F(FindInFiles, FlagsNarrowTheHits)

@@ -17,7 +17,6 @@
 
 namespace {
 
-const char kFrameClass[] = "OutputPaneTestFrame";
 
 // The parts of a place that a pane decides (the line 1-based, as the pane
 // reads it).
@@ -84,29 +83,12 @@ public:
 
 PlaceParts PartsOf(const PlaceParts& p) { return p; }
 
-HWND Frame()
-{
-    static HWND frame;
-    if (!frame) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kFrameClass;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        RegisterClassA(&wc);
-        frame = CreateWindowExA(0, kFrameClass, "Output pane test",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 700,
-                                400, nullptr, nullptr, nullptr, nullptr);
-    }
-    return frame;
-}
-
 class OutputPane : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RECT r{0, 0, 280, 300};
-        ASSERT_TRUE(pane.Create("Ausgabe", 0x543010C4, r, Frame(), 1));
+        ASSERT_TRUE(pane.Create("Ausgabe", 0x543010C4, r, TestHostWindow(), 1));
         pane.m_nKind = kPaneOutput;
         pane.SetShell(&shell);
         pane.SetRunner(&runner);

@@ -1,6 +1,7 @@
 // The Search and the Search & Replace dialogs driven as a user drives them:
 // texts typed, boxes checked, buttons clicked, keys pressed; the requests
 // they send reach an owner window that records them.
+#include "winui/app.h"
 #include "winui/folder_dialog.h"
 #include "editor/tools/search_dlg.h"
 #include "editor/tools/search_replace_dlg.h"
@@ -60,21 +61,10 @@ struct Owner {
     int answer = 0;
 };
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!winui::CWnd::WalkPreTranslateTree(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
 void Click(const winui::CDialog& dlg, int id)
 {
     SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dlg.GetDlgItem(id)));
-    Pump();
+    winui::PumpWaitingMessages();
 }
 
 void Check(const winui::CDialog& dlg, int id, bool on)
@@ -115,7 +105,7 @@ void KeyDownIn(const CSearchCombo& combo, WPARAM key)
     HWND edit = GetWindow(combo.m_hWnd, GW_CHILD);
     MSG msg{edit ? edit : combo.m_hWnd, WM_KEYDOWN, key, 0, 0, {0, 0}};
     winui::CWnd::WalkPreTranslateTree(&msg);
-    Pump();
+    winui::PumpWaitingMessages();
 }
 
 void SetKeysDown(std::initializer_list<int> keys)
@@ -140,7 +130,7 @@ protected:
     void Type(int id, const char* text)
     {
         dlg.SetDlgItemText(id, text);
-        Pump();
+        winui::PumpWaitingMessages();
     }
 
     Owner owner;
@@ -428,7 +418,7 @@ protected:
     void Type(int id, const char* text)
     {
         dlg.SetDlgItemText(id, text);
-        Pump();
+        winui::PumpWaitingMessages();
     }
     Owner owner;
     SearchOptions options;

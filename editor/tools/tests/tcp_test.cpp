@@ -8,6 +8,8 @@
 #include "winui/dialog_script.h"
 #include "winui/msgbox.h"
 
+#include "system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -109,20 +111,6 @@ struct Receiver {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~Receiver() { DestroyWindow(hwnd); }
-    // Pumps messages until until() holds or ms have passed.
-    bool PumpUntil(const std::function<bool()>& until, int ms = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!until()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            Sleep(5);
-        }
-        return true;
-    }
     HWND hwnd = nullptr;
     int messages = 0;
     int count = 0;
@@ -156,10 +144,10 @@ TEST(TcpClient, TextFromThePeerArrivesOnceAndReachesTheClipboard)
     TcpLinkSettings settings;
     ASSERT_TRUE(link.ReceiveFromPort(window.hwnd, settings));
     EXPECT_EQ(settings.receivePort, server.Port());
-    ASSERT_TRUE(window.PumpUntil([&] { return window.messages > 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window.messages > 0; }, 5000));
     EXPECT_EQ(ClipboardText(window.hwnd), "hello\r\nworld");
     server.Wait();
-    window.PumpUntil([] { return false; }, 200);
+    PumpMessages(200);
     EXPECT_EQ(window.messages, 1);
     EXPECT_FALSE(link.Client()->IsReading());
     link.Stop();
@@ -176,7 +164,7 @@ TEST(TcpClient, LargeBlockGivesTheFirst5000Bytes)
     Receiver window;
     CTcpClient client;
     ASSERT_EQ(client.StartReading("localhost", server.Port(), window.hwnd), 0);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.messages > 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window.messages > 0; }, 5000));
     EXPECT_GT(window.count, 0);
     EXPECT_LE(window.count, kTcpBlockSize);
     EXPECT_EQ(window.text, std::string(static_cast<size_t>(window.count), 'x'));
@@ -205,7 +193,7 @@ TEST(TcpClient, PeerClosingEndsTheReader)
     Receiver window;
     CTcpClient client;
     ASSERT_EQ(client.StartReading("localhost", server.Port(), window.hwnd), 0);
-    EXPECT_TRUE(window.PumpUntil([&] { return !client.IsReading(); }));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !client.IsReading(); }, 5000));
     EXPECT_EQ(window.messages, 0);
 
     // The dead connection is not kept: the next receive connects anew.
@@ -215,7 +203,7 @@ TEST(TcpClient, PeerClosingEndsTheReader)
         Sleep(200);
     });
     ASSERT_EQ(client.StartReading("localhost", server.Port(), window.hwnd), 0);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.messages > 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window.messages > 0; }, 5000));
     EXPECT_EQ(window.text, "again");
     EXPECT_EQ(server.accepted, 2);
 }
@@ -242,7 +230,7 @@ TEST(TcpClient, ReaderBlockedOnASilentPeerStopsCleanly)
     EXPECT_FALSE(client.IsReading());
     EXPECT_FALSE(client.IsConnected());
     release = true;
-    window.PumpUntil([] { return false; }, 100);
+    PumpMessages(100);
     EXPECT_EQ(window.messages, 0);
 }
 

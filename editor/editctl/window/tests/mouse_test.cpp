@@ -1,6 +1,7 @@
 // Drag selection, auto-scroll, word selection, column blocks with Alt and
 // the button-up notifications of CColorEdit.
 #include "test_host.h"
+#include "system_input.h"
 
 #include "winui/clipboard.h"
 
@@ -55,9 +56,7 @@ TEST(MouseDrag, WithThreeClicksTheActivatingClickNeverSelects)
     SetFocus(host.view->m_hWnd);
     POINT a = host.Cell(1, 0), b = host.Cell(5, 0);
     host.Mouse(WM_LBUTTONDOWN, a.x, a.y);
-    MSG msg;
-    while (PeekMessageA(&msg, host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
-        DispatchMessageA(&msg);
+    DispatchWaitingMessages(host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN);
     host.Mouse(WM_MOUSEMOVE, b.x, b.y);
     host.Mouse(WM_MOUSEMOVE, b.x + 1, b.y);
     host.Mouse(WM_LBUTTONUP, b.x, b.y);

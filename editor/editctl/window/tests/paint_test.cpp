@@ -35,7 +35,7 @@ winui::CWindowPicture snapshot(CTestHost& host, const char* name)
 
 COLORREF entry(int index)
 {
-    return static_cast<COLORREF>(g_ColorTable[index]);
+    return static_cast<COLORREF>(TestColorTable()[index]);
 }
 
 TEST(Painting, ColoursTabsAndStreamSelection)

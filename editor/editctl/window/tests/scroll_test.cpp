@@ -1,6 +1,7 @@
 // Caret placement by clicks, scrolling by lines, pages, the scroll bars and
 // the wheel, and the scroll notifications of CColorEdit.
 #include "test_host.h"
+#include "system_input.h"
 
 #include <gtest/gtest.h>
 
@@ -202,9 +203,7 @@ TEST(Clicks, FirstClickIntoAnUnfocusedControlFocusesThenActs)
     host.Mouse(WM_LBUTTONDOWN, pt.x, pt.y);
     EXPECT_EQ(GetFocus(), host.edit.m_hWnd);
     EXPECT_EQ(host.SelStart(), 0); // reposted, not yet done
-    MSG msg;
-    while (PeekMessageA(&msg, host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
-        DispatchMessageA(&msg);
+    DispatchWaitingMessages(host.edit.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN);
     EXPECT_EQ(host.SelStart(), 3);
 }
 

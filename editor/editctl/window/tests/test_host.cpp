@@ -70,16 +70,24 @@ winui::CWnd& CTestHost::Frame()
     return *frame;
 }
 
-void SetTestColorTable()
+ColorTable TestColorTable()
 {
-    std::memcpy(g_ColorTable, kDefaultColorTable, sizeof g_ColorTable);
-    g_ColorTable[15] = RGB(255, 255, 255);
-    g_ColorTable[31] = RGB(0, 0, 128);
+    ColorTable table;
+    std::memcpy(table.entries, kDefaultColorTable, sizeof table.entries);
+    table[15] = RGB(255, 255, 255);
+    table[31] = RGB(0, 0, 128);
+    return table;
+}
+
+void SetTestColorTable(CColorEditCore& core)
+{
+    core.m_ownColors = TestColorTable();
+    core.m_pColorTable = core.m_ownColors.entries;
 }
 
 CTestHost::CTestHost(DWORD editStyle, int lines, int columns, bool documentStorage)
 {
-    SetTestColorTable();
+    SetTestColorTable(edit.Core());
     current_host = this;
     winui::CWnd& frame = Frame();
     winui::CWnd::RegisterClass(view_class, 0);

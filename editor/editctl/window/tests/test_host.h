@@ -91,6 +91,7 @@ private:
 // "line 0", "line 1", ... joined by CR.
 std::string NumberedLines(int n);
 
-// Default colours for the tests' controls: the built-in table, selection
-// white on navy.
-void SetTestColorTable();
+// The colours of the tests' controls: the built-in table, selection white
+// on navy; the control's own table gets them.
+ColorTable TestColorTable();
+void SetTestColorTable(CColorEditCore& core);

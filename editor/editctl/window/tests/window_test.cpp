@@ -322,15 +322,6 @@ TEST(ColorEditWindow, LongLineInAControlWithoutScrollBarsKeepsTheCaretInside)
 
 namespace {
 
-void send_key(WORD vk, bool up)
-{
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-}
-
 TEST(ColorEditWindow, KeysFromTheSystemInputQueue)
 {
     CTestHost host;
@@ -338,15 +329,7 @@ TEST(ColorEditWindow, KeysFromTheSystemInputQueue)
     SetForegroundWindow(GetAncestor(host.edit.m_hWnd, GA_ROOT));
     host.edit.SetFocus();
     PumpMessages(300);
-    for (WORD vk : {WORD('H'), WORD('I')}) {
-        send_key(vk, false);
-        send_key(vk, true);
-    }
-    send_key(VK_SHIFT, false);
-    send_key(VK_LEFT, false);
-    send_key(VK_LEFT, true);
-    send_key(VK_SHIFT, true);
-    PumpMessages(300);
+    PlayInput({Chord({'H'}), Chord({'I'}), Chord({VK_SHIFT, VK_LEFT})}, nullptr, 300);
     EXPECT_EQ(host.Text(), "hi");
     EXPECT_EQ(host.SelStart(), 1);
     EXPECT_EQ(host.SelEnd(), 2);

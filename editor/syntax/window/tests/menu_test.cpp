@@ -236,13 +236,14 @@ TEST(ContextMenu, BitmapsBesideTheBraceBookmarkAndIndentEntries)
 
 TEST(ContextMenu, TemplateListChecksTheCurrentAndStopsAtTen)
 {
+    MenuHost host;
+    SyntaxTemplateSet& templates = host.shell.templates;
     for (int i = 0; i < 11; ++i) {
         auto t = std::make_shared<CSyntaxTemplate>();
         t->name = "T" + std::to_string(i);
         t->FileAssoc = "*.t" + std::to_string(i);
-        g_SyntaxTemplates.push_back(t);
+        templates.push_back(t);
     }
-    MenuHost host;
     CMenuProbe& p = host.Probe();
     host.SetText("x");
     host.RightClick(0, 0);
@@ -250,7 +251,7 @@ TEST(ContextMenu, TemplateListChecksTheCurrentAndStopsAtTen)
     EXPECT_EQ(p.FindText("T10"), nullptr);
     EXPECT_TRUE(p.Find(ID_SYNTAX_NONE)->checked);
     host.RightClick(0, 0, ID_SYNTAX_FIRST + 3);
-    EXPECT_EQ(host.edit->GetSyntaxTemplate(), g_SyntaxTemplates[3]);
+    EXPECT_EQ(host.edit->GetSyntaxTemplate(), templates[3]);
     host.RightClick(0, 0);
     EXPECT_TRUE(p.Find(ID_SYNTAX_FIRST + 3)->checked);
     EXPECT_FALSE(p.Find(ID_SYNTAX_NONE)->checked);
@@ -258,8 +259,7 @@ TEST(ContextMenu, TemplateListChecksTheCurrentAndStopsAtTen)
     EXPECT_EQ(host.edit->GetSyntaxTemplate(), nullptr);
     host.edit->Core().SetPathName("C:\\a.t7");
     host.RightClick(0, 0, ID_SYNTAX_DEFAULT);
-    EXPECT_EQ(host.edit->GetSyntaxTemplate(), g_SyntaxTemplates[7]);
-    FreeSyntaxTemplates();
+    EXPECT_EQ(host.edit->GetSyntaxTemplate(), templates[7]);
 }
 
 // One command chosen from the menu: the text and selection it leaves,

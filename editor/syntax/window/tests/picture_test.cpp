@@ -3,7 +3,7 @@
 // every cell shows its attribute in its corner.
 #include "syntax_host.h"
 
-#include "editor/editctl/color_table.h"
+#include "editor/editctl/window/tests/test_host.h"
 #include "winui/picture.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ TEST(SyntaxPicture, ColouredTextWithAMatchedBrace)
 
     const int cw = host.edit->m_nCharWidth, ch = host.edit->m_nCharHeight;
     auto corner = [&](int column, int row) { return pic.Pixel((column + 1) * cw - 1, row * ch); };
-    const COLORREF normal = g_ColorTable[16];
-    const COLORREF selected = g_ColorTable[31];
+    const COLORREF normal = TestColorTable()[16];
+    const COLORREF selected = TestColorTable()[31];
     EXPECT_EQ(corner(0, 0), normal) << "int: plain text, no keyword";
     EXPECT_EQ(corner(7, 0), normal);
     EXPECT_EQ(corner(8, 0), selected) << "the opening brace starts the selection";
@@ -57,10 +57,10 @@ TEST(SyntaxPicture, ColouredTextWithAMatchedBrace)
     ASSERT_TRUE(pic.Capture(host.edit->m_hWnd));
     host.edit->ShowCaret();
     pic.SaveBmp(std::string(dir ? dir : ".") + "/syntaxctl_colours.bmp");
-    EXPECT_EQ(corner(2, 1), static_cast<COLORREF>(g_ColorTable[17])) << "return";
-    EXPECT_EQ(corner(7, 1), static_cast<COLORREF>(g_ColorTable[17]));
+    EXPECT_EQ(corner(2, 1), static_cast<COLORREF>(TestColorTable()[17])) << "return";
+    EXPECT_EQ(corner(7, 1), static_cast<COLORREF>(TestColorTable()[17]));
     EXPECT_EQ(corner(9, 1), normal) << "0";
-    EXPECT_EQ(corner(12, 1), static_cast<COLORREF>(g_ColorTable[19])) << "comment";
-    EXPECT_EQ(corner(15, 1), static_cast<COLORREF>(g_ColorTable[19]));
+    EXPECT_EQ(corner(12, 1), static_cast<COLORREF>(TestColorTable()[19])) << "comment";
+    EXPECT_EQ(corner(15, 1), static_cast<COLORREF>(TestColorTable()[19]));
     EXPECT_EQ(corner(8, 0), normal) << "brace";
 }

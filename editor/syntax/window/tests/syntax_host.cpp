@@ -79,7 +79,6 @@ private:
 
 CSyntaxHost::CSyntaxHost(std::unique_ptr<CNColorEditCtrl> control, int lines, int columns)
 {
-    SetTestColorTable();
     winui::CWnd& frame = CTestHost::Frame();
     winui::CWnd::RegisterClass(view_class, 0);
     view = new CLogView(&viewLog);
@@ -87,6 +86,7 @@ CSyntaxHost::CSyntaxHost(std::unique_ptr<CNColorEditCtrl> control, int lines, in
                    nullptr);
     edit = control ? std::move(control) : std::make_unique<CNColorEditCtrl>();
     edit->SetShell(&shell);
+    SetTestColorTable(edit->Core());
     edit->Core().AttachDocument(&text);
     edit->Core().AllocBuffers(kCapacityStep);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;

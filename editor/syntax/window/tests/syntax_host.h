@@ -49,6 +49,9 @@ public:
     {
         macro.push_back(MacroEvent{value, extra, kind});
     }
+    // The program's templates, as the test sets them.
+    SyntaxTemplateSet templates;
+    const SyntaxTemplateSet& SyntaxTemplates() override { return templates; }
     int LookupSymbols(const std::string& name, CSymbolHitLists& hits) override;
     bool AutoBrowserEnabled() override { return autoBrowser; }
     bool OutputBarVisible() override { return outputBar; }

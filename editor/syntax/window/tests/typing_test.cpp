@@ -71,8 +71,8 @@ TEST(SyntaxTyping, TheDefaultTemplateFollowsTheFileMask)
     perl->name = "Perl";
     perl->FileAssoc = "*.pl";
     AddSyntaxKeyword(*perl, "sub", 5 | static_cast<int32_t>(SYNTAX_WHOLE_WORD));
-    g_SyntaxTemplates = {perl, c};
     CSyntaxHost host;
+    host.shell.templates.assign({perl, c});
     host.shell.settings.syntax = 1;
     host.SetText("sub int");
     host.edit->Core().SetPathName("C:\\src\\main.c");
@@ -84,11 +84,41 @@ TEST(SyntaxTyping, TheDefaultTemplateFollowsTheFileMask)
     EXPECT_EQ(host.edit->GetSyntaxTemplate(), perl);
     EXPECT_EQ(host.Attributes(), "5550000");
     // A template the colour dialogs delete stops colouring its editors.
-    DeleteSyntaxTemplate(perl);
+    DeleteSyntaxTemplate(host.shell.templates, perl);
     perl.reset();
     host.edit->InvalidateText(1);
     EXPECT_EQ(host.Attributes(), "0000000");
-    FreeSyntaxTemplates();
+}
+
+// Two programs' template sets side by side: each control picks among the
+// set its own program hands it, and a change to one set leaves the other
+// control's choice alone.
+TEST(SyntaxTyping, EachControlPicksFromItsProgramsTemplates)
+{
+    auto plainC = std::make_shared<CSyntaxTemplate>();
+    plainC->name = "C";
+    plainC->FileAssoc = "*.c";
+    auto otherC = std::make_shared<CSyntaxTemplate>();
+    otherC->name = "C";
+    otherC->FileAssoc = "*.c *.h";
+    CFakeShell first, second;
+    first.templates.push_back(plainC);
+    second.templates.push_back(otherC);
+    CNColorEditCtrl a, b;
+    a.SetShell(&first);
+    b.SetShell(&second);
+    a.Core().SetPathName("C:\\src\\main.c");
+    b.Core().SetPathName("C:\\src\\main.c");
+    a.ChooseDefaultTemplate();
+    b.ChooseDefaultTemplate();
+    EXPECT_EQ(a.GetSyntaxTemplate(), plainC);
+    EXPECT_EQ(b.GetSyntaxTemplate(), otherC);
+    DeleteSyntaxTemplate(first.templates, plainC);
+    EXPECT_EQ(second.templates.size(), 1u);
+    b.ChooseDefaultTemplate();
+    EXPECT_EQ(b.GetSyntaxTemplate(), otherC);
+    a.ChooseDefaultTemplate();
+    EXPECT_EQ(a.GetSyntaxTemplate(), nullptr) << "its program has no template left";
 }
 
 TEST(SyntaxTyping, AutoIndentAfterEnterAndClosingBrace)
