@@ -518,13 +518,12 @@ TEST(DocumentLex, AnEditAtAKeptStateDropsIt)
             core.ReplaceSel("*", true, true);
             const bool opened = at == boundary;
             EXPECT_EQ(lex.ClassAt(core, note + 1), opened ? kLexBlockComment : kLexCode);
-            FreeSyntaxTemplates();
+            SyntaxTemplateSet templates;
             MemoryProfile profile;
-            CreateDefaultSyntaxTemplate(profile);
+            CreateDefaultSyntaxTemplate(templates, profile);
             const int from = core.OffsetOfPlain(note + 1);
-            ColorizeRange(core, g_SyntaxTemplates[0].get(), from, from + 4);
+            ColorizeRange(core, templates[0].get(), from, from + 4);
             EXPECT_EQ(core.GetCharColor(from), opened ? 4 : 0);
-            FreeSyntaxTemplates();
         }
     }
 }
