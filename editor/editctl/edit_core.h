@@ -53,6 +53,9 @@ public:
     virtual void TextChanged(int fromOffset) = 0;
     // The text was emptied: caret and selection stand at 0.
     virtual void TextCleared() = 0;
+    // The text was read from its file (through this window, another or
+    // none): caret, selection and the top row stand at its start.
+    virtual void TextLoaded() = 0;
     // The first visible line changed: scroll bar, caret and painting follow.
     virtual void ViewScrolled() = 0;
     // SetSel's window part: caret placement, highlight, scrolling.
@@ -83,6 +86,7 @@ public:
     void SelectionChanged() override {}
     void TextChanged(int) override {}
     void TextCleared() override {}
+    void TextLoaded() override {}
     void ViewScrolled() override {}
     void SelectionSet(int, int, bool, bool) override {}
     void TakeFocus() override {}
@@ -144,8 +148,9 @@ public:
     // --- storage -----------------------------------------------------------
     // Points the control at a document (null: back to its own text): it
     // edits the document's text and hears of every change of it, its own
-    // included, as one of the document's watchers.
-    void AttachDocument(CTextDocument* document);
+    // included, as one of the document's watchers (unless watch is false:
+    // the document's own operations, which no window shows).
+    void AttachDocument(CTextDocument* document, bool watch = true);
     CTextDocument* Document() const { return m_pDoc; }
     // Points the control at a bare text record with no document (null:
     // back to its own): nothing is told, no modified state is kept.
@@ -322,7 +327,9 @@ public:
     // 1 when loaded; 0 when the file cannot be read or holds bytes 0, 1 or
     // 2 (the text's end and the tab fill and soft-break codes, which the
     // text cannot keep; the host is told): the text is then unchanged.
-    int LoadFile(const char* name = nullptr);
+    // With readLineEnds the LF-only flag follows the file's line ends
+    // (the loader of edited files); else it stays.
+    int LoadFile(const char* name = nullptr, bool readLineEnds = false);
     // 1 when saved; 0 without a name or when writing failed (the file on
     // disk, the text and its flags stay as they were).
     int SaveFile(const char* name, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly);
@@ -653,6 +660,10 @@ private:
     // became inserted characters and the file gained linesAdded lines.
     void TellChange(int at, int removed, int inserted, int linesAdded);
     void TellReplaced(bool changed = true);
+    // The text was read from its file: the saved point, and every window
+    // of the document (this one without a document) starts at its top.
+    void TellLoaded();
+    void ShowLoaded();
     // The form a save writes changed (a new layout): "modified" is asked anew.
     void TellFormChanged();
 

@@ -43,8 +43,13 @@ void CColorEditCore::DocumentChanged(CTextDocument&, const TextDocumentEvent& ev
     case TextDocumentEvent::kModifiedChanged:
         Host().ModifiedChanged(event.modified ? 1 : 0);
         break;
-    case TextDocumentEvent::kTextChanged:
     case TextDocumentEvent::kTextReplaced:
+        if (event.loaded) {
+            ShowLoaded();
+            break;
+        }
+        [[fallthrough]];
+    case TextDocumentEvent::kTextChanged:
         // Another window's edit: this one shows the text anew. Its own
         // edits it shows as it makes them.
         if (event.by != this)
@@ -65,6 +70,25 @@ void CColorEditCore::TellReplaced(bool changed)
         m_pDoc->TextReplaced(this, changed);
 }
 
+void CColorEditCore::TellLoaded()
+{
+    if (m_pDoc)
+        m_pDoc->TextLoaded(this);
+    // A document tells its watchers, this core among them; a core without
+    // one (or the document's own, which no window shows) follows here.
+    if (!m_pDoc || !m_pDoc->Watches(this))
+        ShowLoaded();
+}
+
+void CColorEditCore::ShowLoaded()
+{
+    m_nTopLine = 0;
+    m_nTopOffset = 0;
+    m_nCaretLine = 0;
+    MarkTopKnown();
+    Host().TextLoaded();
+}
+
 void CColorEditCore::TellFormChanged()
 {
     if (m_pDoc)
@@ -77,11 +101,11 @@ void CColorEditCore::WrittenInPlace(int start, int end)
         TellChange(PlainOffset(start), PlainOffset(end) - PlainOffset(start), PlainOffset(end) - PlainOffset(start), 0);
 }
 
-void CColorEditCore::AttachDocument(CTextDocument* document)
+void CColorEditCore::AttachDocument(CTextDocument* document, bool watch)
 {
     AttachState(document ? &document->State() : nullptr);
     m_pDoc = document;
-    if (m_pDoc)
+    if (m_pDoc && watch)
         m_pDoc->AddWatcher(this);
 }
 

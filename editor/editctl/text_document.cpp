@@ -2,11 +2,107 @@
 
 #include <algorithm>
 
+#include "editor/editctl/edit_core.h"
+
 CTextDocument::CTextDocument(int undoPool, std::function<bool()> savesLineWrap)
     : undo_(undoPool), savesLineWrap_(std::move(savesLineWrap))
 {
     state_.undo = &undo_;
     savedMark_ = undo_.TopMark();
+}
+
+// What a window shows of an operation it learns as a watcher; the host
+// that asked for it hears only the reports and questions.
+struct CTextDocument::COperator : CNeutralColorEditHost {
+    CColorEditCore core;
+    CColorEditHost* asking = nullptr;
+
+    void ReportOutOfMemory() override
+    {
+        if (asking)
+            asking->ReportOutOfMemory();
+    }
+    int AskYesNo(const char* text, const char* caption) override
+    {
+        return asking ? asking->AskYesNo(text, caption) : kAnswerNo;
+    }
+    void LoadProgress(int64_t bytesRead, int64_t total, int lines) override
+    {
+        if (asking)
+            asking->LoadProgress(bytesRead, total, lines);
+    }
+    void ReportFileRefused(const char* text, const char* path) override
+    {
+        if (asking)
+            asking->ReportFileRefused(text, path);
+    }
+    int SaveLineWrapSetting() override { return asking ? asking->SaveLineWrapSetting() : 0; }
+};
+
+CTextDocument::~CTextDocument() = default;
+
+CColorEditCore& CTextDocument::Operator(CColorEditHost* host)
+{
+    if (!operator_) {
+        operator_.reset(new COperator);
+        operator_->core.SetHost(operator_.get());
+        operator_->core.AttachDocument(this, false);
+    }
+    operator_->asking = host;
+    return operator_->core;
+}
+
+int CTextDocument::LoadFile(const char* path, CColorEditHost* host)
+{
+    const int loaded = Operator(host).LoadFile(path && *path ? path : nullptr, true);
+    operator_->asking = nullptr;
+    return loaded;
+}
+
+int CTextDocument::ReloadFromDisk(CColorEditHost* host)
+{
+    if (!LoadFile(nullptr, host))
+        return 0;
+    // The records of undo describe the text that was; the one just read
+    // stays the saved point.
+    undo_.EmptyAll();
+    HistoryEmptied();
+    return 1;
+}
+
+int CTextDocument::SaveFile(const char* path, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly,
+                            CColorEditHost* host)
+{
+    const int saved = Operator(host).SaveFile(path, tabsToBlanks, softBreaksToCR, lfOnly);
+    operator_->asking = nullptr;
+    return saved;
+}
+
+int64_t CTextDocument::DiskSize(bool softBreaksToCR, bool lfOnly)
+{
+    return Operator(nullptr).DiskSize(softBreaksToCR, lfOnly);
+}
+
+bool CTextDocument::MakeBuffers()
+{
+    return state_.HasBuffers() || Operator(nullptr).AllocBuffers(kCapacityStep) != 0;
+}
+
+void CTextDocument::SetTabWidth(int width)
+{
+    const uint32_t version = state_.version;
+    Operator(nullptr).SetTabWidth(width);
+    // A new layout of the same characters: the windows show it anew.
+    if (state_.version != version)
+        TextReplaced(&operator_->core, false);
+}
+
+void CTextDocument::SetWordWrap(int column, bool onWords)
+{
+    const uint32_t version = state_.version;
+    Operator(nullptr).SetWordWrap(column, onWords);
+    if (state_.version != version)
+        TextReplaced(&operator_->core, false);
 }
 
 void CTextDocument::AddWatcher(IDocumentWatcher* watcher)
@@ -18,6 +114,11 @@ void CTextDocument::AddWatcher(IDocumentWatcher* watcher)
 void CTextDocument::RemoveWatcher(IDocumentWatcher* watcher)
 {
     watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), watcher), watchers_.end());
+}
+
+bool CTextDocument::Watches(const IDocumentWatcher* watcher) const
+{
+    return std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end();
 }
 
 void CTextDocument::Tell(const TextDocumentEvent& event)
@@ -89,6 +190,17 @@ void CTextDocument::TextReplaced(const void* by, bool changed)
     TextDocumentEvent e;
     e.by = by;
     e.kind = TextDocumentEvent::kTextReplaced;
+    Tell(e);
+    Reevaluate();
+}
+
+void CTextDocument::TextLoaded(const void* by)
+{
+    MarkSaved(true);
+    TextDocumentEvent e;
+    e.by = by;
+    e.kind = TextDocumentEvent::kTextReplaced;
+    e.loaded = true;
     Tell(e);
     Reevaluate();
 }

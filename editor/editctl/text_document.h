@@ -17,12 +17,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "editor/editctl/text_lines.h"
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
 
+class CColorEditCore;
+class CColorEditHost;
 class CTextDocument;
 
 // What happened to a document.
@@ -42,6 +45,9 @@ struct TextDocumentEvent {
     int inserted = 0;
     int linesAdded = 0;
     bool modified = false;
+    // kTextReplaced by the file's text (loaded or reloaded): every window
+    // starts at the text's top with the caret there.
+    bool loaded = false;
     // The editing core that made the change (null: none of the windows'),
     // so that a window tells apart its own edits, which it shows as it
     // makes them, from those of another window of the document.
@@ -60,6 +66,7 @@ public:
     // records; savesLineWrap tells whether a save writes soft breaks as
     // line ends (the user's setting, read when asked).
     explicit CTextDocument(int undoPool = kUndoPoolSize, std::function<bool()> savesLineWrap = nullptr);
+    ~CTextDocument();
     CTextDocument(const CTextDocument&) = delete;
     CTextDocument& operator=(const CTextDocument&) = delete;
 
@@ -69,6 +76,7 @@ public:
 
     void AddWatcher(IDocumentWatcher* watcher);
     void RemoveWatcher(IDocumentWatcher* watcher);
+    bool Watches(const IDocumentWatcher* watcher) const;
 
     // --- facts --------------------------------------------------------------
     bool IsModified() const { return modified_; }
@@ -87,6 +95,30 @@ public:
     // the text).
     bool SaveWritesSoftBreaks() const;
 
+    // --- operations that need no window -----------------------------------------
+    // The document does these itself, with or without a window showing it;
+    // each window hears of them as a watcher. Reports and questions go to
+    // host (null: nothing is shown, a question is answered No).
+    // Reads the file (null: the document's path) as the text, with its
+    // line-end form; the text read is the saved point. 1, or 0 with the
+    // text unchanged (unreadable, refused for its bytes, out of memory).
+    int LoadFile(const char* path, CColorEditHost* host = nullptr);
+    // Reads the file again: the history of the text that was goes.
+    int ReloadFromDisk(CColorEditHost* host = nullptr);
+    // Writes the text (through a temporary and a rename: on failure the
+    // file and the text stay as they were). 1, or 0.
+    int SaveFile(const char* path, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly,
+                 CColorEditHost* host = nullptr);
+    // The bytes such a save writes (no walk over the text).
+    int64_t DiskSize(bool softBreaksToCR, bool lfOnly);
+    // Empty buffers for a new text (nothing when it has some).
+    bool MakeBuffers();
+    // The form of the text, the same in every window: tab width, typed
+    // tabs as blanks, the wrap column (0: none) and its word rule.
+    void SetTabWidth(int width);
+    void SetExpandTabs(bool on) { state_.expandTabs = on ? 1 : 0; }
+    void SetWordWrap(int column, bool onWords);
+
     // --- what the operations tell ----------------------------------------------
     // Called by the editing core for every change of the plain text.
     void TextChanged(PlainPos at, int removed, int inserted, int linesAdded, const void* by = nullptr);
@@ -94,6 +126,9 @@ public:
     // or set anew with no file behind it, which is no change of a file's
     // text (changed false).
     void TextReplaced(const void* by = nullptr, bool changed = true);
+    // The text is the file's as just read: the saved point, and every
+    // watcher hears kTextReplaced with loaded set.
+    void TextLoaded(const void* by = nullptr);
     // The text is the one on disk now (loaded or saved): the saved point.
     // A load starts the document's life anew; a save keeps what changed.
     void MarkSaved(bool loaded);
@@ -131,4 +166,10 @@ private:
     bool modified_ = false;
     bool changedSinceOpened_ = false;
     int undoing_ = 0;
+    // The core that carries the operations above: attached to the text,
+    // no watcher, no window; only reports and questions reach the host of
+    // the operation. Made when first asked; gone before the rest.
+    struct COperator;
+    CColorEditCore& Operator(CColorEditHost* host);
+    std::unique_ptr<COperator> operator_;
 };

@@ -269,8 +269,8 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
         if (doc && !m_wndEdit.IsReadOnlyText() && m_wndEdit.GetModify() &&
             !doc->GetPathName().empty() && doc->FirstView() == this) {
             services_.frame.status.SetMessageText("automatisch Speichern..");
-            m_wndEdit.SaveFile(doc->GetPathName().c_str(), services_.options.saveLineWrap != 0,
-                               doc->State().unixFormat != 0);
+            doc->Text().SaveFile(doc->GetPathName().c_str(), false, services_.options.saveLineWrap != 0,
+                                 doc->Text().LfOnly());
             services_.frame.status.SetMessageText("");
         }
         break;
@@ -561,8 +561,7 @@ int COvantaView::DiskSize()
     COvantaDoc* doc = GetOvantaDoc();
     if (!doc)
         return 0;
-    const int64_t size = m_wndEdit.Core().DiskSize(services_.options.saveLineWrap != 0, doc->State().unixFormat != 0);
-    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(size, 0), INT_MAX));
+    return doc->DiskSize();
 }
 
 bool COvantaView::SavesBreaks() const

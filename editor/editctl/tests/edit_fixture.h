@@ -26,6 +26,7 @@ public:
         lineChanges.push_back({diff, caretLine});
     }
     void Recolour(int value) override { recolours.push_back(value); }
+    void TextLoaded() override { ++loads; }
     void ReportOutOfMemory() override { ++outOfMemory; }
     int AskYesNo(const char* text, const char* caption) override
     {
@@ -53,6 +54,7 @@ public:
     // the edit, behind which kept lines (bookmarks) move.
     std::vector<std::pair<int, int>> lineChanges;
     std::vector<int> recolours;
+    int loads = 0;
     int outOfMemory = 0;
     std::vector<std::string> questions;
     std::vector<std::string> captions;

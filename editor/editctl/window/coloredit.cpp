@@ -247,6 +247,12 @@ void CColorEdit::ViewScrolled()
     Invalidate(TRUE);
 }
 
+void CColorEdit::TextLoaded()
+{
+    ViewScrolled();
+    TextChanged(-1);
+}
+
 void CColorEdit::SelectionSet(int oldStart, int oldEnd, bool scroll, bool redraw)
 {
     if (!m_hWnd)

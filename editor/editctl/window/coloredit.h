@@ -294,6 +294,7 @@ protected:
     void SelectionChanged() override;
     void TextChanged(int fromOffset) override;
     void TextCleared() override;
+    void TextLoaded() override;
     void ViewScrolled() override;
     void SelectionSet(int oldStart, int oldEnd, bool scroll, bool redraw) override;
     void TakeFocus() override;
