@@ -59,14 +59,11 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
         }
     }
 
-    uint32_t oldLines = s.lineCount;
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     RelayoutAfterEdit(start, s.selStart);
     s.selStart = behind_soft_breaks(s, s.selStart);
     // The lines in front of the edit stay: its line is known after it too.
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
     return 1;
 }
 
@@ -154,8 +151,6 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
             Host().ViewScrolled();
         }
     }
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(a));
     if (notify)
         Host().Recolour(notify);
     return s.selStart;
@@ -183,14 +178,10 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
     Edit e;
     if (!PlanEdit(e, start, end, ins.data(), static_cast<int>(ins.size()), nullptr, attr, true))
         return;
-    uint32_t oldLines = s.lineCount;
-    const int line = LineFromOffset(start);
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     s.selEnd = s.selStart;
     RelayoutAfterEdit(start, s.selStart);
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 }
 
 // Overwrite typing replaces a byte in place: neither the old nor the new
@@ -219,11 +210,7 @@ void CColorEditCore::PutByte(int offset, uint8_t byte, uint8_t attr)
     TellChange(PlainOffset(offset), 1, 1, 0);
     // A blank that came or went moves the breaks between words.
     if (s.wrapOnWords) {
-        uint32_t oldLines = s.lineCount;
-        const int line = LineFromOffset(offset);
         RelayoutAfterEdit(offset, offset + 1);
-        if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
     }
 }
 

@@ -41,10 +41,6 @@ class CColorEditHost {
 public:
     virtual ~CColorEditHost() = default;
 
-    // The modified flag changed (the window sends 0x4CB to its parent).
-    virtual void ModifiedChanged(int flag) = 0;
-    // The line count changed by diff (0x4CC to the parent, lParam caret line).
-    virtual void LineCountChanged(int diff, int caretLine) = 0;
     // Recolour request after deletions and undo (0x4CD to the control itself).
     virtual void Recolour(int value) = 0;
     // Caret, selection or scroll position changed (0x4CA to the parent).
@@ -80,8 +76,6 @@ public:
 // is answered No, soft breaks are saved as they are.
 class CNeutralColorEditHost : public CColorEditHost {
 public:
-    void ModifiedChanged(int) override {}
-    void LineCountChanged(int, int) override {}
     void Recolour(int) override {}
     void SelectionChanged() override {}
     void TextChanged(int) override {}

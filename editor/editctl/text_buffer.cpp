@@ -41,7 +41,7 @@ void CColorEditCore::DocumentChanged(CTextDocument&, const TextDocumentEvent& ev
 {
     switch (event.kind) {
     case TextDocumentEvent::kModifiedChanged:
-        Host().ModifiedChanged(event.modified ? 1 : 0);
+        // Whoever shows "modified" watches the document itself.
         break;
     case TextDocumentEvent::kTextReplaced:
         if (event.loaded) {
@@ -476,19 +476,14 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     int plainLen = 0;
     for (int i = 0; i < srcLen; ++i)
         plainLen += src[i] != kFillByte && src[i] != kSoftBreak;
-    uint32_t oldLines = s.lineCount;
-    const int line = LineFromOffset(start);
     CommitEdit(e);
     if (record && plainLen > 0)
         RecordPlain(kUndoInserted, plainStart, plainStart + plainLen, 0, 0);
 
     length = srcLen;
     if (s.wrapWidth == 0 && longLine) {
-        if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
         SetWordWrap(kLongLineWrap, s.wrapOnWords != 0);
         s.wrapForLength = 1;
-        oldLines = s.lineCount;
     } else {
         RelayoutAfterEdit(start, start + srcLen);
     }
@@ -498,8 +493,6 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
         // The inserted text ends where its last plain byte went.
         length = std::max(0, InsertedEnd() - caret);
     }
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 
     st = kInsertDone;
     return srcLen - (end - start);

@@ -1037,8 +1037,8 @@ void CColorEditCore::SoftBreaksToLineEnds()
         r.wrapOnWords = s.wrapOnWords;
         r.tabWidth = s.tabWidth;
     }
-    // The rows stay, the lines of the file are more: the window counts them anew.
-    Host().LineCountChanged(0, LineFromOffset(at.front()));
+    // The rows stay, the lines of the file are more: every window heard
+    // the text replaced and counts them anew.
     Host().TextChanged(-1);
 }
 
