@@ -38,4 +38,23 @@ TEST(EditSession, SeededSessionsKeepTheTextAndUndoIt)
     std::remove(file.c_str());
 }
 
+// With an undo pool of a few dozen records the oldest steps are recycled
+// while the session runs: every undo gives back the text before its step or
+// says there is nothing left, never a part of a step.
+class SmallPoolSession : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(SmallPoolSession, RecycledStepsAreUndoneWholeOrNotAtAll)
+{
+    const std::string file = TempDir() + "/small-pool.txt";
+    for (uint32_t k = 0; k < 40; ++k) {
+        const uint32_t seed = GetParam() * 1000 + k;
+        edit_session::Choices choices(seed * 2654435761u);
+        edit_session::Session session(choices, file, k % 4 == 0 ? 1 : 0, 12 + static_cast<int>(k % 3) * 10);
+        const std::string error = session.Run(80);
+        ASSERT_TRUE(error.empty()) << "seed " << seed << ": " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SmallPoolSession, ::testing::ValuesIn(seeds_to_run(1, 6)));
+
 } // namespace
