@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -391,6 +392,16 @@ public:
         return error_;
     }
 
+    // A whole-text change of the C formatter's kind, which the test that
+    // links the formatter gives: what it makes of a plain text (false: it
+    // refuses, and the text stays), and running it on the core (true when
+    // it did not refuse).
+    struct Reformat {
+        std::function<bool(std::string& text, int tabWidth)> model;
+        std::function<bool(CColorEditCore& core)> run;
+    };
+    void SetReformat(Reformat reformat) { reformat_ = std::move(reformat); }
+
 private:
     static const int kUndoPool = 1200; // more records than a session of 120 steps makes
 
@@ -672,6 +683,12 @@ private:
         case 16:
             Untabify();
             break;
+        case 17:
+            if (reformat_.run)
+                Format();
+            else
+                Undo();
+            break;
         case 19:
             BigStep();
             break;
@@ -761,7 +778,11 @@ private:
     void Paste()
     {
         Select();
-        const std::string text = Words(1 + c_.Next(30));
+        PasteSelected(Words(1 + c_.Next(30)));
+    }
+
+    void PasteSelected(const std::string& text)
+    {
         const bool overwrite = c_.Next(3) == 0, keep = c_.Next(2) != 0;
         const int n = static_cast<int>(model_.size());
         const int a = PlainAt(state_.selStart);
@@ -1383,8 +1404,40 @@ private:
             return Fail("undo refused", Raw(), history_.back().text);
         }
         model_ = history_.back().text;
-        SetCaret(history_.back().caret);
+        if (history_.back().caret >= 0)
+            SetCaret(history_.back().caret);
+        else
+            caretKnown_ = selEndKnown_ = false;
         history_.pop_back();
+    }
+
+    // The whole text laid out anew as C (after a piece of C pasted, at
+    // times): the text the model makes of it, one undo step; a text it
+    // refuses stays as it is, and one laid out already is no step.
+    void Format()
+    {
+        static const char* const kC[] = {"{\r", "}\r", "if (a) {\rb = 1;\r}\r", "int f(void)\r{\rreturn 0;\r}\r",
+                                         "a = b; c = d;\r"};
+        if (c_.Next(2)) {
+            Select();
+            PasteSelected(kC[c_.Next(5)]);
+            if (!error_.empty())
+                return;
+            Check("after a piece of C");
+            if (!error_.empty())
+                return;
+        }
+        std::string text = model_;
+        const bool accepted = reformat_.model(text, tabWidth_);
+        Note(accepted ? "format" : "format-refused");
+        const bool done = reformat_.run(core_);
+        if (done != accepted)
+            return Fail("the formatter's answer", std::to_string(done), std::to_string(accepted));
+        if (!accepted || text == model_)
+            return;
+        Push(model_, -1);
+        model_ = text;
+        caretKnown_ = selEndKnown_ = false;
     }
 
     // --- the checks ------------------------------------------------------------
@@ -1528,6 +1581,7 @@ private:
     CColorEditCore core_;
     CColorEditCore other_;
     TextCopy copyA_, copyB_;
+    Reformat reformat_;
     // The text last saved or loaded (once known).
     std::string savedText_;
     bool savedKnown_ = false;
