@@ -537,20 +537,8 @@ protected:
     CColorEditHost& Host() { return *m_pHost; }
 
 private:
-    // One splice: [start, regionEnd) of the old text becomes text/attr.
-    struct Edit {
-        int start = 0;
-        int end = 0;        // end of the replaced range
-        int regionEnd = 0;  // end of the old bytes the new region replaces
-        int insLen = 0;     // bytes of the inserted part at the head of the region
-        std::vector<uint8_t> text;
-        std::vector<uint8_t> attr;
-        int newLength = 0;
-        int removedBreaks = 0;
-        int addedBreaks = 0;
-        // The region holds the same characters laid out again.
-        bool layoutOnly = false;
-    };
+    // A window plans a splice (its layout); the document makes it.
+    using Edit = TextSplice;
     // Builds the new region and grows the buffers; false (nothing changed)
     // when memory ran out.
     bool PlanEdit(Edit& e, int start, int end, const uint8_t* ins, int insLen,
@@ -560,8 +548,8 @@ private:
     // The rest of a plan whose region is made: the new length, the buffers
     // grown for it, the line breaks that go and come.
     bool PlanGrowth(Edit& e);
-    // The document's marks follow the splice, before it is made.
-    void MoveMarks(const Edit& e);
+    // The document (or the bare record) makes the splice and tells it;
+    // the window keeps its cached places.
     void CommitEdit(const Edit& e);
     int CountBreaks(int from, int to) const;
     // Lays the whole text out again: tab fill for the tab width and, when

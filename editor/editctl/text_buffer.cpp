@@ -266,96 +266,33 @@ bool CColorEditCore::PlanGrowth(Edit& e)
     return true;
 }
 
-// The plain bytes of laid-out text: without tab fill and soft breaks.
-static std::string plain_of(const uint8_t* text, size_t n)
-{
-    std::string out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        if (text[i] != kFillByte && text[i] != kSoftBreak)
-            out += static_cast<char>(text[i]);
-    return out;
-}
-
-void CColorEditCore::MoveMarks(const Edit& e)
-{
-    // The splice proper: [start, end) became the first insLen bytes of the
-    // region; the rest of the region is the old text laid out again.
-    CTextState& s = *m_pState;
-    std::vector<uint8_t> old(static_cast<size_t>(e.end - e.start));
-    s.store.CopyOut(e.start, e.end, old.data(), nullptr);
-    const size_t inserted = static_cast<size_t>(std::max(0, std::min(e.insLen, static_cast<int>(e.text.size()))));
-    s.anchors.Replaced(s.store.Plain(e.start), plain_of(old.data(), old.size()), plain_of(e.text.data(), inserted));
-}
-
 void CColorEditCore::CommitEdit(const Edit& e)
 {
     CTextState& s = *m_pState;
-    // What the document is told: the plain range the splice replaced, the
-    // plain characters it put there, and the file lines that came or went.
-    int tellAt = 0, tellRemoved = 0, tellInserted = 0, tellLines = 0;
-    if (m_pDoc && !e.layoutOnly) {
-        tellAt = s.store.Plain(e.start);
-        tellRemoved = s.store.Plain(e.end) - tellAt;
-        const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
-        for (int i = 0; i < inserted; ++i) {
-            const uint8_t b = e.text[static_cast<size_t>(i)];
-            tellInserted += b != kFillByte && b != kSoftBreak;
-            tellLines += b == kCarriageReturn;
-        }
-        if (e.end > e.start)
-            tellLines -= s.store.CountBreaks(e.start, e.end, false);
-    }
-    if (!e.layoutOnly && !s.anchors.Empty())
-        MoveMarks(e);
-    if (!e.layoutOnly && !s.layoutDebt.Empty()) {
-        const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
-        int plain = 0;
-        for (int i = 0; i < inserted; ++i) {
-            const uint8_t b = e.text[static_cast<size_t>(i)];
-            plain += b != kFillByte && b != kSoftBreak;
-        }
-        const int at = s.store.Plain(e.start);
-        s.layoutDebt.Edited(at, s.store.Plain(e.end) - at, plain);
-    }
-    try {
-        s.store.Replace(e.start, e.regionEnd, e.text.data(), e.attr.data(), static_cast<int>(e.text.size()));
-    } catch (const std::bad_alloc&) {
-        Host().ReportOutOfMemory();
-    }
-
-    int64_t lines = static_cast<int64_t>(s.lineCount) - e.removedBreaks;
-    if (lines < 1 && (e.newLength > 0 || !e.text.empty() || s.lineCount > 0))
-        lines = 1;
-    lines += e.addedBreaks;
-    if (lines < 0)
-        lines = 0;
-    s.lineCount = static_cast<uint32_t>(lines);
-    int oldLength = s.length;
-    s.length = e.newLength;
-
+    const int oldLength = s.length;
+    const uint32_t version = s.version;
     // The cached offset of the first visible line stays valid when the edit
     // lies behind it.
-    bool cacheValid = TopKnown() && e.start >= m_nTopOffset;
-    bool hintValid = m_nHintVersion == s.version;
-    ++s.version;
-    if (cacheValid)
+    const bool cacheValid = TopKnown() && e.start >= m_nTopOffset;
+    const bool hintValid = m_nHintVersion == version;
+    const bool ok = m_pDoc ? m_pDoc->Commit(e, this) : CTextDocument::CommitTo(s, e);
+    if (!ok)
+        Host().ReportOutOfMemory();
+    // A watcher told of the change may have read this window's places
+    // anew already; those known from before the edit move with it.
+    if (cacheValid && m_nTopVersion == version)
         MarkTopKnown();
     // The last looked-up line stays known in front of the edit and moves
     // with the text behind it.
-    if (hintValid && m_nHintOffset <= e.start) {
-        m_nHintVersion = s.version;
-    } else if (hintValid && m_nHintOffset >= e.regionEnd) {
-        m_nHintOffset += e.newLength - oldLength;
-        m_nHintLine += e.addedBreaks - e.removedBreaks;
-        m_nHintVersion = s.version;
+    if (hintValid && m_nHintVersion == version) {
+        if (m_nHintOffset <= e.start) {
+            m_nHintVersion = s.version;
+        } else if (m_nHintOffset >= e.regionEnd) {
+            m_nHintOffset += e.newLength - oldLength;
+            m_nHintLine += e.addedBreaks - e.removedBreaks;
+            m_nHintVersion = s.version;
+        }
     }
-    if (s.selEnd > s.length)
-        s.selEnd = s.length;
-    if (s.selStart > s.length)
-        s.selStart = s.length;
-    if (m_pDoc && !e.layoutOnly)
-        TellChange(tellAt, tellRemoved, tellInserted, tellLines);
 }
 
 // ---------------------------------------------------------------------------

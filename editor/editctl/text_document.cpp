@@ -1,6 +1,8 @@
 #include "editor/editctl/text_document.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 #include "editor/editctl/edit_core.h"
 
@@ -114,6 +116,81 @@ void CTextDocument::AddWatcher(IDocumentWatcher* watcher)
 void CTextDocument::RemoveWatcher(IDocumentWatcher* watcher)
 {
     watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), watcher), watchers_.end());
+}
+
+namespace {
+
+// The plain bytes of laid-out text: without tab fill and soft breaks.
+std::string plain_of(const uint8_t* text, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != kFillByte && text[i] != kSoftBreak)
+            out += static_cast<char>(text[i]);
+    return out;
+}
+
+} // namespace
+
+bool CTextDocument::CommitTo(CTextState& s, const TextSplice& e, TextDocumentEvent* change)
+{
+    // The plain range the splice replaces, the plain characters it puts
+    // there, and the file lines that come or go.
+    const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
+    TextDocumentEvent told;
+    if (!e.layoutOnly) {
+        told.kind = TextDocumentEvent::kTextChanged;
+        told.at = PlainPos(s.store.Plain(e.start));
+        told.removed = s.store.Plain(e.end) - told.at.Value();
+        for (int i = 0; i < inserted; ++i) {
+            const uint8_t b = e.text[static_cast<size_t>(i)];
+            told.inserted += b != kFillByte && b != kSoftBreak;
+            told.linesAdded += b == kCarriageReturn;
+        }
+        if (e.end > e.start)
+            told.linesAdded -= s.store.CountBreaks(e.start, e.end, false);
+        // The marks follow the splice, before it is made.
+        if (!s.anchors.Empty()) {
+            std::vector<uint8_t> old(static_cast<size_t>(e.end - e.start));
+            s.store.CopyOut(e.start, e.end, old.data(), nullptr);
+            s.anchors.Replaced(told.at.Value(), plain_of(old.data(), old.size()),
+                               plain_of(e.text.data(), static_cast<size_t>(inserted)));
+        }
+        if (!s.layoutDebt.Empty())
+            s.layoutDebt.Edited(told.at.Value(), told.removed, told.inserted);
+    }
+    bool ok = true;
+    try {
+        s.store.Replace(e.start, e.regionEnd, e.text.data(), e.attr.data(), static_cast<int>(e.text.size()));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    int64_t lines = static_cast<int64_t>(s.lineCount) - e.removedBreaks;
+    if (lines < 1 && (e.newLength > 0 || !e.text.empty() || s.lineCount > 0))
+        lines = 1;
+    lines += e.addedBreaks;
+    if (lines < 0)
+        lines = 0;
+    s.lineCount = static_cast<uint32_t>(lines);
+    s.length = e.newLength;
+    ++s.version;
+    if (s.selEnd > s.length)
+        s.selEnd = s.length;
+    if (s.selStart > s.length)
+        s.selStart = s.length;
+    if (change)
+        *change = told;
+    return ok;
+}
+
+bool CTextDocument::Commit(const TextSplice& splice, const void* by)
+{
+    TextDocumentEvent told;
+    const bool ok = CommitTo(state_, splice, &told);
+    if (!splice.layoutOnly)
+        TextChanged(told.at, told.removed, told.inserted, told.linesAdded, by);
+    return ok;
 }
 
 bool CTextDocument::Watches(const IDocumentWatcher* watcher) const

@@ -28,6 +28,24 @@ class CColorEditCore;
 class CColorEditHost;
 class CTextDocument;
 
+// One splice of the text's bytes, planned by a window's core for its
+// layout: [start, regionEnd) of the old bytes become text/attr, of which
+// the first insLen bytes replace [start, end) and the rest is the old text
+// behind it laid out again.
+struct TextSplice {
+    int start = 0;
+    int end = 0;        // end of the replaced range
+    int regionEnd = 0;  // end of the old bytes the new region replaces
+    int insLen = 0;     // bytes of the inserted part at the head of the region
+    std::vector<uint8_t> text;
+    std::vector<uint8_t> attr;
+    int newLength = 0;
+    int removedBreaks = 0;
+    int addedBreaks = 0;
+    // The region holds the same characters laid out again.
+    bool layoutOnly = false;
+};
+
 // What happened to a document.
 struct TextDocumentEvent {
     enum Kind {
@@ -118,6 +136,17 @@ public:
     void SetTabWidth(int width);
     void SetExpandTabs(bool on) { state_.expandTabs = on ? 1 : 0; }
     void SetWordWrap(int column, bool onWords);
+
+    // The one way the text's bytes change: the splice is made in the
+    // record (the marks and the layout owed follow it, the counts and the
+    // version change) and, unless it only lays the same characters out
+    // anew, told to every watcher as the plain change it is. False when
+    // memory ran out for it.
+    bool Commit(const TextSplice& splice, const void* by = nullptr);
+    // The same for a record no document owns: nothing is told; change
+    // gets what would have been (kTextChanged, or nothing for a new
+    // layout).
+    static bool CommitTo(CTextState& state, const TextSplice& splice, TextDocumentEvent* change = nullptr);
 
     // --- what the operations tell ----------------------------------------------
     // Called by the editing core for every change of the plain text.

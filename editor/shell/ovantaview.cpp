@@ -336,10 +336,12 @@ void COvantaView::DocumentChanged(CTextDocument&, const TextDocumentEvent& event
     // Lines added or taken away, through any window: the numbers in the
     // margin move (and a count that crosses 99, 999 or 9999 widens or
     // narrows it). Bookmarks need nothing: the edit moved them.
+    // Told in the middle of the edit: the margin is painted once the edit
+    // is done.
     const bool lines = (event.kind == TextDocumentEvent::kTextChanged && event.linesAdded != 0) ||
                        event.kind == TextDocumentEvent::kTextReplaced;
     if (lines && m_hWnd)
-        DrawLineNumbers(nullptr);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 // The lines of the file the text operations work on: the selected lines,
