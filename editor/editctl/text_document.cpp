@@ -85,6 +85,16 @@ int64_t CTextDocument::DiskSize(bool softBreaksToCR, bool lfOnly)
     return Operator(nullptr).DiskSize(softBreaksToCR, lfOnly);
 }
 
+int CTextDocument::UndoStep()
+{
+    return Operator(nullptr).Undo();
+}
+
+bool CTextDocument::CanUndo()
+{
+    return undo_.Head().type != kUndoEmpty;
+}
+
 bool CTextDocument::MakeBuffers()
 {
     return state_.HasBuffers() || Operator(nullptr).AllocBuffers(kCapacityStep) != 0;

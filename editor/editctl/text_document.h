@@ -129,6 +129,10 @@ public:
                  CColorEditHost* host = nullptr);
     // The bytes such a save writes (no walk over the text).
     int64_t DiskSize(bool softBreaksToCR, bool lfOnly);
+    // Takes back the newest step whole: 1, or 0 when there is none (the
+    // text stays). Every window hears it as a watcher.
+    int UndoStep();
+    bool CanUndo();
     // Empty buffers for a new text (nothing when it has some).
     bool MakeBuffers();
     // The form of the text, the same in every window: tab width, typed

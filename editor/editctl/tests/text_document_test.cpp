@@ -274,6 +274,18 @@ TEST(DocumentFiles, ADocumentWithoutAWindowLoadsAndSavesItself)
         }
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(one.text, std::string("X") + c.text);
+        // Taken back and typed again with no window: the watchers follow.
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(two.text, c.text);
+        EXPECT_FALSE(doc.IsModified()) << "back at the text loaded";
+        EXPECT_EQ(doc.UndoStep(), 0);
+        EXPECT_EQ(two.text, c.text);
+        {
+            CColorEditCore window;
+            window.AttachDocument(&doc);
+            window.SetSel(0, 0, false, false);
+            ASSERT_EQ(window.InsertChar('X', 0, true), 1);
+        }
         auto before = FolderOf(dir);
 #ifndef _WIN32
         const std::string second = top + "/" + c.name + "-second";
@@ -295,7 +307,7 @@ TEST(DocumentFiles, ADocumentWithoutAWindowLoadsAndSavesItself)
         EXPECT_EQ(one.text, c.text);
         EXPECT_EQ(two.text, c.text);
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_FALSE(doc.Undo().Head().type != kUndoEmpty);
+        EXPECT_FALSE(doc.CanUndo()) << "no history of the text before";
         doc.RemoveWatcher(&one);
         doc.RemoveWatcher(&two);
     }
