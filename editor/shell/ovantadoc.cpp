@@ -19,7 +19,6 @@
 #include <climits>
 #include <string>
 
-
 // How the document's own file operations report, with or without a
 // window: message boxes over the frame, the load's progress in the status
 // bar.
