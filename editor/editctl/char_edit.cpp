@@ -59,14 +59,11 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
         }
     }
 
-    uint32_t oldLines = s.lineCount;
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     RelayoutAfterEdit(start, s.selStart);
     s.selStart = behind_soft_breaks(s, s.selStart);
     // The lines in front of the edit stay: its line is known after it too.
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(start));
     return 1;
 }
 
@@ -154,8 +151,6 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
             Host().ViewScrolled();
         }
     }
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), LineFromOffset(a));
     if (notify)
         Host().Recolour(notify);
     return s.selStart;
@@ -183,14 +178,10 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
     Edit e;
     if (!PlanEdit(e, start, end, ins.data(), static_cast<int>(ins.size()), nullptr, attr, true))
         return;
-    uint32_t oldLines = s.lineCount;
-    const int line = LineFromOffset(start);
     CommitEdit(e);
     s.selStart = start + static_cast<int>(ins.size());
     s.selEnd = s.selStart;
     RelayoutAfterEdit(start, s.selStart);
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 }
 
 // Overwrite typing replaces a byte in place: neither the old nor the new
@@ -219,11 +210,7 @@ void CColorEditCore::PutByte(int offset, uint8_t byte, uint8_t attr)
     TellChange(PlainOffset(offset), 1, 1, 0);
     // A blank that came or went moves the breaks between words.
     if (s.wrapOnWords) {
-        uint32_t oldLines = s.lineCount;
-        const int line = LineFromOffset(offset);
         RelayoutAfterEdit(offset, offset + 1);
-        if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
     }
 }
 
@@ -288,4 +275,34 @@ int CColorEditCore::OverwriteBackspace()
         before = PrevPos(before);
     s.selStart = s.selEnd = before;
     return 1;
+}
+
+// The plain reader over this core's text, and the one in-place writer
+// that speaks plain positions (case conversion).
+CPlainText CColorEditCore::Plain() const { return CPlainText(m_pState->store); }
+
+bool CColorEditCore::OverwritePlain(PlainPos from, const std::string& bytes)
+{
+    CTextState& s = *m_pState;
+    const int n = static_cast<int>(bytes.size());
+    if (s.readOnly || !s.HasBuffers() || from.Value() < 0 || n == 0 || from.Value() + n > Plain().Length())
+        return false;
+    const int start = OffsetAt(from), end = OffsetBehind(from + n);
+    std::vector<uint8_t> text(static_cast<size_t>(end - start)), attr(static_cast<size_t>(end - start));
+    s.store.CopyOut(start, end, text.data(), attr.data());
+    RecordUndo(kUndoReplaced, start, end, text.data(), attr.data());
+    int k = 0;
+    for (int i = start; i < end && k < n; ++i) {
+        const uint8_t b = text[static_cast<size_t>(i - start)];
+        if (b == kFillByte || b == kSoftBreak)
+            continue;
+        const uint8_t c = static_cast<uint8_t>(bytes[static_cast<size_t>(k++)]);
+        // Tabs and line ends hold the layout up: they stay what they are.
+        if (c != b && b != kTab && b != kCarriageReturn && c != kTab && c != kCarriageReturn && c != kFillByte &&
+            c != kSoftBreak && c != 0)
+            s.store.SetAt(i, c);
+    }
+    ++s.version;
+    TellChange(from.Value(), n, n, 0);
+    return true;
 }

@@ -42,10 +42,6 @@ class CColorEditHost {
 public:
     virtual ~CColorEditHost() = default;
 
-    // The modified flag changed (the window sends 0x4CB to its parent).
-    virtual void ModifiedChanged(int flag) = 0;
-    // The line count changed by diff (0x4CC to the parent, lParam caret line).
-    virtual void LineCountChanged(int diff, int caretLine) = 0;
     // Recolour request after deletions and undo (0x4CD to the control itself).
     virtual void Recolour(int value) = 0;
     // Caret, selection or scroll position changed (0x4CA to the parent).
@@ -54,6 +50,9 @@ public:
     virtual void TextChanged(int fromOffset) = 0;
     // The text was emptied: caret and selection stand at 0.
     virtual void TextCleared() = 0;
+    // The text was read from its file (through this window, another or
+    // none): caret, selection and the top row stand at its start.
+    virtual void TextLoaded() = 0;
     // The first visible line changed: scroll bar, caret and painting follow.
     virtual void ViewScrolled() = 0;
     // SetSel's window part: caret placement, highlight, scrolling.
@@ -78,12 +77,11 @@ public:
 // is answered No, soft breaks are saved as they are.
 class CNeutralColorEditHost : public CColorEditHost {
 public:
-    void ModifiedChanged(int) override {}
-    void LineCountChanged(int, int) override {}
     void Recolour(int) override {}
     void SelectionChanged() override {}
     void TextChanged(int) override {}
     void TextCleared() override {}
+    void TextLoaded() override {}
     void ViewScrolled() override {}
     void SelectionSet(int, int, bool, bool) override {}
     void TakeFocus() override {}
@@ -145,8 +143,9 @@ public:
     // --- storage -----------------------------------------------------------
     // Points the control at a document (null: back to its own text): it
     // edits the document's text and hears of every change of it, its own
-    // included, as one of the document's watchers.
-    void AttachDocument(CTextDocument* document);
+    // included, as one of the document's watchers (unless watch is false:
+    // the document's own operations, which no window shows).
+    void AttachDocument(CTextDocument* document, bool watch = true);
     CTextDocument* Document() const { return m_pDoc; }
     // Points the control at a bare text record with no document (null:
     // back to its own): nothing is told, no modified state is kept.
@@ -323,7 +322,9 @@ public:
     // 1 when loaded; 0 when the file cannot be read or holds bytes 0, 1 or
     // 2 (the text's end and the tab fill and soft-break codes, which the
     // text cannot keep; the host is told): the text is then unchanged.
-    int LoadFile(const char* name = nullptr);
+    // With readLineEnds the LF-only flag follows the file's line ends
+    // (the loader of edited files); else it stays.
+    int LoadFile(const char* name = nullptr, bool readLineEnds = false);
     // 1 when saved; 0 without a name or when writing failed (the file on
     // disk, the text and its flags stay as they were).
     int SaveFile(const char* name, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly);
@@ -539,20 +540,8 @@ protected:
     CColorEditHost& Host() { return *m_pHost; }
 
 private:
-    // One splice: [start, regionEnd) of the old text becomes text/attr.
-    struct Edit {
-        int start = 0;
-        int end = 0;        // end of the replaced range
-        int regionEnd = 0;  // end of the old bytes the new region replaces
-        int insLen = 0;     // bytes of the inserted part at the head of the region
-        std::vector<uint8_t> text;
-        std::vector<uint8_t> attr;
-        int newLength = 0;
-        int removedBreaks = 0;
-        int addedBreaks = 0;
-        // The region holds the same characters laid out again.
-        bool layoutOnly = false;
-    };
+    // A window plans a splice (its layout); the document makes it.
+    using Edit = TextSplice;
     // Builds the new region and grows the buffers; false (nothing changed)
     // when memory ran out.
     bool PlanEdit(Edit& e, int start, int end, const uint8_t* ins, int insLen,
@@ -562,8 +551,8 @@ private:
     // The rest of a plan whose region is made: the new length, the buffers
     // grown for it, the line breaks that go and come.
     bool PlanGrowth(Edit& e);
-    // The document's marks follow the splice, before it is made.
-    void MoveMarks(const Edit& e);
+    // The document (or the bare record) makes the splice and tells it;
+    // the window keeps its cached places.
     void CommitEdit(const Edit& e);
     int CountBreaks(int from, int to) const;
     // Lays the whole text out again: tab fill for the tab width and, when
@@ -656,6 +645,10 @@ private:
     // became inserted characters and the file gained linesAdded lines.
     void TellChange(int at, int removed, int inserted, int linesAdded);
     void TellReplaced(bool changed = true);
+    // The text was read from its file: the saved point, and every window
+    // of the document (this one without a document) starts at its top.
+    void TellLoaded();
+    void ShowLoaded();
     // The form a save writes changed (a new layout): "modified" is asked anew.
     void TellFormChanged();
 

@@ -2,9 +2,6 @@
 #include "editor/editctl/plain_text.h"
 
 #include <cstring>
-#include <vector>
-
-#include "editor/editctl/edit_core.h"
 
 uint8_t CPlainText::At(PlainPos p) const
 {
@@ -92,32 +89,4 @@ PlainPos CPlainText::LineEnd(FileLine line) const
     int found = 0;
     const int next = store_.AfterNthBreak(std::max(0, line.Value()) + 1, false, &found);
     return next >= 0 ? PlainPos(store_.Plain(next - 1)) : End();
-}
-
-CPlainText CColorEditCore::Plain() const { return CPlainText(m_pState->store); }
-
-bool CColorEditCore::OverwritePlain(PlainPos from, const std::string& bytes)
-{
-    CTextState& s = *m_pState;
-    const int n = static_cast<int>(bytes.size());
-    if (s.readOnly || !s.HasBuffers() || from.Value() < 0 || n == 0 || from.Value() + n > Plain().Length())
-        return false;
-    const int start = OffsetAt(from), end = OffsetBehind(from + n);
-    std::vector<uint8_t> text(static_cast<size_t>(end - start)), attr(static_cast<size_t>(end - start));
-    s.store.CopyOut(start, end, text.data(), attr.data());
-    RecordUndo(kUndoReplaced, start, end, text.data(), attr.data());
-    int k = 0;
-    for (int i = start; i < end && k < n; ++i) {
-        const uint8_t b = text[static_cast<size_t>(i - start)];
-        if (b == kFillByte || b == kSoftBreak)
-            continue;
-        const uint8_t c = static_cast<uint8_t>(bytes[static_cast<size_t>(k++)]);
-        // Tabs and line ends hold the layout up: they stay what they are.
-        if (c != b && b != kTab && b != kCarriageReturn && c != kTab && c != kCarriageReturn && c != kFillByte &&
-            c != kSoftBreak && c != 0)
-            s.store.SetAt(i, c);
-    }
-    ++s.version;
-    TellChange(from.Value(), n, n, 0);
-    return true;
 }

@@ -164,7 +164,6 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
         s.layoutDebt.Clear();
         return false;
     }
-    const uint32_t oldLines = s.lineCount;
     const int oldStart = s.selStart, oldEnd = s.selEnd;
     int changedFrom = -1;
     while (!s.layoutDebt.Empty() && s.layoutDebt.First() < upTo && budget > 0) {
@@ -185,8 +184,6 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
         budget -= slice;
     }
     if (changedFrom >= 0) {
-        if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
         if (s.selStart != oldStart || s.selEnd != oldEnd)
             m_nCaretLine = LineFromOffset(s.selStart);
         Host().TextChanged(changedFrom);

@@ -175,15 +175,12 @@ int CColorEditCore::SetTabWidth(int width)
     s.tabWidth = width;
     if (width > 100 || !s.HasBuffers() || s.length == 0)
         return 1;
-    uint32_t oldLines = s.lineCount;
     int oldStart = s.selStart, oldEnd = s.selEnd;
     bool wrap = s.wrapWidth != 0;
     if (RebuildText(width, s.wrapWidth, s.wrapOnWords != 0, wrap) < 0)
         return 1;
     s.selEnd = s.selStart;
     s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
     Host().SelectionSet(oldStart, oldEnd, false, true);
     Host().TextChanged(-1);
     // The tabs stay tabs, so the file's text is the same; only soft breaks
@@ -380,8 +377,6 @@ int CColorEditCore::SetWordWrap(int column, bool onWords)
         if (s.length > 0 || oldLines > 0)
             s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
     }
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
     m_nCaretLine = LineFromOffset(s.selStart);
     Host().SelectionSet(oldStart, oldEnd, true, true);
     Host().TextChanged(-1);

@@ -44,10 +44,15 @@ void CColorEditCore::DocumentChanged(CTextDocument&, const TextDocumentEvent& ev
 {
     switch (event.kind) {
     case TextDocumentEvent::kModifiedChanged:
-        Host().ModifiedChanged(event.modified ? 1 : 0);
+        // Whoever shows "modified" watches the document itself.
         break;
-    case TextDocumentEvent::kTextChanged:
     case TextDocumentEvent::kTextReplaced:
+        if (event.loaded) {
+            ShowLoaded();
+            break;
+        }
+        [[fallthrough]];
+    case TextDocumentEvent::kTextChanged:
         // Another window's edit: this one shows the text anew. Its own
         // edits it shows as it makes them.
         if (event.by != this)
@@ -68,6 +73,25 @@ void CColorEditCore::TellReplaced(bool changed)
         m_pDoc->TextReplaced(this, changed);
 }
 
+void CColorEditCore::TellLoaded()
+{
+    if (m_pDoc)
+        m_pDoc->TextLoaded(this);
+    // A document tells its watchers, this core among them; a core without
+    // one (or the document's own, which no window shows) follows here.
+    if (!m_pDoc || !m_pDoc->Watches(this))
+        ShowLoaded();
+}
+
+void CColorEditCore::ShowLoaded()
+{
+    m_nTopLine = 0;
+    m_nTopOffset = 0;
+    m_nCaretLine = 0;
+    MarkTopKnown();
+    Host().TextLoaded();
+}
+
 void CColorEditCore::TellFormChanged()
 {
     if (m_pDoc)
@@ -80,11 +104,11 @@ void CColorEditCore::WrittenInPlace(int start, int end)
         TellChange(PlainOffset(start), PlainOffset(end) - PlainOffset(start), PlainOffset(end) - PlainOffset(start), 0);
 }
 
-void CColorEditCore::AttachDocument(CTextDocument* document)
+void CColorEditCore::AttachDocument(CTextDocument* document, bool watch)
 {
     AttachState(document ? &document->State() : nullptr);
     m_pDoc = document;
-    if (m_pDoc)
+    if (m_pDoc && watch)
         m_pDoc->AddWatcher(this);
 }
 
@@ -245,96 +269,33 @@ bool CColorEditCore::PlanGrowth(Edit& e)
     return true;
 }
 
-// The plain bytes of laid-out text: without tab fill and soft breaks.
-static std::string plain_of(const uint8_t* text, size_t n)
-{
-    std::string out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        if (text[i] != kFillByte && text[i] != kSoftBreak)
-            out += static_cast<char>(text[i]);
-    return out;
-}
-
-void CColorEditCore::MoveMarks(const Edit& e)
-{
-    // The splice proper: [start, end) became the first insLen bytes of the
-    // region; the rest of the region is the old text laid out again.
-    CTextState& s = *m_pState;
-    std::vector<uint8_t> old(static_cast<size_t>(e.end - e.start));
-    s.store.CopyOut(e.start, e.end, old.data(), nullptr);
-    const size_t inserted = static_cast<size_t>(std::max(0, std::min(e.insLen, static_cast<int>(e.text.size()))));
-    s.anchors.Replaced(s.store.Plain(e.start), plain_of(old.data(), old.size()), plain_of(e.text.data(), inserted));
-}
-
 void CColorEditCore::CommitEdit(const Edit& e)
 {
     CTextState& s = *m_pState;
-    // What the document is told: the plain range the splice replaced, the
-    // plain characters it put there, and the file lines that came or went.
-    int tellAt = 0, tellRemoved = 0, tellInserted = 0, tellLines = 0;
-    if (m_pDoc && !e.layoutOnly) {
-        tellAt = s.store.Plain(e.start);
-        tellRemoved = s.store.Plain(e.end) - tellAt;
-        const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
-        for (int i = 0; i < inserted; ++i) {
-            const uint8_t b = e.text[static_cast<size_t>(i)];
-            tellInserted += b != kFillByte && b != kSoftBreak;
-            tellLines += b == kCarriageReturn;
-        }
-        if (e.end > e.start)
-            tellLines -= s.store.CountBreaks(e.start, e.end, false);
-    }
-    if (!e.layoutOnly && !s.anchors.Empty())
-        MoveMarks(e);
-    if (!e.layoutOnly && !s.layoutDebt.Empty()) {
-        const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
-        int plain = 0;
-        for (int i = 0; i < inserted; ++i) {
-            const uint8_t b = e.text[static_cast<size_t>(i)];
-            plain += b != kFillByte && b != kSoftBreak;
-        }
-        const int at = s.store.Plain(e.start);
-        s.layoutDebt.Edited(at, s.store.Plain(e.end) - at, plain);
-    }
-    try {
-        s.store.Replace(e.start, e.regionEnd, e.text.data(), e.attr.data(), static_cast<int>(e.text.size()));
-    } catch (const std::bad_alloc&) {
-        Host().ReportOutOfMemory();
-    }
-
-    int64_t lines = static_cast<int64_t>(s.lineCount) - e.removedBreaks;
-    if (lines < 1 && (e.newLength > 0 || !e.text.empty() || s.lineCount > 0))
-        lines = 1;
-    lines += e.addedBreaks;
-    if (lines < 0)
-        lines = 0;
-    s.lineCount = static_cast<uint32_t>(lines);
-    int oldLength = s.length;
-    s.length = e.newLength;
-
+    const int oldLength = s.length;
+    const uint32_t version = s.version;
     // The cached offset of the first visible line stays valid when the edit
     // lies behind it.
-    bool cacheValid = TopKnown() && e.start >= m_nTopOffset;
-    bool hintValid = m_nHintVersion == s.version;
-    ++s.version;
-    if (cacheValid)
+    const bool cacheValid = TopKnown() && e.start >= m_nTopOffset;
+    const bool hintValid = m_nHintVersion == version;
+    const bool ok = m_pDoc ? m_pDoc->Commit(e, this) : CTextDocument::CommitTo(s, e);
+    if (!ok)
+        Host().ReportOutOfMemory();
+    // A watcher told of the change may have read this window's places
+    // anew already; those known from before the edit move with it.
+    if (cacheValid && m_nTopVersion == version)
         MarkTopKnown();
     // The last looked-up line stays known in front of the edit and moves
     // with the text behind it.
-    if (hintValid && m_nHintOffset <= e.start) {
-        m_nHintVersion = s.version;
-    } else if (hintValid && m_nHintOffset >= e.regionEnd) {
-        m_nHintOffset += e.newLength - oldLength;
-        m_nHintLine += e.addedBreaks - e.removedBreaks;
-        m_nHintVersion = s.version;
+    if (hintValid && m_nHintVersion == version) {
+        if (m_nHintOffset <= e.start) {
+            m_nHintVersion = s.version;
+        } else if (m_nHintOffset >= e.regionEnd) {
+            m_nHintOffset += e.newLength - oldLength;
+            m_nHintLine += e.addedBreaks - e.removedBreaks;
+            m_nHintVersion = s.version;
+        }
     }
-    if (s.selEnd > s.length)
-        s.selEnd = s.length;
-    if (s.selStart > s.length)
-        s.selStart = s.length;
-    if (m_pDoc && !e.layoutOnly)
-        TellChange(tellAt, tellRemoved, tellInserted, tellLines);
 }
 
 // ---------------------------------------------------------------------------
@@ -455,19 +416,14 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     int plainLen = 0;
     for (int i = 0; i < srcLen; ++i)
         plainLen += src[i] != kFillByte && src[i] != kSoftBreak;
-    uint32_t oldLines = s.lineCount;
-    const int line = LineFromOffset(start);
     CommitEdit(e);
     if (record && plainLen > 0)
         RecordPlain(kUndoInserted, plainStart, plainStart + plainLen, 0, 0);
 
     length = srcLen;
     if (s.wrapWidth == 0 && longLine) {
-        if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
         SetWordWrap(kLongLineWrap, s.wrapOnWords != 0);
         s.wrapForLength = 1;
-        oldLines = s.lineCount;
     } else {
         RelayoutAfterEdit(start, start + srcLen);
     }
@@ -477,8 +433,6 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
         // The inserted text ends where its last plain byte went.
         length = std::max(0, InsertedEnd() - caret);
     }
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), line);
 
     st = kInsertDone;
     return srcLen - (end - start);

@@ -1,12 +1,120 @@
 #include "editor/editctl/text_document.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
+
+#include "editor/editctl/edit_core.h"
 
 CTextDocument::CTextDocument(int undoPool, std::function<bool()> savesLineWrap)
     : undo_(undoPool), savesLineWrap_(std::move(savesLineWrap))
 {
     state_.undo = &undo_;
     savedMark_ = undo_.TopMark();
+}
+
+// What a window shows of an operation it learns as a watcher; the host
+// that asked for it hears only the reports and questions.
+struct CTextDocument::COperator : CNeutralColorEditHost {
+    CColorEditCore core;
+    CColorEditHost* asking = nullptr;
+
+    void ReportOutOfMemory() override
+    {
+        if (asking)
+            asking->ReportOutOfMemory();
+    }
+    int AskYesNo(const char* text, const char* caption) override
+    {
+        return asking ? asking->AskYesNo(text, caption) : kAnswerNo;
+    }
+    void LoadProgress(int64_t bytesRead, int64_t total, int lines) override
+    {
+        if (asking)
+            asking->LoadProgress(bytesRead, total, lines);
+    }
+    void ReportFileRefused(const char* text, const char* path) override
+    {
+        if (asking)
+            asking->ReportFileRefused(text, path);
+    }
+    int SaveLineWrapSetting() override { return asking ? asking->SaveLineWrapSetting() : 0; }
+};
+
+CTextDocument::~CTextDocument() = default;
+
+CColorEditCore& CTextDocument::Operator(CColorEditHost* host)
+{
+    if (!operator_) {
+        operator_.reset(new COperator);
+        operator_->core.SetHost(operator_.get());
+        operator_->core.AttachDocument(this, false);
+    }
+    operator_->asking = host;
+    return operator_->core;
+}
+
+int CTextDocument::LoadFile(const char* path, CColorEditHost* host)
+{
+    const int loaded = Operator(host).LoadFile(path && *path ? path : nullptr, true);
+    operator_->asking = nullptr;
+    return loaded;
+}
+
+int CTextDocument::ReloadFromDisk(CColorEditHost* host)
+{
+    if (!LoadFile(nullptr, host))
+        return 0;
+    // The records of undo describe the text that was; the one just read
+    // stays the saved point.
+    undo_.EmptyAll();
+    HistoryEmptied();
+    return 1;
+}
+
+int CTextDocument::SaveFile(const char* path, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly,
+                            CColorEditHost* host)
+{
+    const int saved = Operator(host).SaveFile(path, tabsToBlanks, softBreaksToCR, lfOnly);
+    operator_->asking = nullptr;
+    return saved;
+}
+
+int64_t CTextDocument::DiskSize(bool softBreaksToCR, bool lfOnly)
+{
+    return Operator(nullptr).DiskSize(softBreaksToCR, lfOnly);
+}
+
+int CTextDocument::UndoStep()
+{
+    return Operator(nullptr).Undo();
+}
+
+bool CTextDocument::CanUndo()
+{
+    return undo_.Head().type != kUndoEmpty;
+}
+
+bool CTextDocument::MakeBuffers()
+{
+    return state_.HasBuffers() || Operator(nullptr).AllocBuffers(kCapacityStep) != 0;
+}
+
+void CTextDocument::SetTabWidth(int width)
+{
+    const uint32_t version = state_.version;
+    Operator(nullptr).SetTabWidth(width);
+    // A new layout of the same characters: the windows show it anew.
+    if (state_.version != version)
+        TextReplaced(&operator_->core, false);
+}
+
+void CTextDocument::SetWordWrap(int column, bool onWords)
+{
+    const uint32_t version = state_.version;
+    Operator(nullptr).SetWordWrap(column, onWords);
+    if (state_.version != version)
+        TextReplaced(&operator_->core, false);
 }
 
 void CTextDocument::AddWatcher(IDocumentWatcher* watcher)
@@ -18,6 +126,86 @@ void CTextDocument::AddWatcher(IDocumentWatcher* watcher)
 void CTextDocument::RemoveWatcher(IDocumentWatcher* watcher)
 {
     watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), watcher), watchers_.end());
+}
+
+namespace {
+
+// The plain bytes of laid-out text: without tab fill and soft breaks.
+std::string plain_of(const uint8_t* text, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != kFillByte && text[i] != kSoftBreak)
+            out += static_cast<char>(text[i]);
+    return out;
+}
+
+} // namespace
+
+bool CTextDocument::CommitTo(CTextState& s, const TextSplice& e, TextDocumentEvent* change)
+{
+    // The plain range the splice replaces, the plain characters it puts
+    // there, and the file lines that come or go.
+    const int inserted = std::max(0, std::min(e.insLen, static_cast<int>(e.text.size())));
+    TextDocumentEvent told;
+    if (!e.layoutOnly) {
+        told.kind = TextDocumentEvent::kTextChanged;
+        told.at = PlainPos(s.store.Plain(e.start));
+        told.removed = s.store.Plain(e.end) - told.at.Value();
+        for (int i = 0; i < inserted; ++i) {
+            const uint8_t b = e.text[static_cast<size_t>(i)];
+            told.inserted += b != kFillByte && b != kSoftBreak;
+            told.linesAdded += b == kCarriageReturn;
+        }
+        if (e.end > e.start)
+            told.linesAdded -= s.store.CountBreaks(e.start, e.end, false);
+        // The marks follow the splice, before it is made.
+        if (!s.anchors.Empty()) {
+            std::vector<uint8_t> old(static_cast<size_t>(e.end - e.start));
+            s.store.CopyOut(e.start, e.end, old.data(), nullptr);
+            s.anchors.Replaced(told.at.Value(), plain_of(old.data(), old.size()),
+                               plain_of(e.text.data(), static_cast<size_t>(inserted)));
+        }
+        if (!s.layoutDebt.Empty())
+            s.layoutDebt.Edited(told.at.Value(), told.removed, told.inserted);
+    }
+    bool ok = true;
+    try {
+        s.store.Replace(e.start, e.regionEnd, e.text.data(), e.attr.data(), static_cast<int>(e.text.size()));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    int64_t lines = static_cast<int64_t>(s.lineCount) - e.removedBreaks;
+    if (lines < 1 && (e.newLength > 0 || !e.text.empty() || s.lineCount > 0))
+        lines = 1;
+    lines += e.addedBreaks;
+    if (lines < 0)
+        lines = 0;
+    s.lineCount = static_cast<uint32_t>(lines);
+    s.length = e.newLength;
+    ++s.version;
+    if (s.selEnd > s.length)
+        s.selEnd = s.length;
+    if (s.selStart > s.length)
+        s.selStart = s.length;
+    if (change)
+        *change = told;
+    return ok;
+}
+
+bool CTextDocument::Commit(const TextSplice& splice, const void* by)
+{
+    TextDocumentEvent told;
+    const bool ok = CommitTo(state_, splice, &told);
+    if (!splice.layoutOnly)
+        TextChanged(told.at, told.removed, told.inserted, told.linesAdded, by);
+    return ok;
+}
+
+bool CTextDocument::Watches(const IDocumentWatcher* watcher) const
+{
+    return std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end();
 }
 
 void CTextDocument::Tell(const TextDocumentEvent& event)
@@ -93,6 +281,17 @@ void CTextDocument::TextReplaced(const void* by, bool changed)
     TextDocumentEvent e;
     e.by = by;
     e.kind = TextDocumentEvent::kTextReplaced;
+    Tell(e);
+    Reevaluate();
+}
+
+void CTextDocument::TextLoaded(const void* by)
+{
+    MarkSaved(true);
+    TextDocumentEvent e;
+    e.by = by;
+    e.kind = TextDocumentEvent::kTextReplaced;
+    e.loaded = true;
     Tell(e);
     Reevaluate();
 }

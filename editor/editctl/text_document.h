@@ -24,7 +24,27 @@
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
 
+class CColorEditCore;
+class CColorEditHost;
 class CTextDocument;
+
+// One splice of the text's bytes, planned by a window's core for its
+// layout: [start, regionEnd) of the old bytes become text/attr, of which
+// the first insLen bytes replace [start, end) and the rest is the old text
+// behind it laid out again.
+struct TextSplice {
+    int start = 0;
+    int end = 0;        // end of the replaced range
+    int regionEnd = 0;  // end of the old bytes the new region replaces
+    int insLen = 0;     // bytes of the inserted part at the head of the region
+    std::vector<uint8_t> text;
+    std::vector<uint8_t> attr;
+    int newLength = 0;
+    int removedBreaks = 0;
+    int addedBreaks = 0;
+    // The region holds the same characters laid out again.
+    bool layoutOnly = false;
+};
 
 // What happened to a document.
 struct TextDocumentEvent {
@@ -43,6 +63,9 @@ struct TextDocumentEvent {
     int inserted = 0;
     int linesAdded = 0;
     bool modified = false;
+    // kTextReplaced by the file's text (loaded or reloaded): every window
+    // starts at the text's top with the caret there.
+    bool loaded = false;
     // The editing core that made the change (null: none of the windows'),
     // so that a window tells apart its own edits, which it shows as it
     // makes them, from those of another window of the document.
@@ -61,6 +84,7 @@ public:
     // records; savesLineWrap tells whether a save writes soft breaks as
     // line ends (the user's setting, read when asked).
     explicit CTextDocument(int undoPool = kUndoPoolSize, std::function<bool()> savesLineWrap = nullptr);
+    ~CTextDocument();
     CTextDocument(const CTextDocument&) = delete;
     CTextDocument& operator=(const CTextDocument&) = delete;
 
@@ -70,6 +94,7 @@ public:
 
     void AddWatcher(IDocumentWatcher* watcher);
     void RemoveWatcher(IDocumentWatcher* watcher);
+    bool Watches(const IDocumentWatcher* watcher) const;
 
     // A fact that follows the text and belongs to the document, not to a
     // window (the lexical classes of the text): made when first asked for
@@ -105,6 +130,45 @@ public:
     // the text).
     bool SaveWritesSoftBreaks() const;
 
+    // --- operations that need no window -----------------------------------------
+    // The document does these itself, with or without a window showing it;
+    // each window hears of them as a watcher. Reports and questions go to
+    // host (null: nothing is shown, a question is answered No).
+    // Reads the file (null: the document's path) as the text, with its
+    // line-end form; the text read is the saved point. 1, or 0 with the
+    // text unchanged (unreadable, refused for its bytes, out of memory).
+    int LoadFile(const char* path, CColorEditHost* host = nullptr);
+    // Reads the file again: the history of the text that was goes.
+    int ReloadFromDisk(CColorEditHost* host = nullptr);
+    // Writes the text (through a temporary and a rename: on failure the
+    // file and the text stay as they were). 1, or 0.
+    int SaveFile(const char* path, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly,
+                 CColorEditHost* host = nullptr);
+    // The bytes such a save writes (no walk over the text).
+    int64_t DiskSize(bool softBreaksToCR, bool lfOnly);
+    // Takes back the newest step whole: 1, or 0 when there is none (the
+    // text stays). Every window hears it as a watcher.
+    int UndoStep();
+    bool CanUndo();
+    // Empty buffers for a new text (nothing when it has some).
+    bool MakeBuffers();
+    // The form of the text, the same in every window: tab width, typed
+    // tabs as blanks, the wrap column (0: none) and its word rule.
+    void SetTabWidth(int width);
+    void SetExpandTabs(bool on) { state_.expandTabs = on ? 1 : 0; }
+    void SetWordWrap(int column, bool onWords);
+
+    // The one way the text's bytes change: the splice is made in the
+    // record (the marks and the layout owed follow it, the counts and the
+    // version change) and, unless it only lays the same characters out
+    // anew, told to every watcher as the plain change it is. False when
+    // memory ran out for it.
+    bool Commit(const TextSplice& splice, const void* by = nullptr);
+    // The same for a record no document owns: nothing is told; change
+    // gets what would have been (kTextChanged, or nothing for a new
+    // layout).
+    static bool CommitTo(CTextState& state, const TextSplice& splice, TextDocumentEvent* change = nullptr);
+
     // --- what the operations tell ----------------------------------------------
     // Called by the editing core for every change of the plain text.
     void TextChanged(PlainPos at, int removed, int inserted, int linesAdded, const void* by = nullptr);
@@ -112,6 +176,9 @@ public:
     // or set anew with no file behind it, which is no change of a file's
     // text (changed false).
     void TextReplaced(const void* by = nullptr, bool changed = true);
+    // The text is the file's as just read: the saved point, and every
+    // watcher hears kTextReplaced with loaded set.
+    void TextLoaded(const void* by = nullptr);
     // The text is the one on disk now (loaded or saved): the saved point.
     // A load starts the document's life anew; a save keeps what changed.
     void MarkSaved(bool loaded);
@@ -150,4 +217,10 @@ private:
     bool modified_ = false;
     bool changedSinceOpened_ = false;
     int undoing_ = 0;
+    // The core that carries the operations above: attached to the text,
+    // no watcher, no window; only reports and questions reach the host of
+    // the operation. Made when first asked; gone before the rest.
+    struct COperator;
+    CColorEditCore& Operator(CColorEditHost* host);
+    std::unique_ptr<COperator> operator_;
 };

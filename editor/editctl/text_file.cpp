@@ -852,13 +852,15 @@ bool CTextSaver::Span(const uint8_t* t, size_t n)
 
 } // namespace
 
-int CColorEditCore::LoadFile(const char* name)
+int CColorEditCore::LoadFile(const char* name, bool readLineEnds)
 {
     CTextState& s = *m_pState;
     if (name)
         m_pState->path = name;
     if (m_pState->path.empty())
         return 0;
+    // The file's start tells its line ends, read before the text.
+    const bool lfOnly = readLineEnds && FileHasLfOnlyLineEnds(m_pState->path.c_str());
     file_store_reader file;
     if (file_store_open(file, m_pState->path) != FILE_STORE_OK)
         return 0;
@@ -895,6 +897,8 @@ int CColorEditCore::LoadFile(const char* name)
             s.wrapForLength = 1;
         }
         s.crOnly = loader.firstEnd_ == CTextLoader::kLoneCR;
+        if (readLineEnds)
+            s.unixFormat = lfOnly ? 1 : 0;
         s.length = static_cast<int32_t>(loader.out_);
         s.lineCount = loader.lines_;
         ++s.version;
@@ -919,16 +923,12 @@ int CColorEditCore::LoadFile(const char* name)
         }
     }
     s.selStart = s.selEnd = 0;
-    m_nCaretLine = 0;
     file_store_status(m_pState->path, m_pState->fileStatus);
     if (m_pState->fileStatus.attribute & kAttrReadOnly)
         s.readOnly = 1;
     if (loader.tabs_)
         m_bExpandTabs = 0; // tabs typed into this file stay tabs
-    TellReplaced();
-    MarkTextSaved(true);
-    Host().ViewScrolled();
-    Host().TextChanged(-1);
+    TellLoaded();
     return 1;
 }
 
@@ -1037,8 +1037,8 @@ void CColorEditCore::SoftBreaksToLineEnds()
         r.wrapOnWords = s.wrapOnWords;
         r.tabWidth = s.tabWidth;
     }
-    // The rows stay, the lines of the file are more: the window counts them anew.
-    Host().LineCountChanged(0, LineFromOffset(at.front()));
+    // The rows stay, the lines of the file are more: every window heard
+    // the text replaced and counts them anew.
     Host().TextChanged(-1);
 }
 

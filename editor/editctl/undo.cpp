@@ -275,7 +275,6 @@ int CColorEditCore::Undo()
         // Behind the first soft break again, where its character is shown.
         s.selStart = s.selEnd = OffsetOfPlain(r.start);
         ScrollToOffset(s.selStart);
-        Host().LineCountChanged(0, LineFromOffset(s.selStart));
         break;
     }
     default:

@@ -16,10 +16,41 @@
 
 #include "winui/msgbox.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
+// How the document's own file operations report, with or without a
+// window: message boxes over the frame, the load's progress in the status
+// bar.
+class COvantaDoc::CFileReports : public CNeutralColorEditHost {
+public:
+    explicit CFileReports(COvantaDoc& doc) : doc_(doc) {}
+    void ReportOutOfMemory() override { winui::ShowMessageBox(doc_.Owner(), kOutOfMemoryText, "", MB_OK); }
+    int AskYesNo(const char* text, const char* caption) override
+    {
+        return winui::ShowMessageBox(doc_.Owner(), text, caption, MB_YESNO | MB_ICONEXCLAMATION);
+    }
+    void ReportFileRefused(const char* text, const char* path) override
+    {
+        winui::ShowMessageBox(doc_.Owner(), text, path, MB_OK | MB_ICONSTOP);
+    }
+    void LoadProgress(int64_t bytesRead, int64_t total, int lines) override
+    {
+        IStatusSink& status = doc_.services_.frame.status;
+        status.SetProgressPos(total > 0 ? static_cast<int>(bytesRead * 100 / total) : 0);
+        status.SetPaneText(2, std::to_string(lines).c_str());
+    }
+    int SaveLineWrapSetting() override { return doc_.services_.options.saveLineWrap != 0 ? 1 : 0; }
+
+private:
+    COvantaDoc& doc_;
+};
 
 COvantaDoc::COvantaDoc(const DocumentServices& services)
     : services_(services), id_(services_.registry.IssueDocumentId()),
-      m_text(kUndoPoolSize, [this] { return services_.options.saveLineWrap != 0; })
+      m_text(kUndoPoolSize, [this] { return services_.options.saveLineWrap != 0; }),
+      m_reports(new CFileReports(*this))
 {
     m_text.State().wrapWidth = services_.options.lineWrap;
     m_text.AddWatcher(this);
@@ -93,22 +124,25 @@ void COvantaDoc::DocumentOpened()
     services_.frame.documents.DocumentOpened(this);
 }
 
+void COvantaDoc::TakeTextForm()
+{
+    const SettingsValues& o = services_.options;
+    m_text.SetTabWidth(o.tabWidth);
+    m_text.SetExpandTabs(o.softTabs != 0);
+    if (o.lineWrap != 0 && o.lineWrap < kLongLineWrap)
+        m_text.SetWordWrap(o.lineWrap, o.wrapOnWords != 0);
+}
+
 BOOL COvantaDoc::OnNewDocument()
 {
     if (!winui::CDocument::OnNewDocument())
         return FALSE;
-    COvantaView* view = FirstView();
-    if (!view)
+    // The document makes its text itself; the views show it (their tab
+    // display is their own, set as each is made).
+    if (!m_text.MakeBuffers())
         return FALSE;
-    COvantaEditCtrl& edit = view->Editor();
-    if (!m_text.State().HasBuffers() && !edit.Core().AllocBuffers(kCapacityStep))
-        return FALSE;
-    edit.Core().SetTabWidth(services_.options.tabWidth);
-    edit.Core().m_bExpandTabs = services_.options.softTabs;
-    edit.Core().SetTabDisplay(services_.options.showTabs);
     // A new text wraps as an opened one does.
-    if (services_.options.lineWrap != 0 && services_.options.lineWrap < kLongLineWrap)
-        edit.SetWordWrap(services_.options.lineWrap, services_.options.wrapOnWords != 0);
+    TakeTextForm();
     DocumentOpened();
     services_.frame.status.UpdateStatusBar(1, 1, 0);
     services_.frame.status.ShowModifiedState(0);
@@ -118,9 +152,6 @@ BOOL COvantaDoc::OnNewDocument()
 BOOL COvantaDoc::OnOpenDocument(const char* path)
 {
     IStatusSink& status = services_.frame.status;
-    COvantaView* view = FirstView();
-    if (!view)
-        return FALSE;
     status.ShowProgress(true);
     HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -133,13 +164,13 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     SetPathName(path);
     const std::string& full = GetPathName();
 
-    COvantaEditCtrl& edit = view->Editor();
-    edit.Core().SetTabWidth(services_.options.tabWidth);
-    edit.Core().SetTabDisplay(services_.options.showTabs);
-    // The file's line-end form is the one it is saved in: a save with it
-    // changes nothing.
-    m_text.State().unixFormat = FileHasLfOnlyLineEnds(full.c_str()) ? 1 : 0;
-    if (!edit.LoadFile(full.c_str())) {
+    m_text.SetTabWidth(services_.options.tabWidth);
+    // The document reads the file, with the line-end form a save keeps;
+    // every view hears of it.
+    status.SetPaneText(0, "Load and Reformatting...");
+    const int loaded = m_text.LoadFile(full.c_str(), m_reports.get());
+    status.SetPaneText(0, "");
+    if (!loaded) {
         status.ShowProgress(false);
         return FALSE;
     }
@@ -155,13 +186,11 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
         EnterFolder(dir, FolderChange::kDocumentOpened);
         services_.options.lastDir = dir;
     }
-    edit.Core().m_bExpandTabs = services_.options.softTabs;
-    if (services_.options.lineWrap != 0 && services_.options.lineWrap < kLongLineWrap)
-        edit.SetWordWrap(services_.options.lineWrap, services_.options.wrapOnWords != 0);
+    TakeTextForm();
 
     DocumentOpened();
-    status.UpdateStatusBar(1, 1, view->DiskSize());
-    status.SetReadOnlyPane(edit.IsReadOnlyText());
+    status.UpdateStatusBar(1, 1, DiskSize());
+    status.SetReadOnlyPane(m_text.State().readOnly != 0);
     // A save that would turn soft breaks into line breaks changes the
     // file: the document says so once the text is wrapped.
     m_bModified = m_text.IsModified() ? TRUE : FALSE;
@@ -169,6 +198,12 @@ BOOL COvantaDoc::OnOpenDocument(const char* path)
     RefreshTitle();
     status.ShowProgress(false);
     return TRUE;
+}
+
+int COvantaDoc::DiskSize()
+{
+    const int64_t size = m_text.DiskSize(services_.options.saveLineWrap != 0, m_text.LfOnly());
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(size, 0), INT_MAX));
 }
 
 // The extension of a path ("" without one).
@@ -183,12 +218,10 @@ static std::string ExtensionOf(const std::string& path)
 
 BOOL COvantaDoc::SaveWithBackup(const char* path)
 {
-    COvantaView* view = FirstView();
-    if (!view || !path || !*path)
+    if (!path || !*path)
         return FALSE;
-    COvantaEditCtrl& edit = view->Editor();
     const SettingsValues& o = services_.options;
-    if (o.saveBackup && edit.GetModify() && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+    if (o.saveBackup && m_text.IsModified() && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
         std::string backup = path;
         size_t dot = backup.rfind('.');
         size_t slash = backup.find_last_of("\\/");
@@ -200,9 +233,12 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
         CopyFileA(path, backup.c_str(), FALSE);
         SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+    // The macros of a text are brought up to date in its window; a text
+    // without one saves as it stands.
     ITextMacroHost& macros = services_.frame.textMacros;
-    const bool reloadMacros = macros.MacrosBeforeSave(path, edit);
-    if (!edit.SaveFile(path, o.saveLineWrap != 0, m_text.LfOnly())) {
+    COvantaView* view = FirstView();
+    const bool reloadMacros = view && macros.MacrosBeforeSave(path, view->Editor());
+    if (!m_text.SaveFile(path, false, o.saveLineWrap != 0, m_text.LfOnly(), m_reports.get())) {
         // The file on disk is untouched (the text goes through a temporary
         // and a rename); the document stays modified.
         std::string message = "The file could not be saved:\n";
@@ -237,9 +273,6 @@ bool COvantaDoc::TakeOverFileOf(const char* path)
 
 BOOL COvantaDoc::OnSaveDocument(const char* path)
 {
-    COvantaView* view = FirstView();
-    if (!view)
-        return FALSE;
     if (!TakeOverFileOf(path))
         return FALSE;
     const std::string previousPath = GetPathName();
@@ -250,18 +283,21 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
     // The normal path, and the titles by their rule.
     SetPathName(path);
     // A text without a template, or saved under another extension, takes
-    // the template of its new name.
-    COvantaEditCtrl& edit = view->Editor();
-    if (!edit.GetSyntaxTemplate() || _stricmp(oldExtension.c_str(), ExtensionOf(path).c_str()) != 0) {
-        SyntaxTemplatePtr before = edit.GetSyntaxTemplate();
-        edit.ChooseDefaultTemplate();
-        // The template is the document's: every view recolours with it.
-        if (edit.GetSyntaxTemplate() != before)
-            for (winui::CView* v : GetViews())
-                if (auto* other = dynamic_cast<COvantaView*>(v)) {
-                    other->Editor().SendMessage(EDN_RECOLOUR, 1, 0);
-                    other->Editor().InvalidateText(1);
-                }
+    // the template of its new name (a view without one chooses as it is
+    // made).
+    if (COvantaView* view = FirstView()) {
+        COvantaEditCtrl& edit = view->Editor();
+        if (!edit.GetSyntaxTemplate() || _stricmp(oldExtension.c_str(), ExtensionOf(path).c_str()) != 0) {
+            SyntaxTemplatePtr before = edit.GetSyntaxTemplate();
+            edit.ChooseDefaultTemplate();
+            // The template is the document's: every view recolours with it.
+            if (edit.GetSyntaxTemplate() != before)
+                for (winui::CView* v : GetViews())
+                    if (auto* other = dynamic_cast<COvantaView*>(v)) {
+                        other->Editor().SendMessage(EDN_RECOLOUR, 1, 0);
+                        other->Editor().InvalidateText(1);
+                    }
+        }
     }
     std::string dir = DirectoryOf(GetPathName());
     if (!dir.empty()) {
@@ -269,8 +305,8 @@ BOOL COvantaDoc::OnSaveDocument(const char* path)
         services_.options.lastDir = dir;
     }
     DWORD attributes = GetFileAttributesA(GetPathName().c_str());
-    view->Editor().SetReadOnly(attributes != INVALID_FILE_ATTRIBUTES &&
-                               (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
+    m_text.State().readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0;
     services_.frame.documents.DocumentSaved(this, previousPath);
     return TRUE;
 }

@@ -14,6 +14,7 @@
 
 #include "winui/doc.h"
 
+#include <memory>
 #include <string>
 
 class COvantaView;
@@ -55,6 +56,8 @@ public:
     // list; nothing for a document without a path.
     void StoreRecentPosition(COvantaView* view);
     COvantaView* FirstView() const;
+    // The size of the file a save would write now (status bar).
+    int DiskSize();
 
     // The text's document, which the controls of the views attach to.
     CTextDocument& Text() { return m_text; }
@@ -78,6 +81,10 @@ private:
     std::string m_strBackupPath;
 
     void DocumentOpened();
+    // The text's tab width, typed tabs and wrap from the settings.
+    void TakeTextForm();
+    class CFileReports;
+    std::unique_ptr<CFileReports> m_reports;
     // Before a save to path: another document of that file is closed if
     // the user agrees; false when the save is not to happen.
     bool TakeOverFileOf(const char* path);

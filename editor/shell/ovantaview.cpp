@@ -45,7 +45,6 @@ BEGIN_MESSAGE_MAP(COvantaView, winui::CView)
     ON_MESSAGE(WM_DELETE_EMPTY_LINES, &COvantaView::OnDeleteEmptyLines)
     ON_MESSAGE(WM_REFORMAT_C, &COvantaView::OnReformatC)
     ON_MESSAGE(EDN_CARETMOVED, &COvantaView::OnCaretMoved)
-    ON_MESSAGE(EDN_LINECOUNT, &COvantaView::OnLineCountChanged)
     ON_COMMAND(ID_DELETE_LINE, &COvantaView::OnDeleteLine)
     ON_COMMAND(ID_INDENT_BLOCK, &COvantaView::OnIndentBlock)
     ON_COMMAND(ID_UNINDENT_BLOCK, &COvantaView::OnUnindentBlock)
@@ -99,6 +98,8 @@ int COvantaView::OnCreate(LPCREATESTRUCTA)
     if (doc) {
         m_wndEdit.Core().AttachDocument(&doc->Text());
         m_wndEdit.ShareSyntaxTemplate(doc->Template());
+        // After the control: the margin is drawn from the text it laid out.
+        doc->Text().AddWatcher(this);
     }
     HWND hbar = winui::SplitterScrollBar(m_hWnd, SB_HORZ);
     DWORD style = COvantaEditCtrl::kStyle | WS_VSCROLL | (hbar ? 0 : WS_HSCROLL);
@@ -123,6 +124,8 @@ void COvantaView::OnDestroy()
     }
     // The control goes before the view leaves the document, and lets go of
     // the document's storage, which the document frees after its views.
+    if (doc)
+        doc->Text().RemoveWatcher(this);
     if (m_wndEdit.m_hWnd)
         m_wndEdit.DestroyWindow();
     m_wndEdit.Core().AttachDocument(nullptr);
@@ -275,8 +278,8 @@ void COvantaView::OnUpdate(winui::CView*, LPARAM hint, winui::CCmdTarget*)
         if (doc && !m_wndEdit.IsReadOnlyText() && m_wndEdit.GetModify() &&
             !doc->GetPathName().empty() && doc->FirstView() == this) {
             services_.frame.status.SetMessageText("automatisch Speichern..");
-            m_wndEdit.SaveFile(doc->GetPathName().c_str(), services_.options.saveLineWrap != 0,
-                               doc->State().unixFormat != 0);
+            doc->Text().SaveFile(doc->GetPathName().c_str(), false, services_.options.saveLineWrap != 0,
+                                 doc->Text().LfOnly());
             services_.frame.status.SetMessageText("");
         }
         break;
@@ -334,12 +337,17 @@ LRESULT COvantaView::OnCaretMoved(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT COvantaView::OnLineCountChanged(WPARAM, LPARAM)
+void COvantaView::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
 {
-    // A line count that crosses 99, 999 or 9999 widens or narrows the
-    // margin. Bookmarks need nothing: the edit moved them.
-    DrawLineNumbers(nullptr);
-    return 0;
+    // Lines added or taken away, through any window: the numbers in the
+    // margin move (and a count that crosses 99, 999 or 9999 widens or
+    // narrows it). Bookmarks need nothing: the edit moved them.
+    // Told in the middle of the edit: the margin is painted once the edit
+    // is done.
+    const bool lines = (event.kind == TextDocumentEvent::kTextChanged && event.linesAdded != 0) ||
+                       event.kind == TextDocumentEvent::kTextReplaced;
+    if (lines && m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 // The lines of the file the text operations work on: the selected lines,
@@ -567,8 +575,7 @@ int COvantaView::DiskSize()
     COvantaDoc* doc = GetOvantaDoc();
     if (!doc)
         return 0;
-    const int64_t size = m_wndEdit.Core().DiskSize(services_.options.saveLineWrap != 0, doc->State().unixFormat != 0);
-    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(size, 0), INT_MAX));
+    return doc->DiskSize();
 }
 
 bool COvantaView::SavesBreaks() const

@@ -19,7 +19,7 @@
 
 class COvantaDoc;
 
-class COvantaView : public winui::CView {
+class COvantaView : public winui::CView, private IDocumentWatcher {
 public:
     explicit COvantaView(const DocumentServices& services);
     ~COvantaView() override = default;
@@ -77,7 +77,7 @@ public:
     BOOL OnEraseBkgnd(HDC dc);
     LRESULT OnGotoLine(WPARAM line, LPARAM);
     LRESULT OnCaretMoved(WPARAM, LPARAM);
-    LRESULT OnLineCountChanged(WPARAM, LPARAM);
+    void DocumentChanged(CTextDocument& document, const TextDocumentEvent& event) override;
     LRESULT OnDeleteTrailing(WPARAM, LPARAM);
     LRESULT OnDeleteLeading(WPARAM, LPARAM);
     LRESULT OnReformatC(WPARAM, LPARAM);

@@ -19,13 +19,8 @@ std::string Show(const uint8_t* bytes, int length);
 
 class RecordingHost : public CNeutralColorEditHost {
 public:
-    void ModifiedChanged(int flag) override { modified.push_back(flag); }
-    void LineCountChanged(int diff, int caretLine) override
-    {
-        lineDiffs.push_back(diff);
-        lineChanges.push_back({diff, caretLine});
-    }
     void Recolour(int value) override { recolours.push_back(value); }
+    void TextLoaded() override { ++loads; }
     void ReportOutOfMemory() override { ++outOfMemory; }
     int AskYesNo(const char* text, const char* caption) override
     {
@@ -47,12 +42,14 @@ public:
         progress.push_back({bytesRead, total, lines});
     }
 
+    // What the document told (DocumentLog): "modified" as it changed, the
+    // file lines each change added, and each with the file line of the
+    // edit, behind which kept lines (bookmarks) move.
     std::vector<int> modified;
     std::vector<int> lineDiffs;
-    // Each line count change with the line it was told for: the line of
-    // the edit, behind which kept lines (bookmarks) move.
     std::vector<std::pair<int, int>> lineChanges;
     std::vector<int> recolours;
+    int loads = 0;
     int outOfMemory = 0;
     std::vector<std::string> questions;
     std::vector<std::string> captions;
@@ -66,13 +63,33 @@ public:
     std::vector<Progress> progress;
 };
 
+// Writes what a document tells into a host's record.
+class DocumentLog : public IDocumentWatcher {
+public:
+    explicit DocumentLog(RecordingHost& host) : host_(host) {}
+    void DocumentChanged(CTextDocument& document, const TextDocumentEvent& e) override
+    {
+        if (e.kind == TextDocumentEvent::kModifiedChanged) {
+            host_.modified.push_back(e.modified ? 1 : 0);
+        } else if (e.kind == TextDocumentEvent::kTextChanged && e.linesAdded != 0) {
+            host_.lineDiffs.push_back(e.linesAdded);
+            host_.lineChanges.push_back({e.linesAdded, CPlainText(document.State().store).LineOf(e.at).Value()});
+        }
+    }
+
+private:
+    RecordingHost& host_;
+};
+
 class EditTest : public ::testing::Test {
 protected:
     EditTest()
     {
         core.AttachDocument(&doc);
         core.SetHost(&host);
+        doc.AddWatcher(&log);
     }
+    ~EditTest() override { doc.RemoveWatcher(&log); }
 
     // Puts a text (notation) with the caret, and optionally a selection end.
     void Put(const std::string& notation, int caret = -1, int selEnd = -1)
@@ -100,6 +117,7 @@ protected:
     CUndoList& undo = doc.Undo();
     CTextState& state = doc.State();
     RecordingHost host;
+    DocumentLog log{host};
     CColorEditCore core;
 };
 

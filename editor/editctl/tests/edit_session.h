@@ -14,6 +14,12 @@
 // the model makes of the text, and each undo must give back the text before
 // the step it takes back, with the caret where the step began; at the end,
 // undoing everything gives the text of the start (or of the last reload).
+// The text is a document's, shown by a second window as well and watched
+// by two copies kept from what the document tells alone: after every step
+// each copy is the model's text and knows "modified" as the document says
+// it, and a text other than the one last saved or loaded is modified.
+// With a small undo pool the oldest steps are recycled: an undo then gives
+// back the text before its step, or says there is nothing to undo.
 // The native tests drive it from seeded generators, the fuzz target from
 // its input.
 #pragma once
@@ -22,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -30,6 +37,36 @@
 #include "editor/editctl/edit_core.h"
 
 namespace edit_session {
+
+// A watcher that keeps a copy of the plain text from the events alone.
+struct TextCopy : IDocumentWatcher {
+    std::string text;
+    bool modified = false;
+    std::string error;
+    void DocumentChanged(CTextDocument& document, const TextDocumentEvent& e) override
+    {
+        const CPlainText plain(document.State().store);
+        switch (e.kind) {
+        case TextDocumentEvent::kTextChanged:
+            if (e.at.Value() < 0 || e.at.Value() + e.removed > static_cast<int>(text.size())) {
+                if (error.empty())
+                    error = "a change told beyond the text at " + std::to_string(e.at.Value());
+                return;
+            }
+            text.replace(static_cast<size_t>(e.at.Value()), static_cast<size_t>(e.removed),
+                         plain.Slice(e.at, e.at + e.inserted));
+            break;
+        case TextDocumentEvent::kTextReplaced:
+            text = plain.Slice(PlainPos(0), plain.End());
+            break;
+        case TextDocumentEvent::kModifiedChanged:
+            if (e.modified == modified && error.empty())
+                error = "\"modified\" told without a change";
+            modified = e.modified;
+            break;
+        }
+    }
+};
 
 // The choices of a session: bytes of a fuzz input, or a seeded generator.
 class Choices {
@@ -255,10 +292,20 @@ class Session {
 public:
     // path: a file the session may write and read; saves: how many times
     // at most it saves the text there (each save waits for the disk).
-    Session(Choices& choices, std::string path, int saves)
-        : c_(choices), path_(std::move(path)), savesLeft_(saves)
+    // pool: the undo pool's records (small: steps are recycled).
+    Session(Choices& choices, std::string path, int saves, int pool = kUndoPool)
+        : c_(choices), path_(std::move(path)), savesLeft_(saves), pool_(pool)
     {
         core_.AttachDocument(&doc_);
+        // A second window of the document, and two watchers of its own.
+        other_.AttachDocument(&doc_);
+        for (TextCopy* copy : {&copyA_, &copyB_})
+            doc_.AddWatcher(copy);
+    }
+    ~Session()
+    {
+        for (TextCopy* copy : {&copyA_, &copyB_})
+            doc_.RemoveWatcher(copy);
     }
 
     // Runs up to steps steps; an empty result when every check held, else
@@ -321,6 +368,18 @@ public:
                 longOnTheWay = longOnTheWay || run > static_cast<size_t>(kLongLineLimit);
             }
         }
+        if (pool_ < kUndoPool) {
+            // Steps were recycled: undone one by one, each gives back the
+            // text before it, until the history says there is no more.
+            while (!history_.empty() && error_.empty()) {
+                Undo();
+                if (error_.empty())
+                    Check("after an undo at the end");
+            }
+            if (error_.empty() && core_.CanUndo())
+                Fail("undo left after the last step", "yes", "no");
+            return error_;
+        }
         for (int guard = 0; core_.Undo() && guard < kUndoPool; ++guard) {
         }
         model_ = original_;
@@ -332,6 +391,16 @@ public:
         Check("after undoing everything");
         return error_;
     }
+
+    // A whole-text change of the C formatter's kind, which the test that
+    // links the formatter gives: what it makes of a plain text (false: it
+    // refuses, and the text stays), and running it on the core (true when
+    // it did not refuse).
+    struct Reformat {
+        std::function<bool(std::string& text, int tabWidth)> model;
+        std::function<bool(CColorEditCore& core)> run;
+    };
+    void SetReformat(Reformat reformat) { reformat_ = std::move(reformat); }
 
 private:
     static const int kUndoPool = 1200; // more records than a session of 120 steps makes
@@ -614,6 +683,12 @@ private:
         case 16:
             Untabify();
             break;
+        case 17:
+            if (reformat_.run)
+                Format();
+            else
+                Undo();
+            break;
         case 19:
             BigStep();
             break;
@@ -649,13 +724,13 @@ private:
         Note("big-step@" + std::to_string(a));
         core_.BeginUndoStep();
         int typed = 0;
-        for (; typed <= kUndoPool; ++typed) {
+        for (; typed <= pool_; ++typed) {
             if (core_.InsertChar('w', 0, true) != 1)
                 break;
             state_.selEnd = state_.selStart;
         }
         core_.EndUndoStep();
-        if (typed <= kUndoPool)
+        if (typed <= pool_)
             return Fail("typing refused in a long step", std::to_string(typed), "");
         model_.insert(static_cast<size_t>(a), static_cast<size_t>(typed), 'w');
         SetCaret(a + typed);
@@ -703,7 +778,11 @@ private:
     void Paste()
     {
         Select();
-        const std::string text = Words(1 + c_.Next(30));
+        PasteSelected(Words(1 + c_.Next(30)));
+    }
+
+    void PasteSelected(const std::string& text)
+    {
         const bool overwrite = c_.Next(3) == 0, keep = c_.Next(2) != 0;
         const int n = static_cast<int>(model_.size());
         const int a = PlainAt(state_.selStart);
@@ -1218,6 +1297,8 @@ private:
             Fail("modified after saving", "1", "0");
         if (softToLineEnd && wrap_ != 0 && !cutForLength_)
             SoftBreaksSaved(blanks);
+        savedText_ = model_;
+        savedKnown_ = true;
     }
 
     // A save that wrote the soft breaks as line ends made them line ends
@@ -1283,13 +1364,18 @@ private:
     void Reload()
     {
         const Loaded loaded = Load(ReadFile(path_));
-        if (core_.LoadFile(path_.c_str()) != 1)
+        // By the document itself, or through a window's core.
+        if ((c_.Next(2) ? doc_.LoadFile(path_.c_str()) : core_.LoadFile(path_.c_str())) != 1)
             return Fail("load failed", path_, "");
         core_.EmptyUndoBuffer();
         history_.clear();
+        if (doc_.IsModified())
+            Fail("modified after loading", "1", "0");
         model_ = loaded.text;
         original_ = model_;
         reloaded_ = true;
+        savedText_ = model_;
+        savedKnown_ = true;
         crOnly_ = loaded.crOnly;
         // Without a wrap of the user's, a line of 32,768 bytes or more is
         // cut into pieces for its length.
@@ -1308,17 +1394,71 @@ private:
         if (history_.empty())
             return;
         Note("undo");
-        if (core_.Undo() != 1)
+        if (core_.Undo() != 1) {
+            // A recycled step is not undone in part: nothing is left.
+            if (pool_ < kUndoPool && !core_.CanUndo()) {
+                history_.clear();
+                original_ = model_;
+                return;
+            }
             return Fail("undo refused", Raw(), history_.back().text);
+        }
         model_ = history_.back().text;
-        SetCaret(history_.back().caret);
+        if (history_.back().caret >= 0)
+            SetCaret(history_.back().caret);
+        else
+            caretKnown_ = selEndKnown_ = false;
         history_.pop_back();
+    }
+
+    // The whole text laid out anew as C (after a piece of C pasted, at
+    // times): the text the model makes of it, one undo step; a text it
+    // refuses stays as it is, and one laid out already is no step.
+    void Format()
+    {
+        static const char* const kC[] = {"{\r", "}\r", "if (a) {\rb = 1;\r}\r", "int f(void)\r{\rreturn 0;\r}\r",
+                                         "a = b; c = d;\r"};
+        if (c_.Next(2)) {
+            Select();
+            PasteSelected(kC[c_.Next(5)]);
+            if (!error_.empty())
+                return;
+            Check("after a piece of C");
+            if (!error_.empty())
+                return;
+        }
+        std::string text = model_;
+        const bool accepted = reformat_.model(text, tabWidth_);
+        Note(accepted ? "format" : "format-refused");
+        const bool done = reformat_.run(core_);
+        if (done != accepted)
+            return Fail("the formatter's answer", std::to_string(done), std::to_string(accepted));
+        if (!accepted || text == model_)
+            return;
+        Push(model_, -1);
+        model_ = text;
+        caretKnown_ = selEndKnown_ = false;
     }
 
     // --- the checks ------------------------------------------------------------
 
     void Check(const std::string& when)
     {
+        // Every watcher heard every change once and in order.
+        for (const TextCopy* copy : {&copyA_, &copyB_}) {
+            if (!copy->error.empty())
+                return Fail(copy->error + " " + when, "", "");
+            if (copy->text != model_)
+                return Fail("a watcher's copy " + when, copy->text, model_);
+            if (copy->modified != doc_.IsModified())
+                return Fail("\"modified\" as told " + when, std::to_string(copy->modified),
+                            std::to_string(doc_.IsModified()));
+        }
+        if (other_.GetModify() != core_.GetModify())
+            return Fail("\"modified\" in the second window " + when, std::to_string(other_.GetModify()),
+                        std::to_string(core_.GetModify()));
+        if (savedKnown_ && model_ != savedText_ && !doc_.IsModified())
+            return Fail("unmodified with another text than the saved one " + when, "0", "1");
         const std::string raw = Raw();
         std::string plain;
         for (char ch : raw)
@@ -1435,9 +1575,16 @@ private:
     std::string path_;
     int savesLeft_;
     bool fileWritten_ = false;
-    CTextDocument doc_{kUndoPool};
+    const int pool_;
+    CTextDocument doc_{pool_};
     CTextState& state_ = doc_.State();
     CColorEditCore core_;
+    CColorEditCore other_;
+    TextCopy copyA_, copyB_;
+    Reformat reformat_;
+    // The text last saved or loaded (once known).
+    std::string savedText_;
+    bool savedKnown_ = false;
     // The model.
     std::string model_;
     std::string original_;

@@ -10,6 +10,7 @@
 
 #include "edit_fixture.h"
 #include "editor/editctl/tests/edit_session.h"
+#include "editor/syntax/c_formatter.h"
 
 namespace {
 
@@ -37,5 +38,51 @@ TEST(EditSession, SeededSessionsKeepTheTextAndUndoIt)
     }
     std::remove(file.c_str());
 }
+
+// The C formatter as the session's whole-text change: its two records
+// (the old text out, the new in) are one step.
+void WithTheFormatter(edit_session::Session& session)
+{
+    edit_session::Session::Reformat r;
+    r.model = [](std::string& text, int tabWidth) { return AlignCSyntax(text, tabWidth, nullptr) == ALIGN_DONE; };
+    r.run = [](CColorEditCore& core) { return FormatCText(core, nullptr) == ALIGN_DONE; };
+    session.SetReformat(r);
+}
+
+// With an undo pool of a few dozen records the oldest steps are recycled
+// while the session runs: every undo gives back the text before its step or
+// says there is nothing left, never a part of a step (the formatter's
+// included).
+class SmallPoolSession : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(SmallPoolSession, RecycledStepsAreUndoneWholeOrNotAtAll)
+{
+    const std::string file = TempDir() + "/small-pool.txt";
+    for (uint32_t k = 0; k < 40; ++k) {
+        const uint32_t seed = GetParam() * 1000 + k;
+        edit_session::Choices choices(seed * 2654435761u);
+        edit_session::Session session(choices, file, k % 4 == 0 ? 1 : 0, 12 + static_cast<int>(k % 3) * 10);
+        WithTheFormatter(session);
+        const std::string error = session.Run(80);
+        ASSERT_TRUE(error.empty()) << "seed " << seed << ": " << error;
+    }
+}
+
+// With a pool that holds every step, the formatter's step is undone like
+// any other, and undoing everything gives the text of the start.
+TEST_P(SmallPoolSession, TheFormattersStepIsUndoneWhole)
+{
+    const std::string file = TempDir() + "/formatted.txt";
+    for (uint32_t k = 0; k < 40; ++k) {
+        const uint32_t seed = GetParam() * 1000 + 500 + k;
+        edit_session::Choices choices(seed * 2654435761u);
+        edit_session::Session session(choices, file, k % 4 == 0 ? 1 : 0);
+        WithTheFormatter(session);
+        const std::string error = session.Run(80);
+        ASSERT_TRUE(error.empty()) << "seed " << seed << ": " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SmallPoolSession, ::testing::ValuesIn(seeds_to_run(1, 6)));
 
 } // namespace

@@ -7,7 +7,14 @@
 
 #include "text_document.h"
 
+#include <dirent.h>
 #include <random>
+#include <cstdio>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/os.h"
 
 namespace {
 
@@ -202,6 +209,134 @@ TEST_F(EditTest, AChangeThroughAnotherWindowCountsForTheDocument)
     ASSERT_EQ(second.SaveFile(path.c_str(), false, false, false), 1);
     EXPECT_EQ(Modified(), 0);
     EXPECT_TRUE(doc.ChangedSinceOpened());
+}
+
+
+// The names in a folder with their bytes.
+std::map<std::string, std::string> FolderOf(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                files[name] = read_file(dir + "/" + name);
+        }
+        closedir(d);
+    }
+    return files;
+}
+
+// A document that no window shows opens its file, is edited, and saves it:
+// the file's bytes come back whole in its own line ends, every watcher
+// heard the load once, and nothing else in the folder is touched. The save
+// goes through a temporary and a rename: a second name of the old file
+// keeps the old bytes.
+TEST(DocumentFiles, ADocumentWithoutAWindowLoadsAndSavesItself)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* text; // plain, as the watchers keep it
+        bool lfOnly;
+        const char* saved; // after 'X' typed at the start
+    };
+    const Case cases[] = {
+        {"crlf", "one\r\ntwo\tx\r\nlast", "one\rtwo\tx\rlast", false, "Xone\r\ntwo\tx\r\nlast"},
+        {"lf", "a\nb\n", "a\rb\r", true, "Xa\nb\n"},
+        {"cr", "a\rb", "a\rb", false, "Xa\rb"},
+    };
+    // The scratch folder is made empty each time it is asked for.
+    const std::string top = TempDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = top + "/" + c.name;
+        make_dirs(dir);
+        const std::string path = dir + "/t.c";
+        write_file(path, c.file);
+        write_file(dir + "/t.c.org", "the original's copy");
+        write_file(dir + "/other.c", "other");
+        CTextDocument doc;
+        MirrorWatcher one, two;
+        doc.AddWatcher(&one);
+        doc.AddWatcher(&two);
+        ASSERT_EQ(doc.LoadFile(path.c_str()), 1);
+        for (MirrorWatcher* w : {&one, &two})
+            EXPECT_EQ(w->text, c.text);
+        EXPECT_EQ(doc.LfOnly(), c.lfOnly) << "the file's line ends are the document's";
+        EXPECT_FALSE(doc.IsModified());
+        {
+            // A window comes, types, and goes.
+            CColorEditCore window;
+            window.AttachDocument(&doc);
+            window.SetSel(0, 0, false, false);
+            ASSERT_EQ(window.InsertChar('X', 0, true), 1);
+        }
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(one.text, std::string("X") + c.text);
+        // Taken back and typed again with no window: the watchers follow.
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(two.text, c.text);
+        EXPECT_FALSE(doc.IsModified()) << "back at the text loaded";
+        EXPECT_EQ(doc.UndoStep(), 0);
+        EXPECT_EQ(two.text, c.text);
+        {
+            CColorEditCore window;
+            window.AttachDocument(&doc);
+            window.SetSel(0, 0, false, false);
+            ASSERT_EQ(window.InsertChar('X', 0, true), 1);
+        }
+        auto before = FolderOf(dir);
+#ifndef _WIN32
+        const std::string second = top + "/" + c.name + "-second";
+        std::remove(second.c_str());
+        ASSERT_EQ(link(path.c_str(), second.c_str()), 0) << second;
+#endif
+        ASSERT_EQ(doc.SaveFile(nullptr, false, false, doc.LfOnly()), 1);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.ChangedSinceOpened());
+        EXPECT_EQ(read_file(path), c.saved);
+        before[path.substr(dir.size() + 1)] = c.saved;
+        EXPECT_EQ(FolderOf(dir), before) << "no temporary left, no other file replaced";
+#ifndef _WIN32
+        EXPECT_EQ(read_file(second), c.file) << "the file was replaced by a rename, not written over";
+#endif
+        // Reloaded as it is on disk now, with no history of the text before.
+        write_file(path, c.file);
+        ASSERT_EQ(doc.ReloadFromDisk(), 1);
+        EXPECT_EQ(one.text, c.text);
+        EXPECT_EQ(two.text, c.text);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(doc.CanUndo()) << "no history of the text before";
+        doc.RemoveWatcher(&one);
+        doc.RemoveWatcher(&two);
+    }
+}
+
+// A window attached to the document hears the load like any watcher:
+// caret and top row go to the text's start in every window.
+TEST(DocumentFiles, EveryWindowHearsTheLoad)
+{
+    const std::string path = TempDir() + "/w.txt";
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_file(path, text);
+    CTextDocument doc;
+    RecordingHost hostA, hostB;
+    CColorEditCore a, b;
+    a.SetHost(&hostA);
+    b.SetHost(&hostB);
+    a.AttachDocument(&doc);
+    b.AttachDocument(&doc);
+    ASSERT_EQ(doc.LoadFile(path.c_str()), 1);
+    b.SetTopLine(50);
+    ASSERT_EQ(b.GetTopLine(), 50);
+    ASSERT_EQ(doc.ReloadFromDisk(), 1);
+    EXPECT_EQ(a.GetTopLine(), 0);
+    EXPECT_EQ(b.GetTopLine(), 0);
+    EXPECT_EQ(hostA.loads, 2);
+    EXPECT_EQ(hostB.loads, 2);
 }
 
 } // namespace

@@ -62,8 +62,7 @@ TEST_F(EditTest, WordWrapEdges)
     EXPECT_EQ(Text(), "abcde~fghij~klmno~p");
     EXPECT_EQ(state.selStart, 14) << "the caret stays on its character";
     EXPECT_EQ(core.GetLineCount(), 4);
-    ASSERT_EQ(host.lineDiffs.size(), 1u);
-    EXPECT_EQ(host.lineDiffs[0], 3);
+    EXPECT_TRUE(host.lineDiffs.empty()) << "rows came, no line of the file";
     // Rewrapping at another column replaces the breaks.
     EXPECT_EQ(core.SetWordWrap(8, false), 1);
     EXPECT_EQ(Text(), "abcdefgh~ijklmnop");

@@ -199,18 +199,6 @@ void CColorEdit::SetVScrollFromTop(BOOL redraw)
 // ---------------------------------------------------------------------------
 // Host side of the text core.
 
-void CColorEdit::ModifiedChanged(int flag)
-{
-    if (m_hWnd)
-        ::SendMessageA(GetParent(), EDN_MODIFIED, static_cast<WPARAM>(flag), 0);
-}
-
-void CColorEdit::LineCountChanged(int diff, int caretLine)
-{
-    if (m_hWnd)
-        ::SendMessageA(GetParent(), EDN_LINECOUNT, static_cast<WPARAM>(diff), caretLine);
-}
-
 void CColorEdit::Recolour(int value)
 {
     if (m_hWnd)
@@ -245,6 +233,12 @@ void CColorEdit::ViewScrolled()
     PlaceCaret();
     m_nPaintStart = -1;
     Invalidate(TRUE);
+}
+
+void CColorEdit::TextLoaded()
+{
+    ViewScrolled();
+    TextChanged(-1);
 }
 
 void CColorEdit::SelectionSet(int oldStart, int oldEnd, bool scroll, bool redraw)

@@ -9,12 +9,12 @@
 // goes through it. This class owns one core, reaches it through Core(), and
 // is the host through which the core tells the window what happened; it
 // keeps messages, painting, caret, scroll bars, timers and the clipboard.
+// Facts of the document (whether it is modified, its line count) are not
+// the window's to tell: whoever needs them watches the document or asks it.
 //
 // Private messages sent by the control (all with SendMessage):
 //   EDN_MOUSESELECT  0x4C9  main window  0, the control   a mouse selection ended
 //   EDN_CARETMOVED   0x4CA  parent       0, 0             caret/selection/scroll changed
-//   EDN_MODIFIED     0x4CB  parent       new flag, 0      modified flag changed
-//   EDN_LINECOUNT    0x4CC  parent       line difference, caret line
 //   EDN_RECOLOUR     0x4CD  the control  value, 0 or hwnd recolour before painting
 //   EDN_SHAREDSCROLL 0x41E  grandparent  position, code   vertical scroll happened
 #pragma once
@@ -35,8 +35,6 @@
 
 const UINT EDN_MOUSESELECT = 0x4C9;
 const UINT EDN_CARETMOVED = 0x4CA;
-const UINT EDN_MODIFIED = 0x4CB;
-const UINT EDN_LINECOUNT = 0x4CC;
 const UINT EDN_RECOLOUR = 0x4CD;
 const UINT EDN_SHAREDSCROLL = 0x41E;
 
@@ -288,12 +286,11 @@ protected:
     void MeasureFont();
 
     // CColorEditHost: what the core asks of the window.
-    void ModifiedChanged(int flag) override;
-    void LineCountChanged(int diff, int caretLine) override;
     void Recolour(int value) override;
     void SelectionChanged() override;
     void TextChanged(int fromOffset) override;
     void TextCleared() override;
+    void TextLoaded() override;
     void ViewScrolled() override;
     void SelectionSet(int oldStart, int oldEnd, bool scroll, bool redraw) override;
     void TakeFocus() override;

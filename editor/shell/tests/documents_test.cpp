@@ -727,6 +727,41 @@ TEST_F(OvantaDocuments, SavingUnderANewNameWritesTheTextWholeAndRetitlesThroughT
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A document reads, takes its edits and saves its file itself: with no
+// view at all it opens (keeping the original's copy), is edited, and
+// saves its text whole through a temporary and a rename.
+TEST_F(OvantaDocuments, ADocumentWithoutAViewOpensIsEditedAndSaves)
+{
+    const std::string path = dir_ + "\\lone.c";
+    write_file(path, "one\r\ntwo\r\n");
+    DeleteFileA((path + ".org").c_str());
+    options_.orgBackup = 1;
+    options_.saveBackup = 0;
+    FrameLinks links{quiet_, status_, bookmarks_, quiet_, quiet_, quiet_, quiet_, quiet_};
+    auto* doc = new COvantaDoc(DocumentServices{registry_, place_, options_, printing_, nullptr, links});
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    EXPECT_EQ(read_file(path + ".org"), "one\r\ntwo\r\n");
+    EXPECT_FALSE(doc->IsModified());
+    {
+        // An edit by a core that comes and goes (a macro's, a tool's).
+        CColorEditCore editor;
+        editor.AttachDocument(&doc->Text());
+        editor.SetSel(0, 0, false, false);
+        editor.ReplaceSel("zero\r", true, true);
+    }
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    EXPECT_EQ(read_file(path), "zero\r\none\r\ntwo\r\n");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(read_file(path + ".org"), "one\r\ntwo\r\n");
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir_ + "\\*.tmp").c_str(), &found);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "no temporary left beside the file";
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+    doc->OnCloseDocument();
+}
+
 // A save clears the modified flag and nothing more: the text is not
 // coloured again (a large text would hold the window for seconds). A
 // colour byte far below the page, changed by hand, stays as it was through

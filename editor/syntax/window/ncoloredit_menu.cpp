@@ -669,10 +669,8 @@ int CNColorEditCtrl::ReloadFromDisk()
     CColorEditCore& core = Core();
     const int top = core.m_nTopLine;
     const FilePlace caret = core.PlaceAt(SelStart());
-    if (!LoadFile(nullptr))
+    if (!ReadFile(nullptr, true))
         return 0;
-    // The records of undo describe the text that was.
-    core.EmptyUndoBuffer();
     if (State().wrapWidth)
         SetWordWrap(State().wrapWidth, core.m_bWrapOnWords != 0);
     SetTopLine(top, 0);

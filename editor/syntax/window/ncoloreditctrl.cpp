@@ -837,12 +837,15 @@ int CNColorEditCtrl::SaveLineWrapSetting()
 
 int CNColorEditCtrl::LoadFile(const char* path)
 {
+    return ReadFile(path, false);
+}
+
+int CNColorEditCtrl::ReadFile(const char* path, bool again)
+{
     const std::string file = path && *path ? std::string(path) : Core().GetPathName();
     if (file.empty())
         return 0;
-    // The file's start tells the line ends; the size whether there is
-    // anything to show progress for.
-    const bool lfOnly = FileHasLfOnlyLineEnds(file.c_str());
+    // The size tells whether there is anything to show progress for.
     long long size = 0;
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
         if (std::fseek(f, 0, SEEK_END) == 0)
@@ -856,22 +859,27 @@ int CNColorEditCtrl::LoadFile(const char* path)
         shell.SetProgress(0);
         shell.SetStatusText(0, "Load and Reformatting...");
     }
-    const int loaded = Core().LoadFile(path && *path ? path : nullptr);
+    // A document reads its file itself; every window of it hears so.
+    // The file's line ends are the ones it is saved with.
+    int loaded = 0;
+    if (CTextDocument* doc = Core().Document())
+        loaded = again ? doc->ReloadFromDisk(this) : doc->LoadFile(path, this);
+    else if ((loaded = Core().LoadFile(path && *path ? path : nullptr, true)) != 0 && again)
+        Core().EmptyUndoBuffer();
     if (progress) {
         shell.SetProgress(0);
         shell.SetStatusText(0, "");
     }
     SetCursor(old);
-    if (!loaded)
-        return 0;
-    if (progress)
-        State().unixFormat = lfOnly ? 1 : 0;
-    SelStart() = SelEnd() = 0;
+    return loaded;
+}
+
+void CNColorEditCtrl::TextLoaded()
+{
+    CColorEdit::TextLoaded();
     Core().SetTopLine(0);
     if (ColouringOn())
         ColorizeRange(0, Core().GetPageEndOffset());
-    // The file as loaded, with its line ends, is the saved point.
-    Core().MarkTextSaved(true);
     if (m_hWnd) {
         CaretFromOffset(0);
         RecomputeLines();
@@ -880,5 +888,4 @@ int CNColorEditCtrl::LoadFile(const char* path)
         SetVScrollFromTop();
         InvalidateText(1);
     }
-    return 1;
 }

@@ -177,6 +177,9 @@ public:
     // has that line (else it goes to the text's end); undo starts afresh.
     // 1 when loaded, 0 when the file could not be read (text unchanged).
     int ReloadFromDisk();
+    // LoadFile's work, or ReloadFromDisk's (again): the progress shown
+    // while the text reads its file.
+    int ReadFile(const char* path, bool again);
 
     // --- identifier tips ----------------------------------------------------
     // The tool under a point: the tool counter (-1: none).
@@ -209,6 +212,9 @@ protected:
     // The text core's load progress: the status bar's progress and line count.
     void LoadProgress(int64_t bytesRead, int64_t total, int lines) override;
     int SaveLineWrapSetting() override;
+    // The text was read from its file (through any window or none): the
+    // caret and the page at its start, coloured.
+    void TextLoaded() override;
 
     // Handlers.
     LRESULT OnRecolour(WPARAM wParam, LPARAM lParam);

@@ -95,8 +95,7 @@ TEST(Clipboard, PasteTurnsCrLfIntoCr)
     EXPECT_EQ(host.SelStart(), 6);
     EXPECT_EQ(host.SelEnd(), 6);
     EXPECT_EQ(host.edit.GetLineCount(), 3);
-    ASSERT_NE(host.Last(EDN_LINECOUNT), nullptr);
-    EXPECT_EQ(static_cast<int>(host.Last(EDN_LINECOUNT)->wParam), 2);
+    EXPECT_EQ(host.told.linesAdded, std::vector<int>{2});
     host.edit.Undo();
     EXPECT_EQ(host.Text(), "<>");
 }

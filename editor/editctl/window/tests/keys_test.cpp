@@ -298,7 +298,7 @@ TEST(Chars, OverwriteMarksTheTextModifiedAndUndoes)
     host.ClearLog();
     host.Type("x");
     EXPECT_EQ(host.edit.GetModify(), 1);
-    EXPECT_EQ(host.Count(EDN_MODIFIED), 1);
+    EXPECT_EQ(host.told.modified, std::vector<int>{1});
     host.edit.Undo();
     EXPECT_EQ(host.Text(), "abc");
 }

@@ -98,6 +98,7 @@ CTestHost::CTestHost(DWORD editStyle, int lines, int columns, bool documentStora
     if (documentStorage) {
         edit.Core().AttachDocument(&text);
     }
+    text.AddWatcher(&told);
     edit.SetSettings(&settings);
     edit.Core().AllocBuffers(kCapacityStep);
     RECT rc{0, 0, 400, 300};
@@ -121,6 +122,7 @@ CTestHost::CTestHost(DWORD editStyle, int lines, int columns, bool documentStora
 
 CTestHost::~CTestHost()
 {
+    text.RemoveWatcher(&told);
     edit.DestroyWindow();
     if (view) {
         view->DestroyWindow();

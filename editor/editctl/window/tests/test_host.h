@@ -47,6 +47,19 @@ public:
     // outlives the control, which leaves its watchers as it goes.
     CTextDocument text;
     CTextState& document = text.State();
+    // What the document told of its facts, in order: "modified" as it
+    // changed, and the file lines each change added (not when 0).
+    struct Told : IDocumentWatcher {
+        std::vector<int> modified;
+        std::vector<int> linesAdded;
+        void DocumentChanged(CTextDocument&, const TextDocumentEvent& e) override
+        {
+            if (e.kind == TextDocumentEvent::kModifiedChanged)
+                modified.push_back(e.modified ? 1 : 0);
+            else if (e.kind == TextDocumentEvent::kTextChanged && e.linesAdded != 0)
+                linesAdded.push_back(e.linesAdded);
+        }
+    } told;
     CColorEdit edit;
     std::vector<HostMessage> log; // notifications, in order, from all windows
 
@@ -69,7 +82,11 @@ public:
     // Notifications.
     int Count(UINT message) const;
     const HostMessage* Last(UINT message) const;
-    void ClearLog() { log.clear(); }
+    void ClearLog()
+    {
+        log.clear();
+        told = Told();
+    }
 
     winui::CWnd* view = nullptr;
     // The frame: one for all hosts of the program, made on first use (a

@@ -62,20 +62,17 @@ TEST(ColorEditWindow, TypingNotifiesTheView)
     host.Char('a');
     EXPECT_EQ(host.Text(), "a");
     EXPECT_EQ(host.edit.GetLineCount(), 1);
-    // The modified flag changed once; the caret moved.
-    ASSERT_EQ(host.Count(EDN_MODIFIED), 1);
-    EXPECT_EQ(host.Last(EDN_MODIFIED)->wParam, 1u);
+    // The document became modified once, the view heard the caret move.
+    EXPECT_EQ(host.told.modified, std::vector<int>{1});
     EXPECT_GE(host.Count(EDN_CARETMOVED), 1);
     host.ClearLog();
     host.Char('\r');
-    ASSERT_EQ(host.Count(EDN_LINECOUNT), 1);
-    EXPECT_EQ(static_cast<int>(host.Last(EDN_LINECOUNT)->wParam), 1);
-    EXPECT_EQ(host.Count(EDN_MODIFIED), 0); // already modified
+    EXPECT_EQ(host.told.linesAdded, std::vector<int>{1});
+    EXPECT_TRUE(host.told.modified.empty()) << "already modified";
     host.ClearLog();
     host.Key(VK_LEFT, KEYMOD_SHIFT);
     host.Key(VK_DELETE);
-    ASSERT_EQ(host.Count(EDN_LINECOUNT), 1);
-    EXPECT_EQ(static_cast<int>(host.Last(EDN_LINECOUNT)->wParam), -1);
+    EXPECT_EQ(host.told.linesAdded, std::vector<int>{-1});
 }
 
 // A subclass hears the recolour request before every paint and after a
