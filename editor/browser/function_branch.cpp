@@ -138,7 +138,7 @@ FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size
     switch (mode) {
     case FunctionListMode::kC: {
         std::vector<FoundCFunction> found;
-        FindCFunctions(text, length, document, path, found, nullptr);
+        FindCFunctions(text, length, document, path, found);
         return MakeCBranch(std::move(found), document);
     }
     case FunctionListMode::kVerilog: AddVerilogItems(branch, text, length, document, path); break;
@@ -149,10 +149,10 @@ FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size
 }
 
 int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
-                   std::vector<FoundCFunction>& found, std::vector<std::pair<size_t, size_t>>* bodies)
+                   std::vector<FoundCFunction>& found)
 {
     CSymbolMap map;
-    const int count = ParseCFunctions(text, length, map, document, path, nullptr, nullptr, nullptr, bodies);
+    const int count = ParseCFunctions(text, length, map, document, path, nullptr);
     found.clear();
     map.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
         rec->owner = nullptr; // nothing in the tree points into the parser's map

@@ -74,10 +74,10 @@ struct FoundCFunction {
 };
 
 // The C functions of [text, text + length) (followed by a 0 byte) in the
-// order the branch takes them, with the bodies the parse passed over
-// (ParseCFunctions); returns what the parse returns.
+// order the branch takes them (ParseCFunctions); returns what the parse
+// returns.
 int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
-                   std::vector<FoundCFunction>& found, std::vector<std::pair<size_t, size_t>>* bodies);
+                   std::vector<FoundCFunction>& found);
 
 // The C branch of those functions: each under its class's item (image 4,
 // made on first use) or directly in the branch, in the tree's order.

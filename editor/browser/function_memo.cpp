@@ -2,31 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
-
-// Whether the whole lines [from, to) of text can change without changing
-// anything the parse reads outside them. A line starts in code or in a
-// block comment (literals and line comments end with their line); without
-// "/*" and "*/" it ends in the state it started in, whatever quotes and
-// "//" it holds. Without braces and "#" it opens, closes and joins nothing
-// the walk counts; without a backslash at a line's end it continues no
-// directive onto the next line; without "class" it names no class.
-bool QuietLines(const std::string& text, size_t from, size_t to)
-{
-    const char* begin = text.data() + from;
-    const char* end = text.data() + to;
-    for (const char* p = begin; p < end; ++p) {
-        const char c = *p;
-        if (c == '{' || c == '}' || c == '#' || c == '\n' || c == 0)
-            return false;
-        if (c == '\\' && (p + 1 == end || p[1] == '\r'))
-            return false;
-        if ((c == '/' && p + 1 < end && p[1] == '*') || (c == '*' && p + 1 < end && p[1] == '/'))
-            return false;
-    }
-    return std::search(begin, end, "class", "class" + 5) == end;
-}
 
 // The length of the common start of a and b (n bytes each), or of their
 // common end when backwards: memcmp over blocks finds the block that
@@ -54,24 +32,59 @@ size_t CommonRun(const char* a, const char* b, size_t n, bool backwards)
 
 FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path)
 {
-    m_reused = m_valid && document == m_document && path == m_path && Reuse(text);
-    if (!m_reused) {
-        m_bodies.clear();
-        const int count = FindCFunctions(text.c_str(), text.size(), document, path, m_found, &m_bodies);
-        // A parse that stopped early (a body without its end) answers
-        // nothing about the bodies after; neither does a text with LF
-        // line ends, whose lines the comparison does not count.
-        m_valid = count > 0 && !std::memchr(text.data(), '\n', text.size());
-    }
-    m_text.swap(text);
+    m_reused = m_valid && document == m_document && path == m_path;
     m_document = document;
     m_path = path;
-    return MakeCBranch(m_found, document);
+    if (m_reused)
+        m_reused = Resync(text);
+    if (!m_reused)
+        Parse(text);
+    m_text.swap(text);
+    return Branch();
 }
 
-bool CFunctionListMemo::Reuse(const std::string& now)
+CFunctionListMemo::Body CFunctionListMemo::Keep(const CFunctionBody& body,
+                                                std::vector<CFunctionWalkState>& states) const
+{
+    Body kept;
+    kept.brace = body.brace;
+    kept.close = body.close;
+    kept.nameLine = body.nameLine;
+    kept.closeLine = body.closeLine;
+    if (states.empty() || !(states.back() == body.after))
+        states.push_back(body.after);
+    kept.state = static_cast<uint32_t>(states.size() - 1);
+    kept.filed = body.filed != nullptr;
+    if (body.filed) {
+        kept.function.key = *body.key;
+        kept.function.record = *body.filed;
+        kept.function.record.owner = nullptr; // nothing in the tree points into the parser's map
+    }
+    return kept;
+}
+
+void CFunctionListMemo::Parse(const std::string& text)
+{
+    m_bodies.clear();
+    m_states.assign(1, CFunctionWalkState());
+    m_walked = text.size();
+    CSymbolMap map;
+    const std::function<bool(const CFunctionBody&)> told = [this](const CFunctionBody& body) {
+        m_bodies.push_back(Keep(body, m_states));
+        return true;
+    };
+    const int count = ParseCFunctions(text.c_str(), text.size(), map, m_document, m_path, nullptr, nullptr, nullptr,
+                                      &told);
+    // A parse that stopped early (a body without its end) answers nothing
+    // about the text after; a text with LF line ends counts its lines by
+    // another mark than the walks around a change do.
+    m_valid = count > 0 && !std::memchr(text.data(), '\n', text.size());
+}
+
+bool CFunctionListMemo::Resync(const std::string& now)
 {
     const std::string& was = m_text;
+    m_walked = 0;
     const size_t shorter = std::min(was.size(), now.size());
     const size_t start = CommonRun(was.data(), now.data(), shorter, false);
     if (start == was.size() && start == now.size())
@@ -79,40 +92,126 @@ bool CFunctionListMemo::Reuse(const std::string& now)
     const size_t tail = CommonRun(was.data() + was.size() - (shorter - start),
                                   now.data() + now.size() - (shorter - start), shorter - start, true);
     const size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
-    // The whole lines the change touches, in each text.
-    size_t lineStart = start;
-    while (lineStart > 0 && was[lineStart - 1] != '\r')
-        --lineStart;
-    const size_t wasLinesEnd = std::min(was.find('\r', wasEnd), was.size());
-    const size_t nowLinesEnd = std::min(now.find('\r', nowEnd), now.size());
-    if (!QuietLines(was, lineStart, wasLinesEnd) || !QuietLines(now, lineStart, nowLinesEnd))
+    if (std::memchr(now.data() + start, '\n', nowEnd - start))
         return false;
-    // Inside one body: the last body opened before the change closes after
-    // it (the lines hold no brace, so neither brace is on them).
-    auto body = std::upper_bound(m_bodies.begin(), m_bodies.end(), std::make_pair(start, size_t(0)));
-    if (body == m_bodies.begin())
-        return false;
-    --body;
-    if (body->first >= lineStart || body->second < wasLinesEnd)
-        return false;
-    // Lines below the change's last line in the old text move; the records'
-    // lines are above the body's first line or at its last line or below.
-    const long long lastLine = std::count(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(wasLinesEnd), '\r');
-    const int added = static_cast<int>(std::count(now.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                                                  now.begin() + static_cast<std::ptrdiff_t>(nowLinesEnd), '\r') -
-                                       std::count(was.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                                                  was.begin() + static_cast<std::ptrdiff_t>(wasLinesEnd), '\r'));
-    for (FoundCFunction& f : m_found) {
-        if (f.record.firstLine > lastLine)
-            f.record.firstLine += added;
-        if (f.record.lastLine > lastLine)
-            f.record.lastLine += added;
+    // Places behind the change move with it; those in it are no place of
+    // the new text.
+    const size_t kLost = CFunctionWalkState::kNoPlace - 1;
+    auto moved = [&](size_t at) {
+        if (at == CFunctionWalkState::kNoPlace || at < start)
+            return at;
+        return at >= wasEnd ? at - wasEnd + nowEnd : kLost;
+    };
+    auto sameState = [&](const CFunctionWalkState& old, const CFunctionWalkState& fresh) {
+        CFunctionWalkState m = old;
+        m.classSearch = moved(m.classSearch);
+        m.handledClass = moved(m.handledClass);
+        m.lastClass = moved(m.lastClass);
+        return m.classSearch != kLost && m.handledClass != kLost && m.lastClass != kLost && m == fresh;
+    };
+    // The walk starts behind the last body that ends before the change.
+    const size_t kept = static_cast<size_t>(
+        std::lower_bound(m_bodies.begin(), m_bodies.end(), start,
+                         [](const Body& b, size_t at) { return b.close < at; }) -
+        m_bodies.begin());
+    const size_t from = kept ? m_bodies[kept - 1].close + 1 : 0;
+    const int fromLine = kept ? m_bodies[kept - 1].closeLine : 0;
+    const CFunctionWalkState state = kept ? m_states[m_bodies[kept - 1].state] : CFunctionWalkState();
+    for (size_t window = std::max<size_t>(m_firstWindow, 1);; window *= 4) {
+        const size_t to = std::min(now.size(), std::max(nowEnd, from) + window);
+        m_walked += to - from;
+        std::vector<Body> fresh;
+        std::vector<CFunctionWalkState> states;
+        size_t met = m_bodies.size(); // the old body where the walks meet
+        // A function of the new walk on the line where the kept ones end is
+        // filed only when the key has no record on that line yet (the whole
+        // walk would have filed the kept one first).
+        CSymbolMap map;
+        for (size_t k = kept; k > 0 && m_bodies[k - 1].nameLine == fromLine; --k)
+            if (m_bodies[k - 1].filed)
+                map.AddSymbol(m_bodies[k - 1].function.key, m_bodies[k - 1].function.record);
+        const std::function<bool(const CFunctionBody&)> told = [&](const CFunctionBody& body) {
+            fresh.push_back(Keep(body, states));
+            const size_t behind = body.close + 1;
+            if (behind < nowEnd)
+                return true;
+            // Behind the change: the old walk's body that ends here, with
+            // the same state behind it, and no function of the old text
+            // after it on this line (whose filing depends on the functions
+            // of the line before it).
+            const size_t old = behind - nowEnd + wasEnd - 1;
+            auto at = std::lower_bound(m_bodies.begin() + static_cast<std::ptrdiff_t>(kept), m_bodies.end(), old,
+                                       [](const Body& b, size_t c) { return b.close < c; });
+            if (at == m_bodies.end() || at->close != old || !sameState(m_states[at->state], body.after))
+                return true;
+            if (at + 1 != m_bodies.end() && (at + 1)->nameLine == at->closeLine)
+                return true;
+            met = static_cast<size_t>(at - m_bodies.begin());
+            return false;
+        };
+        const bool whole =
+            ResumeCFunctions(now.c_str(), now.size(), from, to, fromLine, state, map, m_document, m_path, told);
+        if (met == m_bodies.size() && to < now.size())
+            continue; // the window ended (or cut a body) before the walks met
+        if (!whole)
+            return false; // a body without its end: the whole parse tells what stands
+        // The bodies before the change, the new walk's, and the old ones
+        // behind the meeting place with their places and lines moved.
+        const int lines = met < m_bodies.size() ? fresh.back().closeLine - m_bodies[met].closeLine : 0;
+        const ptrdiff_t grown = static_cast<ptrdiff_t>(nowEnd) - static_cast<ptrdiff_t>(wasEnd);
+        for (size_t k = met + 1; k < m_bodies.size(); ++k) {
+            Body& b = m_bodies[k];
+            b.brace += grown;
+            b.close += grown;
+            b.nameLine += lines;
+            b.closeLine += lines;
+            if (b.filed) {
+                b.function.record.firstLine += lines;
+                b.function.record.lastLine += lines;
+            }
+        }
+        // The states again, each kept once: the new walk's, and the old
+        // ones behind the meeting place with their places moved.
+        std::vector<CFunctionWalkState> pool(m_states.begin(), m_states.begin() + 1);
+        std::vector<Body> bodies;
+        bodies.reserve(kept + fresh.size() + m_bodies.size() - std::min(m_bodies.size(), met + 1));
+        auto take = [&](Body& b, const CFunctionWalkState& s, bool move) {
+            CFunctionWalkState state = s;
+            if (move) {
+                state.classSearch = moved(state.classSearch);
+                state.handledClass = moved(state.handledClass);
+                state.lastClass = moved(state.lastClass);
+            }
+            if (!(pool.back() == state))
+                pool.push_back(std::move(state));
+            b.state = static_cast<uint32_t>(pool.size() - 1);
+            bodies.push_back(std::move(b));
+        };
+        for (size_t k = 0; k < kept; ++k)
+            take(m_bodies[k], m_states[m_bodies[k].state], false);
+        for (Body& b : fresh)
+            take(b, states[b.state], false);
+        for (size_t k = met + 1; k < m_bodies.size(); ++k)
+            take(m_bodies[k], m_states[m_bodies[k].state], true);
+        m_bodies.swap(bodies);
+        m_states.swap(pool);
+        return true;
     }
-    const size_t grown = nowEnd - wasEnd; // modulo arithmetic: a shrink wraps back
-    for (auto b = body; b != m_bodies.end(); ++b) {
-        if (b != body)
-            b->first += grown;
-        b->second += grown;
-    }
-    return true;
+}
+
+FunctionBranch CFunctionListMemo::Branch() const
+{
+    // The parser's map files records key by key, each key's in text order.
+    std::vector<const Body*> filed;
+    filed.reserve(m_bodies.size());
+    for (const Body& b : m_bodies)
+        if (b.filed)
+            filed.push_back(&b);
+    std::stable_sort(filed.begin(), filed.end(),
+                     [](const Body* a, const Body* b) { return a->function.key < b->function.key; });
+    std::vector<FoundCFunction> found;
+    found.reserve(filed.size());
+    for (const Body* b : filed)
+        found.push_back(b->function);
+    return MakeCBranch(std::move(found), m_document);
 }
