@@ -15,6 +15,9 @@
 // opening a file makes, its settings).
 #include <windows.h>
 #include <commctrl.h>
+// The memory query of kernel32 itself (K32GetProcessMemoryInfo).
+#define PSAPI_VERSION 2
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -318,6 +321,7 @@ SaveFigures SaveWithFunctionList(HWND frame, HWND child, HWND editor, HWND tree,
 struct ListFigures {
     int items = 0;
     double open = -1; // start until the bar's list stood complete
+    double peakMiB = -1, steadyMiB = -1; // the program's working set: its peak, and once the list stood
     std::vector<SaveFigures> collapsed, expanded;
 };
 
@@ -360,6 +364,14 @@ ListFigures FunctionListFigures(const std::string& exe, const std::string& dir, 
     }
     figures.items = last;
     figures.open = last > 1 ? changed : -1;
+    // The memory of the program: its peak while the file opened and its
+    // list was made, and where it stands once that is done.
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(session.ProcessHandle(), &memory, sizeof memory)) {
+        figures.peakMiB = static_cast<double>(memory.PeakWorkingSetSize) / 1048576.0;
+        figures.steadyMiB = static_cast<double>(memory.WorkingSetSize) / 1048576.0;
+    }
     if (figures.open >= 0) {
         int round = 0;
         for (int i = 0; i < kSaveRounds; ++i)
@@ -517,6 +529,10 @@ int main(int argc, char** argv)
         std::printf("  functions bar on a C file of %zu bytes (googletest's and curl's sources), %d items in its tree\n",
                     cBytes, list.items);
         std::printf("    start until the bar's list stood complete  %7.3f s\n", list.open);
+        std::printf("    memory: peak while opening %.1f MiB, %.1f MiB once the list stood, %+.1f %% (goal: at most "
+                    "+10 %%)\n",
+                    list.peakMiB, list.steadyMiB,
+                    list.steadyMiB > 0 ? 100.0 * (list.peakMiB - list.steadyMiB) / list.steadyMiB : 0.0);
         std::printf("    %d saves each, medians:\n", kSaveRounds);
         PrintSaves("collapsed", list.collapsed);
         PrintSaves("expanded", list.expanded);

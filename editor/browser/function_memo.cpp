@@ -94,21 +94,8 @@ bool CFunctionListMemo::Resync(const std::string& now)
     const size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
     if (std::memchr(now.data() + start, '\n', nowEnd - start))
         return false;
-    // Places behind the change move with it; those in it are no place of
-    // the new text.
-    const size_t kLost = CFunctionWalkState::kNoPlace - 1;
-    auto moved = [&](size_t at) {
-        if (at == CFunctionWalkState::kNoPlace || at < start)
-            return at;
-        return at >= wasEnd ? at - wasEnd + nowEnd : kLost;
-    };
-    auto sameState = [&](const CFunctionWalkState& old, const CFunctionWalkState& fresh) {
-        CFunctionWalkState m = old;
-        m.classSearch = moved(m.classSearch);
-        m.handledClass = moved(m.handledClass);
-        m.lastClass = moved(m.lastClass);
-        return m.classSearch != kLost && m.handledClass != kLost && m.lastClass != kLost && m == fresh;
-    };
+    // Places behind the change move with it.
+    auto moved = [&](size_t at) { return at == CFunctionWalkState::kNoPlace || at < start ? at : at - wasEnd + nowEnd; };
     // The walk starts behind the last body that ends before the change.
     const size_t kept = static_cast<size_t>(
         std::lower_bound(m_bodies.begin(), m_bodies.end(), start,
@@ -142,7 +129,7 @@ bool CFunctionListMemo::Resync(const std::string& now)
             const size_t old = behind - nowEnd + wasEnd - 1;
             auto at = std::lower_bound(m_bodies.begin() + static_cast<std::ptrdiff_t>(kept), m_bodies.end(), old,
                                        [](const Body& b, size_t c) { return b.close < c; });
-            if (at == m_bodies.end() || at->close != old || !sameState(m_states[at->state], body.after))
+            if (at == m_bodies.end() || at->close != old || !m_states[at->state].WalksOnAlike(body.after))
                 return true;
             if (at + 1 != m_bodies.end() && (at + 1)->nameLine == at->closeLine)
                 return true;
@@ -175,12 +162,19 @@ bool CFunctionListMemo::Resync(const std::string& now)
         std::vector<CFunctionWalkState> pool(m_states.begin(), m_states.begin() + 1);
         std::vector<Body> bodies;
         bodies.reserve(kept + fresh.size() + m_bodies.size() - std::min(m_bodies.size(), met + 1));
+        // A class keyword the old walk still held where the walks met is
+        // the one the new walk holds there; later ones moved with the text.
+        const CFunctionWalkState* metOld = met < m_bodies.size() ? &m_states[m_bodies[met].state] : nullptr;
+        const CFunctionWalkState* metNew = fresh.empty() ? nullptr : &states[fresh.back().state];
+        auto place = [&](size_t at, size_t CFunctionWalkState::*field) {
+            return metOld && metNew && at == metOld->*field ? metNew->*field : moved(at);
+        };
         auto take = [&](Body& b, const CFunctionWalkState& s, bool move) {
             CFunctionWalkState state = s;
             if (move) {
-                state.classSearch = moved(state.classSearch);
-                state.handledClass = moved(state.handledClass);
-                state.lastClass = moved(state.lastClass);
+                state.classSearch = place(state.classSearch, &CFunctionWalkState::classSearch);
+                state.handledClass = place(state.handledClass, &CFunctionWalkState::handledClass);
+                state.lastClass = place(state.lastClass, &CFunctionWalkState::lastClass);
             }
             if (!(pool.back() == state))
                 pool.push_back(std::move(state));

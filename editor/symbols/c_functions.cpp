@@ -202,7 +202,7 @@ bool FunctionWalk::BodyPassed(const char* brace, const char* close, const std::v
     body.after.classSearch = static_cast<size_t>(m_classSearch - m_text);
     body.after.handledClass = place(m_handledClass);
     // A keyword below the lowest one a brace may take names nothing more.
-    if (m_lastClass && m_lastClass >= m_classSearch) {
+    if (m_lastClass) {
         body.after.lastClass = place(m_lastClass);
         body.after.lastClassName = ClassNameAfter(m_lastClass);
     }

@@ -52,13 +52,23 @@ struct CFunctionWalkState {
     std::string className;       // as the last brace directly inside a block named it
     size_t classSearch = 0;      // the lowest "class" keyword a brace may still take
     size_t handledClass = kNoPlace;
-    size_t lastClass = kNoPlace; // the last keyword "class" in code before, when a brace may take it
+    size_t lastClass = kNoPlace; // the last keyword "class" in code before
     std::string lastClassName;   // the name behind it
-    bool operator==(const CFunctionWalkState& o) const
+
+    // Whether the rest of the editor's walk (without a class map) goes on
+    // alike from the two states: the places of the class keywords tell it
+    // nothing more than whether there is one and the name behind the last
+    // (a brace takes the last keyword, which is never below the one a
+    // brace took before).
+    bool WalksOnAlike(const CFunctionWalkState& o) const
     {
         return blocks == o.blocks && conditionals == o.conditionals && className == o.className &&
-               classSearch == o.classSearch && handledClass == o.handledClass && lastClass == o.lastClass &&
-               lastClassName == o.lastClassName;
+               (lastClass == kNoPlace) == (o.lastClass == kNoPlace) && lastClassName == o.lastClassName;
+    }
+    bool operator==(const CFunctionWalkState& o) const
+    {
+        return WalksOnAlike(o) && classSearch == o.classSearch && handledClass == o.handledClass &&
+               lastClass == o.lastClass;
     }
 };
 

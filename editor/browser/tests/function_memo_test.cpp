@@ -182,6 +182,7 @@ TEST(FunctionListMemo, AChangeIsWalkedOnlyUntilTheOldWalkIsMet)
         {"a function added", "/* after", 0, "int v(void) { return 1; }\r", true},
         {"a function removed", "int f(int a,", 54, "", true},
         {"a class renamed", "class C", 7, "class D", false}, // later braces may take its name
+        {"a class typed before another", "/* after", 0, "class E {\r    void k() { }\r};\r", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
