@@ -161,15 +161,23 @@ int FindCFunctions(const char* text, size_t length, DocumentId document, const s
     return count;
 }
 
-FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document)
+namespace {
+
+// The C branch of the functions that record(i) hands out, in the order the
+// parser's map files them.
+template <class Record>
+FunctionBranch MakeCBranchOf(size_t count, Record record, DocumentId document)
 {
     FunctionBranch branch;
+    branch.items.reserve(count);
     // A class's item is made when its first member comes; members go below it.
     std::map<std::string, size_t> classes;
     std::vector<FunctionBranchItem> classItems;
-    for (FoundCFunction& f : found) {
-        const std::optional<std::string> className = f.record.className;
-        FunctionBranchItem item = MakeItem(f.key, kImageFunction, std::make_unique<CSymbolInfo>(std::move(f.record)));
+    for (size_t i = 0; i < count; ++i) {
+        std::string key;
+        std::unique_ptr<CSymbolInfo> rec = record(i, key);
+        const std::optional<std::string> className = rec->className;
+        FunctionBranchItem item = MakeItem(key, kImageFunction, std::move(rec));
         if (!className) {
             branch.items.push_back(std::move(item));
             continue;
@@ -191,6 +199,30 @@ FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId documen
     }
     SortItems(branch.items);
     return branch;
+}
+
+} // namespace
+
+FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document)
+{
+    return MakeCBranchOf(
+        found.size(),
+        [&](size_t i, std::string& key) {
+            key = std::move(found[i].key);
+            return std::make_unique<CSymbolInfo>(std::move(found[i].record));
+        },
+        document);
+}
+
+FunctionBranch MakeCBranch(const std::vector<const FoundCFunction*>& found, DocumentId document)
+{
+    return MakeCBranchOf(
+        found.size(),
+        [&](size_t i, std::string& key) {
+            key = found[i]->key;
+            return std::make_unique<CSymbolInfo>(found[i]->record);
+        },
+        document);
 }
 
 size_t CountFunctionItems(const FunctionBranch& branch)

@@ -80,8 +80,10 @@ int FindCFunctions(const char* text, size_t length, DocumentId document, const s
                    std::vector<FoundCFunction>& found);
 
 // The C branch of those functions: each under its class's item (image 4,
-// made on first use) or directly in the branch, in the tree's order.
+// made on first use) or directly in the branch, in the tree's order. The
+// second form copies each record once, straight into its item.
 FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document);
+FunctionBranch MakeCBranch(const std::vector<const FoundCFunction*>& found, DocumentId document);
 
 // The number of items in the branch, all levels.
 size_t CountFunctionItems(const FunctionBranch& branch);

@@ -63,22 +63,77 @@ CFunctionListMemo::Body CFunctionListMemo::Keep(const CFunctionBody& body,
     return kept;
 }
 
+int CFunctionListMemo::Walk(const std::string& now, size_t kept, size_t nowEnd, std::vector<Body>& fresh,
+                            std::vector<CFunctionWalkState>& states, const std::function<bool(const CFunctionBody&)>& meet)
+{
+    // Where the walk stands: behind the last body walked, or kept before.
+    auto last = [&]() -> const Body* {
+        return !fresh.empty() ? &fresh.back() : kept ? &m_bodies[kept - 1] : nullptr;
+    };
+    size_t window = std::max<size_t>(m_firstWindow, 1);
+    for (;;) {
+        const Body* behind = last();
+        const size_t from = behind ? behind->close + 1 : 0;
+        const int fromLine = behind ? behind->closeLine : 0;
+        const CFunctionWalkState state =
+            !behind ? CFunctionWalkState() : !fresh.empty() ? states[behind->state] : m_states[behind->state];
+        const size_t to = std::min(now.size(), std::max(nowEnd, from) + window);
+        m_walked += to - from;
+        // A function on the line where the walk stands is filed only when
+        // its key has no record on that line yet (the whole walk would
+        // have filed the one before first).
+        CSymbolMap map;
+        for (size_t k = fresh.size(); k > 0 && fresh[k - 1].nameLine == fromLine; --k)
+            if (fresh[k - 1].filed)
+                map.AddSymbol(fresh[k - 1].function.key, fresh[k - 1].function.record);
+        if (fresh.empty() || fresh.front().nameLine == fromLine)
+            for (size_t k = kept; k > 0 && m_bodies[k - 1].nameLine == fromLine; --k)
+                if (m_bodies[k - 1].filed)
+                    map.AddSymbol(m_bodies[k - 1].function.key, m_bodies[k - 1].function.record);
+        const size_t before = fresh.size();
+        bool met = false;
+        const std::function<bool(const CFunctionBody&)> told = [&](const CFunctionBody& body) {
+            fresh.push_back(Keep(body, states));
+            met = meet(body);
+            return !met;
+        };
+        const bool whole =
+            ResumeCFunctions(now.c_str(), now.size(), from, to, fromLine, state, map, m_document, m_path, told);
+        if (met)
+            return 1;
+        if (to == now.size())
+            return whole ? 0 : -1;
+        // The window ended (or cut a body): on from the last body in it, or
+        // over a larger one when it held none.
+        if (fresh.size() == before)
+            window *= 4;
+    }
+}
+
 void CFunctionListMemo::Parse(const std::string& text)
 {
     m_bodies.clear();
     m_states.assign(1, CFunctionWalkState());
-    m_walked = text.size();
-    CSymbolMap map;
-    const std::function<bool(const CFunctionBody&)> told = [this](const CFunctionBody& body) {
-        m_bodies.push_back(Keep(body, m_states));
-        return true;
-    };
-    const int count = ParseCFunctions(text.c_str(), text.size(), map, m_document, m_path, nullptr, nullptr, nullptr,
-                                      &told);
+    m_walked = 0;
+    // Window by window, as a walk around a change goes: the classes and
+    // records of one window at a time are made, not those of the whole
+    // text at once.
+    std::vector<Body> bodies;
+    // Room for as many bodies as sources hold (a function in some hundred
+    // bytes), so that the list is not moved as it grows; room not used is
+    // never touched.
+    bodies.reserve(text.size() / 256 + 16);
+    std::vector<CFunctionWalkState> states;
+    const int walked = Walk(text, 0, 0, bodies, states, [](const CFunctionBody&) { return false; });
+    for (Body& b : bodies)
+        b.state += 1;
+    m_states.insert(m_states.end(), states.begin(), states.end());
+    m_bodies.swap(bodies);
     // A parse that stopped early (a body without its end) answers nothing
     // about the text after; a text with LF line ends counts its lines by
     // another mark than the walks around a change do.
-    m_valid = count > 0 && !std::memchr(text.data(), '\n', text.size());
+    const bool filed = std::any_of(m_bodies.begin(), m_bodies.end(), [](const Body& b) { return b.filed; });
+    m_valid = walked == 0 && filed && !std::memchr(text.data(), '\n', text.size());
 }
 
 bool CFunctionListMemo::Resync(const std::string& now)
@@ -101,96 +156,76 @@ bool CFunctionListMemo::Resync(const std::string& now)
         std::lower_bound(m_bodies.begin(), m_bodies.end(), start,
                          [](const Body& b, size_t at) { return b.close < at; }) -
         m_bodies.begin());
-    const size_t from = kept ? m_bodies[kept - 1].close + 1 : 0;
-    const int fromLine = kept ? m_bodies[kept - 1].closeLine : 0;
-    const CFunctionWalkState state = kept ? m_states[m_bodies[kept - 1].state] : CFunctionWalkState();
-    for (size_t window = std::max<size_t>(m_firstWindow, 1);; window *= 4) {
-        const size_t to = std::min(now.size(), std::max(nowEnd, from) + window);
-        m_walked += to - from;
-        std::vector<Body> fresh;
-        std::vector<CFunctionWalkState> states;
-        size_t met = m_bodies.size(); // the old body where the walks meet
-        // A function of the new walk on the line where the kept ones end is
-        // filed only when the key has no record on that line yet (the whole
-        // walk would have filed the kept one first).
-        CSymbolMap map;
-        for (size_t k = kept; k > 0 && m_bodies[k - 1].nameLine == fromLine; --k)
-            if (m_bodies[k - 1].filed)
-                map.AddSymbol(m_bodies[k - 1].function.key, m_bodies[k - 1].function.record);
-        const std::function<bool(const CFunctionBody&)> told = [&](const CFunctionBody& body) {
-            fresh.push_back(Keep(body, states));
-            const size_t behind = body.close + 1;
-            if (behind < nowEnd)
-                return true;
-            // Behind the change: the old walk's body that ends here, with
-            // the same state behind it, and no function of the old text
-            // after it on this line (whose filing depends on the functions
-            // of the line before it).
-            const size_t old = behind - nowEnd + wasEnd - 1;
-            auto at = std::lower_bound(m_bodies.begin() + static_cast<std::ptrdiff_t>(kept), m_bodies.end(), old,
-                                       [](const Body& b, size_t c) { return b.close < c; });
-            if (at == m_bodies.end() || at->close != old || !m_states[at->state].WalksOnAlike(body.after))
-                return true;
-            if (at + 1 != m_bodies.end() && (at + 1)->nameLine == at->closeLine)
-                return true;
-            met = static_cast<size_t>(at - m_bodies.begin());
+    std::vector<Body> fresh;
+    std::vector<CFunctionWalkState> states;
+    size_t met = m_bodies.size(); // the old body where the walks meet
+    const int walked = Walk(now, kept, nowEnd, fresh, states, [&](const CFunctionBody& body) {
+        const size_t behind = body.close + 1;
+        if (behind < nowEnd)
             return false;
-        };
-        const bool whole =
-            ResumeCFunctions(now.c_str(), now.size(), from, to, fromLine, state, map, m_document, m_path, told);
-        if (met == m_bodies.size() && to < now.size())
-            continue; // the window ended (or cut a body) before the walks met
-        if (!whole)
-            return false; // a body without its end: the whole parse tells what stands
-        // The bodies before the change, the new walk's, and the old ones
-        // behind the meeting place with their places and lines moved.
-        const int lines = met < m_bodies.size() ? fresh.back().closeLine - m_bodies[met].closeLine : 0;
-        const ptrdiff_t grown = static_cast<ptrdiff_t>(nowEnd) - static_cast<ptrdiff_t>(wasEnd);
-        for (size_t k = met + 1; k < m_bodies.size(); ++k) {
-            Body& b = m_bodies[k];
-            b.brace += grown;
-            b.close += grown;
-            b.nameLine += lines;
-            b.closeLine += lines;
-            if (b.filed) {
-                b.function.record.firstLine += lines;
-                b.function.record.lastLine += lines;
-            }
-        }
-        // The states again, each kept once: the new walk's, and the old
-        // ones behind the meeting place with their places moved.
-        std::vector<CFunctionWalkState> pool(m_states.begin(), m_states.begin() + 1);
-        std::vector<Body> bodies;
-        bodies.reserve(kept + fresh.size() + m_bodies.size() - std::min(m_bodies.size(), met + 1));
-        // A class keyword the old walk still held where the walks met is
-        // the one the new walk holds there; later ones moved with the text.
-        const CFunctionWalkState* metOld = met < m_bodies.size() ? &m_states[m_bodies[met].state] : nullptr;
-        const CFunctionWalkState* metNew = fresh.empty() ? nullptr : &states[fresh.back().state];
-        auto place = [&](size_t at, size_t CFunctionWalkState::*field) {
-            return metOld && metNew && at == metOld->*field ? metNew->*field : moved(at);
-        };
-        auto take = [&](Body& b, const CFunctionWalkState& s, bool move) {
-            CFunctionWalkState state = s;
-            if (move) {
-                state.classSearch = place(state.classSearch, &CFunctionWalkState::classSearch);
-                state.handledClass = place(state.handledClass, &CFunctionWalkState::handledClass);
-                state.lastClass = place(state.lastClass, &CFunctionWalkState::lastClass);
-            }
-            if (!(pool.back() == state))
-                pool.push_back(std::move(state));
-            b.state = static_cast<uint32_t>(pool.size() - 1);
-            bodies.push_back(std::move(b));
-        };
-        for (size_t k = 0; k < kept; ++k)
-            take(m_bodies[k], m_states[m_bodies[k].state], false);
-        for (Body& b : fresh)
-            take(b, states[b.state], false);
-        for (size_t k = met + 1; k < m_bodies.size(); ++k)
-            take(m_bodies[k], m_states[m_bodies[k].state], true);
-        m_bodies.swap(bodies);
-        m_states.swap(pool);
+        // Behind the change: the old walk's body that ends here, where that
+        // walk went on alike, and no function of the old text after it on
+        // this line (whose filing depends on the functions before it).
+        const size_t old = behind - nowEnd + wasEnd - 1;
+        auto at = std::lower_bound(m_bodies.begin() + static_cast<std::ptrdiff_t>(kept), m_bodies.end(), old,
+                                   [](const Body& b, size_t c) { return b.close < c; });
+        if (at == m_bodies.end() || at->close != old || !m_states[at->state].WalksOnAlike(body.after))
+            return false;
+        if (at + 1 != m_bodies.end() && (at + 1)->nameLine == at->closeLine)
+            return false;
+        met = static_cast<size_t>(at - m_bodies.begin());
         return true;
+    });
+    if (walked < 0)
+        return false; // a body without its end: the whole parse tells what stands
+    // The bodies before the change, the new walk's, and the old ones
+    // behind the meeting place with their places and lines moved.
+    const int lines = met < m_bodies.size() ? fresh.back().closeLine - m_bodies[met].closeLine : 0;
+    const ptrdiff_t grown = static_cast<ptrdiff_t>(nowEnd) - static_cast<ptrdiff_t>(wasEnd);
+    for (size_t k = met + 1; k < m_bodies.size(); ++k) {
+        Body& b = m_bodies[k];
+        b.brace += grown;
+        b.close += grown;
+        b.nameLine += lines;
+        b.closeLine += lines;
+        if (b.filed) {
+            b.function.record.firstLine += lines;
+            b.function.record.lastLine += lines;
+        }
     }
+    // The states again, each kept once: the new walk's, and the old
+    // ones behind the meeting place with their places moved.
+    std::vector<CFunctionWalkState> pool(m_states.begin(), m_states.begin() + 1);
+    std::vector<Body> bodies;
+    bodies.reserve(kept + fresh.size() + m_bodies.size() - std::min(m_bodies.size(), met + 1));
+    // A class keyword the old walk still held where the walks met is
+    // the one the new walk holds there; later ones moved with the text.
+    const CFunctionWalkState* metOld = met < m_bodies.size() ? &m_states[m_bodies[met].state] : nullptr;
+    const CFunctionWalkState* metNew = fresh.empty() ? nullptr : &states[fresh.back().state];
+    auto place = [&](size_t at, size_t CFunctionWalkState::*field) {
+        return metOld && metNew && at == metOld->*field ? metNew->*field : moved(at);
+    };
+    auto take = [&](Body& b, const CFunctionWalkState& s, bool move) {
+        CFunctionWalkState state = s;
+        if (move) {
+            state.classSearch = place(state.classSearch, &CFunctionWalkState::classSearch);
+            state.handledClass = place(state.handledClass, &CFunctionWalkState::handledClass);
+            state.lastClass = place(state.lastClass, &CFunctionWalkState::lastClass);
+        }
+        if (!(pool.back() == state))
+            pool.push_back(std::move(state));
+        b.state = static_cast<uint32_t>(pool.size() - 1);
+        bodies.push_back(std::move(b));
+    };
+    for (size_t k = 0; k < kept; ++k)
+        take(m_bodies[k], m_states[m_bodies[k].state], false);
+    for (Body& b : fresh)
+        take(b, states[b.state], false);
+    for (size_t k = met + 1; k < m_bodies.size(); ++k)
+        take(m_bodies[k], m_states[m_bodies[k].state], true);
+    m_bodies.swap(bodies);
+    m_states.swap(pool);
+    return true;
 }
 
 FunctionBranch CFunctionListMemo::Branch() const
@@ -203,9 +238,9 @@ FunctionBranch CFunctionListMemo::Branch() const
             filed.push_back(&b);
     std::stable_sort(filed.begin(), filed.end(),
                      [](const Body* a, const Body* b) { return a->function.key < b->function.key; });
-    std::vector<FoundCFunction> found;
+    std::vector<const FoundCFunction*> found;
     found.reserve(filed.size());
     for (const Body* b : filed)
-        found.push_back(b->function);
-    return MakeCBranch(std::move(found), m_document);
+        found.push_back(&b->function);
+    return MakeCBranch(found, m_document);
 }

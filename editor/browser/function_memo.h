@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,9 @@
 
 class CFunctionListMemo {
 public:
-    // firstWindow: how far behind a change the first walk around it reads
-    // (each walk that ends before meeting the old one reads four times as
-    // far).
+    // firstWindow: how far behind a change (or the last body walked) a
+    // walk reads at once; a window that holds no body's end is read again
+    // four times as large.
     explicit CFunctionListMemo(size_t firstWindow = 64 * 1024) : m_firstWindow(firstWindow) {}
 
     // The C branch of text (as BuildFunctionBranch makes it); the memo keeps
@@ -46,6 +47,12 @@ private:
 
     void Parse(const std::string& text);
     bool Resync(const std::string& now);
+    // Walks now from behind the kept first bodies (or its start) window by
+    // window, reading at first up to nowEnd and a window beyond, each body
+    // into fresh (with its state in states) and told to meet, until meet
+    // answers true (1), the text ends (0) or a body has no end (-1).
+    int Walk(const std::string& now, size_t kept, size_t nowEnd, std::vector<Body>& fresh,
+             std::vector<CFunctionWalkState>& states, const std::function<bool(const CFunctionBody&)>& meet);
     Body Keep(const CFunctionBody& body, std::vector<CFunctionWalkState>& states) const;
     FunctionBranch Branch() const;
 

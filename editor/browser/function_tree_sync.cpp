@@ -51,6 +51,7 @@ void CFunctionBranchSync::Enter(void* parent, std::vector<ShownFunctionItem> sho
     }
     level.shown = std::move(shown);
     level.target = std::move(target);
+    level.out.reserve(level.target.size()); // not moved as it grows
     m_stack.push_back(std::move(level));
 }
 

@@ -100,6 +100,9 @@ public:
     int Run();
     bool Stopped() const { return m_stopped; }
     void TellBodies(const std::function<bool(const CFunctionBody&)>* body) { m_body = body; }
+    // The walk reads no further than to (lines are counted as in the whole
+    // text).
+    void EndAt(size_t to) { m_end = m_text + to; }
     // The walk starts behind a body at from, on the line fromLine, in the
     // state it had there.
     void ResumeAt(size_t from, int fromLine, const CFunctionWalkState& state);
@@ -716,7 +719,8 @@ bool ResumeCFunctions(const char* text, size_t length, size_t from, size_t to, i
     // The classes of what the walk reads from here on: the walk stands in
     // code behind a body's "}" and asks nothing below it.
     CLexMap lex(text + from, to - from);
-    FunctionWalk walk(text, to, functions, path, document, nullptr, true, &lex, nullptr);
+    FunctionWalk walk(text, length, functions, path, document, nullptr, true, &lex, nullptr);
+    walk.EndAt(to);
     walk.ResumeAt(from, fromLine, state);
     walk.TellBodies(&body);
     walk.Run();
