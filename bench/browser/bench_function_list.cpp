@@ -73,6 +73,7 @@ public:
     }
     void DeleteItem(void*) override {}
     void UpdateItem(const ShownFunctionItem&, FunctionBranchItem&) override {}
+    void MoveLines(const ShownFunctionItem&, int, int) override {}
 
 private:
     uintptr_t m_next = 0;
@@ -89,7 +90,7 @@ std::vector<ShownFunctionItem> ShowBranch(CCountingTree& tree, FunctionBranch br
 // The save's end until the list stands, after a change, as the worker
 // makes the list: with the text parsed whole, and with the document's last
 // parse kept (CFunctionListMemo: the text walked again only around the
-// change). The changes: one key typed in the last function's body, a
+// change, the branch telling only what changed). The changes: one key typed in the last function's body, a
 // function typed in near the text's start, and a function's name changed
 // in the middle of the text. Best of three; the text is copied each time as
 // the shell copies it.
@@ -130,8 +131,9 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
                 edited.insert(change.at, change.inserted);
                 const auto start = std::chrono::steady_clock::now();
                 std::string copy = edited; // the shell's copy of the saved text
+                // The worker's branch: what changed since the shown one.
                 FunctionBranch branch =
-                    memo ? last.Update(copy, DocumentId(), "bench.c")
+                    memo ? last.Update(copy, DocumentId(), "bench.c", true)
                          : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
                 CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
                 sync.Run(tree, [] { return true; });
@@ -143,8 +145,9 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
             }
             std::printf("%zu MB: a save after %s, its end until the list stands, %s: %.3f s (%zu items "
                         "inserted, %zu deleted, %zu relabelled; %.1f KiB walked), goal 0.3 s: %s\n",
-                        megabytes, change.what, memo ? "last parse kept" : "parsed whole", best, counts.inserted,
-                        counts.deleted, counts.relabelled, walked / 1024.0, best <= 0.3 ? "met" : "missed");
+                        megabytes, change.what, memo ? "last parse kept, what changed alone" : "parsed whole", best,
+                        counts.inserted, counts.deleted, counts.relabelled, walked / 1024.0,
+                        best <= 0.3 ? "met" : "missed");
         }
 }
 

@@ -215,6 +215,8 @@ private:
         HTREEITEM parent = nullptr; // its node, or the top (Verilog without file nodes)
         std::vector<ShownFunctionItem> shown;
         std::unique_ptr<CFunctionBranchSync> sync;
+        unsigned shows = 0;   // the worker's generation whose branch shown is in full (0: none)
+        unsigned syncing = 0; // the generation of the branch sync puts in place
     };
 
     HTREEITEM Insert(HTREEITEM parent, const std::string& label, int image, std::unique_ptr<CSymbolInfo> record);

@@ -117,6 +117,11 @@ std::string FunctionSortKey(const std::string& label)
     return key;
 }
 
+std::pair<int, std::string> FunctionGroup(int image, const std::string& key)
+{
+    return {ImageClass(image), key};
+}
+
 bool FunctionKeyLess(int imageA, const std::string& keyA, int imageB, const std::string& keyB)
 {
     int a = ImageClass(imageA);

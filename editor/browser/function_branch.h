@@ -54,9 +54,24 @@ struct FunctionBranchItem {
 
 // The items of one document, in the tree's order; items of equal order
 // keep the order the parsers filed them in.
+//
+// A partial branch tells only what changed since the branch the tree
+// shows: the groups listed (items of equal order: image, with 2 counted as
+// 1, and sort key) stand in items in full, however many they hold now
+// (none: the group is gone); the tree's items of every other group stay
+// as they are, the functions among them (also below a class's item) with
+// their lines moved: a record whose first line is at least shiftFrom moves
+// by shiftBy lines.
 struct FunctionBranch {
     std::vector<FunctionBranchItem> items;
+    bool partial = false;
+    std::vector<std::pair<int, std::string>> groups; // sorted
+    int shiftFrom = 0;
+    int shiftBy = 0;
 };
+
+// The group of an item: its image (2 counted as 1) and its sort key.
+std::pair<int, std::string> FunctionGroup(int image, const std::string& key);
 
 // Runs the mode's parsers over [text, text + length) (followed by a 0
 // byte) and makes the branch: C functions under their class's item (image

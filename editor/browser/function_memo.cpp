@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -30,17 +31,27 @@ size_t CommonRun(const char* a, const char* b, size_t n, bool backwards)
 
 } // namespace
 
-FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path)
+FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path,
+                                         bool partial)
 {
     m_reused = m_valid && document == m_document && path == m_path;
     m_document = document;
     m_path = path;
+    m_changed.clear();
+    m_shiftFrom = m_shiftBy = 0;
     if (m_reused)
         m_reused = Resync(text);
     if (!m_reused)
         Parse(text);
     m_text.swap(text);
-    return Branch();
+    return m_reused && partial ? PartialBranch() : Branch();
+}
+
+std::pair<int, std::string> CFunctionListMemo::GroupOf(const Body& body)
+{
+    const std::optional<std::string>& className = body.function.record.className;
+    return className ? FunctionGroup(kImageClass, FunctionSortKey(*className))
+                     : FunctionGroup(kImageFunction, FunctionSortKey(body.function.key));
 }
 
 CFunctionListMemo::Body CFunctionListMemo::Keep(const CFunctionBody& body,
@@ -178,9 +189,23 @@ bool CFunctionListMemo::Resync(const std::string& now)
     });
     if (walked < 0)
         return false; // a body without its end: the whole parse tells what stands
+    // What changed for the tree: the groups of the functions taken away
+    // and made, and the lines of the functions behind the meeting place.
+    for (size_t k = kept; k < m_bodies.size() && k <= met; ++k)
+        if (m_bodies[k].filed)
+            m_changed.push_back(GroupOf(m_bodies[k]));
+    for (const Body& b : fresh)
+        if (b.filed)
+            m_changed.push_back(GroupOf(b));
+    std::sort(m_changed.begin(), m_changed.end());
+    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
     // The bodies before the change, the new walk's, and the old ones
     // behind the meeting place with their places and lines moved.
     const int lines = met < m_bodies.size() ? fresh.back().closeLine - m_bodies[met].closeLine : 0;
+    if (met < m_bodies.size()) {
+        m_shiftFrom = m_bodies[met].closeLine + 1;
+        m_shiftBy = lines;
+    }
     const ptrdiff_t grown = static_cast<ptrdiff_t>(nowEnd) - static_cast<ptrdiff_t>(wasEnd);
     for (size_t k = met + 1; k < m_bodies.size(); ++k) {
         Body& b = m_bodies[k];
@@ -226,6 +251,27 @@ bool CFunctionListMemo::Resync(const std::string& now)
     m_bodies.swap(bodies);
     m_states.swap(pool);
     return true;
+}
+
+FunctionBranch CFunctionListMemo::PartialBranch() const
+{
+    // The functions of the changed groups, in the order the parser's map
+    // files them: their items are the groups in full.
+    std::vector<const Body*> filed;
+    for (const Body& b : m_bodies)
+        if (b.filed && std::binary_search(m_changed.begin(), m_changed.end(), GroupOf(b)))
+            filed.push_back(&b);
+    std::stable_sort(filed.begin(), filed.end(),
+                     [](const Body* a, const Body* b) { return a->function.key < b->function.key; });
+    std::vector<const FoundCFunction*> found;
+    for (const Body* b : filed)
+        found.push_back(&b->function);
+    FunctionBranch branch = MakeCBranch(found, m_document);
+    branch.partial = true;
+    branch.groups = m_changed;
+    branch.shiftFrom = m_shiftFrom;
+    branch.shiftBy = m_shiftBy;
+    return branch;
 }
 
 FunctionBranch CFunctionListMemo::Branch() const

@@ -28,8 +28,10 @@ public:
     explicit CFunctionListMemo(size_t firstWindow = 64 * 1024) : m_firstWindow(firstWindow) {}
 
     // The C branch of text (as BuildFunctionBranch makes it); the memo keeps
-    // the text, text gets the last one's room.
-    FunctionBranch Update(std::string& text, DocumentId document, const std::string& path);
+    // the text, text gets the last one's room. With partial, when the text
+    // was walked only around the change, the branch tells only what changed
+    // since the branch of the last Update (FunctionBranch's partial form).
+    FunctionBranch Update(std::string& text, DocumentId document, const std::string& path, bool partial = false);
     // Whether the last Update walked only around the change rather than the
     // whole text, and how many bytes its walk read.
     bool Reused() const { return m_reused; }
@@ -55,6 +57,9 @@ private:
              std::vector<CFunctionWalkState>& states, const std::function<bool(const CFunctionBody&)>& meet);
     Body Keep(const CFunctionBody& body, std::vector<CFunctionWalkState>& states) const;
     FunctionBranch Branch() const;
+    FunctionBranch PartialBranch() const;
+    // The group a body's function stands in (its class's item for a member).
+    static std::pair<int, std::string> GroupOf(const Body& body);
 
     size_t m_firstWindow;
     std::string m_text;
@@ -62,6 +67,10 @@ private:
     std::string m_path;
     std::vector<Body> m_bodies;               // in text order
     std::vector<CFunctionWalkState> m_states; // the first: the state at the text's start
+    // What the last walk around a change changed: the groups of the
+    // functions it took away and made, and the lines moved behind it.
+    std::vector<std::pair<int, std::string>> m_changed;
+    int m_shiftFrom = 0, m_shiftBy = 0;
     bool m_valid = false; // m_bodies is the parse of m_text
     bool m_reused = false;
     size_t m_walked = 0;

@@ -4,11 +4,15 @@
 // typed there makes, takes the last branch rather than a parse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/browser/function_memo.h"
+#include "editor/browser/function_tree_sync.h"
 #include "testing/kit/test_kit.h"
 
 namespace {
@@ -129,6 +133,139 @@ TEST_P(MemoAgainstFullParse, EveryBranchIsTheWholeTextsBranch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MemoAgainstFullParse, ::testing::ValuesIn(seeds_to_run(1, 24)));
+
+// A tree in memory: items with their records, children in order.
+struct Node {
+    std::string label;
+    int image = 0;
+    std::unique_ptr<CSymbolInfo> record;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+class MemoryTree : public IFunctionTreeEdit {
+public:
+    Node root;
+    size_t changes = 0; // items inserted, deleted or given a new record
+
+    ShownFunctionItem InsertItem(void* parent, void* after, bool last, FunctionBranchItem& item) override
+    {
+        auto& siblings = static_cast<Node*>(parent)->children;
+        auto node = std::make_unique<Node>();
+        node->label = item.label;
+        node->image = item.image;
+        node->record = std::move(item.record);
+        ShownFunctionItem shown;
+        shown.handle = shown.data = node.get();
+        auto at = last ? siblings.end() : siblings.begin();
+        if (!last && after)
+            at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& n) { return n.get() == after; }) + 1;
+        siblings.insert(at, std::move(node));
+        ++changes;
+        return shown;
+    }
+    void DeleteItem(void* handle) override
+    {
+        Remove(root, static_cast<Node*>(handle));
+        ++changes;
+    }
+    void UpdateItem(const ShownFunctionItem& shown, FunctionBranchItem& item) override
+    {
+        Node* node = static_cast<Node*>(shown.handle);
+        node->label = item.label;
+        node->image = item.image;
+        node->record = std::move(item.record);
+        ++changes;
+    }
+    void MoveLines(const ShownFunctionItem& shown, int from, int by) override
+    {
+        CSymbolInfo& r = *static_cast<Node*>(shown.handle)->record;
+        if (r.firstLine >= from) {
+            r.firstLine += by;
+            r.lastLine += by;
+        }
+    }
+    std::string Dump() const
+    {
+        std::string out;
+        Dump(root, 0, out);
+        return out;
+    }
+
+private:
+    static bool Remove(Node& in, Node* gone)
+    {
+        for (auto it = in.children.begin(); it != in.children.end(); ++it) {
+            if (it->get() == gone) {
+                in.children.erase(it);
+                return true;
+            }
+            if (Remove(**it, gone))
+                return true;
+        }
+        return false;
+    }
+    static void Dump(const Node& n, int level, std::string& out)
+    {
+        for (const auto& c : n.children) {
+            const CSymbolInfo& r = *c->record;
+            out += std::string(static_cast<size_t>(level) * 2, ' ') + c->label + "|" + std::to_string(c->image) + "|" +
+                   r.text + "|" + std::to_string(r.firstLine) + "-" + std::to_string(r.lastLine) + "|" +
+                   r.className.value_or("-") + "|" + r.name.value_or("-") + "\n";
+            Dump(*c, level + 1, out);
+        }
+    }
+};
+
+// Puts a branch in place under the tree's root.
+std::vector<ShownFunctionItem> Sync(MemoryTree& tree, std::vector<ShownFunctionItem> shown, FunctionBranch branch)
+{
+    CFunctionBranchSync sync(&tree.root, std::move(shown), std::move(branch), true);
+    sync.Run(tree, [] { return true; });
+    return sync.TakeShown();
+}
+
+class PartialAgainstFullParse : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(PartialAgainstFullParse, TheTreeIsTheWholeTextsBranch)
+{
+    // The tree takes what changed since the branch it shows; it must then
+    // show the branch of the whole new text, and a change that touches one
+    // function changes few of its items.
+    std::mt19937 rng(GetParam());
+    int partials = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::string text = MakeText(rng) + MakeText(rng);
+        CFunctionListMemo memo(1 + rng() % 64);
+        MemoryTree tree;
+        std::vector<ShownFunctionItem> shown;
+        for (int step = 0; step < 20; ++step) {
+            std::string copy = text;
+            tree.changes = 0;
+            FunctionBranch branch = memo.Update(copy, DocumentId(7), "a.c", step > 0);
+            partials += branch.partial ? 1 : 0;
+            const bool partial = branch.partial;
+            // The items of the told groups, shown and to show.
+            size_t told = CountFunctionItems(branch);
+            for (const ShownFunctionItem& item : shown)
+                if (std::binary_search(branch.groups.begin(), branch.groups.end(), FunctionGroup(item.image, item.key)))
+                    told += 1 + item.children.size();
+            shown = Sync(tree, std::move(shown), std::move(branch));
+            MemoryTree whole;
+            Sync(whole, {}, BuildFunctionBranch(FunctionListMode::kC, text.c_str(), text.size(), DocumentId(7), "a.c"));
+            ASSERT_EQ(tree.Dump(), whole.Dump()) << "seed " << GetParam() << " round " << round << " step " << step
+                                                 << (partial ? " (partial)" : "") << "\ntext:\n"
+                                                 << text;
+            // Only the items of the groups told were changed.
+            if (partial) {
+                EXPECT_LE(tree.changes, told);
+            }
+            Edit(rng, text);
+        }
+    }
+    EXPECT_GT(partials, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PartialAgainstFullParse, ::testing::ValuesIn(seeds_to_run(1, 16)));
 
 const std::string kText = "int f(int a,\r"
                           "      int b)\r"
