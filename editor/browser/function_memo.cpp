@@ -257,10 +257,34 @@ FunctionBranch CFunctionListMemo::PartialBranch() const
 {
     // The functions of the changed groups, in the order the parser's map
     // files them: their items are the groups in full.
+    // A body's group is asked only of the few changed ones: its name (or
+    // its class's) compared without case, a leading "~" passed over.
+    auto sameKey = [](const std::string& name, const std::string& key) {
+        const size_t skip = !name.empty() && name[0] == '~' ? 1 : 0;
+        if (name.size() - skip != key.size())
+            return false;
+        for (size_t i = 0; i < key.size(); ++i) {
+            char c = name[i + skip];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            if (c != key[i])
+                return false;
+        }
+        return true;
+    };
     std::vector<const Body*> filed;
-    for (const Body& b : m_bodies)
-        if (b.filed && std::binary_search(m_changed.begin(), m_changed.end(), GroupOf(b)))
-            filed.push_back(&b);
+    for (const Body& b : m_bodies) {
+        if (!b.filed)
+            continue;
+        const std::optional<std::string>& className = b.function.record.className;
+        const int image = className ? kImageClass : kImageFunction;
+        const std::string& name = className ? *className : b.function.key;
+        for (const auto& group : m_changed)
+            if (group.first == image && sameKey(name, group.second)) {
+                filed.push_back(&b);
+                break;
+            }
+    }
     std::stable_sort(filed.begin(), filed.end(),
                      [](const Body* a, const Body* b) { return a->function.key < b->function.key; });
     std::vector<const FoundCFunction*> found;
