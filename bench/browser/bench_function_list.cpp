@@ -29,6 +29,7 @@
 #include "editor/browser/function_branch.h"
 #include "editor/browser/function_memo.h"
 #include "editor/browser/function_tree_sync.h"
+#include "editor/editctl/text_store.h"
 #include "editor/symbols/c_functions.h"
 #include "c_document.h"
 
@@ -130,7 +131,12 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
             for (int run = 0; run < 3; ++run) {
                 edited.insert(change.at, change.inserted);
                 const auto start = std::chrono::steady_clock::now();
-                std::string copy = edited; // the shell's copy of the saved text
+                // The shell's copy of the saved text: fresh room, its
+                // pages brought in at once, then the text.
+                std::string copy;
+                copy.reserve(edited.size() + edited.size() / 8);
+                CTextStore::Prefault(reinterpret_cast<uint8_t*>(copy.data()), edited.size());
+                copy.append(edited);
                 // The worker's branch: what changed since the shown one.
                 FunctionBranch branch =
                     memo ? last.Update(copy, DocumentId(), "bench.c", true)
