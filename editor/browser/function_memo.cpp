@@ -218,39 +218,71 @@ bool CFunctionListMemo::Resync(const std::string& now)
             b.function.record.lastLine += lines;
         }
     }
-    // The states again, each kept once: the new walk's, and the old
-    // ones behind the meeting place with their places moved.
-    std::vector<CFunctionWalkState> pool(m_states.begin(), m_states.begin() + 1);
-    std::vector<Body> bodies;
-    bodies.reserve(kept + fresh.size() + m_bodies.size() - std::min(m_bodies.size(), met + 1));
-    // A class keyword the old walk still held where the walks met is
-    // the one the new walk holds there; later ones moved with the text.
-    const CFunctionWalkState* metOld = met < m_bodies.size() ? &m_states[m_bodies[met].state] : nullptr;
-    const CFunctionWalkState* metNew = fresh.empty() ? nullptr : &states[fresh.back().state];
+    // The new walk's states join the kept ones; the old states behind the
+    // meeting place are taken again with their places moved, once for each
+    // run of bodies that shares one. A class keyword the old walk still held
+    // where the walks met is the one the new walk holds there; later ones
+    // moved with the text.
+    const bool haveMet = met < m_bodies.size() && !fresh.empty();
+    const CFunctionWalkState metOld = haveMet ? m_states[m_bodies[met].state] : CFunctionWalkState();
+    const CFunctionWalkState metNew = haveMet ? states[fresh.back().state] : CFunctionWalkState();
     auto place = [&](size_t at, size_t CFunctionWalkState::*field) {
-        return metOld && metNew && at == metOld->*field ? metNew->*field : moved(at);
+        return haveMet && at == metOld.*field ? metNew.*field : moved(at);
     };
-    auto take = [&](Body& b, const CFunctionWalkState& s, bool move) {
-        CFunctionWalkState state = s;
-        if (move) {
+    const uint32_t base = static_cast<uint32_t>(m_states.size());
+    m_states.insert(m_states.end(), std::make_move_iterator(states.begin()), std::make_move_iterator(states.end()));
+    for (Body& b : fresh)
+        b.state += base;
+    uint32_t lastOld = UINT32_MAX, lastNew = 0;
+    for (size_t k = met + 1; k < m_bodies.size(); ++k) {
+        Body& b = m_bodies[k];
+        if (b.state != lastOld) {
+            lastOld = b.state;
+            CFunctionWalkState state = m_states[b.state];
             state.classSearch = place(state.classSearch, &CFunctionWalkState::classSearch);
             state.handledClass = place(state.handledClass, &CFunctionWalkState::handledClass);
             state.lastClass = place(state.lastClass, &CFunctionWalkState::lastClass);
+            if (!(m_states.back() == state))
+                m_states.push_back(std::move(state));
+            lastNew = static_cast<uint32_t>(m_states.size() - 1);
         }
-        if (!(pool.back() == state))
-            pool.push_back(std::move(state));
-        b.state = static_cast<uint32_t>(pool.size() - 1);
-        bodies.push_back(std::move(b));
-    };
-    for (size_t k = 0; k < kept; ++k)
-        take(m_bodies[k], m_states[m_bodies[k].state], false);
-    for (Body& b : fresh)
-        take(b, states[b.state], false);
-    for (size_t k = met + 1; k < m_bodies.size(); ++k)
-        take(m_bodies[k], m_states[m_bodies[k].state], true);
-    m_bodies.swap(bodies);
-    m_states.swap(pool);
+        b.state = lastNew;
+    }
+    // The new walk's bodies in place of those it walked over, in the list
+    // as it stands (its room is not made again).
+    const size_t removedEnd = std::min(met + 1, m_bodies.size());
+    const size_t removed = removedEnd - kept;
+    const size_t same = std::min(removed, fresh.size());
+    std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(same),
+              m_bodies.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (fresh.size() > removed)
+        m_bodies.insert(m_bodies.begin() + static_cast<std::ptrdiff_t>(removedEnd),
+                        std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(same)),
+                        std::make_move_iterator(fresh.end()));
+    else
+        m_bodies.erase(m_bodies.begin() + static_cast<std::ptrdiff_t>(kept + same),
+                       m_bodies.begin() + static_cast<std::ptrdiff_t>(removedEnd));
+    // States no body holds any more pile up over many walks: now and then
+    // the list of states is made again.
+    if (m_states.size() > 2 * m_bodies.size() + 64)
+        CompactStates();
     return true;
+}
+
+void CFunctionListMemo::CompactStates()
+{
+    std::vector<CFunctionWalkState> pool(1, CFunctionWalkState());
+    uint32_t lastOld = UINT32_MAX, lastNew = 0;
+    for (Body& b : m_bodies) {
+        if (b.state != lastOld) {
+            lastOld = b.state;
+            if (!(pool.back() == m_states[b.state]))
+                pool.push_back(m_states[b.state]);
+            lastNew = static_cast<uint32_t>(pool.size() - 1);
+        }
+        b.state = lastNew;
+    }
+    m_states.swap(pool);
 }
 
 FunctionBranch CFunctionListMemo::PartialBranch() const

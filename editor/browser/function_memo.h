@@ -56,6 +56,7 @@ private:
     int Walk(const std::string& now, size_t kept, size_t nowEnd, std::vector<Body>& fresh,
              std::vector<CFunctionWalkState>& states, const std::function<bool(const CFunctionBody&)>& meet);
     Body Keep(const CFunctionBody& body, std::vector<CFunctionWalkState>& states) const;
+    void CompactStates();
     FunctionBranch Branch() const;
     FunctionBranch PartialBranch() const;
     // The group a body's function stands in (its class's item for a member).
