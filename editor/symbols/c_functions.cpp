@@ -204,7 +204,6 @@ bool FunctionWalk::BodyPassed(const char* brace, const char* close, const std::v
     body.after.className = m_class;
     body.after.classSearch = static_cast<size_t>(m_classSearch - m_text);
     body.after.handledClass = place(m_handledClass);
-    // A keyword below the lowest one a brace may take names nothing more.
     if (m_lastClass) {
         body.after.lastClass = place(m_lastClass);
         body.after.lastClassName = ClassNameAfter(m_lastClass);
@@ -699,13 +698,12 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
 // its map gets one here.
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, DocumentId document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex,
-                    const ScanStatus* status, const std::function<bool(const CFunctionBody&)>* body)
+                    const ScanStatus* status)
 {
     std::unique_ptr<CLexMap> own;
     if (!lex)
         lex = (own = std::make_unique<CLexMap>(text, length)).get();
     FunctionWalk walk(text, length, functions, path, document, classMap, true, lex, status);
-    walk.TellBodies(body);
     int n = walk.Run();
     return walk.Stopped() ? 0 : n;
 }

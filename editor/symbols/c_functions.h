@@ -20,7 +20,6 @@
 #include "editor/symbols/variable_scan.h"
 
 class CLexMap;
-struct CFunctionBody;
 
 // The editor's parser of an open document: files each function under its
 // name without class part (kind 0), its class name in the class field and
@@ -30,14 +29,12 @@ struct CFunctionBody;
 // number of functions filed, 0 when the text ends the scan early (a ")"
 // without its "(" or a body without its "}"); records filed stay. With the
 // text's lexical map the comment and literal tests are looked up there;
-// the member, parameter and local scans tell status their texts. With
-// body, every body the walk passed over is told to it in text order as the
-// walk leaves it (as ResumeCFunctions tells it; the answer is not asked):
-// whatever a body holds leaves the rest of the walk as it is.
+// the member, parameter and local scans tell status their texts.
+// Whatever a body holds leaves the rest of the walk as it is: the walk can
+// go on from behind any body (ResumeCFunctions).
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, DocumentId document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex = nullptr,
-                    const ScanStatus* status = nullptr,
-                    const std::function<bool(const CFunctionBody&)>* body = nullptr);
+                    const ScanStatus* status = nullptr);
 
 // Where the walk of ParseCFunctions stands right behind a function's body:
 // all that the rest of the walk takes from the text before that point, so
