@@ -11,11 +11,11 @@
 // records and the tree's order, and how far the memory rises above what
 // was in use while the branch is made (the window's steady state holds the
 // text and the copy the worker keeps for the next save; goal: the rise at
-// most a tenth of that). Last, what a save after one key costs before the
+// most a tenth of that). Last, what a save after a change costs before the
 // bar's list stands again: the copy of the text, the branch (parsed whole,
-// and taken from the last parse), and the walk that puts it in place of the
-// shown one (a tree that counts its changes stands for the bar's), beside
-// the goal of 0.3 s from the save's end.
+// and walked again only around the change), and the walk that puts it in
+// place of the shown one (a tree that counts its changes stands for the
+// bar's), beside the goal of 0.3 s from the save's end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +29,7 @@
 #include "editor/browser/function_branch.h"
 #include "editor/browser/function_memo.h"
 #include "editor/browser/function_tree_sync.h"
+#include "editor/editctl/text_store.h"
 #include "editor/symbols/c_functions.h"
 #include "c_document.h"
 
@@ -73,6 +74,7 @@ public:
     }
     void DeleteItem(void*) override {}
     void UpdateItem(const ShownFunctionItem&, FunctionBranchItem&) override {}
+    void MoveLines(const ShownFunctionItem&, int, int) override {}
 
 private:
     uintptr_t m_next = 0;
@@ -86,44 +88,73 @@ std::vector<ShownFunctionItem> ShowBranch(CCountingTree& tree, FunctionBranch br
     return sync.TakeShown();
 }
 
-// The save's end until the list stands, after one key typed in the last
-// function's body, as the worker makes the list: with the text parsed
-// whole, and with the document's last parse kept (CFunctionListMemo). Best
-// of three; the text is copied each time as the shell copies it.
-void SaveAfterOneKey(const std::string& doc, size_t megabytes)
+// The save's end until the list stands, after a change, as the worker
+// makes the list: with the text parsed whole, and with the document's last
+// parse kept (CFunctionListMemo: the text walked again only around the
+// change, the branch telling only what changed). The changes: one key typed in the last function's body, a
+// function typed in near the text's start, and a function's name changed
+// in the middle of the text. Best of three; the text is copied each time as
+// the shell copies it.
+void SaveAfterChanges(const std::string& doc, size_t megabytes)
 {
     const size_t header = std::max(doc.rfind(") {\r"), doc.rfind(")\r{\r") + 1);
     if (header == std::string::npos || header + 1 == 0)
         return;
     const size_t body = doc.find('\r', header) + 1;
-    for (bool memo : {false, true}) {
-        CCountingTree tree;
-        CFunctionListMemo last;
-        std::string first = doc;
-        std::vector<ShownFunctionItem> shown = ShowBranch(tree, last.Update(first, DocumentId(), "bench.c"));
-        std::string edited = doc;
-        double best = 0;
-        CFunctionBranchSync::Counts changes;
-        for (int run = 0; run < 3; ++run) {
-            edited.insert(body, "x");
-            const auto start = std::chrono::steady_clock::now();
-            std::string copy = edited; // the shell's copy of the saved text
-            FunctionBranch branch =
-                memo ? last.Update(copy, DocumentId(), "bench.c")
-                     : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
-            CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
-            sync.Run(tree, [] { return true; });
-            shown = sync.TakeShown();
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            best = run == 0 ? s : std::min(best, s);
-            changes = sync.Changes();
+    // The line after the first function's end, and a name in the middle:
+    // the "(" of the first header after the middle.
+    const size_t firstEnd = doc.find("\r}\r") + 3;
+    const size_t middle = std::min(doc.find(") {\r", doc.size() / 2), doc.find(")\r{\r", doc.size() / 2));
+    const size_t name = doc.rfind('(', middle);
+    struct Change {
+        const char* what;
+        size_t at;
+        const char* inserted;
+        bool whole; // also timed with the text parsed whole
+    } changes[] = {
+        {"one key in a body", body, "x", true},
+        {"a function typed near the start", firstEnd, "static int added(int a)\r{\r    return a + 1;\r}\r", false},
+        {"a name changed in the middle", name, "_b", false},
+    };
+    for (const Change& change : changes)
+        for (bool memo : {false, true}) {
+            if (!memo && !change.whole)
+                continue;
+            CCountingTree tree;
+            CFunctionListMemo last;
+            std::string first = doc;
+            std::vector<ShownFunctionItem> shown = ShowBranch(tree, last.Update(first, DocumentId(), "bench.c"));
+            std::string edited = doc;
+            double best = 0;
+            CFunctionBranchSync::Counts counts;
+            size_t walked = 0;
+            for (int run = 0; run < 3; ++run) {
+                edited.insert(change.at, change.inserted);
+                const auto start = std::chrono::steady_clock::now();
+                // The shell's copy of the saved text: fresh room, its
+                // pages brought in at once, then the text.
+                std::string copy;
+                copy.reserve(edited.size() + edited.size() / 8);
+                CTextStore::Prefault(reinterpret_cast<uint8_t*>(copy.data()), edited.size());
+                copy.append(edited);
+                // The worker's branch: what changed since the shown one.
+                FunctionBranch branch =
+                    memo ? last.Update(copy, DocumentId(), "bench.c", true)
+                         : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
+                CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
+                sync.Run(tree, [] { return true; });
+                shown = sync.TakeShown();
+                const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                best = run == 0 ? s : std::min(best, s);
+                counts = sync.Changes();
+                walked = memo ? last.Walked() : edited.size();
+            }
+            std::printf("%zu MB: a save after %s, its end until the list stands, %s: %.3f s (%zu items "
+                        "inserted, %zu deleted, %zu relabelled; %.1f KiB walked), goal 0.3 s: %s\n",
+                        megabytes, change.what, memo ? "last parse kept, what changed alone" : "parsed whole", best,
+                        counts.inserted, counts.deleted, counts.relabelled, walked / 1024.0,
+                        best <= 0.3 ? "met" : "missed");
         }
-        std::printf("%zu MB: a save after one key in a body, its end until the list stands, %s: %.3f s (%zu items "
-                    "inserted, %zu deleted, %zu relabelled%s), goal 0.3 s: %s\n",
-                    megabytes, memo ? "last parse kept" : "parsed whole", best, changes.inserted, changes.deleted,
-                    changes.relabelled, memo && !last.Reused() ? "; parsed whole all the same" : "",
-                    best <= 0.3 ? "met" : "missed");
-    }
 }
 
 } // namespace
@@ -177,6 +208,6 @@ int main(int argc, char** argv)
                     "items), %.0f %% of the text and its copy  (goal: at most 10 %%)\n",
                     megabytes, rise / 1024.0, StatusKilobytes("VmRSS") / 1024.0, items, 100.0 * rise / 1024.0 / steady);
     }
-    SaveAfterOneKey(MakeCDocument(texts, megabytes << 20), megabytes);
+    SaveAfterChanges(MakeCDocument(texts, megabytes << 20), megabytes);
     return 0;
 }

@@ -568,8 +568,14 @@ int main(int argc, char** argv)
         });
         if (ripgrep) {
             row("rg's time / ours (goal >= 1)", [&](const Tree&, const Result& r) {
+                // And in how many rounds the search was ahead of rg's run
+                // right after it (goal: in every one).
+                size_t ahead = 0;
+                for (size_t k = 0; k < r.finder.size() && k < r.rg.size(); ++k)
+                    ahead += r.finder[k] < r.rg[k] ? 1 : 0;
                 char cell[80];
-                std::snprintf(cell, sizeof cell, "%.2f", Median(r.rg) / Median(r.finder));
+                std::snprintf(cell, sizeof cell, "%.2f, ahead in %zu of %zu rounds", Median(r.rg) / Median(r.finder),
+                              ahead, r.finder.size());
                 return std::string(cell);
             });
         }

@@ -15,6 +15,9 @@
 // opening a file makes, its settings).
 #include <windows.h>
 #include <commctrl.h>
+// The memory query of kernel32 itself (K32GetProcessMemoryInfo).
+#define PSAPI_VERSION 2
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -109,8 +112,27 @@ double KeyAndPaint(HWND editor, HWND other = nullptr)
 // modified mark), or -1. With top, the milliseconds of a key and its
 // repaint at the text's start go there; with split, the window is split
 // into two panes first and the other pane's repaint is counted too.
+// The program's working set: its peak so far and where it stands now, in MiB.
+struct MemoryFigures {
+    double peak = -1, now = -1;
+};
+
+MemoryFigures ProgramMemory(HANDLE process)
+{
+    MemoryFigures m;
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        m.peak = static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0;
+        m.now = static_cast<double>(counters.WorkingSetSize) / 1048576.0;
+    }
+    return m;
+}
+
+// memory: when given, the program's memory 3 s after its editor took the
+// key (the opening is over by then).
 double OpenUntilEditable(const std::string& exe, const std::string& dir, const std::string& name,
-                         double* top = nullptr, bool split = false)
+                         double* top = nullptr, bool split = false, MemoryFigures* memory = nullptr)
 {
     // Closing asks whether to save the change: the answer is No.
     std::string script = dir + "\\answers.txt";
@@ -133,6 +155,10 @@ double OpenUntilEditable(const std::string& exe, const std::string& dir, const s
                 HWND other = split ? SplitRows(child) : nullptr;
                 if (top)
                     *top = split && !other ? -1 : KeyAndPaint(editor, other);
+                if (memory) {
+                    Sleep(3000);
+                    *memory = ProgramMemory(session.ProcessHandle());
+                }
                 break;
             }
         }
@@ -318,6 +344,8 @@ SaveFigures SaveWithFunctionList(HWND frame, HWND child, HWND editor, HWND tree,
 struct ListFigures {
     int items = 0;
     double open = -1; // start until the bar's list stood complete
+    MemoryFigures memory; // once the list stood
+    MemoryFigures withoutBar; // the same file opened without the bar, once its editor took a key
     std::vector<SaveFigures> collapsed, expanded;
 };
 
@@ -360,6 +388,9 @@ ListFigures FunctionListFigures(const std::string& exe, const std::string& dir, 
     }
     figures.items = last;
     figures.open = last > 1 ? changed : -1;
+    // The memory of the program: its peak while the file opened and its
+    // list was made, and where it stands once that is done.
+    figures.memory = ProgramMemory(session.ProcessHandle());
     if (figures.open >= 0) {
         int round = 0;
         for (int i = 0; i < kSaveRounds; ++i)
@@ -492,8 +523,10 @@ int main(int argc, char** argv)
                 file.push_back(c);
         cText.clear();
         cBytes = file.size();
-        if (write_file(dir + "\\" + cName, file))
+        if (write_file(dir + "\\" + cName, file)) {
             list = FunctionListFigures(exe, dir, cName);
+            OpenUntilEditable(exe, dir, cName, nullptr, false, &list.withoutBar);
+        }
     }
 
     std::printf("ovanta: %ld MB source, %zu bytes in %d lines\n", megabytes, text.size(), lines);
@@ -517,6 +550,11 @@ int main(int argc, char** argv)
         std::printf("  functions bar on a C file of %zu bytes (googletest's and curl's sources), %d items in its tree\n",
                     cBytes, list.items);
         std::printf("    start until the bar's list stood complete  %7.3f s\n", list.open);
+        auto rise = [](const MemoryFigures& m) { return m.now > 0 ? 100.0 * (m.peak - m.now) / m.now : 0.0; };
+        std::printf("    memory: peak while opening %.1f MiB, %.1f MiB once the list stood, %+.1f %% (goal: at most "
+                    "+10 %%); without the bar %.1f MiB and %.1f MiB, %+.1f %%\n",
+                    list.memory.peak, list.memory.now, rise(list.memory), list.withoutBar.peak, list.withoutBar.now,
+                    rise(list.withoutBar));
         std::printf("    %d saves each, medians:\n", kSaveRounds);
         PrintSaves("collapsed", list.collapsed);
         PrintSaves("expanded", list.expanded);

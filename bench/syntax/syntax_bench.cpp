@@ -9,7 +9,8 @@
 // 3. A 50 MB text: the colouring of one screen (60 lines) at its start, its
 //    middle and its end, after the text changed and after scrolling.
 //    On each of those screens, Goto Brace from the first "{" there to its
-//    partner and back, and the #if walk from the first conditional there
+//    partner and back, and from half-way inside that block back to the
+//    "{" of the innermost block there, and the #if walk from the first conditional there
 //    to its #endif, with the control's kept classes (goal: under 5 ms for a
 //    partner within the screen), with the growth of the peak memory.
 // 4. Replace all in code only (comments skipped) in a text of 1 MB with a
@@ -155,6 +156,21 @@ void GotoOnScreen(CColorEditCore& core, CTextLex& lex, int line)
     const int back = partner < 0 ? -1 : GoToMatchingBrace(core, state, -1, true, &lex);
     const double backward = Seconds(t0);
     const int distance = partner < 0 ? -1 : core.PlainOffset(partner) - core.PlainOffset(from) - static_cast<int>(brace);
+    // The block around a place half-way to the partner: its "{" read back
+    // from there (Goto Brace from inside a block).
+    double enclosing = -1;
+    bool enclosingFound = false;
+    int enclosingBack = -1;
+    if (partner >= 0) {
+        const int inside = core.PlainOffset(from) + static_cast<int>(brace) + 1 + distance / 2;
+        t0 = std::chrono::steady_clock::now();
+        const int open = TextEnclosingBracket(core, core.OffsetOfPlain(inside), '{', true, &lex);
+        enclosing = Seconds(t0);
+        // The innermost block there: its "{" before the place, its "}" behind.
+        const int shut = open < 0 ? -1 : TextBracketPartner(core, open, true, &lex);
+        enclosingFound = open >= 0 && core.PlainOffset(open) < inside && core.PlainOffset(shut) >= inside;
+        enclosingBack = open < 0 ? -1 : inside - core.PlainOffset(open);
+    }
     // The first conditional at or below the screen, to its #endif.
     const int hash = core.FindText("#if", kFindForward | kFindMatchCase, from, -1, false);
     double directive = -1;
@@ -165,10 +181,11 @@ void GotoOnScreen(CColorEditCore& core, CTextLex& lex, int line)
         directive = Seconds(t0);
         span = endif < 0 ? -1 : core.PlainOffset(endif) - core.PlainOffset(hash);
     }
-    std::printf("  goto brace at %d KB below the screen's top: partner %d bytes on %.3f ms, back %.3f ms (%s); #if to its #endif %d bytes on "
+    std::printf("  goto brace at %d KB below the screen's top: partner %d bytes on %.3f ms, back %.3f ms (%s); from "
+                "half-way inside back to the \"{\" of the block there, %d bytes back, %.3f ms (%s); #if to its #endif %d bytes on "
                 "%.3f ms; peak memory +%ld KB  (goal: under 5 ms)\n",
                 static_cast<int>(brace / 1024), distance, forward * 1e3, backward * 1e3, back == core.OffsetOfPlain(core.PlainOffset(from) + static_cast<int>(brace)) ? "found" : "WRONG",
-                span, directive * 1e3, PeakKilobytes() - peak);
+                enclosingBack, enclosing * 1e3, enclosingFound ? "found" : "WRONG", span, directive * 1e3, PeakKilobytes() - peak);
 }
 
 void ScreenOfLargeFile(const std::vector<std::string>& sources, const CSyntaxTemplate* tmpl, bool blockComments)

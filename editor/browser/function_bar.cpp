@@ -436,6 +436,15 @@ public:
         }
     }
 
+    void MoveLines(const ShownFunctionItem& shown, int from, int by) override
+    {
+        CSymbolInfo& record = *static_cast<TreeEntry*>(shown.data)->record;
+        if (record.firstLine >= from) {
+            record.firstLine += by;
+            record.lastLine += by;
+        }
+    }
+
 private:
     CFunctionBar& bar_;
 };
@@ -531,6 +540,9 @@ void CFunctionBar::RequestCopies()
         request.text = m_listWorker.TakeSpareText();
         m_shell->DocumentText(doc, request.text);
         request.mode = m_mode;
+        // What changed since the branch shown in full may come alone.
+        const DocumentBranch& branch = m_branches[doc];
+        request.base = branch.sync ? 0 : branch.shows;
         m_listWorker.Request(std::move(request));
     }
 }
@@ -558,6 +570,16 @@ LRESULT CFunctionBar::OnListReady(WPARAM, LPARAM)
             continue;
         DocumentBranch& branch = it->second;
         Settle(branch);
+        if (result.branch.partial && branch.shows != result.base) {
+            // What changed since a branch the tree no longer shows in full:
+            // the whole branch is asked for.
+            if (std::find(m_copiesWanted.begin(), m_copiesWanted.end(), result.document) == m_copiesWanted.end())
+                m_copiesWanted.push_back(result.document);
+            ::SetTimer(m_hWnd, kCopyTimer, kSoonMs, nullptr);
+            continue;
+        }
+        branch.syncing = result.generation;
+        branch.shows = 0; // a mix of the two until the sync ends
         // Under its node a branch stands in the tree's order; at the top,
         // among other documents' items, it is sorted with them afterwards.
         const bool sorted = branch.parent != TopParent();
@@ -591,6 +613,7 @@ void CFunctionBar::RunSyncs()
         if (branch.sync->Run(edit, more)) {
             branch.shown = branch.sync->TakeShown();
             branch.sync.reset();
+            branch.shows = branch.syncing;
             finished.push_back(doc);
         } else {
             left = true;
@@ -650,6 +673,7 @@ void CFunctionBar::Settle(DocumentBranch& branch)
         return;
     branch.shown = branch.sync->TakeShown();
     branch.sync.reset();
+    branch.shows = 0; // part old, part new
 }
 
 void CFunctionBar::DropBranch(DocumentId doc)

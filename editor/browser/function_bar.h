@@ -15,12 +15,13 @@
 // A document's functions come from the bar's function-list worker, which
 // parses a copy of the text taken after the document opened or was saved
 // (or the tree was rebuilt), once the messages waiting then (a key typed
-// right after the save) are done (a C text that changed only inside a
-// function's body takes its last parse's functions, their lines moved:
-// function_memo.h); the window then puts the new branch in
-// place of the shown one, changing only the items that differ
-// (function_tree_sync.h), in slices between the window's messages, so that
-// the window answers while a large branch is filled. The bar keeps what each document's branch
+// right after the save) are done (a C text is walked again only around
+// what changed since the last copy, and the branch then tells only the
+// items that changed and the lines moved behind them: function_memo.h);
+// the window then puts the new branch in place of the shown one, changing
+// only the items that differ (function_tree_sync.h), in slices between the
+// window's messages, so that the window answers while a large branch is
+// filled. The bar keeps what each document's branch
 // shows, so that it never walks the tree item by item (the tree control
 // looks each item of a message up among all its items). A branch that
 // comes for a document that closed since, or for an older copy, is dropped.
@@ -215,6 +216,8 @@ private:
         HTREEITEM parent = nullptr; // its node, or the top (Verilog without file nodes)
         std::vector<ShownFunctionItem> shown;
         std::unique_ptr<CFunctionBranchSync> sync;
+        unsigned shows = 0;   // the worker's generation whose branch shown is in full (0: none)
+        unsigned syncing = 0; // the generation of the branch sync puts in place
     };
 
     HTREEITEM Insert(HTREEITEM parent, const std::string& label, int image, std::unique_ptr<CSymbolInfo> record);

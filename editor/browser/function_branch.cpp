@@ -117,6 +117,11 @@ std::string FunctionSortKey(const std::string& label)
     return key;
 }
 
+std::pair<int, std::string> FunctionGroup(int image, const std::string& key)
+{
+    return {ImageClass(image), key};
+}
+
 bool FunctionKeyLess(int imageA, const std::string& keyA, int imageB, const std::string& keyB)
 {
     int a = ImageClass(imageA);
@@ -138,7 +143,7 @@ FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size
     switch (mode) {
     case FunctionListMode::kC: {
         std::vector<FoundCFunction> found;
-        FindCFunctions(text, length, document, path, found, nullptr);
+        FindCFunctions(text, length, document, path, found);
         return MakeCBranch(std::move(found), document);
     }
     case FunctionListMode::kVerilog: AddVerilogItems(branch, text, length, document, path); break;
@@ -149,10 +154,10 @@ FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size
 }
 
 int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
-                   std::vector<FoundCFunction>& found, std::vector<std::pair<size_t, size_t>>* bodies)
+                   std::vector<FoundCFunction>& found)
 {
     CSymbolMap map;
-    const int count = ParseCFunctions(text, length, map, document, path, nullptr, nullptr, nullptr, bodies);
+    const int count = ParseCFunctions(text, length, map, document, path, nullptr);
     found.clear();
     map.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
         rec->owner = nullptr; // nothing in the tree points into the parser's map
@@ -161,15 +166,23 @@ int FindCFunctions(const char* text, size_t length, DocumentId document, const s
     return count;
 }
 
-FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document)
+namespace {
+
+// The C branch of the functions that record(i) hands out, in the order the
+// parser's map files them.
+template <class Record>
+FunctionBranch MakeCBranchOf(size_t count, Record record, DocumentId document)
 {
     FunctionBranch branch;
+    branch.items.reserve(count);
     // A class's item is made when its first member comes; members go below it.
     std::map<std::string, size_t> classes;
     std::vector<FunctionBranchItem> classItems;
-    for (FoundCFunction& f : found) {
-        const std::optional<std::string> className = f.record.className;
-        FunctionBranchItem item = MakeItem(f.key, kImageFunction, std::make_unique<CSymbolInfo>(std::move(f.record)));
+    for (size_t i = 0; i < count; ++i) {
+        std::string key;
+        std::unique_ptr<CSymbolInfo> rec = record(i, key);
+        const std::optional<std::string> className = rec->className;
+        FunctionBranchItem item = MakeItem(key, kImageFunction, std::move(rec));
         if (!className) {
             branch.items.push_back(std::move(item));
             continue;
@@ -191,6 +204,30 @@ FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId documen
     }
     SortItems(branch.items);
     return branch;
+}
+
+} // namespace
+
+FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document)
+{
+    return MakeCBranchOf(
+        found.size(),
+        [&](size_t i, std::string& key) {
+            key = std::move(found[i].key);
+            return std::make_unique<CSymbolInfo>(std::move(found[i].record));
+        },
+        document);
+}
+
+FunctionBranch MakeCBranch(const std::vector<const FoundCFunction*>& found, DocumentId document)
+{
+    return MakeCBranchOf(
+        found.size(),
+        [&](size_t i, std::string& key) {
+            key = found[i]->key;
+            return std::make_unique<CSymbolInfo>(found[i]->record);
+        },
+        document);
 }
 
 size_t CountFunctionItems(const FunctionBranch& branch)

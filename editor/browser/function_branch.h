@@ -54,9 +54,24 @@ struct FunctionBranchItem {
 
 // The items of one document, in the tree's order; items of equal order
 // keep the order the parsers filed them in.
+//
+// A partial branch tells only what changed since the branch the tree
+// shows: the groups listed (items of equal order: image, with 2 counted as
+// 1, and sort key) stand in items in full, however many they hold now
+// (none: the group is gone); the tree's items of every other group stay
+// as they are, the functions among them (also below a class's item) with
+// their lines moved: a record whose first line is at least shiftFrom moves
+// by shiftBy lines.
 struct FunctionBranch {
     std::vector<FunctionBranchItem> items;
+    bool partial = false;
+    std::vector<std::pair<int, std::string>> groups; // sorted
+    int shiftFrom = 0;
+    int shiftBy = 0;
 };
+
+// The group of an item: its image (2 counted as 1) and its sort key.
+std::pair<int, std::string> FunctionGroup(int image, const std::string& key);
 
 // Runs the mode's parsers over [text, text + length) (followed by a 0
 // byte) and makes the branch: C functions under their class's item (image
@@ -74,14 +89,16 @@ struct FoundCFunction {
 };
 
 // The C functions of [text, text + length) (followed by a 0 byte) in the
-// order the branch takes them, with the bodies the parse passed over
-// (ParseCFunctions); returns what the parse returns.
+// order the branch takes them (ParseCFunctions); returns what the parse
+// returns.
 int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
-                   std::vector<FoundCFunction>& found, std::vector<std::pair<size_t, size_t>>* bodies);
+                   std::vector<FoundCFunction>& found);
 
 // The C branch of those functions: each under its class's item (image 4,
-// made on first use) or directly in the branch, in the tree's order.
+// made on first use) or directly in the branch, in the tree's order. The
+// second form copies each record once, straight into its item.
 FunctionBranch MakeCBranch(std::vector<FoundCFunction> found, DocumentId document);
+FunctionBranch MakeCBranch(const std::vector<const FoundCFunction*>& found, DocumentId document);
 
 // The number of items in the branch, all levels.
 size_t CountFunctionItems(const FunctionBranch& branch);

@@ -47,6 +47,7 @@ void CFunctionListWorker::Forget(DocumentId document)
     std::lock_guard<std::mutex> hold(m_lock);
     m_latest.erase(document);
     m_memos.erase(document);
+    m_made.erase(document);
     if (m_spareOf == document)
         DropSpare();
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
@@ -62,6 +63,7 @@ void CFunctionListWorker::ForgetAll()
     std::lock_guard<std::mutex> hold(m_lock);
     DropSpare();
     m_memos.clear();
+    m_made.clear();
     m_latest.clear();
     m_queue.clear();
     m_results.clear();
@@ -104,6 +106,7 @@ void CFunctionListWorker::Stop()
         m_queue.clear();
         DropSpare();
         m_memos.clear();
+        m_made.clear();
     }
     m_wake.notify_one();
     if (m_thread.joinable())
@@ -137,11 +140,14 @@ void CFunctionListWorker::Run()
         // parses nothing again.
         const bool memo = !m_parse && request.mode == FunctionListMode::kC;
         CFunctionListMemo last;
+        bool partial = false;
         if (memo) {
             auto it = m_memos.find(request.document);
             if (it != m_memos.end()) {
                 last = std::move(it->second);
                 m_memos.erase(it);
+                auto made = m_made.find(request.document);
+                partial = request.base != 0 && made != m_made.end() && made->second == request.base;
             }
         }
         hold.unlock();
@@ -150,7 +156,9 @@ void CFunctionListWorker::Run()
         result.generation = generation;
         result.mode = request.mode;
         if (memo) {
-            result.branch = last.Update(request.text, request.document, request.path);
+            result.branch = last.Update(request.text, request.document, request.path, partial);
+            if (result.branch.partial)
+                result.base = request.base;
             std::string().swap(request.text); // the last text's room: the memo holds the copy now
         } else if (m_parse) {
             result.branch = m_parse(request);
@@ -162,8 +170,10 @@ void CFunctionListWorker::Run()
         m_busy = false;
         if (memo) {
             // Also when a newer copy waits: it is compared with this one.
-            if (!m_stop && m_latest.count(request.document))
+            if (!m_stop && m_latest.count(request.document)) {
                 m_memos[request.document] = std::move(last);
+                m_made[request.document] = generation;
+            }
         } else {
             // The copy's room serves the next copy.
             request.text.clear();

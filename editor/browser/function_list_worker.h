@@ -11,8 +11,9 @@
 // - The finished branches are handed over under a lock; ready is called on
 //   the worker thread after each one and may only post to the window.
 // - A C document's last text and functions are kept (CFunctionListMemo),
-//   so that a save after a change inside a function's body parses nothing
-//   again; they go with Forget.
+//   so that a save after a change walks the text again only around it;
+//   they go with Forget. A request whose base is the last branch made for
+//   the document gets a partial branch where the memo allows one.
 // - Stop (and the destructor) asks the thread to stop and joins it; a parse
 //   that runs is finished first, its result dropped.
 #pragma once
@@ -34,6 +35,10 @@ struct FunctionListRequest {
     std::string path;
     std::string text; // the editor's text at the time of the copy
     FunctionListMode mode = FunctionListMode::kC;
+    // The generation whose branch the tree shows in full now (0: none):
+    // when it is the last one made for the document, the new branch may
+    // tell only what changed since (a partial branch).
+    unsigned base = 0;
 };
 
 struct FunctionListResult {
@@ -41,6 +46,7 @@ struct FunctionListResult {
     unsigned generation = 0;
     FunctionListMode mode = FunctionListMode::kC;
     FunctionBranch branch;
+    unsigned base = 0; // a partial branch: the generation whose branch it changes
 };
 
 class CFunctionListWorker {
@@ -86,6 +92,7 @@ private:
     std::string m_spare;
     DocumentId m_spareOf;
     std::map<DocumentId, CFunctionListMemo> m_memos; // the last C parse of each document
+    std::map<DocumentId, unsigned> m_made;           // the generation of each memo's last branch
     unsigned m_generation = 0;
     bool m_busy = false;
     bool m_stop = false;

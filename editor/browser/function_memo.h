@@ -1,40 +1,78 @@
 // What the last parse of a document's C text leaves for the next one: the
-// text, its functions and the bodies the parse passed over. A save after a
-// few keys typed inside one function's body changes nothing the parse
-// reads outside that body, so the next branch is the last one with the
-// lines below the change moved; any other change parses the whole text.
+// text, the bodies the walk passed over with its functions, and where the
+// walk stood behind each body. A save after a change walks the text again
+// only around the change: from the last body that ends before it, until
+// the walk stands behind a body of the old text in the same state as it
+// stood there before; from there on the old functions stand, their lines
+// moved.
 //
 // The change is found by comparing the two texts (their common start and
-// end), and kept to what provably leaves the parse's answer as it was: the
-// lines it touches, before and after, lie inside one body and hold no
-// brace, no "#", no comment mark "/*" or "*/", no backslash at a line's end
-// and no word "class"; the text has no LF. Such lines end in the lexical
-// state they start in, cannot end the body elsewhere and name no class.
+// end). A text with LF line ends, or a walk that met a body without its
+// end, is parsed whole.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "editor/browser/function_branch.h"
+#include "editor/symbols/c_functions.h"
 
 class CFunctionListMemo {
 public:
+    // firstWindow: how far behind a change (or the last body walked) a
+    // walk reads at once; a window that holds no body's end is read again
+    // four times as large.
+    explicit CFunctionListMemo(size_t firstWindow = 64 * 1024) : m_firstWindow(firstWindow) {}
+
     // The C branch of text (as BuildFunctionBranch makes it); the memo keeps
-    // the text, text gets the last one's room.
-    FunctionBranch Update(std::string& text, DocumentId document, const std::string& path);
-    // Whether the last Update took the last branch rather than a parse.
+    // the text, text gets the last one's room. With partial, when the text
+    // was walked only around the change, the branch tells only what changed
+    // since the branch of the last Update (FunctionBranch's partial form).
+    FunctionBranch Update(std::string& text, DocumentId document, const std::string& path, bool partial = false);
+    // Whether the last Update walked only around the change rather than the
+    // whole text, and how many bytes its walk read.
     bool Reused() const { return m_reused; }
+    size_t Walked() const { return m_walked; }
 
 private:
-    bool Reuse(const std::string& now);
+    // A body the walk passed over, with its function when one was filed.
+    struct Body {
+        size_t brace = 0, close = 0;
+        int nameLine = 0, closeLine = 0;
+        uint32_t state = 0; // in m_states: the walk's state behind the body
+        bool filed = false;
+        FoundCFunction function;
+    };
 
+    void Parse(const std::string& text);
+    bool Resync(const std::string& now);
+    // Walks now from behind the kept first bodies (or its start) window by
+    // window, reading at first up to nowEnd and a window beyond, each body
+    // into fresh (with its state in states) and told to meet, until meet
+    // answers true (1), the text ends (0) or a body has no end (-1).
+    int Walk(const std::string& now, size_t kept, size_t nowEnd, std::vector<Body>& fresh,
+             std::vector<CFunctionWalkState>& states, const std::function<bool(const CFunctionBody&)>& meet);
+    Body Keep(const CFunctionBody& body, std::vector<CFunctionWalkState>& states) const;
+    void CompactStates();
+    FunctionBranch Branch() const;
+    FunctionBranch PartialBranch() const;
+    // The group a body's function stands in (its class's item for a member).
+    static std::pair<int, std::string> GroupOf(const Body& body);
+
+    size_t m_firstWindow;
     std::string m_text;
     DocumentId m_document;
     std::string m_path;
-    std::vector<FoundCFunction> m_found;
-    std::vector<std::pair<size_t, size_t>> m_bodies;
-    bool m_valid = false; // m_found and m_bodies are the parse of m_text
+    std::vector<Body> m_bodies;               // in text order
+    std::vector<CFunctionWalkState> m_states; // the first: the state at the text's start
+    // What the last walk around a change changed: the groups of the
+    // functions it took away and made, and the lines moved behind it.
+    std::vector<std::pair<int, std::string>> m_changed;
+    int m_shiftFrom = 0, m_shiftBy = 0;
+    bool m_valid = false; // m_bodies is the parse of m_text
     bool m_reused = false;
+    size_t m_walked = 0;
 };

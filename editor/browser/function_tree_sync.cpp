@@ -1,5 +1,6 @@
 #include "editor/browser/function_tree_sync.h"
 
+#include <algorithm>
 #include <utility>
 
 // One level of the tree under change: the items it showed and those it is
@@ -32,7 +33,22 @@ const int kCheapSteps = 2048;
 CFunctionBranchSync::CFunctionBranchSync(void* parent, std::vector<ShownFunctionItem> shown, FunctionBranch target,
                                          bool sorted)
 {
+    m_partial = target.partial && sorted;
+    m_groups = std::move(target.groups);
+    m_shiftFrom = target.shiftFrom;
+    m_shiftBy = target.shiftBy;
     Enter(parent, std::move(shown), std::move(target.items), sorted);
+}
+
+void CFunctionBranchSync::MoveLines(IFunctionTreeEdit& tree, const ShownFunctionItem& item)
+{
+    if (m_shiftBy == 0)
+        return;
+    if (item.image == kImageFunction)
+        tree.MoveLines(item, m_shiftFrom, m_shiftBy);
+    for (const ShownFunctionItem& child : item.children)
+        MoveLines(tree, child);
+    ++m_counts.moved;
 }
 
 CFunctionBranchSync::~CFunctionBranchSync() = default;
@@ -51,6 +67,9 @@ void CFunctionBranchSync::Enter(void* parent, std::vector<ShownFunctionItem> sho
     }
     level.shown = std::move(shown);
     level.target = std::move(target);
+    // Not moved as it grows: a partial target's level keeps the items
+    // that stay as well.
+    level.out.reserve(level.target.size() + (m_partial && m_stack.empty() ? level.shown.size() : 0));
     m_stack.push_back(std::move(level));
 }
 
@@ -75,8 +94,16 @@ bool CFunctionBranchSync::Run(IFunctionTreeEdit& tree, const std::function<bool(
                 m_stack.back().out.back().children = std::move(out);
             continue;
         }
-        enum { kKeep, kRemove, kAdd } kind;
-        if (l.sorted) {
+        enum { kKeep, kRemove, kAdd, kStay } kind;
+        if (m_partial && m_stack.size() == 1 && oldLeft &&
+            (!newLeft || Less(l.shown[l.i].image, l.shown[l.i].key, l.target[l.j].image, l.target[l.j].key))) {
+            // An item the target does not pair: gone when its group is one
+            // the target tells in full, else it stays.
+            kind = std::binary_search(m_groups.begin(), m_groups.end(),
+                                      FunctionGroup(l.shown[l.i].image, l.shown[l.i].key))
+                       ? kRemove
+                       : kStay;
+        } else if (l.sorted) {
             // Both in the tree's order: equal items (by image and label
             // without case) stay, paired in order.
             if (oldLeft && newLeft && !Less(l.shown[l.i].image, l.shown[l.i].key, l.target[l.j].image, l.target[l.j].key) &&
@@ -91,7 +118,12 @@ bool CFunctionBranchSync::Run(IFunctionTreeEdit& tree, const std::function<bool(
             kind = l.same ? kKeep : oldLeft ? kRemove : kAdd;
         }
         bool changed = false;
-        if (kind == kRemove) {
+        if (kind == kStay) {
+            ShownFunctionItem& stays = l.shown[l.i++];
+            MoveLines(tree, stays);
+            l.previous = stays.handle;
+            l.out.push_back(std::move(stays));
+        } else if (kind == kRemove) {
             tree.DeleteItem(l.shown[l.i++].handle);
             ++m_counts.deleted;
             changed = true;

@@ -40,6 +40,9 @@ public:
     // The item takes item's record, and its label or image when they
     // changed.
     virtual void UpdateItem(const ShownFunctionItem& shown, FunctionBranchItem& item) = 0;
+    // A function's item that stays: its record's lines move by `by` when
+    // its first line is at least from.
+    virtual void MoveLines(const ShownFunctionItem& shown, int from, int by) = 0;
 };
 
 class CFunctionBranchSync {
@@ -48,7 +51,9 @@ public:
     // order) into target. sorted: the items under parent stand in the
     // tree's order; otherwise they are kept only when all stay as they are
     // (else all are replaced, the new ones appended). Nothing is planned
-    // ahead: the two are walked together as the tree is changed.
+    // ahead: the two are walked together as the tree is changed. A partial
+    // target (sorted only) changes its groups; the other items stay, their
+    // functions' lines moved.
     CFunctionBranchSync(void* parent, std::vector<ShownFunctionItem> shown, FunctionBranch target, bool sorted);
     ~CFunctionBranchSync();
     CFunctionBranchSync(const CFunctionBranchSync&) = delete;
@@ -61,9 +66,10 @@ public:
     // What the tree holds under parent now (also half-way); the sync is
     // over.
     std::vector<ShownFunctionItem> TakeShown();
-    // Items deleted, inserted and given a new label or image so far.
+    // Items deleted, inserted and given a new label or image so far, and
+    // items that stayed with their lines moved.
     struct Counts {
-        size_t deleted = 0, inserted = 0, relabelled = 0;
+        size_t deleted = 0, inserted = 0, relabelled = 0, moved = 0;
     };
     Counts Changes() const { return m_counts; }
 
@@ -73,8 +79,13 @@ private:
 
     void Enter(void* parent, std::vector<ShownFunctionItem> shown, std::vector<FunctionBranchItem> target,
                bool sorted);
+    void MoveLines(IFunctionTreeEdit& tree, const ShownFunctionItem& item);
 
     std::vector<Level> m_stack; // the levels under change, the deepest last
+    // A partial target: its groups, and the lines that move.
+    bool m_partial = false;
+    std::vector<std::pair<int, std::string>> m_groups;
+    int m_shiftFrom = 0, m_shiftBy = 0;
     std::vector<ShownFunctionItem> m_result;
     Counts m_counts;
 };

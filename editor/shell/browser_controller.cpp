@@ -28,6 +28,7 @@
 #include "editor/browser/project_reference.h"
 #include "editor/browser/tag_file.h"
 #include "editor/tools/output_bar.h"
+#include "editor/editctl/text_store.h"
 
 #include "winui/cmdui.h"
 #include "winui/msgbox.h"
@@ -87,9 +88,13 @@ public:
         // into names and texts, and lines do not count them.
         const CPlainText plain = view->Editor().Core().Plain();
         const size_t size = static_cast<size_t>(plain.Length());
-        // Room for the text to grow a little before the next copy.
-        if (copy.capacity() < size)
+        // Room for the text to grow a little before the next copy, its
+        // pages brought in by one call (a fresh page costs a fault each
+        // where the copy writes it first, a large text tens of thousands).
+        if (copy.capacity() < size) {
             copy.reserve(size + size / 8);
+            CTextStore::Prefault(reinterpret_cast<uint8_t*>(copy.data()), size);
+        }
         plain.Runs(PlainPos(0), plain.End(), [&](const uint8_t* bytes, int n, PlainPos) {
             copy.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
             return true;

@@ -1,5 +1,6 @@
 #include "editor/symbols/c_functions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -92,19 +93,28 @@ public:
         : m_text(text), m_end(text + length), m_length(length), m_functions(functions), m_path(path),
           m_document(document), m_vars(variables), m_editor(editorStyle), m_lex(lex), m_status(status),
           m_lines(text, length),
-          m_floor(text), m_classSearch(text)
+          m_floor(text), m_classSearch(text), m_start(text)
     {
     }
 
     int Run();
     bool Stopped() const { return m_stopped; }
-    void NoteBodies(std::vector<std::pair<size_t, size_t>>* bodies) { m_bodies = bodies; }
+    void TellBodies(const std::function<bool(const CFunctionBody&)>* body) { m_body = body; }
+    // The walk reads no further than to (lines are counted as in the whole
+    // text).
+    void EndAt(size_t to) { m_end = m_text + to; }
+    // The walk starts behind a body at from, on the line fromLine, in the
+    // state it had there.
+    void ResumeAt(size_t from, int fromLine, const CFunctionWalkState& state);
 
 private:
     int Line(const char* p) { return m_lines.LineOf(static_cast<size_t>(p - m_text)); }
     void ClassAt(const char* brace);
     const char* LastClassKeyword(const char* brace, std::string& name);
     const char* TryFunction(const char* brace, int depth);
+    void ScanClassKeywords(const char* limit);
+    bool BodyPassed(const char* brace, const char* close, const std::vector<char>& stack,
+                    const std::vector<std::pair<size_t, bool>>& conditionals);
     const char* NameStart(const char* open, const char*& nameEnd);
     const char* DirectiveStart(const char* lineStart, std::string& word);
     const char* BodyEnd(const char* brace);
@@ -132,8 +142,74 @@ private:
     const CSymbolInfo* m_classRecord = nullptr;
     bool m_stopped = false;
     int m_count = 0;
-    std::vector<std::pair<size_t, size_t>>* m_bodies = nullptr;
+    const std::function<bool(const CFunctionBody&)>* m_body = nullptr;
+    const CFunctionWalkState* m_resume = nullptr;
+    const char* m_start;
+    // What TryFunction filed for the body it found: its key, its record
+    // (none for a duplicate) and the line of its name.
+    std::string m_foundKey;
+    const CSymbolInfo* m_found = nullptr;
+    int m_foundLine = 0;
 };
+
+void FunctionWalk::ResumeAt(size_t from, int fromLine, const CFunctionWalkState& state)
+{
+    m_resume = &state;
+    m_start = m_floor = m_text + from;
+    m_lines.StartAt(from, fromLine);
+    m_class = state.className;
+    auto place = [this](size_t at) { return at == CFunctionWalkState::kNoPlace ? nullptr : m_text + at; };
+    m_classSearch = m_text + state.classSearch;
+    m_handledClass = place(state.handledClass);
+    m_lastClass = place(state.lastClass);
+    m_classScan = m_start;
+}
+
+// The class keywords up to limit are looked at now (a keyword cannot
+// start in the last four bytes before limit, which end with a body's "}"),
+// so that what the walk keeps of them lies before the place it stands.
+void FunctionWalk::ScanClassKeywords(const char* limit)
+{
+    const char* p = m_classScan ? m_classScan : m_text;
+    for (; limit - p >= 5; ++p) {
+        if (*p != 'c' || std::memcmp(p, "class", 5) != 0 || !m_lex->IsCode(p))
+            continue;
+        if ((p > m_text && IsIdentChar(p[-1])) || IsIdentChar(p[5]))
+            continue;
+        m_lastClass = p;
+    }
+    m_classScan = std::max(p, limit);
+}
+
+// A body was passed over: told to the listener with the state behind it;
+// false when the listener ends the walk.
+bool FunctionWalk::BodyPassed(const char* brace, const char* close, const std::vector<char>& stack,
+                              const std::vector<std::pair<size_t, bool>>& conditionals)
+{
+    ScanClassKeywords(close + 1);
+    if (!m_body || !*m_body)
+        return true;
+    auto place = [this](const char* at) {
+        return at ? static_cast<size_t>(at - m_text) : CFunctionWalkState::kNoPlace;
+    };
+    CFunctionBody body;
+    body.brace = static_cast<size_t>(brace - m_text);
+    body.close = static_cast<size_t>(close - m_text);
+    body.nameLine = m_foundLine;
+    body.closeLine = Line(close);
+    body.key = &m_foundKey;
+    body.filed = m_found;
+    body.after.blocks.assign(stack.begin(), stack.end());
+    body.after.conditionals = conditionals;
+    body.after.className = m_class;
+    body.after.classSearch = static_cast<size_t>(m_classSearch - m_text);
+    body.after.handledClass = place(m_handledClass);
+    if (m_lastClass) {
+        body.after.lastClass = place(m_lastClass);
+        body.after.lastClassName = ClassNameAfter(m_lastClass);
+    }
+    return (*m_body)(body);
+}
 
 int FunctionWalk::Run()
 {
@@ -147,13 +223,16 @@ int FunctionWalk::Run()
     // header has a form per alternative), the braces of the alternatives
     // count for nothing, as in a body (BodyEnd); alternatives that are
     // balanced are read like any text, their definitions with them.
-    struct Conditional {
-        size_t blocks;
-        bool passing;
-    };
-    std::vector<Conditional> conditionals;
+    std::vector<std::pair<size_t, bool>> conditionals; // blocks open at the "#if", passing
     int passing = 0;
-    const char* p = m_text;
+    if (m_resume) {
+        stack.assign(m_resume->blocks.begin(), m_resume->blocks.end());
+        depth = static_cast<int>(std::count(stack.begin(), stack.end(), 'b'));
+        conditionals = m_resume->conditionals;
+        passing = static_cast<int>(
+            std::count_if(conditionals.begin(), conditionals.end(), [](const auto& c) { return c.second; }));
+    }
+    const char* p = m_start;
     while (p < m_end && !m_stopped) {
         const char* q = SkipNonCode(p, m_end);
         if (q != p) {
@@ -173,13 +252,13 @@ int FunctionWalk::Run()
             if (word == "if" || word == "ifdef" || word == "ifndef") {
                 conditionals.push_back({stack.size(), false});
             } else if (word == "else" || word == "elif") {
-                if (!conditionals.empty() && !conditionals.back().passing &&
-                    conditionals.back().blocks != stack.size()) {
-                    conditionals.back().passing = true;
+                if (!conditionals.empty() && !conditionals.back().second &&
+                    conditionals.back().first != stack.size()) {
+                    conditionals.back().second = true;
                     ++passing;
                 }
             } else if (word == "endif" && !conditionals.empty()) {
-                passing -= conditionals.back().passing ? 1 : 0;
+                passing -= conditionals.back().second ? 1 : 0;
                 conditionals.pop_back();
             }
             // The directive with the lines it continues onto: a brace in a macro's value opens no block of the
@@ -228,12 +307,13 @@ int FunctionWalk::Run()
             ClassAt(p);
         const char* close = TryFunction(p, depth);
         if (close) {
-            if (m_bodies)
-                m_bodies->emplace_back(static_cast<size_t>(p - m_text), static_cast<size_t>(close - m_text));
             stack.pop_back();
             --depth;
+            const char* brace = p;
             p = close + 1;
             m_floor = p;
+            if (!BodyPassed(brace, close, stack, conditionals))
+                break;
             continue;
         }
         ++p;
@@ -291,15 +371,7 @@ void FunctionWalk::ClassAt(const char* brace)
 const char* FunctionWalk::LastClassKeyword(const char* brace, std::string& name)
 {
     name.clear();
-    const char* p = m_classScan ? m_classScan : m_text;
-    for (; brace - p >= 5; ++p) {
-        if (*p != 'c' || std::memcmp(p, "class", 5) != 0 || !m_lex->IsCode(p))
-            continue;
-        if ((p > m_text && IsIdentChar(p[-1])) || IsIdentChar(p[5]))
-            continue;
-        m_lastClass = p;
-    }
-    m_classScan = p;
+    ScanClassKeywords(brace);
     if (!m_lastClass || m_lastClass < m_classSearch)
         return nullptr;
     name = ClassNameAfter(m_lastClass);
@@ -602,7 +674,10 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
         display.pop_back();
     rec->text = key;
     rec->name = display;
+    m_foundLine = rec->firstLine;
+    m_foundKey = key;
     CSymbolInfo* filed = m_functions.AddSymbol(key, std::move(rec));
+    m_found = filed;
     if (filed) {
         ++m_count;
         if (m_vars) {
@@ -623,15 +698,31 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
 // its map gets one here.
 int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, DocumentId document,
                     const std::string& path, CSymbolMap* classMap, const CLexMap* lex,
-                    const ScanStatus* status, std::vector<std::pair<size_t, size_t>>* bodies)
+                    const ScanStatus* status)
 {
     std::unique_ptr<CLexMap> own;
     if (!lex)
         lex = (own = std::make_unique<CLexMap>(text, length)).get();
     FunctionWalk walk(text, length, functions, path, document, classMap, true, lex, status);
-    walk.NoteBodies(bodies);
     int n = walk.Run();
     return walk.Stopped() ? 0 : n;
+}
+
+bool ResumeCFunctions(const char* text, size_t length, size_t from, size_t to, int fromLine,
+                      const CFunctionWalkState& state, CSymbolMap& functions, DocumentId document,
+                      const std::string& path, const std::function<bool(const CFunctionBody&)>& body)
+{
+    to = std::min(to, length);
+    from = std::min(from, to);
+    // The classes of what the walk reads from here on: the walk stands in
+    // code behind a body's "}" and asks nothing below it.
+    CLexMap lex(text + from, to - from);
+    FunctionWalk walk(text, length, functions, path, document, nullptr, true, &lex, nullptr);
+    walk.EndAt(to);
+    walk.ResumeAt(from, fromLine, state);
+    walk.TellBodies(&body);
+    walk.Run();
+    return !walk.Stopped();
 }
 
 int ParseFunctionDefinitions(const char* text, size_t length, CSymbolMap& functions, const std::string& path,

@@ -29,6 +29,12 @@ class CTextLineCounter {
 public:
     CTextLineCounter(const char* text, size_t length);
     int LineOf(size_t offset);
+    // The line at offset is known: counting goes on from there.
+    void StartAt(size_t offset, int line)
+    {
+        m_pos = offset < m_length ? offset : m_length;
+        m_line = line;
+    }
 
 private:
     const char* m_text;

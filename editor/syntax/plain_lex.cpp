@@ -383,20 +383,16 @@ int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, C
     return PartnerForward(core, at, same, partner, skipComments, state);
 }
 
-int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex)
+namespace {
+
+// The last opening bracket open before the plain position at that no
+// closing one behind it (and before at) closes, read backwards a window at
+// a time: each is classified forwards from the kept state at its start
+// (the model keeps them). -1 when none.
+int OpenBefore(const CColorEditCore& core, int at, char open, char close, bool skipComments, CTextLex& kept)
 {
-    if (at <= 0 || at >= PlainLength(core))
-        return -1;
-    const char same = PlainSlice(core, at, at + 1)[0];
-    const char partner = OpeningOf(same);
-    if (!partner)
-        return -1;
-    CTextLex own;
-    CTextLex& kept = LexFor(core, lex, own);
-    // Backwards a window at a time: each is classified forwards from the
-    // state at its start, which the model keeps.
     const int kWindow = 1 << 16;
-    int depth = 1;
+    int depth = 0;
     std::vector<LexClass> classes;
     for (int hi = at; hi > 0;) {
         const int lo = (hi - 1) / kWindow * kWindow;
@@ -408,16 +404,30 @@ int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, C
         for (int i = hi - lo; i-- > 0;) {
             const char c = p[i];
             const LexClass cls = classes[static_cast<size_t>(i)];
-            if ((c != same && c != partner) || IsLexLiteral(cls) || (skipComments && IsLexComment(cls)))
+            if ((c != close && c != open) || IsLexLiteral(cls) || (skipComments && IsLexComment(cls)))
                 continue;
-            if (c == same)
+            if (c == close)
                 ++depth;
-            else if (--depth == 0)
+            else if (depth-- == 0)
                 return lo + i;
         }
         hi = lo;
     }
     return -1;
+}
+
+} // namespace
+
+int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex)
+{
+    if (at <= 0 || at >= PlainLength(core))
+        return -1;
+    const char same = PlainSlice(core, at, at + 1)[0];
+    const char partner = OpeningOf(same);
+    if (!partner)
+        return -1;
+    CTextLex own;
+    return OpenBefore(core, at, partner, same, skipComments, LexFor(core, lex, own));
 }
 
 int TextBracketBalance(const CColorEditCore& core, int from, int to, char bracket)
@@ -490,26 +500,18 @@ int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments
     return OffsetOf(core, hit);
 }
 
-int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments)
+int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments, CTextLex* lex)
 {
-    const char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}' : 0;
+    const char close = ClosingOf(open);
     if (!close)
         return -1;
-    const int to = PlainOf(core, std::max(offset, 0));
-    const std::string text = PlainSlice(core, 0, to + 1);
-    const char* t = text.c_str();
-    const int n = std::min(to, static_cast<int>(text.size()));
-    // The brackets still open at the position, found in one pass.
-    std::vector<int> opened;
-    LexScan(t, t + n, t + text.size(), LexState{}, [&](const char* p, LexClass c) {
-        if (IsLexLiteral(c) || (skipComments && IsLexComment(c)))
-            return;
-        if (*p == open)
-            opened.push_back(static_cast<int>(p - t));
-        else if (*p == close && !opened.empty())
-            opened.pop_back();
-    });
-    return opened.empty() ? -1 : OffsetOf(core, opened.back());
+    // The bracket still open at the position: read backwards from it, a
+    // closing bracket passed over hides one opening bracket before it (as
+    // one pass from the text's start, which passes over closing brackets
+    // that close nothing, finds it).
+    const int to = std::min(PlainOf(core, std::max(offset, 0)), PlainLength(core));
+    CTextLex own;
+    return OffsetOf(core, OpenBefore(core, to, open, close, skipComments, LexFor(core, lex, own)));
 }
 
 char TextCharAt(const CColorEditCore& core, int offset)

@@ -126,8 +126,11 @@ int TextBracketPartner(const CColorEditCore& core, int offset, bool skipComments
 int PlainClosingBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex = nullptr);
 int PlainOpeningBracket(const CColorEditCore& core, int at, bool skipComments, CTextLex* lex = nullptr);
 // The innermost pair of open/close around the offset: the offset of the
-// opening bracket still open there, -1 when none.
-int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments);
+// opening bracket still open there, -1 when none. Read backwards from the
+// offset, as TextBracketPartner reads: the cost grows with the distance to
+// that bracket.
+int TextEnclosingBracket(const CColorEditCore& core, int offset, char open, bool skipComments,
+                         CTextLex* lex = nullptr);
 // The character at an offset as the plain text has it (a tab's fill reads
 // as the character behind it); 0 at the end.
 char TextCharAt(const CColorEditCore& core, int offset);

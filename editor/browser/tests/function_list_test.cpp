@@ -180,6 +180,14 @@ public:
         it->label = item.label;
         it->image = item.image;
     }
+    void MoveLines(const ShownFunctionItem& shown, int from, int by) override
+    {
+        CSymbolInfo& r = *Of(shown.handle)->record;
+        if (r.firstLine >= from) {
+            r.firstLine += by;
+            r.lastLine += by;
+        }
+    }
 };
 
 // The tree's order, written out here: image (2 as 1), then the label in

@@ -4,11 +4,15 @@
 // typed there makes, takes the last branch rather than a parse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/browser/function_memo.h"
+#include "editor/browser/function_tree_sync.h"
 #include "testing/kit/test_kit.h"
 
 namespace {
@@ -60,6 +64,9 @@ const char* const kPieces[] = {
     "int k% = '{';\r",
     "extern \"C\" {\r",
     "int w%(int a,\r      int b)\r{\r    return a < b;\r}\r",
+    // One name twice on a line: the parser files the first only.
+    "void twice(void) { a(); } void twice(void) { b(); }\r",
+    "int once(void) { return 1; } void twice(void) { }\r",
 };
 
 // Edits: quiet text (as keys in a body type it) more often than the rest.
@@ -104,23 +111,161 @@ class MemoAgainstFullParse : public ::testing::TestWithParam<uint32_t> {};
 TEST_P(MemoAgainstFullParse, EveryBranchIsTheWholeTextsBranch)
 {
     std::mt19937 rng(GetParam());
+    int walkedAround = 0; // updates that walked only around the change
     for (int round = 0; round < 40; ++round) {
         std::string text = MakeText(rng);
-        CFunctionListMemo memo;
+        // Small windows behind the change, so that walks end in them and
+        // read on.
+        CFunctionListMemo memo(1 + rng() % 64);
         for (int step = 0; step < 30; ++step) {
             std::string copy = text;
             const std::string got = Dump(memo.Update(copy, DocumentId(7), "a.c"));
             ASSERT_EQ(got, FullParse(text)) << "seed " << GetParam() << " round " << round << " step " << step
                                             << (memo.Reused() ? " (reused)" : "") << "\ntext:\n"
                                             << text;
+            walkedAround += step > 0 && memo.Reused() && memo.Walked() < text.size() ? 1 : 0;
             const int edits = rng() % 4 == 0 ? 2 : 1;
             for (int e = 0; e < edits; ++e)
                 Edit(rng, text);
         }
     }
+    EXPECT_GT(walkedAround, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MemoAgainstFullParse, ::testing::ValuesIn(seeds_to_run(1, 24)));
+
+// A tree in memory: items with their records, children in order.
+struct Node {
+    std::string label;
+    int image = 0;
+    std::unique_ptr<CSymbolInfo> record;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+class MemoryTree : public IFunctionTreeEdit {
+public:
+    Node root;
+    size_t changes = 0; // items inserted, deleted or given a new record
+
+    ShownFunctionItem InsertItem(void* parent, void* after, bool last, FunctionBranchItem& item) override
+    {
+        auto& siblings = static_cast<Node*>(parent)->children;
+        auto node = std::make_unique<Node>();
+        node->label = item.label;
+        node->image = item.image;
+        node->record = std::move(item.record);
+        ShownFunctionItem shown;
+        shown.handle = shown.data = node.get();
+        auto at = last ? siblings.end() : siblings.begin();
+        if (!last && after)
+            at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& n) { return n.get() == after; }) + 1;
+        siblings.insert(at, std::move(node));
+        ++changes;
+        return shown;
+    }
+    void DeleteItem(void* handle) override
+    {
+        Remove(root, static_cast<Node*>(handle));
+        ++changes;
+    }
+    void UpdateItem(const ShownFunctionItem& shown, FunctionBranchItem& item) override
+    {
+        Node* node = static_cast<Node*>(shown.handle);
+        node->label = item.label;
+        node->image = item.image;
+        node->record = std::move(item.record);
+        ++changes;
+    }
+    void MoveLines(const ShownFunctionItem& shown, int from, int by) override
+    {
+        CSymbolInfo& r = *static_cast<Node*>(shown.handle)->record;
+        if (r.firstLine >= from) {
+            r.firstLine += by;
+            r.lastLine += by;
+        }
+    }
+    std::string Dump() const
+    {
+        std::string out;
+        Dump(root, 0, out);
+        return out;
+    }
+
+private:
+    static bool Remove(Node& in, Node* gone)
+    {
+        for (auto it = in.children.begin(); it != in.children.end(); ++it) {
+            if (it->get() == gone) {
+                in.children.erase(it);
+                return true;
+            }
+            if (Remove(**it, gone))
+                return true;
+        }
+        return false;
+    }
+    static void Dump(const Node& n, int level, std::string& out)
+    {
+        for (const auto& c : n.children) {
+            const CSymbolInfo& r = *c->record;
+            out += std::string(static_cast<size_t>(level) * 2, ' ') + c->label + "|" + std::to_string(c->image) + "|" +
+                   r.text + "|" + std::to_string(r.firstLine) + "-" + std::to_string(r.lastLine) + "|" +
+                   r.className.value_or("-") + "|" + r.name.value_or("-") + "\n";
+            Dump(*c, level + 1, out);
+        }
+    }
+};
+
+// Puts a branch in place under the tree's root.
+std::vector<ShownFunctionItem> Sync(MemoryTree& tree, std::vector<ShownFunctionItem> shown, FunctionBranch branch)
+{
+    CFunctionBranchSync sync(&tree.root, std::move(shown), std::move(branch), true);
+    sync.Run(tree, [] { return true; });
+    return sync.TakeShown();
+}
+
+class PartialAgainstFullParse : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(PartialAgainstFullParse, TheTreeIsTheWholeTextsBranch)
+{
+    // The tree takes what changed since the branch it shows; it must then
+    // show the branch of the whole new text, and a change that touches one
+    // function changes few of its items.
+    std::mt19937 rng(GetParam());
+    int partials = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::string text = MakeText(rng) + MakeText(rng);
+        CFunctionListMemo memo(1 + rng() % 64);
+        MemoryTree tree;
+        std::vector<ShownFunctionItem> shown;
+        for (int step = 0; step < 20; ++step) {
+            std::string copy = text;
+            tree.changes = 0;
+            FunctionBranch branch = memo.Update(copy, DocumentId(7), "a.c", step > 0);
+            partials += branch.partial ? 1 : 0;
+            const bool partial = branch.partial;
+            // The items of the told groups, shown and to show.
+            size_t told = CountFunctionItems(branch);
+            for (const ShownFunctionItem& item : shown)
+                if (std::binary_search(branch.groups.begin(), branch.groups.end(), FunctionGroup(item.image, item.key)))
+                    told += 1 + item.children.size();
+            shown = Sync(tree, std::move(shown), std::move(branch));
+            MemoryTree whole;
+            Sync(whole, {}, BuildFunctionBranch(FunctionListMode::kC, text.c_str(), text.size(), DocumentId(7), "a.c"));
+            ASSERT_EQ(tree.Dump(), whole.Dump()) << "seed " << GetParam() << " round " << round << " step " << step
+                                                 << (partial ? " (partial)" : "") << "\ntext:\n"
+                                                 << text;
+            // Only the items of the groups told were changed.
+            if (partial) {
+                EXPECT_LE(tree.changes, told);
+            }
+            Edit(rng, text);
+        }
+    }
+    EXPECT_GT(partials, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PartialAgainstFullParse, ::testing::ValuesIn(seeds_to_run(1, 16)));
 
 const std::string kText = "int f(int a,\r"
                           "      int b)\r"
@@ -137,48 +282,62 @@ const std::string kText = "int f(int a,\r"
                           "    z();\r"
                           "}\r";
 
-TEST(FunctionListMemo, TakesTheLastBranchOnlyForAQuietChangeInsideABody)
+TEST(FunctionListMemo, AChangeIsWalkedOnlyUntilTheOldWalkIsMet)
 {
+    // kText behind many functions and before many more: a change walks
+    // from the last body before it to the first body behind it where the
+    // walk stands as it stood before, unless what it changes reaches on.
+    std::string around;
+    for (int i = 0; i < 4000; ++i)
+        around += "int a" + std::to_string(i) + "(void)\r{\r    return " + std::to_string(i) + ";\r}\r";
+    const std::string whole = around + kText + around;
     struct Case {
         const char* name;
         const char* find; // the change is made before this text
         size_t removed;
         const char* inserted;
-        bool reused;
+        bool near; // the walk reads about the change's function only
     } cases[] = {
         {"a letter in a body", "+ 1;", 0, "b ", true},
         {"a new line in a body", "    y();", 0, "\r", true},
         {"a line joined in a body", "\r    y();", 1, "", true},
-        {"a word removed in a body", "y();", 3, "", true},
         {"a new line in the last body", "    z();", 0, "    w();\r", true},
         {"the text as it was", "", 0, "", true},
-        {"a parameter renamed", "int b)", 5, "long c", false},
-        {"a function renamed", "g(void)", 1, "h", false},
+        {"a parameter renamed", "int b)", 5, "long c", true},
+        {"a function renamed", "g(void)", 1, "h", true},
         {"a brace in a body", "y();", 0, "{", false},
+        {"a block in a body", "y();", 0, "if (b) { c(); }", true},
         {"a string in a body", "y();", 0, "s = \"/ * \\\"\"; // c\r    ", true},
-        {"a quote in a body", "y();", 0, "\"", true},
         {"a comment opened in a body", "y();", 0, "/*", false},
+        {"a comment opened and closed", "y();", 0, "/* } */", true},
         {"a directive in a body", "    y();", 0, "#if A\r", false},
-        {"the word class in a body", "y();", 0, "class", false},
-        {"a backslash in a body", "y();", 0, "\\", true},
-        {"a backslash ending a line in a body", "\r    y();", 0, "\\", false},
-        {"a comment closed in a body", "y();", 0, "*/", false},
+        {"a conditional in a body", "    y();", 0, "#if A\r    w();\r#endif\r", true},
+        {"the word class in a body", "y();", 0, "class", true},
+        {"a backslash ending a line in a body", "\r    y();", 0, "\\", true},
         {"the body's end removed", "}\r/*", 1, "", false},
-        {"between two functions", "/* after", 0, "int v;\r", false},
+        {"between two functions", "/* after", 0, "int v;\r", true},
+        {"a function added", "/* after", 0, "int v(void) { return 1; }\r", true},
+        {"a function removed", "int f(int a,", 54, "", true},
+        {"a class renamed", "class C", 7, "class D", false}, // later braces may take its name
+        {"a class typed before another", "/* after", 0, "class E {\r    void k() { }\r};\r", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFunctionListMemo memo;
-        std::string first = kText;
+        std::string first = whole;
         memo.Update(first, DocumentId(3), "b.c");
-        std::string text = kText;
-        const size_t at = text.find(c.find);
+        std::string text = whole;
+        const size_t at = text.find(c.find, around.size());
         ASSERT_NE(at, std::string::npos);
         text.replace(at, c.removed, c.inserted);
         std::string copy = text;
         const std::string got = Dump(memo.Update(copy, DocumentId(3), "b.c"));
-        EXPECT_EQ(memo.Reused(), c.reused);
         EXPECT_EQ(got, Dump(BuildFunctionBranch(FunctionListMode::kC, text.c_str(), text.size(), DocumentId(3), "b.c")));
+        if (c.near) {
+            EXPECT_TRUE(memo.Reused());
+            // The window read behind the change, not the text's length.
+            EXPECT_LT(memo.Walked(), 64 * 1024 + kText.size() + 200);
+        }
     }
 }
 

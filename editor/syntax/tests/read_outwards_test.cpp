@@ -75,6 +75,22 @@ struct Whole {
             return 0;
         return CountBracketBalance(part.c_str() + a, part.c_str() + part.size(), bracket, part.c_str());
     }
+    // The opening bracket still open at to: one pass from the start with
+    // a stack of the open ones (a closing one with none open closes
+    // nothing).
+    int Enclosing(int to, char open, char close, bool skip) const
+    {
+        std::vector<int> opened;
+        LexScan(T(), T() + std::min(to, N()), T() + N(), LexState{}, [&](const char* p, LexClass c) {
+            if (IsLexLiteral(c) || (skip && IsLexComment(c)))
+                return;
+            if (*p == open)
+                opened.push_back(static_cast<int>(p - T()));
+            else if (*p == close && !opened.empty())
+                opened.pop_back();
+        });
+        return opened.empty() ? -1 : opened.back();
+    }
     int LastOpen(int at, int lower) const
     {
         const std::string part = text.substr(0, static_cast<size_t>(std::min(at + 2, N())));
@@ -149,6 +165,12 @@ std::string Compare(uint32_t seed)
         want = offset(whole.LastClose(at, lower));
         if (got != want)
             return fail("last comment close", at, got, want);
+        const int pair = pick(0, 2);
+        const char open = "([{"[pair], close = ")]}"[pair];
+        got = TextEnclosingBracket(core, offset(std::min(at, n)), open, skip, lex);
+        want = offset(whole.Enclosing(at, open, close, skip));
+        if (got != want)
+            return fail(std::string("bracket enclosing with ") + open, at, got, want);
         static const char* const kTargets[] = {"endif", "else", "if"};
         const char* target = kTargets[pick(0, 2)];
         const int direction = pick(0, 1) ? 1 : -1;

@@ -759,7 +759,7 @@ int CNColorEditCtrl::HighlightBracePair(char bracket)
         first = TextBracketPartner(core, last, skip, &Lex());
     } else {
         // The innermost pair around the position.
-        first = TextEnclosingBracket(core, std::max(0, std::min(state.offset, Len())), open, skip);
+        first = TextEnclosingBracket(core, std::max(0, std::min(state.offset, Len())), open, skip, &Lex());
         if (first >= 0)
             last = TextBracketPartner(core, first, skip, &Lex());
     }
