@@ -14,6 +14,7 @@
 #include "editor/shell/project_files.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_profile.h"
+#include "editor/shell/shell_text.h"
 #include "editor/shell/tools_controller.h"
 #include "editor/shell/workspace_file.h"
 
@@ -28,6 +29,7 @@
 #include "winui/toolbar.h"
 
 #include "kept_state_files.h"
+#include "testing/kit/test_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -461,6 +463,50 @@ TEST_F(WorkspaceControllerTest, NoListedFileDropsOutOfTheWorkspace)
     std::vector<std::string> files = Workspace().Project().Files();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{".\\a.c", ".\\b.c", ".\\c.c", ".\\gone.c", ".\\n.c"}));
+}
+
+// One file reached through a linked folder is one project file: the list
+// holds it once, the document opened by the other name is the open project
+// file and not also a closed one, and it is written once. Names of files
+// that are not there are told apart by their spelling.
+TEST_F(WorkspaceControllerTest, AFileReachedThroughALinkedFolderIsOneProjectFile)
+{
+    TestFolder& folder = App().folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.File("t4").c_str(), nullptr));
+    const std::string present = folder.Write("t4\\present.c", "int p;\n");
+    struct LinkGoes {
+        std::string link;
+        ~LinkGoes() { remove_folder_link(link); }
+    } linkGoes{folder.File("t4link")};
+    ASSERT_TRUE(make_folder_link("t4", linkGoes.link));
+    const std::string ws = folder.Write("p.wsp", "[ClosedFiles]\nFile1=.\\t4link\\present.c\nFile2=.\\gone.c\n"
+                                                 "[OpenFiles]\nFile1=.\\t4\\present.c,0,0,0,0\n"
+                                                 "File2=.\\GONE.C,0,0,0,0\nFile3=.\\gone2.c,0,0,0,0\n");
+    Workspace().OpenWorkspace(ws.c_str());
+    ASSERT_EQ(App().documents.Documents().size(), 1u);
+    COvantaDoc* doc = App().documents.Documents()[0];
+    EXPECT_EQ(Workspace().Project().Files(),
+              (std::vector<std::string>{".\\t4link\\present.c", ".\\gone.c", ".\\gone2.c"}));
+    // The frame tells of the document that opened.
+    Workspace().TrackClosedProjectFile(doc, false);
+    EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\gone.c", ".\\gone2.c"}));
+    // Opened by the link's name too, it is the same project file.
+    EXPECT_TRUE(Workspace().Project().Contains(".\\T4LINK\\present.c"));
+    EXPECT_TRUE(Workspace().Project().Contains(MakeRelativePath(WorkspaceDirectoryOf(ws), present)));
+
+    App().settings.SetWorkspaceSaveMode(1);
+    EXPECT_EQ(Workspace().SaveWorkspace(), 1);
+    EXPECT_EQ(ParseOpenFileEntry(Read(ws, "OpenFiles", "File1")).path, ".\\t4\\present.c");
+    EXPECT_EQ(Read(ws, "OpenFiles", "File2"), "");
+    EXPECT_EQ(Read(ws, "ClosedFiles", "File1"), ".\\gone.c");
+    EXPECT_EQ(Read(ws, "ClosedFiles", "File2"), ".\\gone2.c");
+    EXPECT_EQ(Read(ws, "ClosedFiles", "File3"), "");
+
+    // Closing it makes it a closed project file once.
+    App().documents.CloseAllDocuments(false);
+    EXPECT_EQ(Workspace().Project().Closed(),
+              (std::vector<std::string>{".\\gone.c", ".\\gone2.c", ".\\t4\\present.c"}));
+    App().settings.SetWorkspaceSaveMode(0);
 }
 
 // "Save Workspace" into another folder while a workspace is open: the new
