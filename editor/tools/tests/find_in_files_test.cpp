@@ -1,3 +1,7 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "editor/tools/find_in_files.h"
 #include "editor/tools/file_finder.h"
 
@@ -180,6 +184,100 @@ TEST_F(FindInFiles, CancelStopsWithoutSummaryAndMissingFolderFindsNothing)
     RecordingOutput empty;
     EXPECT_EQ(SearchDiskFiles(missing, false, empty), 0);
     EXPECT_EQ(empty.lines.back(), "Not any matches found!");
+}
+
+// The name as the walk spells one the code page cannot hold: each
+// character it lacks a "?".
+std::string SpeltWithQuestionMarks(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = 1;
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            n = 4;
+        else if (lead >= 0xE0)
+            n = 3;
+        else if (lead >= 0xC0)
+            n = 2;
+        const std::string one = narrow_name(utf8.substr(i, n));
+        out += one.empty() ? "?" : one;
+        i += n;
+    }
+    return out;
+}
+
+// On a volume that keeps no short names, a file or folder whose name the
+// code page cannot hold has no name that opens it: each one the search
+// would have read is told by a line at its place in the walk, and the
+// others are searched as ever; a name the masks leave out is not told. On
+// one thread and on several alike.
+TEST(FindInFilesNames, FilesWithoutANameThatOpensThemAreTold)
+{
+    const std::string root = test_folder("unheld");
+    const struct {
+        const char* name; // UTF-8
+        int hits;         // "int" in the file
+    } files[] = {{"a.c", 1}, {"\u00e9.c", 2}, {"\u65e5\u672c.c", 4}, {"\u0101.c", 5},
+                 {"\u65e5.txt", 6}, {"\u65e5\u672c/x.c", 7}, {"Proj\u00e9kt/p.c", 8}};
+    ASSERT_TRUE(make_dir_utf8(root + "/\u65e5\u672c"));
+    ASSERT_TRUE(make_dir_utf8(root + "/Proj\u00e9kt"));
+    for (const auto& f : files) {
+        std::string text;
+        for (int i = 0; i < f.hits; ++i)
+            text += "int\n";
+        ASSERT_TRUE(write_file_utf8(root + "/" + f.name, text)) << f.name;
+    }
+    const std::string host = host_path(root);
+    // What must be searched and what told: a name held is searched; one
+    // not held is told where the masks take it (a folder is told whole).
+    int searched = 0;
+    std::vector<std::string> told;
+    for (const auto& f : files) {
+        const std::string name = f.name;
+        const size_t slash = name.find('/');
+        const std::string first = name.substr(0, slash);
+        if (narrow_name(first).empty()) {
+            const bool taken = slash != std::string::npos || first.find(".txt") == std::string::npos;
+            const std::string line = PassedOverLine(JoinPath(host, SpeltWithQuestionMarks(first)));
+            if (taken && std::find(told.begin(), told.end(), line) == told.end())
+                told.push_back(line);
+        } else if (name.find(".txt") == std::string::npos) {
+            searched += f.hits;
+        }
+    }
+    std::sort(told.begin(), told.end());
+#ifdef _WIN32
+    if (GetACP() == 1252) {
+        EXPECT_EQ(told.size(), 3u); // 日本.c, ā.c and the folder 日本
+    }
+#endif
+    WithoutShortNames(true);
+    struct ShortNamesBack {
+        ~ShortNamesBack() { WithoutShortNames(false); }
+    } back;
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        SearchRequest r;
+        r.scope = kScopeDiskFiles;
+        r.flags = kSearchForward | kSearchStandard | kSearchSubdirectories;
+        r.text = "int";
+        r.fileFilter = "*.c *.h";
+        r.directory = host.c_str();
+        RecordingOutput out;
+        EXPECT_EQ(SearchDiskFiles(r, false, out, threads), searched);
+        std::vector<std::string> passed;
+        int hitLines = 0;
+        for (size_t i = 1; i + 1 < out.lines.size(); ++i) {
+            if (out.lines[i].rfind("Not searched", 0) == 0)
+                passed.push_back(out.lines[i]);
+            else
+                ++hitLines;
+        }
+        std::sort(passed.begin(), passed.end());
+        EXPECT_EQ(passed, told);
+        EXPECT_EQ(hitLines, searched);
+    }
 }
 
 // Names outside ASCII: a file whose name the code page holds is searched
