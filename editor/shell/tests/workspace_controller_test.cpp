@@ -568,6 +568,43 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedInAnotherFolderNamesTheSameFiles)
     EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{oldDir + "\\c.c"}));
 }
 
+// "Last opened Workspaces" is greyed in the "File" menu while the list is
+// empty; opened, the popup names each workspace relative to the current
+// folder when it lies there.
+TEST_F(WorkspaceControllerTest, TheRecentWorkspacesPopupNamesItsWorkspacesRelativeToTheCurrentFolder)
+{
+    HMENU file = CreatePopupMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING | MF_GRAYED, ID_RECENT_WORKSPACE_FIRST, "Workspace");
+    AppendMenuA(file, MF_STRING, ID_WORKSPACE_OPEN, "Open Workspace");
+    AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "Last opened Workspaces");
+    Workspace().UpdateRecentWorkspacePopup(file);
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_GRAYED);
+
+    TestFolder& folder = App().folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.File("sub").c_str(), nullptr));
+    const std::string first = folder.Write("sub\\first.wsp", "");
+    Workspace().OpenWorkspace(first.c_str());
+    const std::string second = folder.Write("second.wsp", "");
+    Workspace().OpenWorkspace(second.c_str());
+    Workspace().UpdateRecentWorkspacePopup(file);
+    EXPECT_FALSE(GetMenuState(file, 1, MF_BYPOSITION) & MF_GRAYED);
+
+    char before[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof before, before);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
+    SendMessageA(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 1);
+    SetCurrentDirectoryA(before);
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        char text[MAX_PATH] = "";
+        GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        texts.push_back(text);
+    }
+    DestroyMenu(file);
+    EXPECT_EQ(texts, (std::vector<std::string>{"&1 second.wsp", "&2 sub\\first.wsp"}));
+}
+
 // A settings file or workspace that cannot be written (another program
 // holds it without sharing) is named to the user, not taken as saved; what
 // is on disk stays as it was. "Save Workspace" to such a file leaves the
