@@ -49,6 +49,18 @@ struct RecordingOutput : CNeutralFindInFilesOutput {
     }
 };
 
+// A disk search for "int" in the C sources below dir (which outlives it).
+SearchRequest IntSearch(const std::string& dir, uint32_t flags)
+{
+    SearchRequest r;
+    r.scope = kScopeDiskFiles;
+    r.flags = flags | kSearchForward | kSearchStandard;
+    r.text = "int";
+    r.fileFilter = "*.c *.h";
+    r.directory = dir.c_str();
+    return r;
+}
+
 class FindInFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,16 +88,7 @@ protected:
         return JoinPath(p, rel.substr(start));
     }
 
-    SearchRequest Request(uint32_t flags)
-    {
-        SearchRequest r;
-        r.scope = kScopeDiskFiles;
-        r.flags = flags | kSearchForward | kSearchStandard;
-        r.text = "int";
-        r.fileFilter = "*.c *.h";
-        r.directory = host_.c_str();
-        return r;
-    }
+    SearchRequest Request(uint32_t flags) { return IntSearch(host_, flags); }
 
     std::string root_, host_;
 };
@@ -258,14 +261,8 @@ TEST(FindInFilesNames, FilesWithoutANameThatOpensThemAreTold)
     } back;
     for (unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
-        SearchRequest r;
-        r.scope = kScopeDiskFiles;
-        r.flags = kSearchForward | kSearchStandard | kSearchSubdirectories;
-        r.text = "int";
-        r.fileFilter = "*.c *.h";
-        r.directory = host.c_str();
         RecordingOutput out;
-        EXPECT_EQ(SearchDiskFiles(r, false, out, threads), searched);
+        EXPECT_EQ(SearchDiskFiles(IntSearch(host, kSearchSubdirectories), false, out, threads), searched);
         std::vector<std::string> passed;
         int hitLines = 0;
         for (size_t i = 1; i + 1 < out.lines.size(); ++i) {
@@ -304,14 +301,8 @@ TEST(FindInFilesNames, OutsideAscii)
     const std::string host = host_path(root);
     for (unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
-        SearchRequest r;
-        r.scope = kScopeDiskFiles;
-        r.flags = kSearchForward | kSearchStandard;
-        r.text = "int";
-        r.fileFilter = "*.c *.h";
-        r.directory = host.c_str();
         RecordingOutput out;
-        const int hits = SearchDiskFiles(r, false, out, threads);
+        const int hits = SearchDiskFiles(IntSearch(host, 0), false, out, threads);
         EXPECT_EQ(hits, all);
         ASSERT_EQ(static_cast<int>(out.lines.size()), all + 2);
         // Each file listed opens to the file whose hits it lists.
@@ -325,8 +316,9 @@ TEST(FindInFilesNames, OutsideAscii)
         }
         for (const auto& f : files) {
             const std::string narrow = narrow_name(f.name);
-            if (!narrow.empty())
+            if (!narrow.empty()) {
                 EXPECT_EQ(listed[JoinPath(host, narrow)], f.hits) << f.name;
+            }
         }
     }
 }
