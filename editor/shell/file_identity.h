@@ -10,8 +10,8 @@
 #include "common/os.h"
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 // The full path with every part that exists spelled as the file system
 // stores it (long names, the disk's capitals) and the drive letter in
