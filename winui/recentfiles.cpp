@@ -97,9 +97,17 @@ std::string AbbreviatePath(const std::string& path, int maxLength)
     return root + "..." + path.substr(keepFrom);
 }
 
-std::string CRecentFileList::GetDisplayName(int index) const
+std::string CRecentFileList::GetDisplayName(int index, const std::string& currentDir) const
 {
-    std::string shown = AbbreviatePath((*this)[index], maxDisplayLength_);
+    std::string name = (*this)[index];
+    if (!currentDir.empty()) {
+        std::string dir = currentDir;
+        if (dir.back() != '\\' && dir.back() != '/')
+            dir += '\\';
+        if (name.size() > dir.size() && lstrcmpiA(name.substr(0, dir.size()).c_str(), dir.c_str()) == 0)
+            name.erase(0, dir.size());
+    }
+    std::string shown = AbbreviatePath(name, maxDisplayLength_);
     std::string escaped;
     for (char c : shown) {
         escaped += c;
@@ -128,10 +136,13 @@ void CRecentFileList::UpdateMenu(CCmdUI* ui)
                     originalText_.c_str());
         return;
     }
+    char current[MAX_PATH + 1] = "";
+    const DWORD n = GetCurrentDirectoryA(sizeof current, current);
+    const std::string currentDir = n > 0 && n < sizeof current ? current : "";
     for (int i = 0; i < GetCount(); ++i) {
         char number[8];
         snprintf(number, sizeof number, "&%d ", (i + 1) % 10);
-        std::string text = number + GetDisplayName(i);
+        std::string text = number + GetDisplayName(i, currentDir);
         InsertMenuA(menu, ui->m_nIndex + static_cast<UINT>(i), MF_BYPOSITION | MF_STRING,
                     first + static_cast<UINT>(i), text.c_str());
     }

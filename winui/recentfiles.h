@@ -5,9 +5,10 @@
 //
 // UpdateMenu replaces the menu item of the first entry's command
 // (ID_FILE_MRU_FILE1 + start) with one item per entry, "&1 name" to
-// "&n name" (InsertMenuA, DeleteMenu); the names are shortened to the
-// display length with "..." in place of leading folders. An empty list shows
-// the item's original text greyed.
+// "&n name" (InsertMenuA, DeleteMenu); a name in the current directory
+// (GetCurrentDirectoryA) or below it is shown relative to it, and the names
+// are shortened to the display length with "..." in place of leading
+// folders. An empty list shows the item's original text greyed.
 #pragma once
 
 #include "winui/profile.h"
@@ -42,8 +43,9 @@ public:
     // Writes the entries and deletes the keys of unused places.
     virtual void WriteList(const CProfile& profile) const;
     virtual void UpdateMenu(CCmdUI* ui);
-    // The entry as the menu shows it (shortened, '&' doubled).
-    std::string GetDisplayName(int index) const;
+    // The entry as the menu shows it: relative to currentDir when it lies
+    // in that folder or below it, shortened, '&' doubled.
+    std::string GetDisplayName(int index, const std::string& currentDir = std::string()) const;
 
 protected:
     UINT start_;

@@ -56,8 +56,13 @@ void ListDirectory(const std::string& dir, const SearchPathEntry& entry, const s
                    std::vector<std::string>& out, std::vector<std::string>* unread)
 {
     std::vector<CDirEntry> entries;
-    if (!ReadDirectory(dir, &entries))
+    if (!ReadDirectory(dir, &entries)) {
+        // A search-path folder that is gone or locked is told, not taken
+        // for an empty one.
+        if (unread)
+            unread->push_back(dir);
         return;
+    }
     std::vector<std::string> files, dirs;
     for (const CDirEntry& e : entries) {
         if (Stopped(stop))

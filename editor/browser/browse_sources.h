@@ -24,8 +24,8 @@ std::string FormatSearchPath(const std::string& path, const std::string& masks, 
 
 // The files of one entry whose names match its masks, in name order, those
 // of a directory before those of its subdirectories (with subdirectories).
-// A directory that does not exist or cannot be read yields nothing. A set
-// stop flag ends the walk early. Paths are in the encoding of the narrow
+// A directory that does not exist or cannot be read yields nothing and is
+// added to unread (when given). A set stop flag ends the walk early. Paths are in the encoding of the narrow
 // file functions (on Windows the ANSI code page, as the configuration
 // holds them). A file or subdirectory whose name that encoding cannot hold
 // is not listed but added to unread (when given), spelt with "?" for what

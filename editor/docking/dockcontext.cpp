@@ -312,6 +312,10 @@ void CSizeDockContext::EndDrag()
             target->m_nBarSignature = 0;
         }
         site->RecalcDockLayout();
+        // The windows beside the bar moved under the screen drawing of
+        // the drag: everything is painted again, at once.
+        if (HWND mainWnd = main_window_of(site->DockFrame()))
+            ::RedrawWindow(mainWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return;
     }
     m_ptMRUFloatPos = POINT{m_rectFrameDragHorz.left, m_rectFrameDragHorz.top};

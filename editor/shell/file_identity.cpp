@@ -81,3 +81,12 @@ bool SameFile(const std::string& a, const std::string& b)
 {
     return CFileIdentity(a).Names(b);
 }
+
+bool CStoredFileRule::Same(const std::string& a, const std::string& b) const
+{
+    // One spelling is one file without a look at the disk.
+    if (StoredPathRule::Same(a, b))
+        return true;
+    const std::string folder = folder_();
+    return SameFile(ExpandStoredPath(folder, a), ExpandStoredPath(folder, b));
+}

@@ -5,9 +5,13 @@
 // an open document's file see one string.
 #pragma once
 
+#include "editor/shell/workspace_file.h"
+
 #include "common/os.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 // The full path with every part that exists spelled as the file system
 // stores it (long names, the disk's capitals) and the drive letter in
@@ -33,4 +37,15 @@ public:
 private:
     std::string normal_;
     os_file_facts facts_;
+};
+
+// The rule of a workspace's file list: its names, relative to the folder
+// that folder() gives at the time, are one file as SameFile says.
+class CStoredFileRule : public StoredPathRule {
+public:
+    explicit CStoredFileRule(std::function<std::string()> folder) : folder_(std::move(folder)) {}
+    bool Same(const std::string& a, const std::string& b) const override;
+
+private:
+    std::function<std::string()> folder_;
 };

@@ -68,6 +68,7 @@ public:
     bool PrintRange(int& from, int& to);
     // The document's title without its modified mark.
     std::string PrintTitle();
+    void TellPrinterNotReady();
 
     // Messages.
     int OnCreate(LPCREATESTRUCTA cs);

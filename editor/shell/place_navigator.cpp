@@ -73,7 +73,9 @@ bool CPlaceNavigator::Show(const DocumentPlace& place, const PositionEntry* left
             diag::SelectTarget(core, *place.at, place.length);
         ::SetFocus(editor->m_hWnd);
         windows_.CaretPlaced(*editor);
-        editor->UpdateVScrollBar(1);
+        // A bar shown for a text the window holds whole would narrow the
+        // window and move the text back to its start behind the caret.
+        editor->UpdateVScrollBar(core.m_nVisibleLines < core.RowCount());
         editor->InvalidateText(1);
     }
     pending_ = PositionEntry{};

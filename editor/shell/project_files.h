@@ -1,8 +1,10 @@
 // CProjectFiles: the open workspace's project files in stored form
 // (relative to the workspace's folder where they are inside it), in list
-// order, and those of them that are not open. Paths compare without regard
-// to case.
+// order, and those of them that are not open. Two names are one file by
+// the rule given (by their spelling, without regard to case, until one is).
 #pragma once
+
+#include "editor/shell/workspace_file.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@ public:
     const std::vector<std::string>& Files() const { return files_; }
     std::vector<std::string>& Closed() { return closed_; }
     const std::vector<std::string>& Closed() const { return closed_; }
+
+    // The rule outlives the lists.
+    void SetRule(const StoredPathRule& rule) { rule_ = &rule; }
+    const StoredPathRule& Rule() const { return *rule_; }
 
     void Clear();
     bool Contains(const std::string& stored) const;
@@ -39,4 +45,5 @@ public:
 private:
     std::vector<std::string> files_;
     std::vector<std::string> closed_;
+    const StoredPathRule* rule_ = &SpellingRule();
 };

@@ -16,11 +16,11 @@ BEGIN_MESSAGE_MAP(CProjectFilesDlg, winui::CDialog)
 END_MESSAGE_MAP()
 
 CProjectFilesDlg::CProjectFilesDlg(std::vector<std::string>& workspaceFiles, std::vector<std::string>& closedFiles,
-                                   const std::string& workspacePath, HWND parent)
+                                   const std::string& workspacePath, HWND parent, const StoredPathRule& rule)
     : winui::CDialog(IDD_PROJECT_FILES, parent), workspaceFiles_(workspaceFiles), closedFiles_(closedFiles),
       // The same base as the workspace's reader and writer use, so that
       // what is added here is found again when the workspace is saved.
-      base_(WorkspaceDirectoryOf(workspacePath))
+      base_(WorkspaceDirectoryOf(workspacePath)), rule_(rule)
 {
 }
 
@@ -35,16 +35,18 @@ BOOL CProjectFilesDlg::OnInitDialog()
 bool CProjectFilesDlg::IsOpen(const std::string& stored) const
 {
     for (const std::string& path : m_openPaths)
-        if (!path.empty() && ContainsPath({MakeRelativePath(base_, path)}, stored))
+        if (!path.empty() && rule_.Same(MakeRelativePath(base_, path), stored))
             return true;
     return false;
 }
 
-void CProjectFilesDlg::AddEntry(const std::string& stored)
+bool CProjectFilesDlg::AddEntry(const std::string& stored)
 {
+    if (ContainsPath(workspaceFiles_, stored, rule_))
+        return false;
     SendDlgItemMessage(IDC_PROJECT_FILE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(stored.c_str()));
-    if (!ContainsPath(workspaceFiles_, stored))
-        workspaceFiles_.push_back(stored);
+    workspaceFiles_.push_back(stored);
+    return true;
 }
 
 void CProjectFilesDlg::OnAddFile()
@@ -61,17 +63,15 @@ void CProjectFilesDlg::OnAddFile()
     }
     for (const std::string& path : dlg.GetPathNames()) {
         const std::string stored = MakeRelativePath(base_, path);
-        if (SendDlgItemMessage(IDC_PROJECT_FILE_LIST, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                               reinterpret_cast<LPARAM>(stored.c_str())) != LB_ERR)
+        if (!AddEntry(stored))
             continue;
-        AddEntry(stored);
         // An open file is not among the closed ones: it joins them when its
         // window closes.
         if (IsOpen(stored))
             continue;
         if (m_onClosedFileAdded)
             m_onClosedFileAdded(stored);
-        if (!ContainsPath(closedFiles_, stored))
+        if (!ContainsPath(closedFiles_, stored, rule_))
             closedFiles_.push_back(stored);
     }
 }
@@ -96,10 +96,10 @@ void CProjectFilesDlg::OnRemoveFile()
         std::string text(static_cast<size_t>(length) + 1, '\0');
         SendDlgItemMessage(IDC_PROJECT_FILE_LIST, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&text[0]));
         text.resize(static_cast<size_t>(length));
-        ErasePath(workspaceFiles_, text);
+        ErasePath(workspaceFiles_, text, rule_);
         // A removed file that is not open would stay in the functions bar's
         // tree through the closed-files list.
-        ErasePath(closedFiles_, text);
+        ErasePath(closedFiles_, text, rule_);
         SendDlgItemMessage(IDC_PROJECT_FILE_LIST, LB_DELETESTRING, index);
     }
 }
@@ -110,8 +110,6 @@ void CProjectFilesDlg::OnAddOpenFiles()
         // A new document has no file to list yet.
         if (path.empty())
             continue;
-        const std::string stored = MakeRelativePath(base_, path);
-        if (!ContainsPath(workspaceFiles_, stored))
-            AddEntry(stored);
+        AddEntry(MakeRelativePath(base_, path));
     }
 }

@@ -3,6 +3,8 @@
 // back); OK tells the caller to write the workspace.
 #pragma once
 
+#include "editor/shell/workspace_file.h"
+
 #include "winui/dialog.h"
 
 #include <functional>
@@ -13,9 +15,9 @@ class CProjectFilesDlg : public winui::CDialog {
 public:
     // The lists are the frame's workspace file list and closed-files list,
     // in stored form (relative to the workspace's folder where they lie in
-    // it).
+    // it); rule tells when two of their names are one file.
     CProjectFilesDlg(std::vector<std::string>& workspaceFiles, std::vector<std::string>& closedFiles,
-                     const std::string& workspacePath, HWND parent);
+                     const std::string& workspacePath, HWND parent, const StoredPathRule& rule = SpellingRule());
 
     BOOL OnInitDialog() override;
 
@@ -31,8 +33,9 @@ protected:
     void OnAddFile();
     void OnRemoveFile();
     void OnAddOpenFiles();
-    // Adds a stored path to the list box and the workspace file list.
-    void AddEntry(const std::string& stored);
+    // Adds a stored path to the list box and the workspace file list,
+    // unless that list names its file already.
+    bool AddEntry(const std::string& stored);
     bool IsOpen(const std::string& stored) const;
     DECLARE_MESSAGE_MAP()
 
@@ -40,4 +43,5 @@ private:
     std::vector<std::string>& workspaceFiles_;
     std::vector<std::string>& closedFiles_;
     std::string base_;
+    const StoredPathRule& rule_;
 };

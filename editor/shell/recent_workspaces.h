@@ -38,6 +38,19 @@ public:
         }
     }
 
+    // The popup "Last opened Workspaces" in a menu about to be shown (the
+    // "File" menu): greyed while the list is empty. Its entries are the
+    // class library's update of the popup's first item.
+    void UpdatePopupEntry(HMENU menu) const
+    {
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            HMENU popup = GetSubMenu(menu, i);
+            const UINT first = popup ? GetMenuItemID(popup, 0) : 0;
+            if (first >= ID_RECENT_WORKSPACE_FIRST && first <= ID_RECENT_WORKSPACE_LAST)
+                EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (GetCount() == 0 ? MF_GRAYED : MF_ENABLED));
+        }
+    }
+
 private:
     ISettingsPlace& place_;
 };

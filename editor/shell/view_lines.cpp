@@ -13,6 +13,10 @@ FileLine TopFileLine(CColorEdit& edit)
 
 void ShowFileLineAtTop(CColorEditCore& core, FileLine line)
 {
+    if (core.m_nVisibleLines > 0 && core.RowCount() <= core.m_nVisibleLines) {
+        core.SetTopLine(0);
+        return;
+    }
     const FileLine last(core.FileLineCount() - 1);
     core.SetTopLine(core.FirstRowOf(std::clamp(line, FileLine(0), last)).Value());
 }

@@ -13,7 +13,9 @@ class CColorEditCore;
 // The file line whose row is the first visible one.
 FileLine TopFileLine(CColorEdit& edit);
 // Scrolls so that the first row of the line is the top row; a line beyond
-// the text is the last line.
+// the text is the last line. A text the window shows whole stays at its
+// start, as the window keeps it (it would go back there at its next size
+// without telling the margin or the caret).
 void ShowFileLineAtTop(CColorEditCore& core, FileLine line);
 // The caret as drawn (the moving end of a selection made with Shift): its
 // file line, and its column counted from the start of that file line

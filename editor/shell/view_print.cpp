@@ -301,6 +301,15 @@ std::string COvantaView::PrintTitle()
     return title;
 }
 
+// The printer is listed, but the system cannot make its device context
+// (its driver is missing or cannot be loaded): nothing would be printed or
+// shown, so the user is told.
+void COvantaView::TellPrinterNotReady()
+{
+    winui::ShowMessageBox(m_hWnd, "The printer could not be prepared for printing.", "Ovanta",
+                          MB_OK | MB_ICONEXCLAMATION);
+}
+
 void COvantaView::OnFilePrintPreview()
 {
     if (!GetOvantaDoc())
@@ -311,8 +320,10 @@ void COvantaView::OnFilePrintPreview()
         return;
     }
     HDC dc = printer.CreatePrinterDC();
-    if (!dc)
+    if (!dc) {
+        TellPrinterNotReady();
         return;
+    }
     int from = -1, to = -1;
     HeldPrintRange(services_.printing, from, to);
     COvantaPrintout printout(*this, m_wndEdit, PrintOptionsOf(services_.options), from, to, PrintTitle());
@@ -351,8 +362,10 @@ void COvantaView::Print(bool askPrinter)
     if (askPrinter ? printer.DoModal() != IDOK : !printer.GetDefaults())
         return;
     HDC dc = printer.CreatePrinterDC();
-    if (!dc)
+    if (!dc) {
+        TellPrinterNotReady();
         return;
+    }
     // A printer on the port "FILE:" writes into a file the user names; the
     // program asks itself, so that no file is named after the port.
     std::string output;

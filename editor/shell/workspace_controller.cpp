@@ -92,9 +92,11 @@ CWorkspaceController::CWorkspaceController(CMainFrameBase& frame, CWorkspaceHost
                                            IPrintSettings& printing)
     : frame_(frame), host_(host), frameParts_(parts), settings_(settings), documents_(documents),
       recentFiles_(recentFiles), options_(options), colorTable_(colors),
+      projectRule_([this] { return WorkspaceDirectoryOf(WorkspacePath()); }),
       optionSet_(settings, options, colors, host, parts.bars, documents, printing),
       mainPlace_(frame, settings, host), colors_(settings, colors)
 {
+    project_.SetRule(projectRule_);
 }
 
 CWorkspaceController::~CWorkspaceController() = default;
@@ -220,7 +222,7 @@ void CWorkspaceController::WriteWorkspace(const std::string& target)
     bool maximized = false;
     if (COvantaDoc* active = frameParts_.windows.ActiveDocument(maximized)) {
         std::string stored = MakeRelativePath(dir, active->GetPathName());
-        if (!active->GetPathName().empty() && ContainsPath(project_.Files(), stored))
+        if (!active->GetPathName().empty() && project_.Contains(stored))
             settings_.WriteString("OpenFiles", "ActFile", FormatActFile(stored, maximized).c_str());
     }
     int number = 0;
@@ -228,7 +230,7 @@ void CWorkspaceController::WriteWorkspace(const std::string& target)
     for (COvantaDoc* doc : documents_.Documents()) {
         const std::string& docPath = doc->GetPathName();
         std::string stored = MakeRelativePath(dir, docPath);
-        if (docPath.empty() || !ContainsPath(project_.Files(), stored))
+        if (docPath.empty() || !project_.Contains(stored))
             continue;
         FILETIME time{0, 0};
         if (!last_write_time(docPath, time, 0))
@@ -254,7 +256,7 @@ void CWorkspaceController::WriteWorkspace(const std::string& target)
     // also one whose document could not be read now.
     settings_.WriteString("ClosedFiles", nullptr, nullptr);
     number = 0;
-    for (const std::string& closed : ClosedFilesToWrite(project_.Closed(), project_.Files(), written)) {
+    for (const std::string& closed : ClosedFilesToWrite(project_.Closed(), project_.Files(), written, project_.Rule())) {
         char key[16];
         std::snprintf(key, sizeof key, "File%d", ++number);
         settings_.WriteString("ClosedFiles", key, closed.c_str());
@@ -286,8 +288,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
         if (value.empty())
             break;
         project_.Closed().push_back(value);
-        if (!ContainsPath(project_.Files(), value))
-            project_.Files().push_back(value);
+        project_.Add(value);
     }
     if (!project_.Closed().empty())
         host_.ProjectFilesListed();
@@ -307,8 +308,7 @@ void CWorkspaceController::LoadWorkspace(const char* path)
             continue;
         }
         std::string stored = MakeRelativePath(dir, file);
-        if (!ContainsPath(project_.Files(), stored))
-            project_.Files().push_back(stored);
+        project_.Add(stored);
         auto* doc = dynamic_cast<COvantaDoc*>(documents_.OpenDocumentFile(file.c_str()));
         if (!doc) {
             // A project file that does not open now stays in the project
@@ -585,15 +585,8 @@ void CWorkspaceController::OnUpdateRecentWorkspace(winui::CCmdUI* ui)
 
 void CWorkspaceController::UpdateRecentWorkspacePopup(HMENU menu)
 {
-    // "Last opened Workspaces" is greyed while the list is empty.
-    CRecentWorkspaceList* recent = RecentWorkspaces();
-    for (int i = 0; recent && i < GetMenuItemCount(menu); ++i) {
-        HMENU popup = GetSubMenu(menu, i);
-        const UINT first = popup ? GetMenuItemID(popup, 0) : 0;
-        if (first >= ID_RECENT_WORKSPACE_FIRST && first <= ID_RECENT_WORKSPACE_LAST)
-            EnableMenuItem(menu, static_cast<UINT>(i),
-                           MF_BYPOSITION | (recent->GetCount() == 0 ? MF_GRAYED : MF_ENABLED));
-    }
+    if (CRecentWorkspaceList* recent = RecentWorkspaces())
+        recent->UpdatePopupEntry(menu);
 }
 
 bool CWorkspaceController::SaveBeforeClose()
@@ -662,7 +655,7 @@ void CWorkspaceController::OnProjectFiles()
     if (WorkspacePath().empty())
         return;
     const std::string workspace = WorkspacePath();
-    CProjectFilesDlg dlg(project_.Files(), project_.Closed(), workspace, frame_.m_hWnd);
+    CProjectFilesDlg dlg(project_.Files(), project_.Closed(), workspace, frame_.m_hWnd, project_.Rule());
     for (COvantaDoc* doc : documents_.Documents())
         dlg.m_openPaths.push_back(doc->GetPathName());
     dlg.m_strInitialDir = options_.defaultDir;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "editor/shell/color_table_part.h"
+#include "editor/shell/file_identity.h"
 #include "editor/shell/frame_bases.h"
 #include "editor/shell/hand_over_receiver.h"
 #include "editor/shell/main_place_part.h"
@@ -146,6 +147,8 @@ private:
     IRecentFileWriter& recentFiles_;
     SettingsValues& options_;
     ColorTable& colorTable_;
+    // The project's names are one file as the document registry says.
+    CStoredFileRule projectRule_;
     CProjectFiles project_;
     COptionSetPart optionSet_;
     CMainPlacePart mainPlace_;

@@ -234,33 +234,42 @@ std::string ExpandStoredPath(const std::string& workspaceDir, const std::string&
     return entry;
 }
 
-bool ContainsPath(const std::vector<std::string>& list, const std::string& path)
+bool StoredPathRule::Same(const std::string& a, const std::string& b) const
 {
-    const std::string wanted = lower(path);
+    return a.size() == b.size() && lower(a) == lower(b);
+}
+
+const StoredPathRule& SpellingRule()
+{
+    static const StoredPathRule rule;
+    return rule;
+}
+
+bool ContainsPath(const std::vector<std::string>& list, const std::string& path, const StoredPathRule& rule)
+{
     for (const std::string& p : list)
-        if (lower(p) == wanted)
+        if (rule.Same(path, p))
             return true;
     return false;
 }
 
-void ErasePath(std::vector<std::string>& list, const std::string& path)
+void ErasePath(std::vector<std::string>& list, const std::string& path, const StoredPathRule& rule)
 {
-    const std::string unwanted = lower(path);
     for (size_t i = list.size(); i-- > 0;)
-        if (lower(list[i]) == unwanted)
+        if (rule.Same(path, list[i]))
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 std::vector<std::string> ClosedFilesToWrite(const std::vector<std::string>& closed,
                                             const std::vector<std::string>& fileList,
-                                            const std::vector<std::string>& open)
+                                            const std::vector<std::string>& open, const StoredPathRule& rule)
 {
     std::vector<std::string> out;
     for (const std::string& c : closed)
-        if (ContainsPath(fileList, c) && !ContainsPath(open, c) && !ContainsPath(out, c))
+        if (ContainsPath(fileList, c, rule) && !ContainsPath(open, c, rule) && !ContainsPath(out, c, rule))
             out.push_back(c);
     for (const std::string& f : fileList)
-        if (!ContainsPath(open, f) && !ContainsPath(out, f))
+        if (!ContainsPath(open, f, rule) && !ContainsPath(out, f, rule))
             out.push_back(f);
     return out;
 }

@@ -50,10 +50,24 @@ std::string WorkspaceDirectoryOf(const std::string& path);
 // A stored entry that begins with "." is the workspace directory followed
 // by the entry without that first character; any other stays as it is.
 std::string ExpandStoredPath(const std::string& workspaceDir, const std::string& entry);
-// Whether a stored path is in a list (paths compare without regard to case).
-bool ContainsPath(const std::vector<std::string>& list, const std::string& path);
-// Drops every entry of a list that names the path (without regard to case).
-void ErasePath(std::vector<std::string>& list, const std::string& path);
+// How the names of a workspace's file list are told to be one file. By
+// itself the rule compares their spelling without regard to case; the
+// program's rule asks the file system where both files exist, so that a
+// file reached through a linked folder is listed once.
+class StoredPathRule {
+public:
+    virtual ~StoredPathRule() = default;
+    virtual bool Same(const std::string& a, const std::string& b) const;
+};
+// The spelling rule.
+const StoredPathRule& SpellingRule();
+
+// Whether a stored path is in a list.
+bool ContainsPath(const std::vector<std::string>& list, const std::string& path,
+                  const StoredPathRule& rule = SpellingRule());
+// Drops every entry of a list that names the path.
+void ErasePath(std::vector<std::string>& list, const std::string& path,
+               const StoredPathRule& rule = SpellingRule());
 
 // The closed files that [ClosedFiles] gets: those of the closed list that
 // are in the workspace file list, in list order, then every other file of
@@ -61,7 +75,8 @@ void ErasePath(std::vector<std::string>& list, const std::string& path);
 // written to [OpenFiles] (open) is among them.
 std::vector<std::string> ClosedFilesToWrite(const std::vector<std::string>& closed,
                                             const std::vector<std::string>& fileList,
-                                            const std::vector<std::string>& open);
+                                            const std::vector<std::string>& open,
+                                            const StoredPathRule& rule = SpellingRule());
 
 // The "FileBar" value that the settings and a workspace get: the side of
 // the document tab bar now, hidden (0x10) only when the user hid it (the

@@ -134,6 +134,11 @@ void CRecursiveFileFind::SetCancelTest(std::function<bool()> cancelled)
     walk_.SetCancelTest(std::move(cancelled));
 }
 
+void CRecursiveFileFind::SetPassedOver(std::function<void(const std::string&)> told)
+{
+    walk_.SetPassedOver(std::move(told));
+}
+
 int CRecursiveFileFind::FindNextFile(std::string* path, int next, const char** hit)
 {
     if (!next && !walk_.Start(startDirectory_, masks_, (flags_ & kSearchSubdirectories) != 0))

@@ -46,6 +46,9 @@ public:
     // true cancels the walk (FindNextFile returns -1). The editor passes the
     // Escape key's state.
     void SetCancelTest(std::function<bool()> cancelled);
+    // Told of each file or subdirectory of the walk that no name opens
+    // (CFileWalk::SetPassedOver), at its place in the walk.
+    void SetPassedOver(std::function<void(const std::string&)> told);
 
     // next 0 starts the walk, 1 continues it. Returns 1 with the next file's
     // full path in *path, 0 when the walk is over (or the start directory

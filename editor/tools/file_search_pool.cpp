@@ -244,9 +244,10 @@ CFileSearchPool::Items CFileSearchPool::ReadItems(const Item& directory) const
         if (entry.directory ? !subdirectories_ : !MatchFileMask(entry.maskName.c_str(), masks_.c_str()))
             continue;
         Item item;
-        item.directory = entry.directory;
+        item.directory = entry.directory && entry.held;
         item.file = std::make_unique<CFileHits>();
         item.file->path = JoinPath(directory.file->path, entry.name);
+        item.file->passedOver = !entry.held;
         item.order = ChildOrder(directory.order, items.size());
         items.push_back(std::move(item));
     }
@@ -300,7 +301,7 @@ void CFileSearchPool::Search(CFileHits& file, std::vector<char>& buffer, const s
         // A file that cannot be read (gone since the walk listed it, or
         // locked) has no hits, as in the one-thread walk.
         size_t size = 0;
-        if (stopped() || !LoadWholeFile(file.path, false, kBufferReserve, buffer, &size))
+        if (file.passedOver || stopped() || !LoadWholeFile(file.path, false, kBufferReserve, buffer, &size))
             return;
         // A search stopped half way leaves its hits: the pool is cancelled
         // and nobody takes them.

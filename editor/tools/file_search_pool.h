@@ -53,6 +53,9 @@ struct CFileHits {
     std::string path;
     std::vector<Hit> hits; // in the order of the file, each search going on behind the last hit
     std::string texts;
+    // A file or subdirectory of the walk that no name opens (CDirEntry::
+    // held): not searched, handed back at its place for the user to be told.
+    bool passedOver = false;
 };
 
 // Bytes a search looks through between two looks at its stop test.

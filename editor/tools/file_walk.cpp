@@ -5,6 +5,7 @@
 
 #include "common/os.h"
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 
@@ -57,6 +58,8 @@ std::string FullDirectory(const char* directory)
 
 namespace {
 
+std::atomic<bool> without_short_names{false};
+
 // The entries of one directory, "." and ".." left out.
 class DirReader {
 public:
@@ -86,7 +89,7 @@ public:
             entry->name = entry->maskName;
             // The short form opens the same file, as "dir /x" names it.
             std::string shortName;
-            if (!entry->held && d.cAlternateFileName[0] &&
+            if (!entry->held && d.cAlternateFileName[0] && !without_short_names.load() &&
                 os_narrow_name(d.cAlternateFileName, &shortName)) {
                 entry->name = shortName;
                 entry->held = true;
@@ -171,6 +174,11 @@ private:
 
 } // namespace
 
+void WithoutShortNames(bool without)
+{
+    without_short_names = without;
+}
+
 bool ReadDirectory(const std::string& directory, std::vector<CDirEntry>* entries)
 {
     entries->clear();
@@ -219,6 +227,12 @@ int CFileWalk::Next(std::string* path)
         if (cancelled_ && cancelled_())
             return -1;
         std::string full = JoinPath(level.directory, entry.name);
+        if (!entry.held) {
+            if ((entry.directory ? subdirectories_ : MatchFileMask(entry.maskName.c_str(), masks_.c_str())) &&
+                passedOver_)
+                passedOver_(full);
+            continue;
+        }
         if (entry.directory) {
             if (subdirectories_) {
                 auto child = std::make_unique<Level>();

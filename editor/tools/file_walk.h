@@ -44,6 +44,11 @@ struct CDirEntry {
 // and no entries, when it cannot be read.
 bool ReadDirectory(const std::string& directory, std::vector<CDirEntry>* entries);
 
+// For tests: the directory reads give no short (8.3) names, as the system's
+// search gives none on a volume that keeps none (where they are switched
+// off). A name the code page cannot hold then has no name that opens it.
+void WithoutShortNames(bool without);
+
 class CFileWalk {
 public:
     CFileWalk();
@@ -54,6 +59,10 @@ public:
     // Called before each directory entry is looked at; true ends the walk
     // (Next returns -1).
     void SetCancelTest(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+    // Called, in the walk's order, with each file the walk would list and
+    // each subdirectory it would enter that no name opens (CDirEntry::held),
+    // spelt with "?" for what the code page lacks: passed over, not hidden.
+    void SetPassedOver(std::function<void(const std::string&)> told) { passedOver_ = std::move(told); }
 
     // Starts a walk of directory (a full path). False, and nothing to walk,
     // when it cannot be read.
@@ -71,6 +80,7 @@ private:
     // The directories being read, the start directory first.
     std::vector<std::unique_ptr<Level>> levels_;
     std::function<bool()> cancelled_;
+    std::function<void(const std::string&)> passedOver_;
 };
 
 // The platform's directory separator.

@@ -27,6 +27,11 @@ std::string DiskHitLine(const std::string& path, int line, int column, const cha
     return result;
 }
 
+std::string PassedOverLine(const std::string& path)
+{
+    return "Not searched, the code page cannot hold its name: " + path;
+}
+
 std::string DocumentSummaryLine(int hits)
 {
     if (hits == 0)
@@ -78,6 +83,10 @@ public:
         return true;
     }
 
+    // A file (or a folder of the walk) that no name opens: told, since it
+    // was not searched.
+    void PassedOver(const std::string& path) { output_.AppendLine(PassedOverLine(path), false); }
+
     bool SuppressComments() const { return suppressComments_; }
 
     int Cancelled()
@@ -121,6 +130,7 @@ int SearchOnOneThread(const SearchRequest& request, const std::string& text, CFi
     CRecursiveFileFind finder;
     finder.Init(text.c_str(), request.directory, request.fileFilter, FinderFlags(request));
     finder.SetCancelTest([&output] { return output.CancelRequested(); });
+    finder.SetPassedOver([&writer](const std::string& path) { writer.PassedOver(path); });
     std::string path;
     int r = finder.FindNextFile(&path, 0);
     while (r == 1) {
@@ -174,6 +184,8 @@ int SearchOnWorkers(CFileSearchPool& pool, const SearchRequest& request, CFindIn
         if (r == CFileSearchPool::kCancelled)
             return writer.Cancelled();
         if (r == CFileSearchPool::kTaken) {
+            if (file->passedOver)
+                writer.PassedOver(file->path);
             const CDiskHitWriter::OpenDocument open =
                 file->hits.empty() ? CDiskHitWriter::kWritten : writer.WriteOpenDocument(file->path);
             if (open == CDiskHitWriter::kStopped) {
@@ -220,10 +232,11 @@ int SearchDiskFiles(const SearchRequest& request, bool suppressComments, CFindIn
     if (threads == 0)
         threads = FindInFilesThreads();
     if (threads > 1) {
-        // The calling thread reads and searches too while it waits.
+        // The calling thread reads and searches too while it waits, so
+        // that the walk goes on should the system start no worker (they
+        // start only once the walk lists items for them).
         CFileSearchPool pool(text, FinderFlags(request), suppressComments, threads - 1, kMemoryBudget);
-        if (pool.Threads() > 0)
-            return SearchOnWorkers(pool, request, output, writer);
+        return SearchOnWorkers(pool, request, output, writer);
     }
     return SearchOnOneThread(request, text, output, writer);
 }

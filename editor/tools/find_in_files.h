@@ -42,10 +42,15 @@ public:
 std::string SearchHeaderLine(const char* text);
 // "path(line,column):text" with the text of the hit's line (HitLineText).
 std::string DiskHitLine(const std::string& path, int line, int column, const char* text, size_t length);
+// The line that tells of a file or folder of the walk that no name opens
+// (the code page cannot hold its name and it has no short name): the path
+// as the walk spells it, with "?" for what the code page lacks.
+std::string PassedOverLine(const std::string& path);
 // "Found %d matches." or "Not any matches found!".
 std::string DocumentSummaryLine(int hits);
 
-// The disk search of a request (scope 64): header, hit lines, and "Found %d
+// The disk search of a request (scope 64): header, hit lines (and a
+// PassedOverLine for each file not searched), and "Found %d
 // matches in %d files.", "Not any matches found!" or "Canceled by the
 // operator". suppressComments: hits inside C comments are not listed.
 // Returns the number of hits listed.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,49 @@ TEST_F(IniFile, RecentFilesShowInTheMenuInPlaceOfTheirFirstItem)
     EXPECT_EQ(GetMenuItemID(menu, 3), 101u);
     EXPECT_EQ(ui.m_nIndex, 2u); // the menu walk goes on after the entries
     DestroyMenu(menu);
+}
+
+// A file in the current directory, or below it, is shown relative to it;
+// one in another folder (also one whose name begins as the current one's)
+// keeps its full path.
+TEST(RecentFiles, NamesInTheCurrentDirectoryAreShownRelativeToIt)
+{
+    char before[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof before, before);
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    const std::string dir = std::string(temp) + "winui_recent_" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
+    winui::CRecentFileList list(0, "Recent File List", "File%d", 4, 30);
+    list.Add((dir + "x\\c.c").c_str());
+    list.Add("C:\\elsewhere\\d.c");
+    list.Add((dir + "\\sub\\b.c").c_str());
+    std::string upper = dir;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    list.Add((upper + "\\a.c").c_str());
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, winui::ID_FILE_MRU_FILE1, "Recent File");
+    winui::CCmdUI ui;
+    ui.m_hMenu = menu;
+    ui.m_nIndex = 0;
+    ui.m_nID = winui::ID_FILE_MRU_FILE1;
+    list.UpdateMenu(&ui);
+    SetCurrentDirectoryA(before);
+    RemoveDirectoryA(dir.c_str());
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[MAX_PATH] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        texts.push_back(text);
+    }
+    DestroyMenu(menu);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "&1 a.c");
+    EXPECT_EQ(texts[1], "&2 sub\\b.c");
+    EXPECT_EQ(texts[2], "&3 C:\\elsewhere\\d.c");
+    EXPECT_EQ(texts[3], "&4 " + winui::AbbreviatePath(dir + "x\\c.c", 30));
 }
 
 TEST(RecentFiles, LongPathsAreShortenedFromTheFront)

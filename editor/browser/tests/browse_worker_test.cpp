@@ -247,6 +247,23 @@ TEST(BrowseScan, FileThatCannotBeReadIsTold)
     EXPECT_EQ(maps.unreadFiles, Strings{held});
 }
 
+// A search-path folder that is not there, or cannot be read, is told as
+// not read; the other paths are scanned as ever.
+TEST(BrowseScan, SearchPathFolderThatCannotBeReadIsTold)
+{
+    const std::string root = test_folder("SearchPathFolderThatCannotBeReadIsTold");
+    write_file(root + "/ok.c", "#define OK_TWO 2\n");
+    const std::string missing = host_path(root) + PathSeparatorText() + "missing";
+    BrowseRequest req;
+    req.flags = kBrowseDefines;
+    req.searchPaths = {FormatSearchPath(missing, "*.c", true), FormatSearchPath(host_path(root), "*.c", false)};
+    CBrowserMaps maps;
+    std::atomic<bool> stop{false};
+    RunBrowseScan(req, maps, stop, {});
+    EXPECT_NE(maps.defines.Lookup("OK_TWO"), nullptr);
+    EXPECT_EQ(maps.unreadFiles, Strings{missing});
+}
+
 TEST(BrowseScan, OpenDocumentsAndTheFileFilter)
 {
     const DocumentId doc1(1);

@@ -323,6 +323,36 @@ TEST_F(OvantaBarPlaces, ASizedDockedBarAndAMovedFloatingBarComeBackAsTheyWereLef
     ASSERT_TRUE(s.Close());
 }
 
+// The functions bar dragged from the left side to the right edge: the
+// document's text is painted where its window now stands, without a
+// menu or a key to make it so.
+TEST_F(OvantaBarPlaces, TheTextIsPaintedAfterTheFunctionsBarIsDraggedToTheRightEdge)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "int a" + std::to_string(i) + ";\r\n";
+    ASSERT_TRUE(write_file(Work("a.c"), text));
+    ProgramSession s;
+    HWND frame = StartOnA(s);
+    ASSERT_NE(frame, nullptr);
+    HWND editor = EditorOf(Child(frame, "a.c"));
+    ASSERT_NE(editor, nullptr);
+    s.Command(ID_FUNCTION_LIST);
+    HWND fun = Bar(frame, functions_bar_id);
+    ASSERT_EQ(SideOf(fun), 4);
+    ASSERT_GT(WaitForColours(editor), 0) << "the keywords are coloured";
+
+    // Taken by its gripper and let go at the frame's right edge.
+    const RECT from = WindowRect(fun);
+    const RECT f = WindowRect(frame);
+    MouseDrag(POINT{from.left + 4, from.top + 4}, POINT{f.right - 6, (f.top + f.bottom) / 2});
+    ASSERT_EQ(WaitForSide(frame, functions_bar_id, 3), 3);
+    EXPECT_GT(WaitForColours(editor), 0) << "the text where its window now stands";
+    const RECT e = WindowRect(editor), b = WindowRect(Bar(frame, functions_bar_id));
+    EXPECT_LE(e.right, b.left);
+    ASSERT_TRUE(s.Close());
+}
+
 // Opening a workspace: its output bar, its functions bar listing its
 // closed file, its search history and the search dialog's place; the
 // position history holds nothing of the loading. Closing it brings the

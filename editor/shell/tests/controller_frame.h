@@ -79,7 +79,8 @@ private:
 
 // The open documents as the controllers' tests hand them in: documents
 // without views, opened for files that exist, in the order they were
-// opened. A test answers the save question and hears of each document
+// opened; one file is one document, whatever it is named by, as in the
+// program. A test answers the save question and hears of each document
 // that closes.
 class TestDocumentRegistry : public IDocumentRegistry {
 public:
@@ -94,9 +95,8 @@ public:
     winui::CDocument* OpenDocumentFile(const char* path) override
     {
         opened.push_back(path);
-        for (const auto& doc : docs_)
-            if (lstrcmpiA(doc->GetPathName().c_str(), path) == 0)
-                return doc.get();
+        if (COvantaDoc* open = FindFile(path))
+            return open;
         if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
             return nullptr;
         docs_.push_back(MakeDocument());

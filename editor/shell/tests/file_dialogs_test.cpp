@@ -365,4 +365,40 @@ TEST_F(ProjectFilesDialog, AddAllOpenFilesAddsThoseNotListedAndCancelKeepsTheCha
     EXPECT_EQ(closed_, (std::vector<std::string>{"D:\\lib\\util.c"}));
 }
 
+// The dialog asks the workspace's rule whether two names are one file: a
+// file reached by another name (a linked folder) is not listed twice, by
+// "Add file" nor by "Add open files".
+TEST_F(ProjectFilesDialog, AFileListedUnderAnotherNameIsNotAddedAgain)
+{
+    // ".\\link" is ".\\src" reached through a linked folder.
+    struct LinkRule : StoredPathRule {
+        bool Same(const std::string& a, const std::string& b) const override
+        {
+            return StoredPathRule::Same(Through(a), Through(b));
+        }
+        static std::string Through(std::string name)
+        {
+            if (name.rfind(".\\link\\", 0) == 0)
+                name.replace(0, 7, ".\\src\\");
+            return name;
+        }
+    } rule;
+    files_.push_back(".\\src\\x.c");
+    winui::ScriptedCommonDialogs files;
+    files.Answer(winui::CommonDialogAnswer::Paths({"C:\\Proj\\link\\x.c", "C:\\Proj\\link\\y.c"}));
+    CProjectFilesDlg dlg(files_, closed_, workspace_, nullptr, rule);
+    Prepare(dlg);
+    dlg.m_openPaths.push_back("C:\\Proj\\link\\x.c");
+    RunWith(dlg, [&](HWND h) {
+        Click(h, IDC_PROJECT_ADD_FILE);
+        Click(h, IDC_PROJECT_ADD_OPEN);
+        EXPECT_EQ(ListItems(h), (std::vector<std::string>{".\\link\\y.c", ".\\main.c", ".\\src\\open.c",
+                                                          ".\\src\\x.c", "D:\\lib\\util.c"}));
+        return IDOK;
+    });
+    EXPECT_EQ(files_, (std::vector<std::string>{".\\main.c", "D:\\lib\\util.c", ".\\src\\x.c", ".\\link\\y.c",
+                                                ".\\src\\open.c"}));
+    EXPECT_EQ(closed_, (std::vector<std::string>{"D:\\lib\\util.c", ".\\link\\y.c"}));
+}
+
 } // namespace

@@ -35,6 +35,7 @@ public:
     std::vector<std::string> opened;
     std::vector<CColorEdit*> broughtForward;
     std::string status;
+    int marginTop = -1;
     CColorEdit* active = nullptr;
     std::function<void(HWND)> activated;
 
@@ -83,6 +84,8 @@ public:
     }
     void CaretPlaced(CColorEdit& editor) override
     {
+        // The margin is drawn from the top row here, as the program's is.
+        marginTop = editor.GetTopLine();
         int start = 0, end = 0;
         editor.GetSel(start, end);
         const FilePlace place = editor.Core().PlaceAt(start);
@@ -288,6 +291,28 @@ TEST_F(PlaceNavigator, TheTopLineAndAnEditorOfItsOwn)
     // An editor whose window is gone shows nothing.
     second.DestroyWindow();
     EXPECT_FALSE(navigator.ShowPlace(place));
+}
+
+// A text shorter than its window does not scroll: a place with a top line
+// leaves the text at its start, and the margin (drawn as the caret is
+// placed) and the caret are drawn for the rows the window shows.
+TEST_F(PlaceNavigator, ATextShorterThanTheWindowStaysAtItsStart)
+{
+    CColorEdit& edit = windows.Add("C:\\short.c", kText);
+    for (int top : {2, 3}) {
+        DocumentPlace place = AtPath("C:\\short.c", 4);
+        place.top = FileLine(top);
+        ASSERT_TRUE(navigator.ShowPlace(place));
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        EXPECT_EQ(edit.GetTopLine(), 0) << top;
+        EXPECT_EQ(windows.marginTop, 0) << top;
+        POINT caret{-1, -1};
+        GetCaretPos(&caret);
+        EXPECT_EQ(caret.y, 3 * edit.GetCharSize().cy) << top;
+        EXPECT_EQ(LineTextAtSelection(edit), "l4");
+    }
 }
 
 TEST_F(PlaceNavigator, TheHistoryRecordsThePlaceLeftOnlyWhenAsked)

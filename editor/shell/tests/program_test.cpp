@@ -1098,6 +1098,52 @@ TEST_F(OvantaProgram, LineNumberMarginSelectsLinesAndGrowsWithTheText)
     ASSERT_TRUE(s.Close());
 }
 
+// A printer the system lists but whose driver cannot be loaded: the
+// default settings come, the device context does not (as under Windows
+// for a printer whose driver is gone). The print command and the preview
+// tell the user instead of doing nothing.
+TEST_F(OvantaProgram, PrintAndPreviewTellWhenThePrinterCannotBePrepared)
+{
+    std::string why;
+    ASSERT_TRUE(AddTestPrinter("Ovanta Test Printer", why)) << why;
+    HKEY devices = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Devices", 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, &devices),
+              ERROR_SUCCESS);
+    char kept[512] = "";
+    DWORD size = sizeof kept;
+    ASSERT_EQ(RegQueryValueExA(devices, "Ovanta Test Printer", nullptr, nullptr, reinterpret_cast<BYTE*>(kept), &size),
+              ERROR_SUCCESS);
+    struct DriverBack {
+        HKEY key;
+        std::string value;
+        ~DriverBack()
+        {
+            RegSetValueExA(key, "Ovanta Test Printer", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>(value.size() + 1));
+            RegCloseKey(key);
+        }
+    } back{devices, kept};
+    const char gone[] = "missing_driver.drv,FILE:";
+    ASSERT_EQ(RegSetValueExA(devices, "Ovanta Test Printer", 0, REG_SZ, reinterpret_cast<const BYTE*>(gone), sizeof gone),
+              ERROR_SUCCESS);
+    ASSERT_EQ(CreateDCA("WINSPOOL", "Ovanta Test Printer", nullptr, nullptr), nullptr);
+
+    ASSERT_TRUE(write_file(Work("p.txt"), "one\r\n"));
+    Script("box ok\n"
+           "dialog " + std::to_string(IDC_PRINT_NOW) + "\nprint\nbox ok\n");
+    ProgramSession s;
+    Start(s, "p.txt");
+    ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1));
+    const std::string told = "\"The printer could not be prepared for printing.\"";
+    s.Command(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(CountOf(Log(), told), 1) << Log();
+    EXPECT_EQ(FindWindowA("OvantaPreview", nullptr), nullptr);
+    s.Command(ID_FILE_PRINT);
+    EXPECT_EQ(CountOf(Log(), told), 2) << Log();
+    ASSERT_TRUE(s.Close());
+}
+
 // Printing to the test printer (its port "FILE:" makes Ovanta ask for the
 // output file): the print command shows the print options first, where
 // Cancel prints nothing and "&Print" prints. A form feed ends its page, so

@@ -14,6 +14,7 @@
 #include "editor/shell/project_files.h"
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_profile.h"
+#include "editor/shell/shell_text.h"
 #include "editor/shell/tools_controller.h"
 #include "editor/shell/workspace_file.h"
 
@@ -30,6 +31,7 @@
 #include "winui/toolbar.h"
 
 #include "kept_state_files.h"
+#include "testing/kit/test_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -492,6 +494,50 @@ TEST_F(WorkspaceControllerTest, NoListedFileDropsOutOfTheWorkspace)
     EXPECT_EQ(files, (std::vector<std::string>{".\\a.c", ".\\b.c", ".\\c.c", ".\\gone.c", ".\\n.c"}));
 }
 
+// One file reached through a linked folder is one project file: the list
+// holds it once, the document opened by the other name is the open project
+// file and not also a closed one, and it is written once. Names of files
+// that are not there are told apart by their spelling.
+TEST_F(WorkspaceControllerTest, AFileReachedThroughALinkedFolderIsOneProjectFile)
+{
+    TestFolder& folder = App().folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.File("t4").c_str(), nullptr));
+    const std::string present = folder.Write("t4\\present.c", "int p;\n");
+    struct LinkGoes {
+        std::string link;
+        ~LinkGoes() { remove_folder_link(link); }
+    } linkGoes{folder.File("t4link")};
+    ASSERT_TRUE(make_folder_link("t4", linkGoes.link));
+    const std::string ws = folder.Write("p.wsp", "[ClosedFiles]\nFile1=.\\t4link\\present.c\nFile2=.\\gone.c\n"
+                                                 "[OpenFiles]\nFile1=.\\t4\\present.c,0,0,0,0\n"
+                                                 "File2=.\\GONE.C,0,0,0,0\nFile3=.\\gone2.c,0,0,0,0\n");
+    Workspace().OpenWorkspace(ws.c_str());
+    ASSERT_EQ(App().documents.Documents().size(), 1u);
+    COvantaDoc* doc = App().documents.Documents()[0];
+    EXPECT_EQ(Workspace().Project().Files(),
+              (std::vector<std::string>{".\\t4link\\present.c", ".\\gone.c", ".\\gone2.c"}));
+    // The frame tells of the document that opened.
+    Workspace().TrackClosedProjectFile(doc, false);
+    EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{".\\gone.c", ".\\gone2.c"}));
+    // Opened by the link's name too, it is the same project file.
+    EXPECT_TRUE(Workspace().Project().Contains(".\\T4LINK\\present.c"));
+    EXPECT_TRUE(Workspace().Project().Contains(MakeRelativePath(WorkspaceDirectoryOf(ws), present)));
+
+    App().settings.SetWorkspaceSaveMode(1);
+    EXPECT_EQ(Workspace().SaveWorkspace(), 1);
+    EXPECT_EQ(ParseOpenFileEntry(Read(ws, "OpenFiles", "File1")).path, ".\\t4\\present.c");
+    EXPECT_EQ(Read(ws, "OpenFiles", "File2"), "");
+    EXPECT_EQ(Read(ws, "ClosedFiles", "File1"), ".\\gone.c");
+    EXPECT_EQ(Read(ws, "ClosedFiles", "File2"), ".\\gone2.c");
+    EXPECT_EQ(Read(ws, "ClosedFiles", "File3"), "");
+
+    // Closing it makes it a closed project file once.
+    App().documents.CloseAllDocuments(false);
+    EXPECT_EQ(Workspace().Project().Closed(),
+              (std::vector<std::string>{".\\gone.c", ".\\gone2.c", ".\\t4\\present.c"}));
+    App().settings.SetWorkspaceSaveMode(0);
+}
+
 // "Save Workspace" into another folder while a workspace is open: the new
 // file names the same files (relative to its own folder where they lie
 // below it), with the open ones and the active one, and reopens whole; the
@@ -549,6 +595,43 @@ TEST_F(WorkspaceControllerTest, AWorkspaceSavedInAnotherFolderNamesTheSameFiles)
     EXPECT_EQ(lstrcmpiA(docs[1]->GetPathName().c_str(), inNew.c_str()), 0);
     EXPECT_EQ(frame_->parts.active, docs[0]);
     EXPECT_EQ(Workspace().Project().Closed(), (std::vector<std::string>{oldDir + "\\c.c"}));
+}
+
+// "Last opened Workspaces" is greyed in the "File" menu while the list is
+// empty; opened, the popup names each workspace relative to the current
+// folder when it lies there.
+TEST_F(WorkspaceControllerTest, TheRecentWorkspacesPopupNamesItsWorkspacesRelativeToTheCurrentFolder)
+{
+    HMENU file = CreatePopupMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING | MF_GRAYED, ID_RECENT_WORKSPACE_FIRST, "Workspace");
+    AppendMenuA(file, MF_STRING, ID_WORKSPACE_OPEN, "Open Workspace");
+    AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "Last opened Workspaces");
+    Workspace().UpdateRecentWorkspacePopup(file);
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_GRAYED);
+
+    TestFolder& folder = App().folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.File("sub").c_str(), nullptr));
+    const std::string first = folder.Write("sub\\first.wsp", "");
+    Workspace().OpenWorkspace(first.c_str());
+    const std::string second = folder.Write("second.wsp", "");
+    Workspace().OpenWorkspace(second.c_str());
+    Workspace().UpdateRecentWorkspacePopup(file);
+    EXPECT_FALSE(GetMenuState(file, 1, MF_BYPOSITION) & MF_GRAYED);
+
+    char before[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof before, before);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
+    SendMessageA(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 1);
+    SetCurrentDirectoryA(before);
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        char text[MAX_PATH] = "";
+        GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        texts.push_back(text);
+    }
+    DestroyMenu(file);
+    EXPECT_EQ(texts, (std::vector<std::string>{"&1 second.wsp", "&2 sub\\first.wsp"}));
 }
 
 // A settings file or workspace that cannot be written (another program

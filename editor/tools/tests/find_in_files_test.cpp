@@ -1,3 +1,7 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "editor/editctl/current_folder.h"
 #include "editor/tools/find_in_files.h"
 #include "editor/tools/file_finder.h"
@@ -46,6 +50,18 @@ struct RecordingOutput : CNeutralFindInFilesOutput {
     }
 };
 
+// A disk search for "int" in the C sources below dir (which outlives it).
+SearchRequest IntSearch(const std::string& dir, uint32_t flags)
+{
+    SearchRequest r;
+    r.scope = kScopeDiskFiles;
+    r.flags = flags | kSearchForward | kSearchStandard;
+    r.text = "int";
+    r.fileFilter = "*.c *.h";
+    r.directory = dir.c_str();
+    return r;
+}
+
 class FindInFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,16 +89,7 @@ protected:
         return JoinPath(p, rel.substr(start));
     }
 
-    SearchRequest Request(uint32_t flags)
-    {
-        SearchRequest r;
-        r.scope = kScopeDiskFiles;
-        r.flags = flags | kSearchForward | kSearchStandard;
-        r.text = "int";
-        r.fileFilter = "*.c *.h";
-        r.directory = host_.c_str();
-        return r;
-    }
+    SearchRequest Request(uint32_t flags) { return IntSearch(host_, flags); }
 
     std::string root_, host_;
 };
@@ -183,6 +190,94 @@ TEST_F(FindInFiles, CancelStopsWithoutSummaryAndMissingFolderFindsNothing)
     EXPECT_EQ(empty.lines.back(), "Not any matches found!");
 }
 
+// The name as the walk spells one the code page cannot hold: each
+// character it lacks a "?".
+std::string SpeltWithQuestionMarks(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = 1;
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            n = 4;
+        else if (lead >= 0xE0)
+            n = 3;
+        else if (lead >= 0xC0)
+            n = 2;
+        const std::string one = narrow_name(utf8.substr(i, n));
+        out += one.empty() ? "?" : one;
+        i += n;
+    }
+    return out;
+}
+
+// On a volume that keeps no short names, a file or folder whose name the
+// code page cannot hold has no name that opens it: each one the search
+// would have read is told by a line at its place in the walk, and the
+// others are searched as ever; a name the masks leave out is not told. On
+// one thread and on several alike.
+TEST(FindInFilesNames, FilesWithoutANameThatOpensThemAreTold)
+{
+    const std::string root = test_folder("unheld");
+    const struct {
+        const char* name; // UTF-8
+        int hits;         // "int" in the file
+    } files[] = {{"a.c", 1}, {"\u00e9.c", 2}, {"\u65e5\u672c.c", 4}, {"\u0101.c", 5},
+                 {"\u65e5.txt", 6}, {"\u65e5\u672c/x.c", 7}, {"Proj\u00e9kt/p.c", 8}};
+    ASSERT_TRUE(make_dir_utf8(root + "/\u65e5\u672c"));
+    ASSERT_TRUE(make_dir_utf8(root + "/Proj\u00e9kt"));
+    for (const auto& f : files) {
+        std::string text;
+        for (int i = 0; i < f.hits; ++i)
+            text += "int\n";
+        ASSERT_TRUE(write_file_utf8(root + "/" + f.name, text)) << f.name;
+    }
+    const std::string host = host_path(root);
+    // What must be searched and what told: a name held is searched; one
+    // not held is told where the masks take it (a folder is told whole).
+    int searched = 0;
+    std::vector<std::string> told;
+    for (const auto& f : files) {
+        const std::string name = f.name;
+        const size_t slash = name.find('/');
+        const std::string first = name.substr(0, slash);
+        if (narrow_name(first).empty()) {
+            const bool taken = slash != std::string::npos || first.find(".txt") == std::string::npos;
+            const std::string line = PassedOverLine(JoinPath(host, SpeltWithQuestionMarks(first)));
+            if (taken && std::find(told.begin(), told.end(), line) == told.end())
+                told.push_back(line);
+        } else if (name.find(".txt") == std::string::npos) {
+            searched += f.hits;
+        }
+    }
+    std::sort(told.begin(), told.end());
+#ifdef _WIN32
+    if (GetACP() == 1252) {
+        EXPECT_EQ(told.size(), 3u); // 日本.c, ā.c and the folder 日本
+    }
+#endif
+    WithoutShortNames(true);
+    struct ShortNamesBack {
+        ~ShortNamesBack() { WithoutShortNames(false); }
+    } back;
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        RecordingOutput out;
+        EXPECT_EQ(SearchDiskFiles(IntSearch(host, kSearchSubdirectories), false, out, threads), searched);
+        std::vector<std::string> passed;
+        int hitLines = 0;
+        for (size_t i = 1; i + 1 < out.lines.size(); ++i) {
+            if (out.lines[i].rfind("Not searched", 0) == 0)
+                passed.push_back(out.lines[i]);
+            else
+                ++hitLines;
+        }
+        std::sort(passed.begin(), passed.end());
+        EXPECT_EQ(passed, told);
+        EXPECT_EQ(hitLines, searched);
+    }
+}
+
 // Names outside ASCII: a file whose name the code page holds is searched
 // and listed under the name the editor opens; one it cannot hold (日本, or
 // ā, which the system's narrow listing turns into "a") is searched under
@@ -207,14 +302,8 @@ TEST(FindInFilesNames, OutsideAscii)
     const std::string host = host_path(root);
     for (unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
-        SearchRequest r;
-        r.scope = kScopeDiskFiles;
-        r.flags = kSearchForward | kSearchStandard;
-        r.text = "int";
-        r.fileFilter = "*.c *.h";
-        r.directory = host.c_str();
         RecordingOutput out;
-        const int hits = SearchDiskFiles(r, false, out, threads);
+        const int hits = SearchDiskFiles(IntSearch(host, 0), false, out, threads);
         EXPECT_EQ(hits, all);
         ASSERT_EQ(static_cast<int>(out.lines.size()), all + 2);
         // Each file listed opens to the file whose hits it lists.
@@ -228,8 +317,9 @@ TEST(FindInFilesNames, OutsideAscii)
         }
         for (const auto& f : files) {
             const std::string narrow = narrow_name(f.name);
-            if (!narrow.empty())
+            if (!narrow.empty()) {
                 EXPECT_EQ(listed[JoinPath(host, narrow)], f.hits) << f.name;
+            }
         }
     }
 }
