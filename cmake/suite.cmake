@@ -6,6 +6,29 @@ function(suite_warnings target)
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
 endfunction()
 
+# Test programs are compiled with line tables only (-g1): a failure's
+# backtrace still names files and lines, and the test framework's templates
+# no longer cost a third of each test's compile. They read the test
+# framework's headers from one precompiled header, built once per build
+# folder: those headers were half of what a test source cost the compiler.
+# (<windows.h> stays out of it: the portable tests, built for Windows too,
+# must not see its macros.)
+set(SUITE_TEST_COMPILE_OPTIONS -g1)
+function(suite_test_pch)
+  if(TARGET suite_test_pch)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/suite_test_pch.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The precompiled header of the test programs is built with this source.\n")
+  endif()
+  add_library(suite_test_pch OBJECT ${source})
+  suite_warnings(suite_test_pch)
+  target_compile_options(suite_test_pch PRIVATE ${SUITE_TEST_COMPILE_OPTIONS})
+  target_link_libraries(suite_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(suite_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # suite_test(name SOURCES ... LIBS ... [PROGRAMS program...]): a GoogleTest
 # executable registered with ctest. On Windows builds the test command runs
 # the .exe under Wine through CMAKE_CROSSCOMPILING_EMULATOR (set by the
@@ -41,6 +64,9 @@ function(suite_test name)
   add_executable(${name} ${T_SOURCES})
   suite_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  suite_test_pch()
+  target_compile_options(${name} PRIVATE ${SUITE_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM suite_test_pch)
   target_compile_definitions(${name} PRIVATE TEST_TMP_DIR="${CMAKE_CURRENT_BINARY_DIR}/tmp/${name}")
   if(T_PROGRAMS)
     # Programs of folders read later are known once the whole tree is read.
