@@ -738,7 +738,7 @@ TEST_F(OvantaDocuments, ADocumentWithoutAViewOpensIsEditedAndSaves)
     options_.orgBackup = 1;
     options_.saveBackup = 0;
     FrameLinks links{quiet_, status_, bookmarks_, quiet_, quiet_, quiet_, quiet_, quiet_};
-    auto* doc = new COvantaDoc(DocumentServices{registry_, place_, options_, printing_, nullptr, links});
+    auto* doc = new COvantaDoc(DocumentServices{registry_, place_, options_, colors_, templates_, macros_, printing_, nullptr, links});
     ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
     EXPECT_EQ(read_file(path + ".org"), "one\r\ntwo\r\n");
     EXPECT_FALSE(doc->IsModified());
