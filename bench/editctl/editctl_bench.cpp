@@ -113,13 +113,11 @@ struct Document {
 };
 
 // The page the window shows laid out, as the window does before it handles
-// a key and before it paints: the rows from the top to one behind the page.
+// a key and before it paints.
 void settle_page(CColorEditCore& c)
 {
-    if (!c.LayoutOwed())
-        return;
-    const int shownEnd = c.PlainOffset(c.GetPageEndOffset()) + c.State().wrapWidth + 2;
-    c.SettleLayout(shownEnd, INT32_MAX);
+    if (c.LayoutOwed())
+        c.LayOutShownRows();
 }
 
 void print_peer(const char* name, double seconds, double own)

@@ -390,6 +390,14 @@ public:
     // Whether something is still left (upTo: the text's end and more).
     bool SettleLayout(int upTo, int budget);
     bool LayoutOwed() const { return !m_pState->layoutDebt.Empty(); }
+    // Lays out the rows a window shows, as a wrap of the whole text makes
+    // them: from a page above the first visible row (Page Up and the arrow
+    // keys move over it) to a row behind the page. What is owed in front
+    // of them stays owed where the rows can be found without it (a line
+    // without tabs at the bare column) and is laid out when the window is
+    // idle. The first visible row stays on its text. Whether layout is
+    // still owed.
+    bool LayOutShownRows();
     // Everything laid out: the soft breaks are those a wrap of the whole
     // text makes (before a save writes them, or a test compares them).
     void SettleAllLayout() { SettleLayout(INT32_MAX, INT32_MAX); }
@@ -583,7 +591,26 @@ private:
     // At the bare column, the rest of a line without tabs from the display
     // line a0 of an edit ending at to; false when the line has tabs or the
     // edit a CR (the general way then).
-    bool BareWrapWithoutTabs(int a0, int to, int reach, int* frontier);
+    // With atRow, a0 (a character's offset) begins a row whatever stood in
+    // front of it (a soft break goes there), and the row before it is left
+    // alone; *stopAt gets the plain position where the work ended (the
+    // frontier, the row where it met the old breaks, or behind the line).
+    bool BareWrapWithoutTabs(int a0, int to, int reach, int* frontier, bool atRow = false, int* stopAt = nullptr);
+    // Lays out what is owed in [from, upTo) in order, each piece reaching
+    // at most slice bytes and a row past upTo; changedFrom gets the first
+    // offset laid out anew.
+    void PayOwed(int from, int upTo, int budget, int slice, int& changedFrom);
+    // The shown rows of a line [lineStart, lineEnd) without tabs at the
+    // bare column, from plain position from to upTo: the rule's rows there
+    // start every wrap column from the line's start, whatever is owed in
+    // front of them. False when the line is not such a line.
+    bool LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom);
+    // In such a line, the first row from the rule's row start from on that
+    // is not the rule's, up to upTo: its rule start, or -1.
+    int FirstOddBareRow(int lineStart, int lineEnd, int from, int upTo) const;
+    // Tells the window what laying out owed rows changed, and keeps its
+    // first visible row on the character topPlain it showed first.
+    void LaidOut(int changedFrom, uint32_t oldLines, int oldStart, int oldEnd, int oldTop, int topPlain);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).

@@ -164,15 +164,26 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
         s.layoutDebt.Clear();
         return false;
     }
+    RefreshTopOffset();
     const uint32_t oldLines = s.lineCount;
-    const int oldStart = s.selStart, oldEnd = s.selEnd;
+    const int oldStart = s.selStart, oldEnd = s.selEnd, oldTop = m_nTopOffset;
+    const int topPlain = s.store.Plain(m_nTopOffset);
     int changedFrom = -1;
-    while (!s.layoutDebt.Empty() && s.layoutDebt.First() < upTo && budget > 0) {
-        const int q = s.layoutDebt.First();
+    PayOwed(0, upTo, budget, kSettleSlice, changedFrom);
+    LaidOut(changedFrom, oldLines, oldStart, oldEnd, oldTop, topPlain);
+    return !s.layoutDebt.Empty();
+}
+
+void CColorEditCore::PayOwed(int from, int upTo, int budget, int slice, int& changedFrom)
+{
+    CTextState& s = *m_pState;
+    for (int q; budget > 0 && (q = s.layoutDebt.FirstFrom(from)) >= 0 && q < upTo;) {
         const int raw = s.store.FromPlain(q);
-        const int slice = std::min(budget, kSettleSlice);
+        // No further than a row behind the place asked for.
+        const int near = s.store.FromPlain(upTo) - raw + s.wrapWidth;
+        const int reach = std::max(1, std::min({budget, slice, near}));
         const uint32_t version = s.version;
-        const int frontier = LayOutFrom(raw, raw, slice);
+        const int frontier = LayOutFrom(raw, raw, reach);
         if (s.version != version && (changedFrom < 0 || m_nLastSpliceStart < changedFrom))
             changedFrom = m_nLastSpliceStart;
         // Whatever the work passed is laid out by the rule now; where it
@@ -182,16 +193,164 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
         s.layoutDebt.Paid(q, std::max(frontier, q + 1));
         if (frontier > q)
             s.layoutDebt.Add(frontier);
-        budget -= slice;
+        budget -= reach;
     }
-    if (changedFrom >= 0) {
-        if (s.lineCount != oldLines)
-            Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
-        if (s.selStart != oldStart || s.selEnd != oldEnd)
-            m_nCaretLine = LineFromOffset(s.selStart);
-        Host().TextChanged(changedFrom);
+}
+
+void CColorEditCore::LaidOut(int changedFrom, uint32_t oldLines, int oldStart, int oldEnd, int oldTop, int topPlain)
+{
+    CTextState& s = *m_pState;
+    if (changedFrom < 0)
+        return;
+    const int oldTopLine = m_nTopLine;
+    if (changedFrom <= oldTop) {
+        // Rows in front of the window's first row were laid out again: the
+        // window keeps showing the text it showed, from the row that now
+        // holds its first character.
+        const int start = GetLineStart(s.store.FromPlain(topPlain));
+        m_nTopOffset = start;
+        m_nTopLine = CountBreaks(0, start);
+        MarkTopKnown();
     }
+    if (s.selStart != oldStart || s.selEnd != oldEnd || changedFrom <= oldTop)
+        m_nCaretLine = LineFromOffset(s.selStart);
+    if (s.lineCount != oldLines)
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+    if (m_nTopLine != oldTopLine)
+        Host().ViewScrolled();
+    Host().TextChanged(changedFrom);
+}
+
+bool CColorEditCore::LayOutShownRows()
+{
+    CTextState& s = *m_pState;
+    if (s.layoutDebt.Empty())
+        return false;
+    if (!s.wrapWidth || !s.HasBuffers()) {
+        s.layoutDebt.Clear();
+        return false;
+    }
+    RefreshTopOffset();
+    const int w = s.wrapWidth;
+    const uint32_t oldLines = s.lineCount;
+    const int oldStart = s.selStart, oldEnd = s.selEnd, oldTop = m_nTopOffset;
+    const int topPlain = s.store.Plain(m_nTopOffset);
+    // A row behind the page too: the caret can step onto it. And a page
+    // in front of it: no row holds more than the wrap column's characters.
+    const int upTo = s.store.Plain(GetPageEndOffset()) + w + 2;
+    const int want = std::max(0, topPlain - (std::max(0, m_nVisibleLines) + 1) * w);
+    int changedFrom = -1;
+    // Line by line: the rows of a line depend on what is owed in front of
+    // them in the line, and on nothing in front of the line.
+    int found = 0;
+    const int wantLine = s.store.CountBreaks(0, s.store.FromPlain(want), false);
+    for (int from = wantLine == 0 ? 0 : s.store.Plain(s.store.AfterNthBreak(wantLine, false, &found));;) {
+        const int q = s.layoutDebt.FirstFrom(from);
+        if (q < 0 || q >= upTo)
+            break;
+        const int crs = s.store.CountBreaks(0, s.store.FromPlain(q), false);
+        const int lineStart = crs == 0 ? 0 : s.store.AfterNthBreak(crs, false, &found);
+        const int next = s.store.AfterNthBreak(crs + 1, false, &found);
+        const int lineEnd = next < 0 ? s.length : next - 1;
+        const int endPlain = s.store.Plain(lineEnd);
+        const int lineUpTo = std::min(upTo, endPlain + 1);
+        if (!LayOutBareRows(lineStart, lineEnd, std::max(want, s.store.Plain(lineStart)), lineUpTo, changedFrom))
+            PayOwed(s.store.Plain(lineStart), lineUpTo, INT32_MAX, kSettleSlice, changedFrom);
+        if (next < 0)
+            break;
+        from = endPlain + 1;
+    }
+    LaidOut(changedFrom, oldLines, oldStart, oldEnd, oldTop, topPlain);
     return !s.layoutDebt.Empty();
+}
+
+bool CColorEditCore::LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    if (s.wrapOnWords || s.wrapForLength || s.store.Tabs(lineStart, lineEnd) != 0)
+        return false;
+    // Every row of the line holds the wrap column's characters but the
+    // last, which holds at least one: the rows start every w characters
+    // from the line's start.
+    const int first = s.store.Plain(lineStart);
+    const int last = s.store.Plain(lineEnd);
+    int row = first + (from - first) / w * w;
+    if (row >= last && row > first)
+        row -= w;
+    while (row < upTo) {
+        const int odd = FirstOddBareRow(lineStart, lineEnd, row, upTo);
+        if (odd < 0)
+            break;
+        // (From the line's start, whatever layout byte stands there.)
+        const int a0 = odd == first ? lineStart : s.store.FromPlain(odd);
+        // The row that holds the odd row's start in front of it: the part
+        // in front of it becomes a row shorter than the rule makes it.
+        const bool cut = odd != first && s.At(a0 - 1) != kSoftBreak;
+        const int cutRow = cut ? s.store.Plain(GetLineStart(a0)) : -1;
+        const uint32_t version = s.version;
+        int frontier = -1, stop = -1;
+        const int reach = std::max(1, s.store.FromPlain(upTo) - a0);
+        if (!BareWrapWithoutTabs(a0, a0, reach, &frontier, true, &stop))
+            return false;
+        if (s.version != version && (changedFrom < 0 || m_nLastSpliceStart < changedFrom))
+            changedFrom = m_nLastSpliceStart;
+        if (cut)
+            s.layoutDebt.Add(cutRow);
+        s.layoutDebt.Paid(odd, stop);
+        if (frontier >= 0) {
+            s.layoutDebt.Add(frontier);
+            break;
+        }
+        if (stop <= odd)
+            return false; // no progress: the general way
+        row = stop;
+    }
+    return true;
+}
+
+int CColorEditCore::FirstOddBareRow(int lineStart, int lineEnd, int from, int upTo) const
+{
+    const CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    const int first = s.store.Plain(lineStart);
+    int at = s.store.FromPlain(from);
+    if (from == first ? at != lineStart : at == 0 || s.At(at - 1) != kSoftBreak)
+        return from;
+    int row = from;
+    int chars = 0; // of the row, so far
+    while (at < lineEnd) {
+        const uint8_t* t = nullptr;
+        const int n = std::min(s.store.Span(at, &t, nullptr), lineEnd - at);
+        if (n <= 0)
+            break;
+        for (int i = 0; i < n;) {
+            // The row's break stands behind its w characters.
+            const int look = std::min(n - i, w - chars + 1);
+            const void* brk = std::memchr(t + i, kSoftBreak, static_cast<size_t>(look));
+            if (!brk) {
+                chars += look;
+                if (chars > w)
+                    return row;
+                i += look;
+                continue;
+            }
+            const int k = static_cast<int>(static_cast<const uint8_t*>(brk) - t);
+            chars += k - i;
+            if (chars != w)
+                return row;
+            row += w;
+            chars = 0;
+            if (row >= upTo)
+                return -1;
+            i = k + 1;
+        }
+        at += n;
+    }
+    // No break right in front of the line's end.
+    if (chars == 0 && row > first)
+        return row - w;
+    return -1;
 }
 
 int CColorEditCore::LayOutFrom(int from, int to, int reach)
@@ -458,7 +617,7 @@ bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
 // The same rows the rule makes (a row before the edit's is full and does
 // not look at the edit), at the speed of a copy: a key in a long line moves
 // every break behind it. True when that settled it.
-bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontier)
+bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontier, bool atRow, int* stopAt)
 {
     *frontier = -1;
     CTextState& s = *m_pState;
@@ -471,9 +630,13 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontie
     const int lineEnd = next < 0 ? s.length : next - 1;
     if (lineEnd < a0 || s.store.Tabs(a0, lineEnd) != 0)
         return false;
-    // The display line before it too: whether its break stays depends on
-    // a character following it (an edit at the line's end can take it).
-    if (a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
+    // A row made to begin at a0: a soft break in front of it, unless one
+    // stands there or the line begins there.
+    const bool breakFirst = atRow && a0 > 0 && s.At(a0 - 1) != kSoftBreak && s.At(a0 - 1) != kCarriageReturn;
+    // Otherwise the display line before it too: whether its break stays
+    // depends on a character following it (an edit at the line's end can
+    // take it).
+    if (!atRow && a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
         const int n = s.store.CountBreaks(0, a0 - 1, true);
         a0 = n == 0 ? 0 : s.store.AfterNthBreak(n, true, &found);
         if (s.store.Tabs(a0, lineEnd) != 0)
@@ -497,6 +660,10 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontie
         return false; // the general way reports it
     }
     size_t o = 0;
+    if (breakFirst) {
+        text[o] = kSoftBreak;
+        attr[o++] = 0;
+    }
     int col = 0;
     int softBefore = -1; // an old soft break right before the next character
     bool stop = false;
@@ -564,6 +731,8 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontie
     attr.resize(o);
     if (frontierRaw >= 0)
         *frontier = s.store.Plain(frontierRaw);
+    if (stopAt)
+        *stopAt = frontierRaw >= 0 ? *frontier : regionEnd < lineEnd ? s.store.Plain(regionEnd) : s.store.Plain(lineEnd) + 1;
     // Unchanged layout: nothing to write.
     const int oldLen = regionEnd - a0;
     if (stored_as(s.store, a0, regionEnd, text))
