@@ -605,9 +605,6 @@ private:
     // start every wrap column from the line's start, whatever is owed in
     // front of them. False when the line is not such a line.
     bool LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom);
-    // In such a line, the first row from the rule's row start from on that
-    // is not the rule's, up to upTo: its rule start, or -1.
-    int FirstOddBareRow(int lineStart, int lineEnd, int from, int upTo) const;
     // Tells the window what laying out owed rows changed, and keeps its
     // first visible row on the character topPlain it showed first.
     void LaidOut(int changedFrom, uint32_t oldLines, int oldStart, int oldEnd, int oldTop, int topPlain);
@@ -708,6 +705,11 @@ private:
     int m_nInsertedPlainEnd = 0;
     int m_nLayoutReach = kDefaultLayoutReach;
     int m_nLastSpliceStart = 0; // where SpliceLayout last laid out bytes anew
+    // The text version, first row and page that LayOutShownRows laid out
+    // last: asked again for them, it has nothing to do.
+    uint32_t m_nShownVersion = ~0u;
+    int m_nShownTop = -1;
+    int m_nShownRows = -1;
     std::vector<uint8_t> m_lineImage; // work area of AppendLine
 };
 

@@ -231,6 +231,8 @@ bool CColorEditCore::LayOutShownRows()
         return false;
     }
     RefreshTopOffset();
+    if (s.version == m_nShownVersion && m_nTopOffset == m_nShownTop && m_nVisibleLines == m_nShownRows)
+        return true;
     const int w = s.wrapWidth;
     const uint32_t oldLines = s.lineCount;
     const int oldStart = s.selStart, oldEnd = s.selEnd, oldTop = m_nTopOffset;
@@ -261,6 +263,13 @@ bool CColorEditCore::LayOutShownRows()
         from = endPlain + 1;
     }
     LaidOut(changedFrom, oldLines, oldStart, oldEnd, oldTop, topPlain);
+    // What moved may have moved the page: only a look that found nothing
+    // to do is the last word.
+    if (changedFrom < 0) {
+        m_nShownVersion = s.version;
+        m_nShownTop = m_nTopOffset;
+        m_nShownRows = m_nVisibleLines;
+    }
     return !s.layoutDebt.Empty();
 }
 
@@ -271,22 +280,32 @@ bool CColorEditCore::LayOutBareRows(int lineStart, int lineEnd, int from, int up
     if (s.wrapOnWords || s.wrapForLength || s.store.Tabs(lineStart, lineEnd) != 0)
         return false;
     // Every row of the line holds the wrap column's characters but the
-    // last, which holds at least one: the rows start every w characters
-    // from the line's start.
+    // last, which holds at least one: the rule's rows start every w
+    // characters from the line's start.
     const int first = s.store.Plain(lineStart);
     const int last = s.store.Plain(lineEnd);
     int row = first + (from - first) / w * w;
     if (row >= last && row > first)
         row -= w;
     while (row < upTo) {
-        const int odd = FirstOddBareRow(lineStart, lineEnd, row, upTo);
-        if (odd < 0)
-            break;
         // (From the line's start, whatever layout byte stands there.)
-        const int a0 = odd == first ? lineStart : s.store.FromPlain(odd);
-        // The row that holds the odd row's start in front of it: the part
-        // in front of it becomes a row shorter than the rule makes it.
-        const bool cut = odd != first && s.At(a0 - 1) != kSoftBreak;
+        const int a0 = row == first ? lineStart : s.store.FromPlain(row);
+        const bool begins = row == first ? s.store.FromPlain(first) == lineStart : s.At(a0 - 1) == kSoftBreak;
+        if (begins) {
+            // From a rule start that begins a row, the rows are the rule's
+            // up to the first that begins where layout is owed.
+            const int q = s.layoutDebt.FirstFrom(row);
+            if (q < 0 || q >= upTo)
+                break;
+            const int owedRow = first + (q - first) / w * w;
+            if (owedRow > row) {
+                row = owedRow;
+                continue;
+            }
+        }
+        // A row that holds the rule start in front of it: the part in
+        // front of it becomes a row shorter than the rule makes it.
+        const bool cut = !begins && row != first;
         const int cutRow = cut ? s.store.Plain(GetLineStart(a0)) : -1;
         const uint32_t version = s.version;
         int frontier = -1, stop = -1;
@@ -297,60 +316,16 @@ bool CColorEditCore::LayOutBareRows(int lineStart, int lineEnd, int from, int up
             changedFrom = m_nLastSpliceStart;
         if (cut)
             s.layoutDebt.Add(cutRow);
-        s.layoutDebt.Paid(odd, stop);
+        s.layoutDebt.Paid(row, stop);
         if (frontier >= 0) {
             s.layoutDebt.Add(frontier);
             break;
         }
-        if (stop <= odd)
+        if (stop <= row)
             return false; // no progress: the general way
         row = stop;
     }
     return true;
-}
-
-int CColorEditCore::FirstOddBareRow(int lineStart, int lineEnd, int from, int upTo) const
-{
-    const CTextState& s = *m_pState;
-    const int w = s.wrapWidth;
-    const int first = s.store.Plain(lineStart);
-    int at = s.store.FromPlain(from);
-    if (from == first ? at != lineStart : at == 0 || s.At(at - 1) != kSoftBreak)
-        return from;
-    int row = from;
-    int chars = 0; // of the row, so far
-    while (at < lineEnd) {
-        const uint8_t* t = nullptr;
-        const int n = std::min(s.store.Span(at, &t, nullptr), lineEnd - at);
-        if (n <= 0)
-            break;
-        for (int i = 0; i < n;) {
-            // The row's break stands behind its w characters.
-            const int look = std::min(n - i, w - chars + 1);
-            const void* brk = std::memchr(t + i, kSoftBreak, static_cast<size_t>(look));
-            if (!brk) {
-                chars += look;
-                if (chars > w)
-                    return row;
-                i += look;
-                continue;
-            }
-            const int k = static_cast<int>(static_cast<const uint8_t*>(brk) - t);
-            chars += k - i;
-            if (chars != w)
-                return row;
-            row += w;
-            chars = 0;
-            if (row >= upTo)
-                return -1;
-            i = k + 1;
-        }
-        at += n;
-    }
-    // No break right in front of the line's end.
-    if (chars == 0 && row > first)
-        return row - w;
-    return -1;
 }
 
 int CColorEditCore::LayOutFrom(int from, int to, int reach)
