@@ -18,7 +18,8 @@
 // bare column, times keys as the window handles them (the shown page laid
 // out before the key and again before its paint) in the wrapped text and
 // in the line of 5 MB, times a jump to the end of one line of 20 MB right
-// after a key at its start, and removes the files again.
+// after a key at its start and the idle window's laying out of what the
+// key left in front of the page, and removes the files again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -334,6 +335,8 @@ int main(int argc, char** argv)
                 settled, slices.size(), 4 * CColorEditCore::kSettleSlice / 1024,
                 slices.empty() ? 0.0 : slices[std::min(slices.size() - 1, slices.size() * 99 / 100)]);
 
+    // A window of 40 rows, as in the text above.
+    lineCore.m_nVisibleLines = 40;
     print_window_keys(window_keys(lineCore, insertions, random),
                       "at random places in the line of 5 MB, wrapped at 80 columns at the bare column");
 
@@ -341,7 +344,9 @@ int main(int argc, char** argv)
     // right after a key at its start left the rest of the line owed, as
     // Ctrl+End handles it: the page laid out, the caret's line found and
     // brought into the window, the line count for the scroll bar, the new
-    // page laid out for the paint. The slowest of five rounds.
+    // page laid out for the paint. The slowest of five rounds. What the
+    // keys left in front of the page is then laid out as an idle window
+    // does it, a slice a tick.
     {
         if (!write_file(path, one_line_of_words(20000000)))
             return 1;
@@ -376,6 +381,18 @@ int main(int argc, char** argv)
         std::printf("jump      %8.3f ms  to the end of one line of 20 MB wrapped at 80 columns at the bare column, "
                     "right after a key at its start (slowest of 5)  (goal: under 20 ms)\n",
                     worst * 1e3);
+        std::vector<double> ticks;
+        t0 = std::chrono::steady_clock::now();
+        for (bool owed = c.LayoutOwed(); owed;) {
+            auto start = std::chrono::steady_clock::now();
+            owed = c.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice);
+            ticks.push_back(seconds_since(start) * 1e6);
+        }
+        const double idle = seconds_since(t0);
+        std::sort(ticks.begin(), ticks.end());
+        std::printf("          the rest of the line laid out after the jump: %.3f s in %zu timer ticks of an idle window "
+                    "(p99 %.1f us a tick)\n",
+                    idle, ticks.size(), ticks.empty() ? 0.0 : ticks[std::min(ticks.size() - 1, ticks.size() * 99 / 100)]);
     }
 
     // Replace all in the line of 5 MB, as the editor does it: one undo step,
