@@ -237,10 +237,13 @@ bool CColorEditCore::LayOutShownRows()
     const uint32_t oldLines = s.lineCount;
     const int oldStart = s.selStart, oldEnd = s.selEnd, oldTop = m_nTopOffset;
     const int topPlain = s.store.Plain(m_nTopOffset);
-    // A row behind the page too: the caret can step onto it. And a page
-    // in front of it: no row holds more than the wrap column's characters.
-    const int upTo = s.store.Plain(GetPageEndOffset()) + w + 2;
-    const int want = std::max(0, topPlain - (std::max(0, m_nVisibleLines) + 1) * w);
+    // The page and the rows the window counts behind it, a row more (the
+    // caret can step onto it), and a page in front of it: no row holds
+    // more than the wrap column's characters, however short the rows stand
+    // now.
+    const int64_t rows = std::max(0, m_nVisibleLines) + 3;
+    const int upTo = static_cast<int>(std::min<int64_t>(INT32_MAX, topPlain + rows * w + 2));
+    const int want = static_cast<int>(std::max<int64_t>(0, topPlain - (rows - 2) * w));
     int changedFrom = -1;
     // Line by line: the rows of a line depend on what is owed in front of
     // them in the line, and on nothing in front of the line.

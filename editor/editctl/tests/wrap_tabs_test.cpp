@@ -794,6 +794,18 @@ TEST_F(ShownRows, RandomEditsAndWindowsShowAWrapOfTheWholeText)
                 At(at);
                 core.InsertChar('\r', 0, true);
                 plain.insert(static_cast<size_t>(at), "\r");
+            } else if (kind == 7 && pick(0, 2) == 0) {
+                // Replace all in a stretch: each hit leaves rows short
+                // behind it, many in a page.
+                const char letter = static_cast<char>('a' + pick(0, 8));
+                const int end = std::min(static_cast<int>(plain.size()), at + pick(20, 400));
+                for (int p = end - 1; p >= at; --p) {
+                    if (plain[static_cast<size_t>(p)] != letter)
+                        continue;
+                    core.SetPlainSel(PlainPos(p), PlainPos(p + 1), false, false);
+                    core.ReplaceSel("xyz", true, true);
+                    plain.replace(static_cast<size_t>(p), 1, "xyz");
+                }
             } else if (kind < 9) {
                 core.ScrollToOffset(core.OffsetOfPlain(at));
                 core.LayOutShownRows();
