@@ -705,8 +705,9 @@ private:
     int m_nInsertedPlainEnd = 0;
     int m_nLayoutReach = kDefaultLayoutReach;
     int m_nLastSpliceStart = 0; // where SpliceLayout last laid out bytes anew
-    // The text version, first row and page that LayOutShownRows laid out
-    // last: asked again for them, it has nothing to do.
+    // The text, its version, first row and page that LayOutShownRows laid
+    // out last: asked again for them, it has nothing to do.
+    const CTextState* m_pShownState = nullptr;
     uint32_t m_nShownVersion = ~0u;
     int m_nShownTop = -1;
     int m_nShownRows = -1;

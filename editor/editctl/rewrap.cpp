@@ -231,7 +231,8 @@ bool CColorEditCore::LayOutShownRows()
         return false;
     }
     RefreshTopOffset();
-    if (s.version == m_nShownVersion && m_nTopOffset == m_nShownTop && m_nVisibleLines == m_nShownRows)
+    if (&s == m_pShownState && s.version == m_nShownVersion && m_nTopOffset == m_nShownTop &&
+        m_nVisibleLines == m_nShownRows)
         return true;
     const int w = s.wrapWidth;
     const uint32_t oldLines = s.lineCount;
@@ -259,7 +260,12 @@ bool CColorEditCore::LayOutShownRows()
         const int lineEnd = next < 0 ? s.length : next - 1;
         const int endPlain = s.store.Plain(lineEnd);
         const int lineUpTo = std::min(upTo, endPlain + 1);
-        if (!LayOutBareRows(lineStart, lineEnd, std::max(want, s.store.Plain(lineStart)), lineUpTo, changedFrom))
+        // A line wholly above the window is laid out only where that is
+        // cheap; otherwise a key that moves onto it moves over the rows it
+        // has, and the paint that follows lays out where it went.
+        const bool above = endPlain < topPlain;
+        if (!LayOutBareRows(lineStart, lineEnd, std::max(want, s.store.Plain(lineStart)), lineUpTo, changedFrom) &&
+            !above)
             PayOwed(s.store.Plain(lineStart), lineUpTo, INT32_MAX, kSettleSlice, changedFrom);
         if (next < 0)
             break;
@@ -269,6 +275,7 @@ bool CColorEditCore::LayOutShownRows()
     // What moved may have moved the page: only a look that found nothing
     // to do is the last word.
     if (changedFrom < 0) {
+        m_pShownState = &s;
         m_nShownVersion = s.version;
         m_nShownTop = m_nTopOffset;
         m_nShownRows = m_nVisibleLines;
