@@ -386,8 +386,9 @@ public:
     static constexpr int kDefaultLayoutReach = 1024;
     // Lays out what edits left to be laid out later, in order, as long as
     // the first such place lies in front of the plain position upTo and
-    // until about budget bytes were laid out. Views are told what moved.
-    // Whether something is still left (upTo: the text's end and more).
+    // until about budget bytes were laid out. Views are told what moved;
+    // this core's window keeps showing the text it showed. Whether
+    // something is still left (upTo: the text's end and more).
     bool SettleLayout(int upTo, int budget);
     bool LayoutOwed() const { return !m_pState->layoutDebt.Empty(); }
     // Lays out the rows a window shows, as a wrap of the whole text makes
