@@ -658,9 +658,10 @@ protected:
                 if (raw[e] == '\x01')
                     continue;
                 const int w = raw[e] == '\t' ? edit_session::TabSize(col, 4) : 1;
-                if (raw[e] == '\t')
+                if (raw[e] == '\t') {
                     ASSERT_EQ(raw.substr(e + 1, static_cast<size_t>(w - 1)), std::string(static_cast<size_t>(w - 1), '\x01'))
                         << when << ": the fill of the tab at " << e;
+                }
                 col += w;
                 ++chars;
             }
