@@ -606,9 +606,18 @@ private:
     // start every wrap column from the line's start, whatever is owed in
     // front of them. False when the line is not such a line.
     bool LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom);
-    // Tells the window what laying out owed rows changed, and keeps its
-    // first visible row on the character topPlain it showed first.
-    void LaidOut(int changedFrom, uint32_t oldLines, int oldStart, int oldEnd, int oldTop, int topPlain);
+    // What the window showed before owed rows were laid out.
+    struct Shown {
+        uint32_t lines;
+        int selStart, selEnd;
+        int top;      // the offset of its first row
+        int topPlain; // the first character shown
+        int caretRow; // the caret's row in the window, -1 outside it
+    };
+    Shown ShownNow();
+    // Tells the window what laying out owed rows changed (from changedFrom
+    // on): it keeps showing the text it showed, and a caret it showed.
+    void LaidOut(int changedFrom, const Shown& before);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).

@@ -164,13 +164,12 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
         s.layoutDebt.Clear();
         return false;
     }
-    RefreshTopOffset();
-    const uint32_t oldLines = s.lineCount;
-    const int oldStart = s.selStart, oldEnd = s.selEnd, oldTop = m_nTopOffset;
-    const int topPlain = s.store.Plain(m_nTopOffset);
+    if (s.layoutDebt.Empty())
+        return false;
+    const Shown before = ShownNow();
     int changedFrom = -1;
     PayOwed(0, upTo, budget, kSettleSlice, changedFrom);
-    LaidOut(changedFrom, oldLines, oldStart, oldEnd, oldTop, topPlain);
+    LaidOut(changedFrom, before);
     return !s.layoutDebt.Empty();
 }
 
@@ -197,25 +196,53 @@ void CColorEditCore::PayOwed(int from, int upTo, int budget, int slice, int& cha
     }
 }
 
-void CColorEditCore::LaidOut(int changedFrom, uint32_t oldLines, int oldStart, int oldEnd, int oldTop, int topPlain)
+CColorEditCore::Shown CColorEditCore::ShownNow()
+{
+    const CTextState& s = *m_pState;
+    RefreshTopOffset();
+    Shown shown;
+    shown.lines = s.lineCount;
+    shown.selStart = s.selStart;
+    shown.selEnd = s.selEnd;
+    shown.top = m_nTopOffset;
+    shown.topPlain = s.store.Plain(m_nTopOffset);
+    shown.caretRow = -1;
+    if (m_nVisibleLines > 0 && s.selStart >= m_nTopOffset) {
+        const int row = LineFromOffset(s.selStart) - m_nTopLine;
+        if (row < m_nVisibleLines)
+            shown.caretRow = row;
+    }
+    return shown;
+}
+
+void CColorEditCore::LaidOut(int changedFrom, const Shown& before)
 {
     CTextState& s = *m_pState;
     if (changedFrom < 0)
         return;
     const int oldTopLine = m_nTopLine;
-    if (changedFrom <= oldTop) {
+    if (changedFrom <= before.top) {
         // Rows in front of the window's first row were laid out again: the
         // window keeps showing the text it showed, from the row that now
         // holds its first character.
-        const int start = GetLineStart(s.store.FromPlain(topPlain));
+        const int start = GetLineStart(s.store.FromPlain(before.topPlain));
         m_nTopOffset = start;
         m_nTopLine = CountBreaks(0, start);
         MarkTopKnown();
     }
-    if (s.selStart != oldStart || s.selEnd != oldEnd || changedFrom <= oldTop)
-        m_nCaretLine = LineFromOffset(s.selStart);
-    if (s.lineCount != oldLines)
-        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(oldLines), m_nCaretLine);
+    m_nCaretLine = LineFromOffset(s.selStart);
+    if (before.caretRow >= 0) {
+        // Rows laid out between the first row and the caret may take it
+        // out of the window: it stays on its last row then.
+        const int row = m_nCaretLine - m_nTopLine;
+        if (row >= m_nVisibleLines || row < 0) {
+            m_nTopLine = row < 0 ? m_nCaretLine : m_nCaretLine - m_nVisibleLines + 1;
+            m_nTopOffset = std::max(0, GetLineOffset(m_nTopLine));
+            MarkTopKnown();
+        }
+    }
+    if (s.lineCount != before.lines)
+        Host().LineCountChanged(static_cast<int>(s.lineCount) - static_cast<int>(before.lines), m_nCaretLine);
     if (m_nTopLine != oldTopLine)
         Host().ViewScrolled();
     Host().TextChanged(changedFrom);
@@ -235,9 +262,8 @@ bool CColorEditCore::LayOutShownRows()
         m_nVisibleLines == m_nShownRows)
         return true;
     const int w = s.wrapWidth;
-    const uint32_t oldLines = s.lineCount;
-    const int oldStart = s.selStart, oldEnd = s.selEnd, oldTop = m_nTopOffset;
-    const int topPlain = s.store.Plain(m_nTopOffset);
+    const Shown before = ShownNow();
+    const int topPlain = before.topPlain;
     // The page and the rows the window counts behind it, a row more (the
     // caret can step onto it), and a page in front of it: no row holds
     // more than the wrap column's characters, however short the rows stand
@@ -271,7 +297,7 @@ bool CColorEditCore::LayOutShownRows()
             break;
         from = endPlain + 1;
     }
-    LaidOut(changedFrom, oldLines, oldStart, oldEnd, oldTop, topPlain);
+    LaidOut(changedFrom, before);
     // What moved may have moved the page: only a look that found nothing
     // to do is the last word.
     if (changedFrom < 0) {
