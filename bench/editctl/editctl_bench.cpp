@@ -121,6 +121,28 @@ void settle_page(CColorEditCore& c)
         c.LayOutShownRows();
 }
 
+// What is owed laid out as an idle window does it, a slice a timer tick:
+// the time in all, the ticks, the 99th percentile of a tick.
+struct IdleTicks {
+    double seconds;
+    int ticks;
+    double p99;
+};
+IdleTicks lay_out_when_idle(CColorEditCore& c)
+{
+    std::vector<double> ticks;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (bool owed = c.LayoutOwed(); owed;) {
+        const auto start = std::chrono::steady_clock::now();
+        owed = c.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice);
+        ticks.push_back(seconds_since(start) * 1e6);
+    }
+    const double seconds = seconds_since(t0);
+    std::sort(ticks.begin(), ticks.end());
+    const double p99 = ticks.empty() ? 0.0 : ticks[std::min(ticks.size() - 1, ticks.size() * 99 / 100)];
+    return IdleTicks{seconds, static_cast<int>(ticks.size()), p99};
+}
+
 void print_peer(const char* name, double seconds, double own)
 {
     if (seconds < 0)
@@ -321,19 +343,10 @@ int main(int argc, char** argv)
                "there, wrapped at 80 columns at the bare column");
     // What those keys left to be wrapped later, as an idle window pays it:
     // a slice at a time, each timed.
-    std::vector<double> slices;
-    t0 = std::chrono::steady_clock::now();
-    for (bool owed = lineCore.LayoutOwed(); owed;) {
-        auto start = std::chrono::steady_clock::now();
-        owed = lineCore.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice);
-        slices.push_back(seconds_since(start) * 1e6);
-    }
-    const double settled = seconds_since(t0);
-    std::sort(slices.begin(), slices.end());
-    std::printf("later     %8.3f s  the rest of the line wrapped after those keys, in %zu timer ticks of an idle "
+    const IdleTicks later = lay_out_when_idle(lineCore);
+    std::printf("later     %8.3f s  the rest of the line wrapped after those keys, in %d timer ticks of an idle "
                 "window, at most %d KB each (p99 %.1f us a tick)\n",
-                settled, slices.size(), 4 * CColorEditCore::kSettleSlice / 1024,
-                slices.empty() ? 0.0 : slices[std::min(slices.size() - 1, slices.size() * 99 / 100)]);
+                later.seconds, later.ticks, 4 * CColorEditCore::kSettleSlice / 1024, later.p99);
 
     // A window of 40 rows, as in the text above.
     lineCore.m_nVisibleLines = 40;
@@ -381,18 +394,10 @@ int main(int argc, char** argv)
         std::printf("jump      %8.3f ms  to the end of one line of 20 MB wrapped at 80 columns at the bare column, "
                     "right after a key at its start (slowest of 5)  (goal: under 20 ms)\n",
                     worst * 1e3);
-        std::vector<double> ticks;
-        t0 = std::chrono::steady_clock::now();
-        for (bool owed = c.LayoutOwed(); owed;) {
-            auto start = std::chrono::steady_clock::now();
-            owed = c.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice);
-            ticks.push_back(seconds_since(start) * 1e6);
-        }
-        const double idle = seconds_since(t0);
-        std::sort(ticks.begin(), ticks.end());
-        std::printf("          the rest of the line laid out after the jump: %.3f s in %zu timer ticks of an idle window "
+        const IdleTicks idle = lay_out_when_idle(c);
+        std::printf("          the rest of the line laid out after the jump: %.3f s in %d timer ticks of an idle window "
                     "(p99 %.1f us a tick)\n",
-                    idle, ticks.size(), ticks.empty() ? 0.0 : ticks[std::min(ticks.size() - 1, ticks.size() * 99 / 100)]);
+                    idle.seconds, idle.ticks, idle.p99);
     }
 
     // Replace all in the line of 5 MB, as the editor does it: one undo step,

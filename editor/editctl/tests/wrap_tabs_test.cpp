@@ -463,7 +463,8 @@ const Case kCases[] = {
     {"pasted_and_undone", false, false, true, Case::kPasteAndUndo, true},
 };
 
-class LaterLayout : public EditTest, public ::testing::WithParamInterface<Case> {
+// The text with its layout bytes, and the caret put at a plain place.
+class LaidOutText : public EditTest {
 protected:
     std::string Bytes() const
     {
@@ -472,6 +473,10 @@ protected:
         return out;
     }
     void At(int plain) { state.selStart = state.selEnd = core.OffsetOfPlain(plain); }
+};
+
+class LaterLayout : public LaidOutText, public ::testing::WithParamInterface<Case> {
+protected:
     // A line of 3,000 characters at the bare column 20, "Q" typed at 10 with
     // a reach of 40: the rest of the line is owed. The text typed.
     std::string TypedOwingTheRest()
@@ -601,15 +606,8 @@ TEST_F(LaterLayout, ASaveWritingTheSoftBreaksLaysOutFirst)
 // without what is owed in front of them, which stays owed until the window
 // is idle; elsewhere what is owed in front of them in their line is laid
 // out first. The window's first row stays on the character it showed.
-class ShownRows : public EditTest {
+class ShownRows : public LaidOutText {
 protected:
-    std::string Bytes() const
-    {
-        std::string out(static_cast<size_t>(state.length), '\0');
-        state.store.CopyOut(0, state.length, reinterpret_cast<uint8_t*>(&out[0]), nullptr);
-        return out;
-    }
-    void At(int plain) { state.selStart = state.selEnd = core.OffsetOfPlain(plain); }
     void Start(const std::string& plain, int width, bool onWords, int reach)
     {
         ASSERT_EQ(core.SetText(plain.c_str()), 1);

@@ -121,17 +121,24 @@ TEST(WrappedLines, TheScrollTipCountsLinesOfTheFile)
     host.edit->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0x4000), 0);
 }
 
+// A line of 200,000 characters at the bare column, and a key at its start
+// that leaves the rest of the line for later.
+void TypeAtTheStartOfALongLine(CSyntaxHost& host)
+{
+    host.SetText(std::string(200000, 'x').c_str(), 0, 0);
+    host.edit->SetWordWrap(kWrapColumn, false);
+    host.edit->Core().SetLayoutReach(64);
+    host.edit->SetSel(0, 0, TRUE, TRUE);
+    host.Char('a');
+}
+
 // What a key leaves owed in a very long wrapped line is laid out while the
 // window is idle: the control's own timers and the layout's do not take
 // each other's ticks.
 TEST(WrappedLines, WhatAKeyLeavesOwedIsLaidOutWhileTheWindowIsIdle)
 {
     CSyntaxHost host;
-    host.SetText(std::string(200000, 'x').c_str(), 0, 0);
-    host.edit->SetWordWrap(kWrapColumn, false);
-    host.edit->Core().SetLayoutReach(64);
-    host.edit->SetSel(0, 0, TRUE, TRUE);
-    host.Char('a');
+    TypeAtTheStartOfALongLine(host);
     host.Paint();
     ASSERT_TRUE(host.edit->Core().LayoutOwed()) << "the key left the rest of the line for later";
     EXPECT_TRUE(PumpMessagesUntil([&] { return !host.edit->Core().LayoutOwed(); }, 5000))
@@ -148,11 +155,7 @@ TEST(WrappedLines, WhatAKeyLeavesOwedIsLaidOutWhileTheWindowIsIdle)
 TEST(WrappedLines, AJumpAfterAKeyShowsTheWrapsRowsAtOnce)
 {
     CSyntaxHost host;
-    host.SetText(std::string(200000, 'x').c_str(), 0, 0);
-    host.edit->SetWordWrap(kWrapColumn, false);
-    host.edit->Core().SetLayoutReach(64);
-    host.edit->SetSel(0, 0, TRUE, TRUE);
-    host.Char('a');
+    TypeAtTheStartOfALongLine(host);
     host.Key(VK_END, KEYMOD_CTRL);
     host.Paint();
     CColorEditCore& core = host.edit->Core();
