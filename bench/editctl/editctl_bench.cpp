@@ -18,7 +18,8 @@
 // bare column, times keys as the window handles them (the shown page laid
 // out before the key and again before its paint) in the wrapped text and
 // in the line of 5 MB, times a jump to the end of one line of 20 MB right
-// after a key at its start, and removes the files again.
+// after a key at its start and the idle window's laying out of what the
+// key left in front of the page, and removes the files again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -113,13 +114,33 @@ struct Document {
 };
 
 // The page the window shows laid out, as the window does before it handles
-// a key and before it paints: the rows from the top to one behind the page.
+// a key and before it paints.
 void settle_page(CColorEditCore& c)
 {
-    if (!c.LayoutOwed())
-        return;
-    const int shownEnd = c.PlainOffset(c.GetPageEndOffset()) + c.State().wrapWidth + 2;
-    c.SettleLayout(shownEnd, INT32_MAX);
+    if (c.LayoutOwed())
+        c.LayOutShownRows();
+}
+
+// What is owed laid out as an idle window does it, a slice a timer tick:
+// the time in all, the ticks, the 99th percentile of a tick.
+struct IdleTicks {
+    double seconds;
+    int ticks;
+    double p99;
+};
+IdleTicks lay_out_when_idle(CColorEditCore& c)
+{
+    std::vector<double> ticks;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (bool owed = c.LayoutOwed(); owed;) {
+        const auto start = std::chrono::steady_clock::now();
+        owed = c.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice);
+        ticks.push_back(seconds_since(start) * 1e6);
+    }
+    const double seconds = seconds_since(t0);
+    std::sort(ticks.begin(), ticks.end());
+    const double p99 = ticks.empty() ? 0.0 : ticks[std::min(ticks.size() - 1, ticks.size() * 99 / 100)];
+    return IdleTicks{seconds, static_cast<int>(ticks.size()), p99};
 }
 
 void print_peer(const char* name, double seconds, double own)
@@ -322,20 +343,13 @@ int main(int argc, char** argv)
                "there, wrapped at 80 columns at the bare column");
     // What those keys left to be wrapped later, as an idle window pays it:
     // a slice at a time, each timed.
-    std::vector<double> slices;
-    t0 = std::chrono::steady_clock::now();
-    for (bool owed = lineCore.LayoutOwed(); owed;) {
-        auto start = std::chrono::steady_clock::now();
-        owed = lineCore.SettleLayout(INT32_MAX, 4 * CColorEditCore::kSettleSlice);
-        slices.push_back(seconds_since(start) * 1e6);
-    }
-    const double settled = seconds_since(t0);
-    std::sort(slices.begin(), slices.end());
-    std::printf("later     %8.3f s  the rest of the line wrapped after those keys, in %zu timer ticks of an idle "
+    const IdleTicks later = lay_out_when_idle(lineCore);
+    std::printf("later     %8.3f s  the rest of the line wrapped after those keys, in %d timer ticks of an idle "
                 "window, at most %d KB each (p99 %.1f us a tick)\n",
-                settled, slices.size(), 4 * CColorEditCore::kSettleSlice / 1024,
-                slices.empty() ? 0.0 : slices[std::min(slices.size() - 1, slices.size() * 99 / 100)]);
+                later.seconds, later.ticks, 4 * CColorEditCore::kSettleSlice / 1024, later.p99);
 
+    // A window of 40 rows, as in the text above.
+    lineCore.m_nVisibleLines = 40;
     print_window_keys(window_keys(lineCore, insertions, random),
                       "at random places in the line of 5 MB, wrapped at 80 columns at the bare column");
 
@@ -343,7 +357,9 @@ int main(int argc, char** argv)
     // right after a key at its start left the rest of the line owed, as
     // Ctrl+End handles it: the page laid out, the caret's line found and
     // brought into the window, the line count for the scroll bar, the new
-    // page laid out for the paint. The slowest of five rounds.
+    // page laid out for the paint. The slowest of five rounds. What the
+    // keys left in front of the page is then laid out as an idle window
+    // does it, a slice a tick.
     {
         if (!write_file(path, one_line_of_words(20000000)))
             return 1;
@@ -378,6 +394,10 @@ int main(int argc, char** argv)
         std::printf("jump      %8.3f ms  to the end of one line of 20 MB wrapped at 80 columns at the bare column, "
                     "right after a key at its start (slowest of 5)  (goal: under 20 ms)\n",
                     worst * 1e3);
+        const IdleTicks idle = lay_out_when_idle(c);
+        std::printf("          the rest of the line laid out after the jump: %.3f s in %d timer ticks of an idle window "
+                    "(p99 %.1f us a tick)\n",
+                    idle.seconds, idle.ticks, idle.p99);
     }
 
     // Replace all in the line of 5 MB, as the editor does it: one undo step,

@@ -27,8 +27,20 @@ inline int zero_bytes(uint64_t x)
     return static_cast<int>(((y >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
+// Whether a word holds a byte below 14, as every byte counted here is (CR,
+// tab, tab fill, soft break). Most words of a text hold none: they are
+// passed with this one test.
+inline bool has_low_byte(uint64_t w)
+{
+    // The borrow of a byte below 14 may mark bytes above it too, never
+    // one when there is none.
+    return ((w - 0x0E0E0E0E0E0E0E0EULL) & ~w & 0x8080808080808080ULL) != 0;
+}
+
 inline int breaks_in_word(uint64_t w, bool wrap)
 {
+    if (!has_low_byte(w))
+        return 0;
     int n = zero_bytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
     if (wrap)
         n += zero_bytes(w ^ 0x0202020202020202ULL);
@@ -63,6 +75,8 @@ inline Kinds count_kinds(const uint8_t* t, int n)
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const uint64_t w = load8(t + i);
+        if (!has_low_byte(w))
+            continue;
         k.cr += zero_bytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
         k.soft += zero_bytes(w ^ 0x0202020202020202ULL);
         k.fill += zero_bytes(w ^ 0x0101010101010101ULL);
@@ -83,7 +97,8 @@ inline int count_layout(const uint8_t* t, int n)
     int k = 0, i = 0;
     for (; i + 8 <= n; i += 8) {
         const uint64_t w = load8(t + i);
-        k += zero_bytes(w ^ 0x0101010101010101ULL) + zero_bytes(w ^ 0x0202020202020202ULL);
+        if (has_low_byte(w))
+            k += zero_bytes(w ^ 0x0101010101010101ULL) + zero_bytes(w ^ 0x0202020202020202ULL);
     }
     for (; i < n; ++i)
         k += t[i] == kFillByte || t[i] == kSoftBreak;

@@ -388,10 +388,19 @@ public:
     static constexpr int kDefaultLayoutReach = 1024;
     // Lays out what edits left to be laid out later, in order, as long as
     // the first such place lies in front of the plain position upTo and
-    // until about budget bytes were laid out. Views are told what moved.
-    // Whether something is still left (upTo: the text's end and more).
+    // until about budget bytes were laid out. Views are told what moved;
+    // this core's window keeps showing the text it showed. Whether
+    // something is still left (upTo: the text's end and more).
     bool SettleLayout(int upTo, int budget);
     bool LayoutOwed() const { return !m_pState->layoutDebt.Empty(); }
+    // Lays out the rows a window shows, as a wrap of the whole text makes
+    // them: from a page above the first visible row (Page Up and the arrow
+    // keys move over it) to a row behind the page. What is owed in front
+    // of them stays owed where the rows can be found without it (a line
+    // without tabs at the bare column) and is laid out when the window is
+    // idle. The first visible row stays on its text. Whether layout is
+    // still owed.
+    bool LayOutShownRows();
     // Everything laid out: the soft breaks are those a wrap of the whole
     // text makes (before a save writes them, or a test compares them).
     void SettleAllLayout() { SettleLayout(INT32_MAX, INT32_MAX); }
@@ -575,7 +584,31 @@ private:
     // At the bare column, the rest of a line without tabs from the display
     // line a0 of an edit ending at to; false when the line has tabs or the
     // edit a CR (the general way then).
-    bool BareWrapWithoutTabs(int a0, int to, int reach, int* frontier);
+    // With atRow, a0 (a character's offset) begins a row whatever stood in
+    // front of it (a soft break goes there), and the row before it is left
+    // alone; *stopAt gets the plain position where the work ended (the
+    // frontier, the row where it met the old breaks, or behind the line).
+    bool BareWrapWithoutTabs(int a0, int to, int reach, int* frontier, bool atRow = false, int* stopAt = nullptr);
+    // Lays out what is owed in [from, upTo) in order, each piece reaching
+    // at most slice bytes and a row past upTo; changedFrom gets the first
+    // offset laid out anew.
+    void PayOwed(int from, int upTo, int budget, int slice, int& changedFrom);
+    // The shown rows of a line [lineStart, lineEnd) without tabs at the
+    // bare column, from plain position from to upTo: the rule's rows there
+    // start every wrap column from the line's start, whatever is owed in
+    // front of them. False when the line is not such a line.
+    bool LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom);
+    // What the window showed before owed rows were laid out.
+    struct Shown {
+        int selStart, selEnd;
+        int top;      // the offset of its first row
+        int topPlain; // the first character shown
+        int caretRow; // the caret's row in the window, -1 outside it
+    };
+    Shown ShownNow();
+    // Tells the window what laying out owed rows changed (from changedFrom
+    // on): it keeps showing the text it showed, and a caret it showed.
+    void LaidOut(int changedFrom, const Shown& before);
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).
@@ -677,6 +710,12 @@ private:
     int m_nInsertedPlainEnd = 0;
     int m_nLayoutReach = kDefaultLayoutReach;
     int m_nLastSpliceStart = 0; // where SpliceLayout last laid out bytes anew
+    // The text, its version, first row and page that LayOutShownRows laid
+    // out last: asked again for them, it has nothing to do.
+    const CTextState* m_pShownState = nullptr;
+    uint32_t m_nShownVersion = ~0u;
+    int m_nShownTop = -1;
+    int m_nShownRows = -1;
     std::vector<uint8_t> m_lineImage; // work area of AppendLine
 };
 

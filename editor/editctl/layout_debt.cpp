@@ -85,6 +85,26 @@ int CLayoutDebt::First() const
     return static_cast<int>(FirstOf(root_));
 }
 
+int CLayoutDebt::FirstFrom(int plain) const
+{
+    // Down the tree: a start at or behind the place is a candidate, and an
+    // earlier one can only lie to its left.
+    int64_t found = -1;
+    int64_t before = 0;
+    for (int t = root_; t >= 0;) {
+        const Node& n = nodes_[static_cast<std::size_t>(t)];
+        const int64_t at = before + Sum(n.left) + n.gap;
+        if (at >= plain) {
+            found = at;
+            t = n.left;
+        } else {
+            before = at;
+            t = n.right;
+        }
+    }
+    return static_cast<int>(found);
+}
+
 void CLayoutDebt::Split(int t, int64_t x, int& l, int& r)
 {
     // Walk down once: each node goes left or right of the cut by its

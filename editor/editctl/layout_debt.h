@@ -32,6 +32,8 @@ public:
     bool Empty() const { return root_ < 0; }
     // The first position that is owed; -1 when nothing is.
     int First() const;
+    // The first owed position at or behind plain; -1 when none is.
+    int FirstFrom(int plain) const;
     void Add(int plain);
     // What was owed at the positions in [from, to) is laid out.
     void Paid(int from, int to);

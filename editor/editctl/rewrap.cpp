@@ -164,14 +164,25 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
         s.layoutDebt.Clear();
         return false;
     }
-    const int oldStart = s.selStart, oldEnd = s.selEnd;
+    if (s.layoutDebt.Empty())
+        return false;
+    const Shown before = ShownNow();
     int changedFrom = -1;
-    while (!s.layoutDebt.Empty() && s.layoutDebt.First() < upTo && budget > 0) {
-        const int q = s.layoutDebt.First();
+    PayOwed(0, upTo, budget, kSettleSlice, changedFrom);
+    LaidOut(changedFrom, before);
+    return !s.layoutDebt.Empty();
+}
+
+void CColorEditCore::PayOwed(int from, int upTo, int budget, int slice, int& changedFrom)
+{
+    CTextState& s = *m_pState;
+    for (int q; budget > 0 && (q = s.layoutDebt.FirstFrom(from)) >= 0 && q < upTo;) {
         const int raw = s.store.FromPlain(q);
-        const int slice = std::min(budget, kSettleSlice);
+        // No further than a row behind the place asked for.
+        const int near = s.store.FromPlain(upTo) - raw + s.wrapWidth;
+        const int reach = std::max(1, std::min({budget, slice, near}));
         const uint32_t version = s.version;
-        const int frontier = LayOutFrom(raw, raw, slice);
+        const int frontier = LayOutFrom(raw, raw, reach);
         if (s.version != version && (changedFrom < 0 || m_nLastSpliceStart < changedFrom))
             changedFrom = m_nLastSpliceStart;
         // Whatever the work passed is laid out by the rule now; where it
@@ -181,14 +192,173 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
         s.layoutDebt.Paid(q, std::max(frontier, q + 1));
         if (frontier > q)
             s.layoutDebt.Add(frontier);
-        budget -= slice;
+        budget -= reach;
     }
-    if (changedFrom >= 0) {
-        if (s.selStart != oldStart || s.selEnd != oldEnd)
-            m_nCaretLine = LineFromOffset(s.selStart);
-        Host().TextChanged(changedFrom);
+}
+
+CColorEditCore::Shown CColorEditCore::ShownNow()
+{
+    const CTextState& s = *m_pState;
+    RefreshTopOffset();
+    Shown shown;
+    shown.selStart = s.selStart;
+    shown.selEnd = s.selEnd;
+    shown.top = m_nTopOffset;
+    shown.topPlain = s.store.Plain(m_nTopOffset);
+    shown.caretRow = -1;
+    if (m_nVisibleLines > 0 && s.selStart >= m_nTopOffset) {
+        const int row = LineFromOffset(s.selStart) - m_nTopLine;
+        if (row < m_nVisibleLines)
+            shown.caretRow = row;
+    }
+    return shown;
+}
+
+void CColorEditCore::LaidOut(int changedFrom, const Shown& before)
+{
+    CTextState& s = *m_pState;
+    if (changedFrom < 0)
+        return;
+    const int oldTopLine = m_nTopLine;
+    if (changedFrom <= before.top) {
+        // Rows in front of the window's first row were laid out again: the
+        // window keeps showing the text it showed, from the row that now
+        // holds its first character.
+        const int start = GetLineStart(s.store.FromPlain(before.topPlain));
+        m_nTopOffset = start;
+        m_nTopLine = CountBreaks(0, start);
+        MarkTopKnown();
+    }
+    m_nCaretLine = LineFromOffset(s.selStart);
+    if (before.caretRow >= 0) {
+        // Rows laid out between the first row and the caret may take it
+        // out of the window: it stays on its last row then.
+        const int row = m_nCaretLine - m_nTopLine;
+        if (row >= m_nVisibleLines || row < 0) {
+            m_nTopLine = row < 0 ? m_nCaretLine : m_nCaretLine - m_nVisibleLines + 1;
+            m_nTopOffset = std::max(0, GetLineOffset(m_nTopLine));
+            MarkTopKnown();
+        }
+    }
+    if (m_nTopLine != oldTopLine)
+        Host().ViewScrolled();
+    Host().TextChanged(changedFrom);
+}
+
+bool CColorEditCore::LayOutShownRows()
+{
+    CTextState& s = *m_pState;
+    if (s.layoutDebt.Empty())
+        return false;
+    if (!s.wrapWidth || !s.HasBuffers()) {
+        s.layoutDebt.Clear();
+        return false;
+    }
+    RefreshTopOffset();
+    if (&s == m_pShownState && s.version == m_nShownVersion && m_nTopOffset == m_nShownTop &&
+        m_nVisibleLines == m_nShownRows)
+        return true;
+    const int w = s.wrapWidth;
+    const Shown before = ShownNow();
+    const int topPlain = before.topPlain;
+    // The page and the rows the window counts behind it, a row more (the
+    // caret can step onto it), and a page in front of it: no row holds
+    // more than the wrap column's characters, however short the rows stand
+    // now.
+    const int64_t rows = std::max(0, m_nVisibleLines) + 3;
+    const int upTo = static_cast<int>(std::min<int64_t>(INT32_MAX, topPlain + rows * w + 2));
+    const int want = static_cast<int>(std::max<int64_t>(0, topPlain - (rows - 2) * w));
+    int changedFrom = -1;
+    // Line by line: the rows of a line depend on what is owed in front of
+    // them in the line, and on nothing in front of the line.
+    int found = 0;
+    const int wantLine = s.store.CountBreaks(0, s.store.FromPlain(want), false);
+    for (int from = wantLine == 0 ? 0 : s.store.Plain(s.store.AfterNthBreak(wantLine, false, &found));;) {
+        const int q = s.layoutDebt.FirstFrom(from);
+        if (q < 0 || q >= upTo)
+            break;
+        const int crs = s.store.CountBreaks(0, s.store.FromPlain(q), false);
+        const int lineStart = crs == 0 ? 0 : s.store.AfterNthBreak(crs, false, &found);
+        const int next = s.store.AfterNthBreak(crs + 1, false, &found);
+        const int lineEnd = next < 0 ? s.length : next - 1;
+        const int endPlain = s.store.Plain(lineEnd);
+        const int lineUpTo = std::min(upTo, endPlain + 1);
+        // A line wholly above the window is laid out only where that is
+        // cheap; otherwise a key that moves onto it moves over the rows it
+        // has, and the paint that follows lays out where it went.
+        const bool above = endPlain < topPlain;
+        if (!LayOutBareRows(lineStart, lineEnd, std::max(want, s.store.Plain(lineStart)), lineUpTo, changedFrom) &&
+            !above)
+            PayOwed(s.store.Plain(lineStart), lineUpTo, INT32_MAX, kSettleSlice, changedFrom);
+        if (next < 0)
+            break;
+        from = endPlain + 1;
+    }
+    LaidOut(changedFrom, before);
+    // What moved may have moved the page: only a look that found nothing
+    // to do is the last word.
+    if (changedFrom < 0) {
+        m_pShownState = &s;
+        m_nShownVersion = s.version;
+        m_nShownTop = m_nTopOffset;
+        m_nShownRows = m_nVisibleLines;
     }
     return !s.layoutDebt.Empty();
+}
+
+bool CColorEditCore::LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom)
+{
+    CTextState& s = *m_pState;
+    const int w = s.wrapWidth;
+    if (s.wrapOnWords || s.wrapForLength || s.store.Tabs(lineStart, lineEnd) != 0)
+        return false;
+    // Every row of the line holds the wrap column's characters but the
+    // last, which holds at least one: the rule's rows start every w
+    // characters from the line's start.
+    const int first = s.store.Plain(lineStart);
+    const int last = s.store.Plain(lineEnd);
+    int row = first + (from - first) / w * w;
+    if (row >= last && row > first)
+        row -= w;
+    while (row < upTo) {
+        // (From the line's start, whatever layout byte stands there.)
+        const int a0 = row == first ? lineStart : s.store.FromPlain(row);
+        const bool begins = row == first ? s.store.FromPlain(first) == lineStart : s.At(a0 - 1) == kSoftBreak;
+        if (begins) {
+            // From a rule start that begins a row, the rows are the rule's
+            // up to the first that begins where layout is owed.
+            const int q = s.layoutDebt.FirstFrom(row);
+            if (q < 0 || q >= upTo)
+                break;
+            const int owedRow = first + (q - first) / w * w;
+            if (owedRow > row) {
+                row = owedRow;
+                continue;
+            }
+        }
+        // A row that holds the rule start in front of it: the part in
+        // front of it becomes a row shorter than the rule makes it.
+        const bool cut = !begins && row != first;
+        const int cutRow = cut ? s.store.Plain(GetLineStart(a0)) : -1;
+        const uint32_t version = s.version;
+        int frontier = -1, stop = -1;
+        const int reach = std::max(1, s.store.FromPlain(upTo) - a0);
+        if (!BareWrapWithoutTabs(a0, a0, reach, &frontier, true, &stop))
+            return false;
+        if (s.version != version && (changedFrom < 0 || m_nLastSpliceStart < changedFrom))
+            changedFrom = m_nLastSpliceStart;
+        if (cut)
+            s.layoutDebt.Add(cutRow);
+        s.layoutDebt.Paid(row, stop);
+        if (frontier >= 0) {
+            s.layoutDebt.Add(frontier);
+            break;
+        }
+        if (stop <= row)
+            return false; // no progress: the general way
+        row = stop;
+    }
+    return true;
 }
 
 int CColorEditCore::LayOutFrom(int from, int to, int reach)
@@ -455,7 +625,7 @@ bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
 // The same rows the rule makes (a row before the edit's is full and does
 // not look at the edit), at the speed of a copy: a key in a long line moves
 // every break behind it. True when that settled it.
-bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontier)
+bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontier, bool atRow, int* stopAt)
 {
     *frontier = -1;
     CTextState& s = *m_pState;
@@ -468,9 +638,13 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontie
     const int lineEnd = next < 0 ? s.length : next - 1;
     if (lineEnd < a0 || s.store.Tabs(a0, lineEnd) != 0)
         return false;
-    // The display line before it too: whether its break stays depends on
-    // a character following it (an edit at the line's end can take it).
-    if (a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
+    // A row made to begin at a0: a soft break in front of it, unless one
+    // stands there or the line begins there.
+    const bool breakFirst = atRow && a0 > 0 && s.At(a0 - 1) != kSoftBreak && s.At(a0 - 1) != kCarriageReturn;
+    // Otherwise the display line before it too: whether its break stays
+    // depends on a character following it (an edit at the line's end can
+    // take it).
+    if (!atRow && a0 > 0 && s.At(a0 - 1) == kSoftBreak) {
         const int n = s.store.CountBreaks(0, a0 - 1, true);
         a0 = n == 0 ? 0 : s.store.AfterNthBreak(n, true, &found);
         if (s.store.Tabs(a0, lineEnd) != 0)
@@ -494,6 +668,10 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontie
         return false; // the general way reports it
     }
     size_t o = 0;
+    if (breakFirst) {
+        text[o] = kSoftBreak;
+        attr[o++] = 0;
+    }
     int col = 0;
     int softBefore = -1; // an old soft break right before the next character
     bool stop = false;
@@ -561,6 +739,8 @@ bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontie
     attr.resize(o);
     if (frontierRaw >= 0)
         *frontier = s.store.Plain(frontierRaw);
+    if (stopAt)
+        *stopAt = frontierRaw >= 0 ? *frontier : regionEnd < lineEnd ? s.store.Plain(regionEnd) : s.store.Plain(lineEnd) + 1;
     // Unchanged layout: nothing to write.
     const int oldLen = regionEnd - a0;
     if (stored_as(s.store, a0, regionEnd, text))

@@ -263,9 +263,8 @@ bool CColorEditCore::PlanGrowth(Edit& e)
             return false;
     }
     e.removedBreaks = CountBreaks(start, e.regionEnd);
-    e.addedBreaks = 0;
-    for (uint8_t b : e.text)
-        e.addedBreaks += IsLineBreak(b);
+    // Eight bytes at a time: a region laid out again may be kilobytes.
+    e.addedBreaks = break_count::count(e.text.data(), 0, static_cast<int>(e.text.size()), s.wrapWidth != 0);
     return true;
 }
 

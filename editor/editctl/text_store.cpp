@@ -937,14 +937,23 @@ int CTextStore::FromPlain(int n) const
     int left = n - plain(at);
     for (; k < chunks; ++k) {
         const Chunk& c = chunks_[k];
-        const uint8_t* p = T(c);
-        for (int i = 0; i < c.len; ++i) {
-            if (p[i] == 1 || p[i] == 2)
-                continue;
-            if (left-- == 0)
-                return at.len + i;
+        const int plainIn = c.len - c.soft - c.fill;
+        if (left >= plainIn) {
+            left -= plainIn;
+            at.len += c.len;
+            continue;
         }
-        at.len += c.len;
+        // The byte left places on is the one when no layout byte stands in
+        // front of it; the layout bytes passed push it further, by counts
+        // of whole words rather than a look at every byte.
+        const uint8_t* p = T(c);
+        for (int pos = 0;;) {
+            const int layout = break_count::count_layout(p + pos, left + 1);
+            if (layout == 0)
+                return at.len + pos + left;
+            pos += left + 1;
+            left = layout - 1;
+        }
     }
     return length_;
 }

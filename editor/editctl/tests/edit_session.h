@@ -1471,6 +1471,9 @@ private:
             Sound(raw, when);
             if (!error_.empty() || c_.Next(2) == 0)
                 return;
+            WindowAtCaret(when);
+            if (!error_.empty())
+                return;
             core_.SettleAllLayout();
             if (core_.LayoutOwed())
                 return Fail("layout left owed after settling " + when, "owed", "");
@@ -1500,6 +1503,37 @@ private:
             place("caret", state_.selStart, caret_);
         if (selEndKnown_)
             place("selection end", state_.selEnd, selEnd_);
+    }
+
+    // A window of a few rows shown at the caret lays out its rows as the
+    // rule lays out the whole text, whatever it leaves owed in front of
+    // them, and keeps a sound layout.
+    void WindowAtCaret(const std::string& when)
+    {
+        const int top = core_.m_nTopLine, rows = core_.m_nVisibleLines;
+        core_.m_nVisibleLines = 4;
+        core_.ScrollToOffset(state_.selStart);
+        core_.LayOutShownRows();
+        const std::string raw = Raw();
+        const int shown = core_.m_nTopOffset;
+        if (!cutForLength_) {
+            const Layout layout = Now();
+            const int topPlain = PlainAt(shown);
+            size_t i = 0;
+            while (i < layout.rows.size() && layout.rows[i].plainStart != topPlain)
+                ++i;
+            std::string want;
+            for (size_t k = i; k < layout.rows.size() && k < i + 6; ++k)
+                want += layout.rows[k].raw + (layout.rows[k].end ? std::string(1, layout.rows[k].end) : std::string());
+            const bool begins = shown == 0 || raw[static_cast<size_t>(shown - 1)] == kSoft || raw[static_cast<size_t>(shown - 1)] == '\r';
+            if (i == layout.rows.size() || !begins)
+                Fail("the first row of a window at the caret " + when, std::to_string(topPlain), "a row's start");
+            else if (raw.compare(static_cast<size_t>(shown), want.size(), want) != 0)
+                Fail("the rows of a window at the caret " + when, raw.substr(static_cast<size_t>(shown), want.size()), want);
+        }
+        Sound(raw, when + ", a window shown");
+        core_.m_nVisibleLines = rows;
+        core_.m_nTopLine = top;
     }
 
     // A layout whose rows may break elsewhere than the rule says: no row

@@ -93,10 +93,17 @@ std::string RunSession(uint32_t seed, int size, int steps)
         }
         const std::vector<int> got = debt.Starts();
         const int first = model.starts.empty() ? -1 : model.starts.front();
+        // The first start from a place, near a start or anywhere.
+        int from = pick(0, length + 1);
+        if (!model.starts.empty() && pick(0, 1))
+            from = model.starts[static_cast<size_t>(pick(0, static_cast<int>(model.starts.size()) - 1))] + pick(-1, 1);
+        const auto behind = std::lower_bound(model.starts.begin(), model.starts.end(), from);
+        const int firstFrom = behind == model.starts.end() ? -1 : *behind;
         if (got != model.starts || debt.First() != first || debt.Empty() != model.starts.empty()
-            || debt.Count() != static_cast<int>(model.starts.size()))
+            || debt.Count() != static_cast<int>(model.starts.size()) || debt.FirstFrom(from) != firstFrom)
             return "seed " + std::to_string(seed) + " step " + std::to_string(step) + " after " + what + ":\n  got  " + Show(got)
-                + "\n  want " + Show(model.starts);
+                + "\n  want " + Show(model.starts) + "\n  first from " + std::to_string(from) + ": "
+                + std::to_string(debt.FirstFrom(from)) + ", want " + std::to_string(firstFrom);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <random>
 
 #include "color_table.h"
 #include "edit_fixture.h"
@@ -488,7 +489,8 @@ const Case kCases[] = {
     {"pasted_and_undone", false, false, true, Case::kPasteAndUndo, true},
 };
 
-class LaterLayout : public EditTest, public ::testing::WithParamInterface<Case> {
+// The text with its layout bytes, and the caret put at a plain place.
+class LaidOutText : public EditTest {
 protected:
     std::string Bytes() const
     {
@@ -497,6 +499,10 @@ protected:
         return out;
     }
     void At(int plain) { state.selStart = state.selEnd = core.OffsetOfPlain(plain); }
+};
+
+class LaterLayout : public LaidOutText, public ::testing::WithParamInterface<Case> {
+protected:
     // A line of 3,000 characters at the bare column 20, "Q" typed at 10 with
     // a reach of 40: the rest of the line is owed. The text typed.
     std::string TypedOwingTheRest()
@@ -619,6 +625,230 @@ TEST_F(LaterLayout, ASaveWritingTheSoftBreaksLaysOutFirst)
         lines += want.substr(at, 20) + (at + 20 < want.size() ? "\n" : "");
     EXPECT_EQ(edit_session::ReadFile(path), lines) << "every line as long as the wrap column";
     EXPECT_FALSE(core.LayoutOwed());
+}
+
+// A window lays out the rows it shows as a wrap of the whole text makes
+// them. In a line without tabs at the bare column the rows are found
+// without what is owed in front of them, which stays owed until the window
+// is idle; elsewhere what is owed in front of them in their line is laid
+// out first. The window's first row stays on the character it showed.
+class ShownRows : public LaidOutText {
+protected:
+    void Start(const std::string& plain, int width, bool onWords, int reach)
+    {
+        ASSERT_EQ(core.SetText(plain.c_str()), 1);
+        core.SetTabWidth(4);
+        core.SetWordWrap(width, onWords);
+        core.SetLayoutReach(reach);
+        core.EmptyUndoBuffer();
+    }
+    // From the window's first row to one behind its page, the rows are
+    // those of a wrap of the whole text, and the first row begins where
+    // one of them begins.
+    void ExpectShownAsWrapped(const std::string& plain, int width, bool onWords, const std::string& when)
+    {
+        const edit_session::Layout want = edit_session::LayOut(plain, 4, width, onWords);
+        const std::string raw = Bytes();
+        const int top = core.m_nTopOffset;
+        ASSERT_TRUE(top == 0 || raw[static_cast<size_t>(top - 1)] == '\x02' || raw[static_cast<size_t>(top - 1)] == '\r')
+            << when << ": the first row begins at " << top;
+        EXPECT_EQ(core.m_nTopLine, std::count(raw.begin(), raw.begin() + top, '\x02') +
+                                        std::count(raw.begin(), raw.begin() + top, '\r'))
+            << when << ": the first row's number";
+        const int topPlain = core.PlainOffset(top);
+        size_t i = 0;
+        while (i < want.rows.size() && want.rows[i].plainStart != topPlain)
+            ++i;
+        ASSERT_LT(i, want.rows.size()) << when << ": no row of the wrap begins at " << topPlain;
+        std::string rows;
+        for (size_t k = i; k < want.rows.size() && k < i + static_cast<size_t>(core.m_nVisibleLines) + 2; ++k) {
+            rows += want.rows[k].raw;
+            if (want.rows[k].end)
+                rows.push_back(want.rows[k].end);
+        }
+        EXPECT_EQ(raw.substr(static_cast<size_t>(top), rows.size()), rows) << when << ": the rows shown from " << topPlain;
+    }
+    // Whatever is not laid out yet is sound, and every row that the rule
+    // would not make from its own start begins where layout is owed.
+    void ExpectSoundAndOwed(const std::string& plain, int width, bool onWords, const std::string& when)
+    {
+        const std::string raw = Bytes();
+        const std::vector<int> owed = state.layoutDebt.Starts();
+        int plainAt = 0;
+        for (size_t i = 0; i <= raw.size();) {
+            size_t e = i;
+            int col = 0, chars = 0;
+            for (; e < raw.size() && raw[e] != '\x02' && raw[e] != '\r'; ++e) {
+                if (raw[e] == '\x01')
+                    continue;
+                const int w = raw[e] == '\t' ? edit_session::TabSize(col, 4) : 1;
+                if (raw[e] == '\t') {
+                    ASSERT_EQ(raw.substr(e + 1, static_cast<size_t>(w - 1)), std::string(static_cast<size_t>(w - 1), '\x01'))
+                        << when << ": the fill of the tab at " << e;
+                }
+                col += w;
+                ++chars;
+            }
+            ASSERT_TRUE(col <= width || chars == 1) << when << ": a row wider than the column ends at " << e;
+            size_t lineEnd = plain.find('\r', static_cast<size_t>(plainAt));
+            if (lineEnd == std::string::npos)
+                lineEnd = plain.size();
+            const std::string piece =
+                plain.substr(static_cast<size_t>(plainAt), std::min<size_t>(lineEnd - static_cast<size_t>(plainAt), 4 * static_cast<size_t>(width)));
+            const int rule = edit_session::LayOut(piece, 4, width, onWords).rows[0].plainEnd;
+            ASSERT_TRUE(rule == chars || std::find(owed.begin(), owed.end(), plainAt) != owed.end())
+                << when << ": a row of " << chars << " characters at " << plainAt << " where the rule makes " << rule
+                << ", and nothing owed there";
+            plainAt += chars + (e < raw.size() && raw[e] == '\r');
+            i = e + 1;
+        }
+    }
+    void ExpectWrapOfTheWholeText(const std::string& plain, int width, bool onWords, const std::string& when)
+    {
+        int slices = 0;
+        while (core.SettleLayout(INT32_MAX, 500))
+            ASSERT_LT(++slices, 10000) << when;
+        EXPECT_FALSE(core.LayoutOwed()) << when;
+        EXPECT_EQ(Bytes(), edit_session::LayOut(plain, 4, width, onWords).raw) << when << ": a wrap of the whole text";
+    }
+};
+
+struct ShownCase {
+    const char* name;
+    bool tabs; // a tab at the end of each line: the rows can be found only in order
+    bool onWords;
+    bool twoLines;   // a second long line, where the window shows
+    double view;     // where the window shows, as a part of the line
+    bool owedInFront; // what is owed in front of the page stays owed
+};
+
+const ShownCase kShownCases[] = {
+    {"bare_column_end_of_the_line", false, false, false, 0.99, true},
+    {"bare_column_middle_of_the_line", false, false, false, 0.5, true},
+    {"bare_column_second_line", false, false, true, 0.9, true},
+    {"bare_column_with_tabs", true, false, false, 0.9, false},
+    {"between_words", false, true, false, 0.9, false},
+    {"between_words_second_line", false, true, true, 0.9, false},
+};
+
+class ShownRowsTable : public ShownRows, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownRowsTable, AreThoseOfAWrapOfTheWholeText)
+{
+    const ShownCase& c = GetParam();
+    const int width = 20;
+    // Letters alone: between words too the rows move as far as the line goes.
+    const std::string end = c.tabs ? "\tx" : "";
+    std::string plain = long_line(4000, false, !c.onWords) + end;
+    const int second = c.twoLines ? static_cast<int>(plain.size()) + 1 : 0;
+    if (c.twoLines)
+        plain += "\r" + long_line(3000, false, !c.onWords) + end;
+    Start(plain, width, c.onWords, 40);
+    core.m_nVisibleLines = 10;
+    // A key near the start of each line: the rest of each line is owed.
+    At(10);
+    core.InsertChar('Q', 0, true);
+    plain.insert(10, "Q");
+    if (c.twoLines) {
+        At(second + 11);
+        core.InsertChar('R', 0, true);
+        plain.insert(static_cast<size_t>(second + 11), "R");
+    }
+    ASSERT_TRUE(core.LayoutOwed());
+    const int lineStart = c.twoLines ? second + 1 : 0;
+    const int target = lineStart + static_cast<int>((static_cast<int>(plain.size()) - lineStart) * c.view);
+    core.ScrollToOffset(core.OffsetOfPlain(target));
+    At(target);
+    const int firstShown = core.PlainOffset(core.m_nTopOffset);
+
+    core.LayOutShownRows();
+    ExpectShownAsWrapped(plain, width, c.onWords, "laid out for the window");
+    ExpectSoundAndOwed(plain, width, c.onWords, "laid out for the window");
+    const int topPlain = core.PlainOffset(core.m_nTopOffset);
+    EXPECT_LE(topPlain, firstShown);
+    EXPECT_GT(topPlain + width, firstShown) << "the first row holds the character it showed first";
+    EXPECT_EQ(core.PlainOffset(state.selStart), target) << "the caret on its character";
+    if (c.owedInFront) {
+        EXPECT_LT(state.layoutDebt.First(), 1000) << "what lies in front of the page waits";
+        EXPECT_TRUE(core.LayOutShownRows()) << "asked again, nothing more to lay out";
+        ExpectShownAsWrapped(plain, width, c.onWords, "asked again");
+    }
+
+    ExpectWrapOfTheWholeText(plain, width, c.onWords, "idle");
+    EXPECT_EQ(core.PlainOffset(core.m_nTopOffset), topPlain) << "the window shows what it showed";
+    ExpectShownAsWrapped(plain, width, c.onWords, "laid out whole");
+    ExpectModelIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShownRowsTable, ::testing::ValuesIn(kShownCases),
+                         [](const ::testing::TestParamInfo<ShownCase>& i) { return std::string(i.param.name); });
+
+// Keys, line ends and deletions anywhere, windows shown anywhere and idle
+// slices in between: the window always shows the wrap of the whole text,
+// and once everything is laid out the text is that wrap.
+TEST_F(ShownRows, RandomEditsAndWindowsShowAWrapOfTheWholeText)
+{
+    for (uint32_t seed : seeds_to_run(1, 40)) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const bool onWords = pick(0, 3) == 0;
+        const int width = pick(0, 1) ? 7 : 20;
+        std::string plain = long_line(pick(300, 3000), pick(0, 2) == 0, pick(0, 1) == 0);
+        for (int more = pick(0, 2); more > 0; --more)
+            plain += "\r" + long_line(pick(0, 2000), pick(0, 2) == 0, pick(0, 1) == 0);
+        Start(plain, width, onWords, pick(5, 60));
+        core.m_nVisibleLines = pick(0, 12);
+        for (int step = 0; step < 80 && !HasFailure(); ++step) {
+            const int kind = pick(0, 9);
+            const int at = pick(0, static_cast<int>(plain.size()));
+            const std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            if (kind < 4) {
+                const char ch = kind == 0 ? ' ' : static_cast<char>('a' + pick(0, 25));
+                At(at);
+                core.InsertChar(static_cast<uint8_t>(ch), 0, true);
+                plain.insert(static_cast<size_t>(at), 1, ch);
+            } else if (kind < 6) {
+                if (at == static_cast<int>(plain.size()))
+                    continue;
+                At(at);
+                core.DeleteText(true, true, 0);
+                plain.erase(static_cast<size_t>(at), 1);
+            } else if (kind == 6) {
+                if (pick(0, 3) != 0)
+                    continue;
+                At(at);
+                core.InsertChar('\r', 0, true);
+                plain.insert(static_cast<size_t>(at), "\r");
+            } else if (kind == 7 && pick(0, 2) == 0) {
+                // Replace all in a stretch: each hit leaves rows short
+                // behind it, many in a page.
+                const char letter = static_cast<char>('a' + pick(0, 8));
+                const int end = std::min(static_cast<int>(plain.size()), at + pick(20, 400));
+                for (int p = end - 1; p >= at; --p) {
+                    if (plain[static_cast<size_t>(p)] != letter)
+                        continue;
+                    core.SetPlainSel(PlainPos(p), PlainPos(p + 1), false, false);
+                    core.ReplaceSel("xyz", true, true);
+                    plain.replace(static_cast<size_t>(p), 1, "xyz");
+                }
+            } else if (kind < 9) {
+                core.ScrollToOffset(core.OffsetOfPlain(at));
+                core.LayOutShownRows();
+                ExpectShownAsWrapped(plain, width, onWords, when);
+            } else {
+                core.SettleLayout(INT32_MAX, pick(1, 300));
+            }
+            std::string text;
+            for (char b : Bytes())
+                if (b != '\x01' && b != '\x02')
+                    text += b;
+            ASSERT_EQ(text, plain) << when;
+            ExpectSoundAndOwed(plain, width, onWords, when);
+        }
+        ExpectWrapOfTheWholeText(plain, width, onWords, "seed " + std::to_string(seed));
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace later_layout

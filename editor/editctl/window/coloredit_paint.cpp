@@ -257,10 +257,7 @@ void CColorEdit::LayOutShownRows()
 {
     if (!m_core.LayoutOwed() || !State().HasBuffers())
         return;
-    // A row behind the page too: the caret can step onto it.
-    const int shownEnd = m_core.PlainOffset(m_core.GetPageEndOffset()) + State().wrapWidth + 2;
-    m_core.SettleLayout(shownEnd, INT32_MAX);
-    if (m_core.LayoutOwed() && m_hWnd && !m_nLayoutTimer)
+    if (m_core.LayOutShownRows() && m_hWnd && !m_nLayoutTimer)
         m_nLayoutTimer = SetTimer(kLayoutTimer, 10);
 }
 

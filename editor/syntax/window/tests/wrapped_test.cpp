@@ -121,17 +121,24 @@ TEST(WrappedLines, TheScrollTipCountsLinesOfTheFile)
     host.edit->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0x4000), 0);
 }
 
+// A line of 200,000 characters at the bare column, and a key at its start
+// that leaves the rest of the line for later.
+void TypeAtTheStartOfALongLine(CSyntaxHost& host)
+{
+    host.SetText(std::string(200000, 'x').c_str(), 0, 0);
+    host.edit->SetWordWrap(kWrapColumn, false);
+    host.edit->Core().SetLayoutReach(64);
+    host.edit->SetSel(0, 0, TRUE, TRUE);
+    host.Char('a');
+}
+
 // What a key leaves owed in a very long wrapped line is laid out while the
 // window is idle: the control's own timers and the layout's do not take
 // each other's ticks.
 TEST(WrappedLines, WhatAKeyLeavesOwedIsLaidOutWhileTheWindowIsIdle)
 {
     CSyntaxHost host;
-    host.SetText(std::string(200000, 'x').c_str(), 0, 0);
-    host.edit->SetWordWrap(kWrapColumn, false);
-    host.edit->Core().SetLayoutReach(64);
-    host.edit->SetSel(0, 0, TRUE, TRUE);
-    host.Char('a');
+    TypeAtTheStartOfALongLine(host);
     host.Paint();
     ASSERT_TRUE(host.edit->Core().LayoutOwed()) << "the key left the rest of the line for later";
     EXPECT_TRUE(PumpMessagesUntil([&] { return !host.edit->Core().LayoutOwed(); }, 5000))
@@ -139,6 +146,35 @@ TEST(WrappedLines, WhatAKeyLeavesOwedIsLaidOutWhileTheWindowIsIdle)
     // Ctrl+End right after: the rows behind are the wrap's own.
     const int rows = host.edit->Core().RowCount();
     EXPECT_EQ(rows, (200001 + kWrapColumn - 1) / kWrapColumn);
+}
+
+// Ctrl+End right after a key at the start of a very long line: the page
+// at the end shows the wrap's own rows at once, what lies in front of it is
+// laid out while the window is idle, and the window keeps showing the
+// text it showed.
+TEST(WrappedLines, AJumpAfterAKeyShowsTheWrapsRowsAtOnce)
+{
+    CSyntaxHost host;
+    TypeAtTheStartOfALongLine(host);
+    host.Key(VK_END, KEYMOD_CTRL);
+    host.Paint();
+    CColorEditCore& core = host.edit->Core();
+    ASSERT_EQ(host.SelStart(), core.GetTextLength());
+    ASSERT_TRUE(core.LayoutOwed());
+    EXPECT_LT(core.State().layoutDebt.First(), 1000) << "what lies in front of the page waits";
+    const int top = core.m_nTopLine;
+    const int topPlain = core.PlainOffset(core.m_nTopOffset);
+    EXPECT_EQ(topPlain % kWrapColumn, 0) << "the first row shown is one of the wrap's";
+    for (int k = 0; k < core.m_nVisibleLines && topPlain + k * kWrapColumn <= 200001; ++k)
+        EXPECT_EQ(core.PlainOffset(core.RowStart(DisplayRow(top + k))), topPlain + k * kWrapColumn) << "row " << k;
+    const int caretRow = core.RowAt(host.SelStart()).Value();
+    EXPECT_GE(caretRow, top);
+    EXPECT_LT(caretRow, top + core.m_nVisibleLines) << "the caret in the window";
+
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !core.LayoutOwed(); }, 5000)) << "the idle window pays what is owed";
+    EXPECT_EQ(core.PlainOffset(core.m_nTopOffset), topPlain) << "the window shows what it showed";
+    EXPECT_EQ(core.RowCount(), (200001 + kWrapColumn - 1) / kWrapColumn);
+    EXPECT_EQ(core.m_nTopLine, topPlain / kWrapColumn);
 }
 
 } // namespace
