@@ -330,7 +330,10 @@ bool CColorEditCore::LayOutBareRows(int lineStart, int lineEnd, int from, int up
             const int q = s.layoutDebt.FirstFrom(row);
             if (q < 0 || q >= upTo)
                 break;
-            const int owedRow = first + (q - first) / w * w;
+            // Owed at the line's end: its last row, which holds at least
+            // one character (no row begins at the line end itself).
+            const int owedAt = q >= last && last > first ? last - 1 : q;
+            const int owedRow = first + (owedAt - first) / w * w;
             if (owedRow > row) {
                 row = owedRow;
                 continue;

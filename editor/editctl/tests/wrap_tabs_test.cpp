@@ -783,6 +783,21 @@ TEST_P(ShownRowsTable, AreThoseOfAWrapOfTheWholeText)
 INSTANTIATE_TEST_SUITE_P(Cases, ShownRowsTable, ::testing::ValuesIn(kShownCases),
                          [](const ::testing::TestParamInfo<ShownCase>& i) { return std::string(i.param.name); });
 
+// A line of whole rows owed at its end: its last row ends with the line, and
+// no row begins at the line's end.
+TEST_F(ShownRows, ALineOfWholeRowsOwedAtItsEndKeepsItsLastRow)
+{
+    const std::string plain = "abc\rxyxyxy\rdef";
+    Start(plain, 3, false, 40);
+    ASSERT_EQ(Bytes(), edit_session::LayOut(plain, 4, 3, false).raw);
+    state.layoutDebt.Add(10); // the line end of "xyxyxy"
+    core.m_nVisibleLines = 4;
+    core.ScrollToOffset(core.OffsetOfPlain(7));
+    core.LayOutShownRows();
+    ExpectShownAsWrapped(plain, 3, false, "laid out for the window");
+    ExpectWrapOfTheWholeText(plain, 3, false, "settled");
+}
+
 // Keys, line ends and deletions anywhere, windows shown anywhere and idle
 // slices in between: the window always shows the wrap of the whole text,
 // and once everything is laid out the text is that wrap.
