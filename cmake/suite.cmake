@@ -6,27 +6,38 @@ function(suite_warnings target)
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
 endfunction()
 
+# suite_windows_code(target...): libraries and programs of Windows code
+# only. Each reads <windows.h> from a precompiled header of its own: the
+# header is half of what such a source costs the compiler.
+function(suite_windows_code)
+  foreach(target ${ARGN})
+    target_precompile_headers(${target} PRIVATE <windows.h>)
+    set_property(TARGET ${target} PROPERTY SUITE_WINDOWS_CODE ON)
+  endforeach()
+endfunction()
+
 # Test programs are compiled with line tables only (-g1): a failure's
 # backtrace still names files and lines, and the test framework's templates
 # no longer cost a third of each test's compile. They read the test
-# framework's headers from one precompiled header, built once per build
+# framework's headers from a precompiled header built once per build
 # folder: those headers were half of what a test source cost the compiler.
-# (<windows.h> stays out of it: the portable tests, built for Windows too,
-# must not see its macros.)
+# The tests of Windows code (those that link a library of
+# suite_windows_code) read <windows.h> from theirs too; the portable tests,
+# built for Windows as well, must not see its macros.
 set(SUITE_TEST_COMPILE_OPTIONS -g1)
-function(suite_test_pch)
-  if(TARGET suite_test_pch)
+function(suite_test_pch name)
+  if(TARGET ${name})
     return()
   endif()
-  set(source ${PROJECT_BINARY_DIR}/suite_test_pch.cpp)
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
   if(NOT EXISTS ${source})
-    file(WRITE ${source} "// The precompiled header of the test programs is built with this source.\n")
+    file(WRITE ${source} "// The precompiled header of test programs is built with this source.\n")
   endif()
-  add_library(suite_test_pch OBJECT ${source})
-  suite_warnings(suite_test_pch)
-  target_compile_options(suite_test_pch PRIVATE ${SUITE_TEST_COMPILE_OPTIONS})
-  target_link_libraries(suite_test_pch PRIVATE GTest::gtest GTest::gmock)
-  target_precompile_headers(suite_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  add_library(${name} OBJECT ${source})
+  suite_warnings(${name})
+  target_compile_options(${name} PRIVATE ${SUITE_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ARGN})
 endfunction()
 
 # suite_test(name SOURCES ... LIBS ... [PROGRAMS program...]): a GoogleTest
@@ -64,9 +75,22 @@ function(suite_test name)
   add_executable(${name} ${T_SOURCES})
   suite_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  suite_test_pch()
+  set(pch suite_test_pch)
+  foreach(lib ${T_LIBS})
+    if(TARGET ${lib})
+      get_target_property(windows_code ${lib} SUITE_WINDOWS_CODE)
+      if(windows_code)
+        set(pch suite_windows_test_pch)
+      endif()
+    endif()
+  endforeach()
+  if(pch STREQUAL "suite_windows_test_pch")
+    suite_test_pch(${pch} <windows.h>)
+  else()
+    suite_test_pch(${pch})
+  endif()
   target_compile_options(${name} PRIVATE ${SUITE_TEST_COMPILE_OPTIONS})
-  target_precompile_headers(${name} REUSE_FROM suite_test_pch)
+  target_precompile_headers(${name} REUSE_FROM ${pch})
   target_compile_definitions(${name} PRIVATE TEST_TMP_DIR="${CMAKE_CURRENT_BINARY_DIR}/tmp/${name}")
   if(T_PROGRAMS)
     # Programs of folders read later are known once the whole tree is read.
@@ -156,6 +180,7 @@ function(suite_gui_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} WIN32 ${P_SOURCES})
   suite_warnings(${name})
+  suite_windows_code(${name})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
