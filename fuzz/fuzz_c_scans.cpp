@@ -42,10 +42,11 @@ void ScanAll(const std::string& text)
         ScanTextForKeyword(s.keyword, s.parser, text.c_str(), text.size(), map, path);
     }
     std::vector<std::string> calls;
+    const CLexRuns lexClasses(text.c_str(), static_cast<int>(text.size()));
     size_t pos = 0, blockEnd = 0;
     while (pos < text.size() && FindNextBlock(text.c_str(), text.size(), pos, blockEnd)) {
         FUZZ_CHECK(blockEnd >= pos && blockEnd < text.size());
-        CollectCalls(text.c_str(), pos, blockEnd, true, calls);
+        CollectCalls(text.c_str(), pos, blockEnd, true, calls, lexClasses);
         pos = pos + 1;
     }
 }
