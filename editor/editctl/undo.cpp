@@ -258,11 +258,20 @@ int CColorEditCore::Undo()
         const bool sameLayout = r.wrapWidth == s.wrapWidth && r.wrapOnWords == s.wrapOnWords &&
                                 r.tabWidth == s.tabWidth && !s.wrapForLength;
         const auto marks = MarkOffsets(s);
+        // Turned in place, the CRs are told as one change: the plain range
+        // from the first to the last lost them, and what lies in front of
+        // it stays as it was for everything that follows the text.
+        int first = -1, last = -1, turned = 0;
         for (size_t k = r.lineEnds.size(); k-- > 0;) {
             const int at = OffsetOfPlain(r.lineEnds[k]);
             if (at >= s.length || s.At(at) != kCarriageReturn)
                 continue;
             if (sameLayout) {
+                const int plain = PlainOffset(at);
+                if (last < 0)
+                    last = plain;
+                first = plain;
+                ++turned;
                 s.store.SetAt(at, kSoftBreak);
                 SetMarksAtOffsets(s, marks);
             } else {
@@ -270,8 +279,10 @@ int CColorEditCore::Undo()
                 DeleteText(true, false, 0);
             }
         }
-        ++s.version;
-        TellReplaced();
+        if (turned > 0) {
+            ++s.version;
+            TellChange(first, last + 1 - first, last + 1 - first - turned, -turned);
+        }
         // Behind the first soft break again, where its character is shown.
         s.selStart = s.selEnd = OffsetOfPlain(r.start);
         ScrollToOffset(s.selStart);

@@ -66,6 +66,9 @@ public:
     void Edited(const CColorEditCore& core, int at, uint32_t before);
     // The document's changes (a document's model only).
     void DocumentChanged(CTextDocument& document, const TextDocumentEvent& event) override;
+    // How far the kept classes reach from the text's start: after a change,
+    // what the model kept in front of it.
+    int Classified() const { return m_runs ? m_runs->Length() : 0; }
 
 private:
     // Starts again when the text is another than the one classified.

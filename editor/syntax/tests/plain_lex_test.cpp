@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -525,6 +526,72 @@ TEST(DocumentLex, AnEditAtAKeptStateDropsIt)
             ColorizeRange(core, templates[0].get(), from, from + 4);
             EXPECT_EQ(core.GetCharColor(from), opened ? 4 : 0);
         }
+    }
+}
+
+// An undo is a change like any other: the model keeps the classes in front
+// of what it takes back and classifies from there, never the whole text
+// again. Each edit lies 6,000 characters into a text of comments and code
+// (with the long line a wrap cuts behind the short ones); after the whole
+// text was classified, the edit is undone, and the classes kept must reach
+// up to the kept state in front of the edit; then every class is a fresh
+// pass's.
+TEST(DocumentLex, AnUndoKeepsTheClassesInFrontOfIt)
+{
+    std::string text;
+    while (text.size() < 6000)
+        text += "int a; /* c */ x = 1; // d\r\n";
+    const int edit = static_cast<int>(text.size());
+    text += std::string(150, 'y') + " /* e */ int z;\r\n";
+    const std::string path = std::string(SYNTAX_TMP_DIR) + "/undo_lex.c";
+    struct Case {
+        const char* name;
+        std::function<void(CColorEditCore&)> edit;
+    };
+    const Case cases[] = {
+        {"typed", [&](CColorEditCore& c) {
+             c.SetPlainSel(PlainPos(edit), PlainPos(edit), false, false);
+             c.InsertChar('*', 0, true);
+         }},
+        {"deleted", [&](CColorEditCore& c) {
+             c.SetPlainSel(PlainPos(edit), PlainPos(edit + 40), false, false);
+             c.ReplaceSel("", true, true);
+         }},
+        {"replaced", [&](CColorEditCore& c) {
+             c.SetPlainSel(PlainPos(edit), PlainPos(edit + 3), false, false);
+             c.ReplaceSel("/* q\r\n", true, true);
+         }},
+        // A save that writes the wrap's soft breaks as line ends makes them
+        // line ends in the text too; its undo turns them back.
+        {"line ends of a save", [&](CColorEditCore& c) {
+             std::error_code ignored;
+             std::filesystem::create_directories(SYNTAX_TMP_DIR, ignored);
+             c.SaveFile(path.c_str(), false, true, false);
+             std::remove(path.c_str());
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CTextDocument document;
+        CColorEditCore core;
+        core.AttachDocument(&document);
+        ASSERT_EQ(core.SetText(text.c_str()), 1);
+        core.SetWordWrap(60, false);
+        k.edit(core);
+        auto same = [&] { return PlainSlice(core, 0, PlainLength(core)) == text; };
+        ASSERT_FALSE(same());
+        CTextLex& lex = *DocumentLex(core);
+        lex.Runs(core);
+        // (A replacement may go back in two steps: its insertion, then its
+        // removal.)
+        for (int step = 0; step < 2 && !same(); ++step)
+            ASSERT_EQ(core.Undo(), 1);
+        ASSERT_TRUE(same());
+        EXPECT_GE(lex.Classified(), edit - 512);
+        const std::vector<LexClass> expected = OracleClasses(text);
+        const CLexRuns& runs = lex.Runs(core);
+        for (size_t p = 0; p < text.size(); ++p)
+            ASSERT_EQ(runs.At(static_cast<int>(p)), expected[p]) << "plain position " << p;
     }
 }
 
