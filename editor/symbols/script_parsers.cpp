@@ -5,6 +5,7 @@
 
 #include "editor/symbols/code_walk.h"
 #include "editor/symbols/text_cleanup.h"
+#include "editor/syntax/lex_map.h"
 #include "editor/syntax/lexer.h"
 #include "editor/syntax/lexical.h"
 
@@ -116,12 +117,15 @@ int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, DocumentId d
 {
     const char* end = text + length;
     CTextLineCounter lines(text, length);
+    // One pass classifies the text: the string test of a hit and the
+    // search for its block's end read its classes.
+    const CLexMap lex(text, length);
     int count = 0;
     const char* p = text;
     while ((p = Find(p, end, "sub")) != nullptr) {
         const char* after = p + 3;
         if ((p > text && IsIdentChar(p[-1])) || after >= end || !IsBlank(*after) ||
-            IsPreprocessorLine(p, text) || IsInsideString(p, text)) {
+            IsPreprocessorLine(p, text) || IsInsideString(&lex, p, text)) {
             p += 3;
             continue;
         }
@@ -132,7 +136,7 @@ int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, DocumentId d
             p = brace ? brace + 1 : end; // a forward declaration or an anonymous sub
             continue;
         }
-        const char* close = FindClosingBracket(brace, true, brace, end);
+        const char* close = FindClosingBracket(&lex, brace, true, brace, end);
         if (!close)
             return count;
         count += FileBlock(map, name, lines.LineOf(static_cast<size_t>(p - text)),

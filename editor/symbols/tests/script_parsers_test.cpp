@@ -45,6 +45,11 @@ TEST(PerlSubs, Table)
          "sub real\n{\n}\n",
          V{"real|7-9"}},
         {"sub open {\n  my $x = 1;\n", V{}},
+        // As one pass from the text's start reads it: an apostrophe in a
+        // comment's second line opens no string around the sub behind the
+        // comment, and a brace after a "//" in a comment inside the body
+        // does not close it.
+        {"/* a note,\n   it's old */ sub f {\n  /* x // } */\n}\nsub g {\n}\n", V{"f|1-3", "g|4-5"}},
     };
     for (const auto& c : cases) {
         std::string text = c.source;
