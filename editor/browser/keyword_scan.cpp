@@ -65,7 +65,7 @@ std::string Trim(const std::string& s)
 
 } // namespace
 
-void ParseDefine(const char* hit, const char* text, const char* end, KeywordSymbols& out)
+void ParseDefine(const char* hit, const char* text, const char* end, const CLexMap&, KeywordSymbols& out)
 {
     const char* p = SkipBlanks(hit + 7, end);
     const char* n = p;
@@ -110,7 +110,7 @@ void ParseDefine(const char* hit, const char* text, const char* end, KeywordSymb
     out.items.push_back({name, "#define " + name + " " + value});
 }
 
-void ParseTypedef(const char* hit, const char* text, const char* end, KeywordSymbols& out)
+void ParseTypedef(const char* hit, const char* text, const char* end, const CLexMap&, KeywordSymbols& out)
 {
     const char* p = SkipSpace(hit + 7, end);
     const char* semi = FindCodeChar(p, end, ";");
@@ -171,12 +171,12 @@ void ParseTypedef(const char* hit, const char* text, const char* end, KeywordSym
     out.items.push_back({name, type});
 }
 
-void ParseEnum(const char* hit, const char* text, const char* end, KeywordSymbols& out)
+void ParseEnum(const char* hit, const char* text, const char* end, const CLexMap& lex, KeywordSymbols& out)
 {
     const char* brace = FindCodeChar(hit, end, "{;)=");
     if (!brace || *brace != '{')
         return; // a declaration, a parameter or a cast, no body
-    const char* close = FindClosingBracket(brace, true, brace, end);
+    const char* close = FindClosingBracket(&lex, brace, true, brace, end);
     if (!close)
         return;
     const char* p = SkipSpace(hit + 4, brace);
@@ -296,7 +296,7 @@ void StructMember(std::string stmt, const std::string& tag, KeywordSymbols& out)
 
 } // namespace
 
-void ParseStruct(const char* hit, const char* text, const char* end, KeywordSymbols& out)
+void ParseStruct(const char* hit, const char* text, const char* end, const CLexMap& lex, KeywordSymbols& out)
 {
     size_t wordLen = std::strncmp(hit, "union", 5) == 0 ? 5 : 6;
     const char* brace = FindCodeChar(hit + wordLen, end, "{;)=");
@@ -308,7 +308,7 @@ void ParseStruct(const char* hit, const char* text, const char* end, KeywordSymb
         out.resume = semi ? semi + 1 : nullptr;
         return;
     }
-    const char* close = FindClosingBracket(brace, true, brace, end);
+    const char* close = FindClosingBracket(&lex, brace, true, brace, end);
     if (!close)
         return;
     std::string tag = IdentAt(SkipSpace(hit + wordLen, brace), brace);
@@ -399,15 +399,15 @@ int ScanHits(const char* keyword, KeywordParser parser, const char* text, size_t
     const size_t klen = std::strlen(keyword);
     const char* end = text + length;
     CTextLineCounter lines(text, length);
+    const CLexMap lex(text, length);
     int filed = 0;
     KeywordSymbols found;
     const char* p = text;
     while (p < end) {
         if (Stopped(how.stop))
             break;
-        const char* q = SkipNonCode(p, end);
-        if (q != p) {
-            p = q;
+        if (!lex.IsCode(p)) {
+            ++p;
             continue;
         }
         if (!KeywordAt(p, text, end, keyword, klen)) {
@@ -416,7 +416,7 @@ int ScanHits(const char* keyword, KeywordParser parser, const char* text, size_t
         }
         found.items.clear();
         found.resume = nullptr;
-        parser(p, text, end, found);
+        parser(p, text, end, lex, found);
         filed += FileItems(found, lines.LineOf(static_cast<size_t>(p - text)), map, path, how.kind, how.document);
         p = how.resume && found.resume && found.resume > p + klen && found.resume <= end ? found.resume : p + klen;
     }
@@ -447,20 +447,17 @@ int ScanTextForKeywords(const KeywordScan* scans, size_t count, const char* text
     std::vector<Hit> hits;
     const char* end = text + length;
     CTextLineCounter lines(text, length);
-    if (lex && (lex->Text() != text || lex->Length() != length))
-        lex = nullptr;
+    // The classes of one pass over the text: the caller's when they are
+    // this text's, else made here once for the walk and every parser.
+    std::unique_ptr<CLexMap> own;
+    if (!lex || lex->Text() != text || lex->Length() != length) {
+        own = std::make_unique<CLexMap>(text, length);
+        lex = own.get();
+    }
     for (const char* p = text; p < end;) {
-        if (lex) {
-            if (!lex->IsCode(p)) {
-                ++p;
-                continue;
-            }
-        } else {
-            const char* q = SkipNonCode(p, end);
-            if (q != p) {
-                p = q;
-                continue;
-            }
+        if (!lex->IsCode(p)) {
+            ++p;
+            continue;
         }
         size_t k = starts[static_cast<unsigned char>(*p)] ? 0 : count;
         while (k < count && !(lengths[k] && KeywordAt(p, text, end, scans[k].keyword, lengths[k])))
@@ -483,7 +480,7 @@ int ScanTextForKeywords(const KeywordScan* scans, size_t count, const char* text
                 return filed;
             found.items.clear();
             found.resume = nullptr;
-            scans[k].parser(h.at, text, end, found);
+            scans[k].parser(h.at, text, end, *lex, found);
             filed += FileItems(found, h.line, *scans[k].map, path, scans[k].map->GetKind(), DocumentId());
         }
     }

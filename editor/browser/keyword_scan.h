@@ -26,28 +26,30 @@ struct KeywordSymbols {
     const char* resume = nullptr;
 };
 
-// A parser gets the hit, which lies in code (the scans find hits by a
-// forward walk that steps over comments and literals), the text [text, end)
-// (followed by a 0 byte) and fills the result, which the caller has emptied.
-using KeywordParser = void (*)(const char* hit, const char* text, const char* end, KeywordSymbols& out);
+// A parser gets the hit, which lies in code (the scans find hits where one
+// pass over the text classifies code), the text [text, end) (followed by a
+// 0 byte) with the classes of that pass, and fills the result, which the
+// caller has emptied.
+using KeywordParser = void (*)(const char* hit, const char* text, const char* end, const CLexMap& lex,
+                               KeywordSymbols& out);
 
 // "#define NAME value": key NAME (a function-like macro keeps its parameter
 // list up to the first blank), text "#define NAME value" with the value's
 // blanks and comments left out.
-void ParseDefine(const char* hit, const char* text, const char* end, KeywordSymbols& out);
+void ParseDefine(const char* hit, const char* text, const char* end, const CLexMap& lex, KeywordSymbols& out);
 
 // "typedef old new;": key the new name, text the old type. A typedef of a
 // struct, union or enum with a body is left to the scans of those keywords.
-void ParseTypedef(const char* hit, const char* text, const char* end, KeywordSymbols& out);
+void ParseTypedef(const char* hit, const char* text, const char* end, const CLexMap& lex, KeywordSymbols& out);
 
 // "enum tag { A, B = 2 }": one item per enumerator, key its name, text
 // "enum: tag." followed by the enumerator as written.
-void ParseEnum(const char* hit, const char* text, const char* end, KeywordSymbols& out);
+void ParseEnum(const char* hit, const char* text, const char* end, const CLexMap& lex, KeywordSymbols& out);
 
 // "struct tag { members }" and unions: "struct type : tag" for the tag and
 // for the name a typedef gives it, then one item per member, key its name,
 // text "struct: TYPE tag.NAME" ("struct: NAME" without a tag).
-void ParseStruct(const char* hit, const char* text, const char* end, KeywordSymbols& out);
+void ParseStruct(const char* hit, const char* text, const char* end, const CLexMap& lex, KeywordSymbols& out);
 
 // Runs one keyword scan over a text: every case-sensitive whole-word hit of
 // the keyword outside comments goes to the parser, and each item it makes is

@@ -314,9 +314,9 @@ TEST(BrowseScan, OpenDocumentsAndTheFileFilter)
 // a fourth, so the flag is checked inside one text, not only between files.
 std::atomic<bool> g_stop{false};
 std::atomic<int> g_hits{0};
-void StoppingParser(const char* hit, const char* text, const char* end, KeywordSymbols& out)
+void StoppingParser(const char* hit, const char* text, const char* end, const CLexMap& lex, KeywordSymbols& out)
 {
-    ParseDefine(hit, text, end, out);
+    ParseDefine(hit, text, end, lex, out);
     if (++g_hits == 3)
         g_stop = true;
 }

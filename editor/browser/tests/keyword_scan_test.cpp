@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/browser/keyword_scan.h"
+#include "editor/syntax/lex_map.h"
 
 namespace {
 
@@ -90,6 +91,14 @@ const Case kStructs[] = {
     {"struct", ParseStruct, "struct { long n; } anon;", V{"anon|struct type : anon|0", "n|struct: long anon.n|0"}},
     {"union", ParseStruct, "union U { int i; float f; };",
      V{"U|struct type : U|0", "f|struct: float U.f|0", "i|struct: int U.i|0"}},
+    // Read as one pass from the text's start reads it, the same text open
+    // or on disk: a "}" after a "//" inside a block comment closes nothing,
+    // and a string that a backslash leaves open ends with its line, so the
+    // struct on the next line is code.
+    {"struct", ParseStruct, "struct S {\n  int a; /* x // } */\n  int b;\n};\n",
+     V{"S|struct type : S|0", "a|struct: int S.a|0", "b|struct: int S.b|0"}},
+    {"struct", ParseStruct, "char *s = \"a\\\nstruct T { int x; };\n",
+     V{"T|struct type : T|1", "x|struct: int T.x|1"}},
 };
 
 const Case kTypedefs[] = {
@@ -151,7 +160,8 @@ TEST(KeywordScanState, StructDeclarationReportsWhereItEnds)
 {
     std::string text = "struct S s; int x;";
     KeywordSymbols out;
-    ParseStruct(text.c_str(), text.c_str(), text.c_str() + text.size(), out);
+    const CLexMap lex(text.c_str(), text.size());
+    ParseStruct(text.c_str(), text.c_str(), text.c_str() + text.size(), lex, out);
     EXPECT_TRUE(out.items.empty());
     ASSERT_NE(out.resume, nullptr);
     EXPECT_EQ(out.resume - text.c_str(), 11);
