@@ -74,6 +74,10 @@ public:
     // the soft breaks of word wrap), in place of what text held (its room is
     // used again: a large text is copied after every save).
     virtual void DocumentText(DocumentId doc, std::string& text) = 0;
+    // What changed in the document's text since the last call, as its
+    // change events told it, for a copy of length bytes just taken; nothing
+    // when that is not known (then the copies are compared).
+    virtual std::optional<TextChangeSpan> DocumentChange(DocumentId, size_t) { return std::nullopt; }
     // Activates the document's window (maximised or normal as it was),
     // focuses its editor and, when a line is given, puts the caret at the
     // start of that line of the file.
