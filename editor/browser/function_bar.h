@@ -16,8 +16,9 @@
 // parses a copy of the text taken after the document opened or was saved
 // (or the tree was rebuilt), once the messages waiting then (a key typed
 // right after the save) are done (a C text is walked again only around
-// what changed since the last copy, and the branch then tells only the
-// items that changed and the lines moved behind them: function_memo.h);
+// what changed since the last copy, as the document's change events told
+// it, and the branch then tells only the items that changed and the lines
+// moved behind them: function_memo.h, text_change_span.h);
 // the window then puts the new branch in place of the shown one, changing
 // only the items that differ (function_tree_sync.h), in slices between the
 // window's messages, so that the window answers while a large branch is

@@ -26,9 +26,9 @@ unsigned CFunctionListWorker::Request(FunctionListRequest request)
         // before it.
         request.change = ChainChanges(waiting->second.change, request.change);
         *waiting = {generation, std::move(request)};
-    }
-    else
+    } else {
         m_queue.emplace_back(generation, std::move(request));
+    }
     // A branch made for an earlier request is out of date.
     m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
                                    [doc](const FunctionListResult& r) { return r.document == doc; }),
