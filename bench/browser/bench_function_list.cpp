@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ std::vector<ShownFunctionItem> ShowBranch(CCountingTree& tree, FunctionBranch br
 // The save's end until the list stands, after a change, as the worker
 // makes the list: with the text parsed whole, and with the document's last
 // parse kept (CFunctionListMemo: the text walked again only around the
-// change, the branch telling only what changed). The changes: one key typed in the last function's body, a
+// change, the branch telling only what changed), the change found by
+// comparing the copies or told by the document's change events. The changes: one key typed in the last function's body, a
 // function typed in near the text's start, and a function's name changed
 // in the middle of the text. Best of three; the text is copied each time as
 // the shell copies it.
@@ -117,7 +119,10 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
         {"a name changed in the middle", name, "_b", false},
     };
     for (const Change& change : changes)
-        for (bool memo : {false, true}) {
+        for (int how : {0, 1, 2}) {
+            // 0: parsed whole; 1: the last parse kept, the copies compared;
+            // 2: the same, the change told.
+            const bool memo = how != 0;
             if (!memo && !change.whole)
                 continue;
             CCountingTree tree;
@@ -129,7 +134,12 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
             CFunctionBranchSync::Counts counts;
             size_t walked = 0;
             for (int run = 0; run < 3; ++run) {
+                TextChangeSpan told;
+                told.start = change.at;
+                told.tail = edited.size() - change.at;
+                told.wasLength = edited.size();
                 edited.insert(change.at, change.inserted);
+                told.nowLength = edited.size();
                 const auto start = std::chrono::steady_clock::now();
                 // The shell's copy of the saved text: fresh room, its
                 // pages brought in at once, then the text.
@@ -139,7 +149,8 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
                 copy.append(edited);
                 // The worker's branch: what changed since the shown one.
                 FunctionBranch branch =
-                    memo ? last.Update(copy, DocumentId(), "bench.c", true)
+                    memo ? last.Update(copy, DocumentId(), "bench.c", true,
+                                       how == 2 ? std::optional<TextChangeSpan>(told) : std::nullopt)
                          : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
                 CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
                 sync.Run(tree, [] { return true; });
@@ -151,7 +162,11 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
             }
             std::printf("%zu MB: a save after %s, its end until the list stands, %s: %.3f s (%zu items "
                         "inserted, %zu deleted, %zu relabelled; %.1f KiB walked), goal 0.3 s: %s\n",
-                        megabytes, change.what, memo ? "last parse kept, what changed alone" : "parsed whole", best,
+                        megabytes, change.what,
+                        how == 2   ? "last parse kept, the change told"
+                        : how == 1 ? "last parse kept, the copies compared"
+                                   : "parsed whole",
+                        best,
                         counts.inserted, counts.deleted, counts.relabelled, walked / 1024.0,
                         best <= 0.3 ? "met" : "missed");
         }

@@ -539,6 +539,7 @@ void CFunctionBar::RequestCopies()
         request.path = m_shell->DocumentPath(doc);
         request.text = m_listWorker.TakeSpareText();
         m_shell->DocumentText(doc, request.text);
+        request.change = m_shell->DocumentChange(doc, request.text.size());
         request.mode = m_mode;
         // What changed since the branch shown in full may come alone.
         const DocumentBranch& branch = m_branches[doc];

@@ -16,8 +16,9 @@
 // parses a copy of the text taken after the document opened or was saved
 // (or the tree was rebuilt), once the messages waiting then (a key typed
 // right after the save) are done (a C text is walked again only around
-// what changed since the last copy, and the branch then tells only the
-// items that changed and the lines moved behind them: function_memo.h);
+// what changed since the last copy, as the document's change events told
+// it, and the branch then tells only the items that changed and the lines
+// moved behind them: function_memo.h, text_change_span.h);
 // the window then puts the new branch in place of the shown one, changing
 // only the items that differ (function_tree_sync.h), in slices between the
 // window's messages, so that the window answers while a large branch is
@@ -74,6 +75,10 @@ public:
     // the soft breaks of word wrap), in place of what text held (its room is
     // used again: a large text is copied after every save).
     virtual void DocumentText(DocumentId doc, std::string& text) = 0;
+    // What changed in the document's text since the last call, as its
+    // change events told it, for a copy of length bytes just taken; nothing
+    // when that is not known (then the copies are compared).
+    virtual std::optional<TextChangeSpan> DocumentChange(DocumentId, size_t) { return std::nullopt; }
     // Activates the document's window (maximised or normal as it was),
     // focuses its editor and, when a line is given, puts the caret at the
     // start of that line of the file.

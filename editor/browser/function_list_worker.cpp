@@ -21,10 +21,14 @@ unsigned CFunctionListWorker::Request(FunctionListRequest request)
     // A waiting request of the document gives way to this one.
     auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
                                 [doc](const auto& queued) { return queued.second.document == doc; });
-    if (waiting != m_queue.end())
+    if (waiting != m_queue.end()) {
+        // The waiting copy is never parsed: the change is told from the one
+        // before it.
+        request.change = ChainChanges(waiting->second.change, request.change);
         *waiting = {generation, std::move(request)};
-    else
+    } else {
         m_queue.emplace_back(generation, std::move(request));
+    }
     // A branch made for an earlier request is out of date.
     m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
                                    [doc](const FunctionListResult& r) { return r.document == doc; }),
@@ -132,8 +136,13 @@ void CFunctionListWorker::Run()
             auto it = m_latest.find(request.document);
             return !m_stop && it != m_latest.end() && it->second == generation;
         };
-        if (!wanted())
+        if (!wanted()) {
+            // The next change told counts from this copy, which the memo
+            // never sees.
+            m_memos.erase(request.document);
+            m_made.erase(request.document);
             continue;
+        }
         m_busy = true;
         // A C text is compared with the document's last one (the memo keeps
         // it in place of a spare room), so that a change inside a body
@@ -156,7 +165,7 @@ void CFunctionListWorker::Run()
         result.generation = generation;
         result.mode = request.mode;
         if (memo) {
-            result.branch = last.Update(request.text, request.document, request.path, partial);
+            result.branch = last.Update(request.text, request.document, request.path, partial, request.change);
             if (result.branch.partial)
                 result.base = request.base;
             std::string().swap(request.text); // the last text's room: the memo holds the copy now
@@ -175,6 +184,10 @@ void CFunctionListWorker::Run()
                 m_made[request.document] = generation;
             }
         } else {
+            // A memo of the document's earlier C text is older than the
+            // change the next copy tells.
+            m_memos.erase(request.document);
+            m_made.erase(request.document);
             // The copy's room serves the next copy.
             request.text.clear();
             m_spare = std::move(request.text);

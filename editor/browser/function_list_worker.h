@@ -4,7 +4,8 @@
 //
 // - Each request gets a generation; only the result of a document's latest
 //   request is handed out. A request waiting for its turn is replaced by a
-//   newer one for the same document, so that quick saves parse once.
+//   newer one for the same document, so that quick saves parse once (the
+//   two changes told join into one).
 // - Forget(document): nothing of that document is handed out any more,
 //   also when its parse is running (a closed document; its id is never
 //   given to another one).
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,9 @@ struct FunctionListRequest {
     // when it is the last one made for the document, the new branch may
     // tell only what changed since (a partial branch).
     unsigned base = 0;
+    // What changed since the document's previous request's text, when the
+    // document's change events told it (nothing: the texts are compared).
+    std::optional<TextChangeSpan> change;
 };
 
 struct FunctionListResult {

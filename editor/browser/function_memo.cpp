@@ -32,7 +32,7 @@ size_t CommonRun(const char* a, const char* b, size_t n, bool backwards)
 } // namespace
 
 FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path,
-                                         bool partial)
+                                         bool partial, const std::optional<TextChangeSpan>& change)
 {
     m_reused = m_valid && document == m_document && path == m_path;
     m_document = document;
@@ -40,7 +40,7 @@ FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document,
     m_changed.clear();
     m_shiftFrom = m_shiftBy = 0;
     if (m_reused)
-        m_reused = Resync(text);
+        m_reused = Resync(text, change);
     if (!m_reused)
         Parse(text);
     m_text.swap(text);
@@ -147,16 +147,19 @@ void CFunctionListMemo::Parse(const std::string& text)
     m_valid = walked == 0 && filed && !std::memchr(text.data(), '\n', text.size());
 }
 
-bool CFunctionListMemo::Resync(const std::string& now)
+bool CFunctionListMemo::Resync(const std::string& now, const std::optional<TextChangeSpan>& change)
 {
     const std::string& was = m_text;
     m_walked = 0;
+    // The span the change events told spares reading both texts whole.
+    const bool told = change && change->wasLength == was.size() && change->nowLength == now.size() && change->Fits();
     const size_t shorter = std::min(was.size(), now.size());
-    const size_t start = CommonRun(was.data(), now.data(), shorter, false);
+    const size_t start = told ? change->start : CommonRun(was.data(), now.data(), shorter, false);
     if (start == was.size() && start == now.size())
         return true;
-    const size_t tail = CommonRun(was.data() + was.size() - (shorter - start),
-                                  now.data() + now.size() - (shorter - start), shorter - start, true);
+    const size_t tail = told ? change->tail
+                             : CommonRun(was.data() + was.size() - (shorter - start),
+                                         now.data() + now.size() - (shorter - start), shorter - start, true);
     const size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
     if (std::memchr(now.data() + start, '\n', nowEnd - start))
         return false;

@@ -6,18 +6,21 @@
 // stood there before; from there on the old functions stand, their lines
 // moved.
 //
-// The change is found by comparing the two texts (their common start and
-// end). A text with LF line ends, or a walk that met a body without its
+// The change is the span the document's change events told (text_change_span.h)
+// or, when none is given, found by comparing the two texts (their common
+// start and end). A text with LF line ends, or a walk that met a body without its
 // end, is parsed whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/browser/function_branch.h"
+#include "editor/browser/text_change_span.h"
 #include "editor/symbols/c_functions.h"
 
 class CFunctionListMemo {
@@ -31,7 +34,10 @@ public:
     // the text, text gets the last one's room. With partial, when the text
     // was walked only around the change, the branch tells only what changed
     // since the branch of the last Update (FunctionBranch's partial form).
-    FunctionBranch Update(std::string& text, DocumentId document, const std::string& path, bool partial = false);
+    // change: what changed since the last Update's text, when known (a span
+    // that does not fit the two texts is not used).
+    FunctionBranch Update(std::string& text, DocumentId document, const std::string& path, bool partial = false,
+                          const std::optional<TextChangeSpan>& change = std::nullopt);
     // Whether the last Update walked only around the change rather than the
     // whole text, and how many bytes its walk read.
     bool Reused() const { return m_reused; }
@@ -48,7 +54,7 @@ private:
     };
 
     void Parse(const std::string& text);
-    bool Resync(const std::string& now);
+    bool Resync(const std::string& now, const std::optional<TextChangeSpan>& change);
     // Walks now from behind the kept first bodies (or its start) window by
     // window, reading at first up to nowEnd and a window beyond, each body
     // into fresh (with its state in states) and told to meet, until meet

@@ -100,6 +100,12 @@ public:
             return true;
         });
     }
+    std::optional<TextChangeSpan> DocumentChange(DocumentId id, size_t length) override
+    {
+        COvantaView* view = first_view(documents_.Find(id));
+        CTextDocument* document = view && view->Editor().m_hWnd ? view->Editor().Core().Document() : nullptr;
+        return document ? document->Part<CTextChangeWatch>().Take(length) : std::nullopt;
+    }
     void ShowDocumentLine(DocumentId id, std::optional<FileLine> line) override
     {
         DocumentPlace place;

@@ -247,7 +247,8 @@ TEST_F(BrowserProgram, SearchPathsWithNamesOutsideAscii)
 // is the text typed.
 // The functions bar shown at the start: a save parses the saved text
 // again; the bar shows the new list in its order, and a double click leads
-// to a function's new line.
+// to a function's new line; a later save shows a function typed between
+// others.
 TEST_F(BrowserProgram, FunctionsBarShowsTheNewListAfterASave)
 {
     ASSERT_TRUE(write_file(Work("c.c"), "int zeta(void)\r\n{\r\n    return 1;\r\n}\r\n"
@@ -281,6 +282,12 @@ TEST_F(BrowserProgram, FunctionsBarShowsTheNewListAfterASave)
     s.Command(file_save);
     EXPECT_EQ(read_file(Work("c.c")), "int alpha(void) { return 0; }\r\nQint zeta(void)\r\n{\r\n    return 1;\r\n}"
                                       "\r\nint beta(void)\r\n{\r\n    return 2;\r\n}\r\n");
+    // A function typed between two others after the saves before: the
+    // list is made again from what the edits changed since the last save.
+    Type(EditorOf(ActiveChild(frame)), "\rint gamma(void) { return 3; }\r");
+    s.Command(file_save);
+    EXPECT_TRUE(WaitUntil([&] { return child_labels(tree, node) == Labels{"alpha", "beta", "gamma", "zeta"}; }))
+        << ::testing::PrintToString(child_labels(tree, node));
     EXPECT_TRUE(s.Close());
 }
 

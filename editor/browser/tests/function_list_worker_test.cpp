@@ -103,6 +103,16 @@ TEST(FunctionListWorker, OnlyTheLatestRequestOfADocumentIsHandedOut)
     EXPECT_LT(worker.TakeSpareText().capacity(), 100u);
 }
 
+// The functions of a branch with their lines.
+std::string Lines(const FunctionBranch& branch)
+{
+    std::string out;
+    for (const FunctionBranchItem& item : branch.items)
+        out += item.label + ":" + std::to_string(item.record->firstLine) + "-" +
+               std::to_string(item.record->lastLine) + " ";
+    return out;
+}
+
 // The branch after a change inside a body (which the worker takes from the
 // document's last parse) is the new text's branch, lines below moved; a
 // forgotten document's next text is parsed whole.
@@ -112,14 +122,7 @@ TEST(FunctionListWorker, AChangeInsideABodyGivesTheNewTextsBranch)
     const std::string text = Functions(40);
     std::string edited = text;
     edited.insert(edited.find("return 0;\r", edited.find("f7(")), "x = 1;\r\r    ");
-    auto lines = [](const FunctionBranch& branch) {
-        std::string out;
-        for (const FunctionBranchItem& item : branch.items)
-            out += item.label + ":" + std::to_string(item.record->firstLine) + "-" +
-                   std::to_string(item.record->lastLine) + " ";
-        return out;
-    };
-    const std::string want = lines(BuildFunctionBranch(FunctionListMode::kC, edited.c_str(), edited.size(), Doc(1),
+    const std::string want = Lines(BuildFunctionBranch(FunctionListMode::kC, edited.c_str(), edited.size(), Doc(1),
                                                        "C:\\src\\a.c"));
     for (bool forget : {false, true}) {
         worker.Request(Request(Doc(1), text));
@@ -129,9 +132,63 @@ TEST(FunctionListWorker, AChangeInsideABodyGivesTheNewTextsBranch)
         worker.Request(Request(Doc(1), edited));
         std::vector<FunctionListResult> results = Drain(worker);
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(lines(results[0].branch), want);
+        EXPECT_EQ(Lines(results[0].branch), want);
         worker.Forget(Doc(1));
     }
+}
+
+// A request that gives way to a newer one while a parse runs is never
+// parsed: the newer one's change is told from the text parsed last, the two
+// changes joined (names changed at both ends, the lengths kept, so that only
+// the joined span finds both).
+TEST(FunctionListWorker, ChangesOfARequestThatGaveWayJoinTheNext)
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    bool held = false, release = false;
+    int calls = 0;
+    // The first branch's hand-over holds the thread while two more wait.
+    CFunctionListWorker worker([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        if (++calls != 1)
+            return;
+        held = true;
+        wake.notify_all();
+        wake.wait(hold, [&] { return release; });
+    });
+    const std::string text = Functions(40);
+    std::string first = text, second;
+    const size_t early = first.find("f3(");
+    first[early] = 'g';
+    second = first;
+    const size_t late = second.find("f38(");
+    second[late] = 'h';
+    auto span = [&](size_t at) {
+        TextChangeSpan s;
+        s.start = at;
+        s.tail = text.size() - at - 1;
+        s.wasLength = s.nowLength = text.size();
+        return s;
+    };
+    worker.Request(Request(Doc(1), text));
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        wake.wait(hold, [&] { return held; });
+    }
+    FunctionListRequest r1 = Request(Doc(1), first), r2 = Request(Doc(1), second);
+    r1.change = span(early);
+    r2.change = span(late);
+    worker.Request(std::move(r1));
+    worker.Request(std::move(r2));
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        release = true;
+    }
+    wake.notify_all();
+    std::vector<FunctionListResult> results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(Lines(results[0].branch),
+              Lines(BuildFunctionBranch(FunctionListMode::kC, second.c_str(), second.size(), Doc(1), "C:\\src\\a.c")));
 }
 
 TEST(FunctionListWorker, AForgottenDocumentGetsNothingHoweverLateItsParseEnds)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <random>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "editor/browser/function_memo.h"
 #include "editor/browser/function_tree_sync.h"
+#include "editor/browser/text_change_span.h"
+#include "editor/editctl/text_document.h"
 #include "testing/kit/test_kit.h"
 
 namespace {
@@ -88,7 +91,13 @@ std::string MakeText(std::mt19937& rng)
     return text;
 }
 
-void Edit(std::mt19937& rng, std::string& text)
+// One edit as the document tells it: [at, at + removed) became inserted
+// bytes.
+struct TextEdit {
+    size_t at = 0, removed = 0, inserted = 0;
+};
+
+TextEdit Edit(std::mt19937& rng, std::string& text)
 {
     size_t at = text.empty() ? 0 : rng() % (text.size() + 1);
     const unsigned kind = rng() % 10;
@@ -96,14 +105,20 @@ void Edit(std::mt19937& rng, std::string& text)
     const size_t body = text.find("{\r", at);
     if (kind % 2 == 0 && body != std::string::npos)
         at = body + 2;
-    if (kind < 7)
-        text.insert(at, kQuiet[rng() % (sizeof kQuiet / sizeof *kQuiet)]);
-    else if (kind < 9)
-        text.erase(at, 1 + rng() % 8);
-    else if (rng() % 4 == 0 && text.find("\r#", at) != std::string::npos)
-        text.insert(text.find("\r#", at), " \\"); // joins a directive to the line above
-    else
-        text.insert(at, kLoud[rng() % (sizeof kLoud / sizeof *kLoud)]);
+    std::string put;
+    size_t removed = 0;
+    if (kind < 7) {
+        put = kQuiet[rng() % (sizeof kQuiet / sizeof *kQuiet)];
+    } else if (kind < 9) {
+        removed = std::min<size_t>(1 + rng() % 8, text.size() - at);
+    } else if (rng() % 4 == 0 && text.find("\r#", at) != std::string::npos) {
+        at = text.find("\r#", at);
+        put = " \\"; // joins a directive to the line above
+    } else {
+        put = kLoud[rng() % (sizeof kLoud / sizeof *kLoud)];
+    }
+    text.replace(at, removed, put);
+    return {at, removed, put.size()};
 }
 
 class MemoAgainstFullParse : public ::testing::TestWithParam<uint32_t> {};
@@ -133,6 +148,84 @@ TEST_P(MemoAgainstFullParse, EveryBranchIsTheWholeTextsBranch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MemoAgainstFullParse, ::testing::ValuesIn(seeds_to_run(1, 24)));
+
+// The span a document's change events gather between two copies of its
+// text (the part the bar asks at each copy) holds every byte where the
+// copies differ, alone or joined over a copy never parsed (a request that
+// gave way to a newer one), and the memo given it makes the whole text's
+// branch. A text replaced whole (loaded, an undo told as one) tells no
+// span: the copies are compared then.
+class ToldChangeAgainstCopies : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(ToldChangeAgainstCopies, SpanCoversTheDifferenceAndTheMemoAgrees)
+{
+    std::mt19937 rng(GetParam());
+    CTextDocument document;
+    CTextChangeWatch& watch = document.Part<CTextChangeWatch>();
+    int told = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::string text = MakeText(rng);
+        document.TextReplaced();
+        CFunctionListMemo memo(1 + rng() % 64);
+        std::string parsed; // the text the memo saw last
+        std::optional<TextChangeSpan> pending;
+        bool skipped = false;
+        std::vector<TextEdit> edits;
+        for (int step = 0; step < 25; ++step) {
+            std::optional<TextChangeSpan> span = watch.Take(text.size());
+            if (step == 0) {
+                ASSERT_FALSE(span) << "a replaced text tells no span";
+            }
+            if (skipped)
+                span = ChainChanges(pending, span);
+            if (step > 0 && rng() % 4 == 0) {
+                pending = span;
+                skipped = true;
+            } else {
+                if (span) {
+                    ++told;
+                    // The common start and end of the two copies (each
+                    // on its own: the span's may overlap where the change
+                    // repeats the bytes around it).
+                    const size_t shorter = std::min(parsed.size(), text.size());
+                    size_t start = 0, tail = 0;
+                    while (start < shorter && parsed[start] == text[start])
+                        ++start;
+                    while (tail < shorter && parsed[parsed.size() - 1 - tail] == text[text.size() - 1 - tail])
+                        ++tail;
+                    ASSERT_EQ(span->wasLength, parsed.size());
+                    ASSERT_EQ(span->nowLength, text.size());
+                    ASSERT_TRUE(span->Fits());
+                    ASSERT_LE(span->start, start) << "seed " << GetParam() << " round " << round << " step " << step;
+                    ASSERT_LE(span->tail, tail) << "seed " << GetParam() << " round " << round << " step " << step;
+                    if (!skipped && edits.size() == 1) {
+                        EXPECT_EQ(span->start, edits[0].at);
+                        EXPECT_EQ(span->tail, parsed.size() - edits[0].at - edits[0].removed);
+                    }
+                }
+                std::string copy = text;
+                ASSERT_EQ(Dump(memo.Update(copy, DocumentId(7), "a.c", false, span)), FullParse(text))
+                    << "seed " << GetParam() << " round " << round << " step " << step;
+                parsed = text;
+                skipped = false;
+            }
+            edits.clear();
+            const int count = 1 + static_cast<int>(rng() % 3);
+            for (int e = 0; e < count; ++e) {
+                edits.push_back(Edit(rng, text));
+                document.TextChanged(PlainPos(static_cast<int>(edits.back().at)),
+                                     static_cast<int>(edits.back().removed), static_cast<int>(edits.back().inserted), 0);
+            }
+            if (rng() % 16 == 0) {
+                document.TextReplaced(); // an undo told as one replacement
+                edits.clear();
+            }
+        }
+    }
+    EXPECT_GT(told, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ToldChangeAgainstCopies, ::testing::ValuesIn(seeds_to_run(1, 16)));
 
 // A tree in memory: items with their records, children in order.
 struct Node {
