@@ -169,9 +169,9 @@ public:
 
     // The one way the text's bytes change: the splice is made in the
     // record (the marks and the layout owed follow it, the counts and the
-    // version change) and, unless it only lays the same characters out
-    // anew, told to every watcher as the plain change it is. False when
-    // memory ran out for it.
+    // version change) and told to every watcher as the plain change it
+    // is, or as rows moved when it only lays the same characters out anew
+    // (rows moving told before either). False when memory ran out for it.
     bool Commit(const TextSplice& splice, const void* by = nullptr);
     // The same for a record no document owns: nothing is told; change
     // gets what would have been (kTextChanged, or nothing for a new
