@@ -609,6 +609,12 @@ private:
     // Tells the window what laying out owed rows changed (from changedFrom
     // on): it keeps showing the text it showed, and a caret it showed.
     void LaidOut(int changedFrom, const Shown& before);
+    // Another window's change of the plain range [at, at + removed) into
+    // inserted characters (none: only rows moved), told after what this
+    // window showed was noted (kRowsMoving): it keeps showing it.
+    void FollowRows(int at, int removed, int inserted);
+    Shown m_followed{};
+    bool m_bFollowing = false;
     // Replaces [start, end) by laid-out bytes; kept by RelayoutAfterEdit.
     void SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr);
     // An undo record in plain positions (types with one byte, or none).
@@ -684,6 +690,10 @@ private:
     void ShowLoaded();
     // The form a save writes changed (a new layout): "modified" is asked anew.
     void TellFormChanged();
+    // A new layout of the whole text is made (before) and was made (after):
+    // the other windows keep showing what they showed.
+    void TellRowsMoving();
+    void TellRowsMoved();
 
     CTextState m_ownState;
     CTextState* m_pState;

@@ -177,10 +177,14 @@ int CColorEditCore::SetTabWidth(int width)
         return 1;
     int oldStart = s.selStart, oldEnd = s.selEnd;
     bool wrap = s.wrapWidth != 0;
-    if (RebuildText(width, s.wrapWidth, s.wrapOnWords != 0, wrap) < 0)
+    TellRowsMoving();
+    if (RebuildText(width, s.wrapWidth, s.wrapOnWords != 0, wrap) < 0) {
+        TellRowsMoved();
         return 1;
+    }
     s.selEnd = s.selStart;
     s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
+    TellRowsMoved();
     Host().SelectionSet(oldStart, oldEnd, false, true);
     Host().TextChanged(-1);
     // The tabs stay tabs, so the file's text is the same; only soft breaks
@@ -358,12 +362,14 @@ int CColorEditCore::SetWordWrap(int column, bool onWords)
         breaks = s.HasBuffers() ? CountBreaks(0, s.length) - s.store.CountBreaks(0, s.length, false) : 0;
     } else {
         int oldWidth = s.wrapWidth, oldOnWords = s.wrapOnWords;
+        TellRowsMoving();
         s.wrapWidth = column;
         s.wrapOnWords = onWords;
         breaks = RebuildText(TabWidth(), column, onWords, true);
         if (breaks < 0) {
             s.wrapWidth = oldWidth;
             s.wrapOnWords = oldOnWords;
+            TellRowsMoved();
             return 0;
         }
         // Soft breaks that a save writes as line breaks moved: the file
@@ -376,6 +382,7 @@ int CColorEditCore::SetWordWrap(int column, bool onWords)
             s.wrapForLength = 0;
         if (s.length > 0 || oldLines > 0)
             s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
+        TellRowsMoved();
     }
     m_nCaretLine = LineFromOffset(s.selStart);
     Host().SelectionSet(oldStart, oldEnd, true, true);

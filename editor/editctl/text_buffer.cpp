@@ -42,23 +42,55 @@ CColorEditCore::~CColorEditCore()
 
 void CColorEditCore::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
 {
+    // This window's own changes it shows as it makes them; a text read
+    // anew it shows from the top whoever read it.
+    if (event.by == this && !event.loaded)
+        return;
     switch (event.kind) {
     case TextDocumentEvent::kModifiedChanged:
         // Whoever shows "modified" watches the document itself.
         break;
-    case TextDocumentEvent::kTextReplaced:
-        if (event.loaded) {
-            ShowLoaded();
-            break;
-        }
-        [[fallthrough]];
+    case TextDocumentEvent::kRowsMoving:
+        // The offsets are about to move: what this window shows is noted
+        // as characters, which stay.
+        m_bFollowing = m_pState->HasBuffers();
+        if (m_bFollowing)
+            m_followed = ShownNow();
+        break;
+    case TextDocumentEvent::kRowsMoved:
+        FollowRows(event.at.Value(), 0, 0);
+        break;
     case TextDocumentEvent::kTextChanged:
-        // Another window's edit: this one shows the text anew. Its own
-        // edits it shows as it makes them.
-        if (event.by != this)
+        FollowRows(event.at.Value(), event.removed, event.inserted);
+        break;
+    case TextDocumentEvent::kTextReplaced:
+        m_bFollowing = false;
+        if (event.loaded)
+            ShowLoaded();
+        else
             Host().TextChanged(-1);
         break;
     }
+}
+
+void CColorEditCore::FollowRows(int at, int removed, int inserted)
+{
+    if (!m_bFollowing) {
+        Host().TextChanged(-1);
+        return;
+    }
+    m_bFollowing = false;
+    // The first character shown moves with the text from the change on
+    // and goes to its place when it was removed; the window shows the row
+    // that holds it now.
+    Shown before = m_followed;
+    int& top = before.topPlain;
+    if (top >= at)
+        top = top >= at + removed ? top - removed + inserted : at;
+    // The caret is placed by the window that works: this one keeps its
+    // first row rather than follow the caret.
+    before.caretRow = -1;
+    LaidOut(0, before);
 }
 
 void CColorEditCore::TellChange(int at, int removed, int inserted, int linesAdded)
@@ -96,6 +128,18 @@ void CColorEditCore::TellFormChanged()
 {
     if (m_pDoc)
         m_pDoc->FormChanged();
+}
+
+void CColorEditCore::TellRowsMoving()
+{
+    if (m_pDoc)
+        m_pDoc->RowsMoving(PlainPos(0), this);
+}
+
+void CColorEditCore::TellRowsMoved()
+{
+    if (m_pDoc)
+        m_pDoc->RowsMoved(PlainPos(0), this);
 }
 
 void CColorEditCore::WrittenInPlace(int start, int end)

@@ -196,10 +196,16 @@ bool CTextDocument::CommitTo(CTextState& s, const TextSplice& e, TextDocumentEve
 
 bool CTextDocument::Commit(const TextSplice& splice, const void* by)
 {
+    // The other windows note what they show before the offsets move, and
+    // keep showing it after, whether the text or only its rows changed.
+    const PlainPos from(state_.store.Plain(splice.start));
+    RowsMoving(from, by);
     TextDocumentEvent told;
     const bool ok = CommitTo(state_, splice, &told);
     if (!splice.layoutOnly)
         TextChanged(told.at, told.removed, told.inserted, told.linesAdded, by);
+    else
+        RowsMoved(from, by);
     return ok;
 }
 
@@ -270,6 +276,24 @@ void CTextDocument::TextChanged(PlainPos at, int removed, int inserted, int line
     // Within an undo the saved point may come back: it is asked at its end.
     if (!undoing_)
         Reevaluate();
+}
+
+void CTextDocument::RowsMoving(PlainPos from, const void* by)
+{
+    TextDocumentEvent e;
+    e.by = by;
+    e.kind = TextDocumentEvent::kRowsMoving;
+    e.at = from;
+    Tell(e);
+}
+
+void CTextDocument::RowsMoved(PlainPos from, const void* by)
+{
+    TextDocumentEvent e;
+    e.by = by;
+    e.kind = TextDocumentEvent::kRowsMoved;
+    e.at = from;
+    Tell(e);
 }
 
 void CTextDocument::TextReplaced(const void* by, bool changed)

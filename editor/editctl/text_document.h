@@ -56,6 +56,15 @@ struct TextDocumentEvent {
         kTextReplaced,
         // "Modified" changed: see modified.
         kModifiedChanged,
+        // The bytes are about to change from plain position at on (told
+        // before every splice and every new layout of the whole text): a
+        // window notes the characters it shows there.
+        kRowsMoving,
+        // The rows from plain position at on were laid out anew, the
+        // characters the same (soft breaks or tab fill moved, offsets
+        // behind them too): a window shows from the row that now holds
+        // the character it showed first.
+        kRowsMoved,
     };
     Kind kind = kTextChanged;
     PlainPos at;
@@ -160,9 +169,9 @@ public:
 
     // The one way the text's bytes change: the splice is made in the
     // record (the marks and the layout owed follow it, the counts and the
-    // version change) and, unless it only lays the same characters out
-    // anew, told to every watcher as the plain change it is. False when
-    // memory ran out for it.
+    // version change) and told to every watcher as the plain change it
+    // is, or as rows moved when it only lays the same characters out anew
+    // (rows moving told before either). False when memory ran out for it.
     bool Commit(const TextSplice& splice, const void* by = nullptr);
     // The same for a record no document owns: nothing is told; change
     // gets what would have been (kTextChanged, or nothing for a new
@@ -172,6 +181,11 @@ public:
     // --- what the operations tell ----------------------------------------------
     // Called by the editing core for every change of the plain text.
     void TextChanged(PlainPos at, int removed, int inserted, int linesAdded, const void* by = nullptr);
+    // The bytes change from plain position from on (RowsMoving, before),
+    // and when they only moved rows, they did (RowsMoved, after); a splice
+    // made by Commit tells both itself.
+    void RowsMoving(PlainPos from, const void* by = nullptr);
+    void RowsMoved(PlainPos from, const void* by = nullptr);
     // The text was replaced whole: loaded, or changed all over (changed),
     // or set anew with no file behind it, which is no change of a file's
     // text (changed false).

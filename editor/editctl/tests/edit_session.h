@@ -64,6 +64,8 @@ struct TextCopy : IDocumentWatcher {
                 error = "\"modified\" told without a change";
             modified = e.modified;
             break;
+        default: // rows moved: the characters are the same
+            break;
         }
     }
 };

@@ -42,6 +42,8 @@ public:
             modified = e.modified;
             ++modifiedTold;
             break;
+        default: // rows moved: the characters are the same
+            break;
         }
     }
     std::string text;

@@ -867,3 +867,131 @@ TEST_F(ShownRows, RandomEditsAndWindowsShowAWrapOfTheWholeText)
 }
 
 } // namespace later_layout
+
+namespace other_window {
+
+using later_layout::long_line;
+
+// Two windows of one document: one edits, lays out its page and pays layout
+// owed at idle; the other, placed elsewhere in the text, keeps showing the
+// character it showed first, from the row that holds it now.
+class TwoWindows : public later_layout::LaidOutText {
+protected:
+    TwoWindows()
+    {
+        other.AttachDocument(&doc);
+        other.SetHost(&otherHost);
+    }
+    // The plain range of the row that begins at raw offset top: its first
+    // character and the one behind its last (a line end is its last).
+    std::pair<int, int> RowAt(int top) const
+    {
+        const std::string raw = Bytes();
+        int plain = 0;
+        for (int i = 0; i < top; ++i)
+            plain += raw[static_cast<size_t>(i)] != '\x01' && raw[static_cast<size_t>(i)] != '\x02';
+        int end = plain;
+        size_t i = static_cast<size_t>(top);
+        for (; i < raw.size() && raw[i] != '\x02'; ++i) {
+            if (raw[i] == '\x01')
+                continue;
+            ++end;
+            if (raw[i] == '\r')
+                break;
+        }
+        // The last row holds the text's end too.
+        return {plain, i >= raw.size() ? end + 1 : end};
+    }
+    void ExpectShowing(int firstChar, const std::string& when)
+    {
+        const std::string raw = Bytes();
+        const int top = other.m_nTopOffset;
+        ASSERT_TRUE(top == 0 || raw[static_cast<size_t>(top - 1)] == '\x02' || raw[static_cast<size_t>(top - 1)] == '\r')
+            << when << ": the other window's first row begins at " << top;
+        EXPECT_EQ(other.m_nTopLine, std::count(raw.begin(), raw.begin() + top, '\x02') +
+                                         std::count(raw.begin(), raw.begin() + top, '\r'))
+            << when << ": the other window's first row's number";
+        const std::pair<int, int> row = RowAt(top);
+        EXPECT_TRUE(row.first <= firstChar && firstChar < row.second)
+            << when << ": the other window shows " << row.first << ".." << row.second << ", not " << firstChar;
+    }
+    RecordingHost otherHost;
+    CColorEditCore other;
+};
+
+// Where the first character shown goes when [at, at + removed) becomes
+// inserted characters.
+int Moved(int p, int at, int removed, int inserted)
+{
+    return p < at ? p : p >= at + removed ? p - removed + inserted : at;
+}
+
+TEST_F(TwoWindows, LayoutWorkAndEditsInOneWindowKeepTheOtherOnItsText)
+{
+    for (uint32_t seed : seeds_to_run(1, 30)) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        int width = pick(0, 1) ? 7 : 20;
+        std::string plain = long_line(pick(1000, 4000), false, pick(0, 1) == 0);
+        for (int more = pick(0, 2); more > 0; --more)
+            plain += "\r" + long_line(pick(0, 2000), false, pick(0, 1) == 0);
+        ASSERT_EQ(core.SetText(plain.c_str()), 1);
+        core.SetTabWidth(4);
+        core.SetWordWrap(width, false);
+        core.SetLayoutReach(pick(5, 60));
+        core.EmptyUndoBuffer();
+        core.m_nVisibleLines = pick(1, 12);
+        other.m_nVisibleLines = pick(1, 12);
+        other.ScrollToOffset(other.OffsetOfPlain(pick(0, static_cast<int>(plain.size()))));
+        for (int step = 0; step < 80 && !HasFailure(); ++step) {
+            const int kind = pick(0, 9);
+            const int at = pick(0, static_cast<int>(plain.size()));
+            const std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " kind " +
+                                     std::to_string(kind) + " at " + std::to_string(at);
+            const int shown = other.PlainOffset(other.m_nTopOffset);
+            int first = shown;
+            const int selStart = core.PlainOffset(state.selStart), selEnd = core.PlainOffset(state.selEnd);
+            bool layoutOnly = false;
+            if (kind < 3) {
+                const char ch = kind == 0 ? '\r' : static_cast<char>('a' + pick(0, 25));
+                At(at);
+                core.InsertChar(static_cast<uint8_t>(ch), 0, true);
+                plain.insert(static_cast<size_t>(at), 1, ch);
+                first = Moved(shown, at, 0, 1);
+            } else if (kind < 4) {
+                if (at == static_cast<int>(plain.size()))
+                    continue;
+                At(at);
+                core.DeleteText(true, true, 0);
+                plain.erase(static_cast<size_t>(at), 1);
+                first = Moved(shown, at, 1, 0);
+            } else if (kind < 7) {
+                core.ScrollToOffset(core.OffsetOfPlain(at));
+                core.LayOutShownRows();
+                layoutOnly = true;
+            } else if (kind < 9) {
+                core.SettleLayout(INT32_MAX, pick(1, 300));
+                layoutOnly = true;
+            } else {
+                // The wrap column or the tab width of the document changes.
+                if (pick(0, 1)) {
+                    width = width == 7 ? 20 : 7;
+                    doc.SetWordWrap(width, false);
+                } else {
+                    doc.SetTabWidth(pick(0, 1) ? 4 : 8);
+                }
+            }
+            ExpectShowing(first, when);
+            if (layoutOnly) {
+                EXPECT_EQ(core.PlainOffset(state.selStart), selStart) << when << ": the caret on its character";
+                EXPECT_EQ(core.PlainOffset(state.selEnd), selEnd) << when << ": the selection on its characters";
+            }
+            if (pick(0, 9) == 0)
+                other.ScrollToOffset(other.OffsetOfPlain(pick(0, static_cast<int>(plain.size()))));
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace other_window
