@@ -14,9 +14,14 @@
 
 namespace {
 
-TEST(EditSession, SeededSessionsKeepTheTextAndUndoIt)
+// The sessions of seeds part + 1, part + 1 + parts, ... up to kSessions (or
+// the one seed EDIT_SESSION_SEED names, in part 0).
+void SeededSessions(uint32_t part, uint32_t parts)
 {
     const uint32_t kSessions = 3000;
+    const char* only = std::getenv("EDIT_SESSION_SEED");
+    if (only && part != 0)
+        return;
     // A save waits for the disk: every third session saves, twice at most,
     // where memory stands for a disk when the system has such a folder.
     std::string folder = TempDir();
@@ -25,9 +30,9 @@ TEST(EditSession, SeededSessionsKeepTheTextAndUndoIt)
         folder = "/dev/shm";
     const std::string file = folder + "/editctl-session-" + std::to_string(getpid()) + ".txt";
     int failures = 0;
-    const char* only = std::getenv("EDIT_SESSION_SEED");
-    for (uint32_t seed = only ? static_cast<uint32_t>(std::atoi(only)) : 1;
-         seed <= (only ? static_cast<uint32_t>(std::atoi(only)) : kSessions) && failures < 3; ++seed) {
+    const uint32_t first = only ? static_cast<uint32_t>(std::atoi(only)) : part + 1;
+    const uint32_t last = only ? first : kSessions;
+    for (uint32_t seed = first; seed <= last && failures < 3; seed += only ? 1 : parts) {
         edit_session::Choices choices(seed * 2654435761u);
         edit_session::Session session(choices, file, seed % 3 == 0 ? 2 : 0);
         std::string error = session.Run(60);
@@ -38,6 +43,13 @@ TEST(EditSession, SeededSessionsKeepTheTextAndUndoIt)
     }
     std::remove(file.c_str());
 }
+
+// The longest tests of all, in four suites that run side by side as ctest
+// entries of their own.
+TEST(EditSession, SeededSessionsKeepTheTextAndUndoIt) { SeededSessions(0, 4); }
+TEST(EditSessionPart2, SeededSessionsKeepTheTextAndUndoIt) { SeededSessions(1, 4); }
+TEST(EditSessionPart3, SeededSessionsKeepTheTextAndUndoIt) { SeededSessions(2, 4); }
+TEST(EditSessionPart4, SeededSessionsKeepTheTextAndUndoIt) { SeededSessions(3, 4); }
 
 // The C formatter as the session's whole-text change: its two records
 // (the old text out, the new in) are one step.
