@@ -796,7 +796,10 @@ TEST_F(OvantaWorkspaceProgram, TheSystemDialogOpensAndSavesTheWorkspaceOfTheName
     const std::string longer = Work("a_much_longer_workspace_name.wsp");
     s.PostCommand(ID_WORKSPACE_SAVE);
     ASSERT_TRUE(ChooseInFileDialog(s.ProcessId(), nullptr, longer, &why)) << why;
-    EXPECT_TRUE(WaitUntil([&] { return Get(longer, "OpenFiles", "File1") != "<missing>"; }, 10000)) << Log();
+    // The program writes the workspace's sections one after the other:
+    // wait for both that are read.
+    EXPECT_TRUE(WaitUntil([&] { return Get(longer, "OpenFiles", "File1") != "<missing>" &&
+                                       Get(longer, "ClosedFiles", "File1") != "<missing>"; }, 10000)) << Log();
     EXPECT_EQ(Get(longer, "OpenFiles", "File1").substr(0, 6), ".\\b.c,");
     EXPECT_EQ(Get(longer, "ClosedFiles", "File1"), ".\\z.c");
     EXPECT_EQ(Get(Work("p.wsp"), "OpenFiles", "File1").substr(0, 6), ".\\b.c,");
