@@ -278,22 +278,23 @@ void CTextDocument::TextChanged(PlainPos at, int removed, int inserted, int line
         Reevaluate();
 }
 
-void CTextDocument::RowsMoving(PlainPos from, const void* by)
+void CTextDocument::TellRows(TextDocumentEvent::Kind kind, PlainPos from, const void* by)
 {
     TextDocumentEvent e;
     e.by = by;
-    e.kind = TextDocumentEvent::kRowsMoving;
+    e.kind = kind;
     e.at = from;
     Tell(e);
 }
 
+void CTextDocument::RowsMoving(PlainPos from, const void* by)
+{
+    TellRows(TextDocumentEvent::kRowsMoving, from, by);
+}
+
 void CTextDocument::RowsMoved(PlainPos from, const void* by)
 {
-    TextDocumentEvent e;
-    e.by = by;
-    e.kind = TextDocumentEvent::kRowsMoved;
-    e.at = from;
-    Tell(e);
+    TellRows(TextDocumentEvent::kRowsMoved, from, by);
 }
 
 void CTextDocument::TextReplaced(const void* by, bool changed)

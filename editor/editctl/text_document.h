@@ -214,6 +214,8 @@ private:
     bool AtSavedPoint() const;
     void Reevaluate();
     void Tell(const TextDocumentEvent& event);
+    // A layout event: rows from the plain position on are about to move, or moved.
+    void TellRows(TextDocumentEvent::Kind kind, PlainPos from, const void* by);
 
     CTextState state_;
     CUndoList undo_;
