@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(make_dirs(bin_));
         ASSERT_TRUE(make_dirs(work_));
         exe_ = bin_ + "\\zavit.exe";
-        ASSERT_TRUE(copy_file_to(host_path(ZAVIT_PATH), exe_));
+        ASSERT_TRUE(place_program(host_path(ZAVIT_PATH), exe_));
         script_ = dir_ + "\\answers.txt";
         log_ = dir_ + "\\answers.log";
         ASSERT_TRUE(write_file(script_, ""));

@@ -32,7 +32,7 @@ TEST(ZavitToolBar, DraggedToTheRightFloatedAndDockedOnTheLeft)
     std::string dir = host_path(test_folder("toolbar_drag"));
     ASSERT_TRUE(make_dirs(dir));
     std::string exe = dir + "\\zavit.exe";
-    ASSERT_TRUE(copy_file_to(host_path(ZAVIT_PATH), exe));
+    ASSERT_TRUE(place_program(host_path(ZAVIT_PATH), exe));
     ProgramSession session;
     ASSERT_TRUE(session.Start(exe, "", dir, SW_SHOWNORMAL));
     HWND frame = session.WaitForMainWindow("ZavitFrame");

@@ -394,6 +394,22 @@ bool copy_file_to(const std::string& from, const std::string& to)
 #endif
 }
 
+bool place_program(const std::string& from, const std::string& to)
+{
+#ifdef _WIN32
+    DeleteFileA(host_path(to).c_str());
+    if (CreateHardLinkA(host_path(to).c_str(), host_path(from).c_str(), nullptr))
+        return true;
+#else
+    std::error_code ec;
+    std::filesystem::remove(host_path(to), ec);
+    std::filesystem::create_hard_link(host_path(from), host_path(to), ec);
+    if (!ec)
+        return true;
+#endif
+    return copy_file_to(from, to);
+}
+
 std::vector<std::string> files_below(const std::string& dir, const std::vector<std::string>& suffixes)
 {
     std::vector<std::string> out;

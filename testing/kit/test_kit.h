@@ -43,6 +43,12 @@ bool file_exists(const std::string& path);
 bool make_dirs(const std::string& path);
 // Copies a file over any file of the name; false on failure.
 bool copy_file_to(const std::string& from, const std::string& to);
+// Puts a program at a path of its own (beside which a test writes the
+// program's settings): a hard link to the built file where the file system
+// allows one, else a copy. Every program test places its own; copies of the
+// big programs once filled gigabytes of a build folder. Only for files that
+// no test writes into: a hard link shares the bytes with the build.
+bool place_program(const std::string& from, const std::string& to);
 
 // Every file below dir whose name ends in one of the suffixes, depth first
 // with each folder's names in byte order, so that runs see the same order.

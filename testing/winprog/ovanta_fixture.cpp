@@ -20,7 +20,7 @@ void OvantaProgramTest::Prepare(const std::string& tmpDir, const std::string& pr
     ASSERT_TRUE(make_dirs(bin_));
     ASSERT_TRUE(make_dirs(work_));
     exe_ = bin_ + "\\ovanta.exe";
-    ASSERT_TRUE(copy_file_to(programExe, exe_));
+    ASSERT_TRUE(place_program(programExe, exe_));
     ini_ = bin_ + "\\ovanta.ini";
     script_ = dir_ + "\\answers.txt";
     log_ = dir_ + "\\answers.log";

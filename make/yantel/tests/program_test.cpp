@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(make_dirs(dir_ + "\\project"));
         bin_ = dir_ + "\\bin";
         project_ = dir_ + "\\project";
-        ASSERT_TRUE(copy_file_to(host_path(YANTEL_EXE), bin_ + "\\yantel.exe"));
+        ASSERT_TRUE(place_program(host_path(YANTEL_EXE), bin_ + "\\yantel.exe"));
         for (const fs::directory_entry& e : fs::directory_iterator(host_path(EXAMPLES_DIR)))
             ASSERT_TRUE(copy_file_to(e.path().string(), project_ + "\\" +
                                                            e.path().filename().string()));

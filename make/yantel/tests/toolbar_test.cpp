@@ -26,7 +26,7 @@ TEST(YantelToolBar, DraggedToTheBottomFloatedWithItsComboAndDockedAtTheTop)
     std::string dir = host_path(YANTEL_TOOLBAR_DIR);
     ASSERT_TRUE(make_dirs(dir));
     std::string exe = dir + "\\yantel.exe";
-    ASSERT_TRUE(copy_file_to(host_path(YANTEL_EXE), exe));
+    ASSERT_TRUE(place_program(host_path(YANTEL_EXE), exe));
     ASSERT_TRUE(write_file(dir + "\\answers.txt", ""));
     ProgramSession session;
     session.SetScript(dir + "\\answers.txt", dir + "\\answers.log");

@@ -12,7 +12,7 @@ DrennaRun::DrennaRun(const std::string& name)
 {
     folder_ = WorkingFolder() + "\\" + name;
     fresh_dir(folder_);
-    copy_file_to(host_path(DRENNA_EXE), Path("drenna.exe"));
+    place_program(host_path(DRENNA_EXE), Path("drenna.exe"));
     session_.SetScript(Path("answers.txt"), Path("answers.log"));
     Script("");
 }

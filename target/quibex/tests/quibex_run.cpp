@@ -12,7 +12,7 @@ QuibexRun::QuibexRun(const std::string& name)
     folder_ = WorkingFolder() + "\\" + name;
     fresh_dir(folder_);
     make_dirs(Path("bin"));
-    copy_file_to(host_path(QUIBEX_EXE), Path("bin\\quibex.exe"));
+    place_program(host_path(QUIBEX_EXE), Path("bin\\quibex.exe"));
     write_file(Path("bin\\quibex.INI"),
                "[COM]\r\nCom=" + std::to_string(tool_port()) + "\r\nBaudrate=9600\r\n");
     session_.SetScript(Path("answers.txt"), Path("answers.log"));
