@@ -255,8 +255,10 @@ std::pair<int, double> ReplaceAll(const std::string& text, bool codeOnly)
         return {0, 0.0};
     const auto start = std::chrono::steady_clock::now();
     int count = 0;
+    CLexComments comments(core);
     for (int from = 0;;) {
-        const int hit = FindTextSkipComments(core, "x", kFindForward | kFindMatchCase, from, -1, true, codeOnly);
+        const int hit = FindTextSkipComments(core, "x", kFindForward | kFindMatchCase, from, -1, true,
+                                             codeOnly ? &comments : nullptr);
         if (hit < 0)
             break;
         core.ReplaceSel("yy", true, true);

@@ -1,6 +1,8 @@
 // Searching the text: FindText forward and backward with escapes, case and
-// whole words; the backward helpers; keyword marking for syntax colouring.
+// whole words, and the search that passes over comments; the backward
+// helpers; keyword marking for syntax colouring.
 #include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_search.h"
 
 #include <algorithm>
 #include <cctype>
@@ -302,13 +304,17 @@ PlainPos CColorEditCore::FindPlain(const char* text, int flags, PlainPos fromPos
     return none;
 }
 
-int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool select)
+namespace {
+
+// The laid-out bounds of FindText as plain positions for FindPlain; false
+// when they leave nothing to search. The bounds are checked as offsets, then
+// the search runs in the plain text, so that soft breaks and tab fill
+// neither cut nor make a hit.
+bool plain_bounds(const CColorEditCore& core, int flags, int from, int to, PlainPos* plainFrom, PlainPos* plainTo)
 {
-    CTextState& s = *m_pState;
-    if (!text || !*text || !s.HasBuffers())
-        return -1;
-    // The bounds are checked as offsets, then the search runs in the plain
-    // text, so that soft breaks and tab fill neither cut nor make a hit.
+    const CTextState& s = core.State();
+    if (!s.HasBuffers())
+        return false;
     const bool forward = (flags & kFindForward) != 0;
     if (forward) {
         if (to == -1 || to > s.length)
@@ -316,17 +322,27 @@ int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool
         if (from < 0)
             from = 0;
         if (from >= to)
-            return -1;
+            return false;
     }
     if ((flags & kFindRefuseForward) && to >= from)
-        return -1;
-    PlainPos plainFrom(-1), plainTo(-1);
+        return false;
+    *plainFrom = *plainTo = PlainPos(-1);
     if (forward) {
-        plainFrom = PlainAt(from);
-        plainTo = PlainAt(to);
+        *plainFrom = core.PlainAt(from);
+        *plainTo = core.PlainAt(to);
     } else if (from >= 0 && from <= s.length) {
-        plainFrom = PlainAt(from);
+        *plainFrom = core.PlainAt(from);
     }
+    return true;
+}
+
+} // namespace
+
+int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool select)
+{
+    PlainPos plainFrom, plainTo;
+    if (!text || !*text || !plain_bounds(*this, flags, from, to, &plainFrom, &plainTo))
+        return -1;
     int len = 0;
     const PlainPos hit = FindPlain(text, flags & ~kFindRefuseForward, plainFrom, plainTo, &len);
     if (hit.Value() < 0)
@@ -338,6 +354,37 @@ int CColorEditCore::FindText(const char* text, int flags, int from, int to, bool
             Host().TakeFocus();
     }
     return offset;
+}
+
+int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, int from, int to, bool select,
+                         ITextComments* comments)
+{
+    if (!comments)
+        return core.FindText(pattern, flags, from, to, select);
+    PlainPos at, limit;
+    if (!pattern || !*pattern || !plain_bounds(core, flags, from, to, &at, &limit))
+        return -1;
+    const bool forward = (flags & kFindForward) != 0;
+    for (;;) {
+        int length = 0;
+        const PlainPos hit = core.FindPlain(pattern, flags & ~kFindRefuseForward, at, limit, &length);
+        if (hit.Value() < 0)
+            return -1;
+        if (!comments->InComment(hit)) {
+            // By plain position, as FindText selects: a soft break or a
+            // tab's fill inside the hit is covered whole.
+            if (select)
+                core.SetPlainSel(hit, hit + length, true, true);
+            return core.OffsetAt(hit);
+        }
+        if (forward) {
+            at = hit + 1;
+        } else {
+            at = hit - length;
+            if (at.Value() < 0)
+                return -1;
+        }
+    }
 }
 
 // Marks a keyword of a syntax template in [from, to] (to inclusive) with the

@@ -1,5 +1,7 @@
 #include "editor/shell/find_engine.h"
 
+#include "editor/editctl/text_search.h"
+#include "editor/syntax/plain_lex.h"
 #include "editor/syntax/syntax_template.h"
 #include "editor/syntax/undo_step.h"
 #include "editor/syntax/window/ncoloreditctrl.h"
@@ -28,23 +30,29 @@ int EditorFlags(const SearchRequest& request, bool forward)
 }
 
 // The first hit from an offset on (forward) or at or before it (backward),
-// selected; -1 when there is none (the selection then stays).
-int FindSelected(CNColorEditCtrl& editor, const SearchRequest& request, const FindContext& context, int from,
-                 bool forward)
+// selected when select is set; -1 when there is none (the selection then
+// stays). With the comment option the text's lexical model tells which hits
+// lie in comments.
+int FindFrom(CNColorEditCtrl& editor, const SearchRequest& request, const FindContext& context, int from,
+             bool forward, bool select)
 {
     if (from < 0 || (forward && from > editor.GetTextLength()))
         return -1;
-    return editor.FindTextSkipComments(request.text, EditorFlags(request, forward), from, forward ? -1 : 0, true,
-                                       context.skipComments);
+    CLexComments comments(editor.Core(), &editor.Lex());
+    return FindTextSkipComments(editor.Core(), request.text, EditorFlags(request, forward), from, forward ? -1 : 0,
+                                select, context.skipComments ? &comments : nullptr);
+}
+
+int FindSelected(CNColorEditCtrl& editor, const SearchRequest& request, const FindContext& context, int from,
+                 bool forward)
+{
+    return FindFrom(editor, request, context, from, forward, true);
 }
 
 int FindUnselected(CNColorEditCtrl& editor, const SearchRequest& request, const FindContext& context, int from,
                    bool forward)
 {
-    if (from < 0 || (forward && from > editor.GetTextLength()))
-        return -1;
-    return editor.FindTextSkipComments(request.text, EditorFlags(request, forward), from, forward ? -1 : 0, false,
-                                       context.skipComments);
+    return FindFrom(editor, request, context, from, forward, false);
 }
 
 bool SameText(const std::string& a, const std::string& b, bool matchCase)

@@ -1,8 +1,7 @@
-// Brace targets on the caret's line, their partners, searches past comments.
+// Brace targets on the caret's line and their partners.
 #include "editor/syntax/brace_goto.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "editor/syntax/lex_map.h"
@@ -69,58 +68,4 @@ int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int dir
     const int offset = core.OffsetAt(PlainPos(hit));
     core.SetSel(offset, offset, true, true);
     return offset;
-}
-
-// The length of the text FindText looks for once its escapes are read.
-static int SearchedLength(const char* pattern)
-{
-    const char* first = std::strchr(pattern, '\\');
-    int length = static_cast<int>(std::strlen(pattern));
-    if (!first)
-        return length;
-    const bool doubled = first[1] == '\\';
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] != '\\')
-            continue;
-        if (doubled && p[1] == '\\') {
-            --length;
-            ++p;
-        } else if (!doubled && (p[1] == 'n' || p[1] == 'r' || p[1] == 't')) {
-            --length;
-            ++p;
-        }
-    }
-    return length;
-}
-
-int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, int start, int end, bool select,
-                         bool skipComments, CTextLex* lex)
-{
-    if (!skipComments)
-        return core.FindText(pattern, flags, start, end, select);
-    if (!pattern || !*pattern)
-        return -1;
-    const int length = SearchedLength(pattern);
-    CTextLex own;
-    lex = &LexFor(core, lex, own);
-    for (;;) {
-        const int hit = core.FindText(pattern, flags, start, end, false);
-        if (hit < 0)
-            return -1;
-        const PlainPos plainHit = core.PlainAt(hit);
-        if (!PlainInComment(core, plainHit, lex)) {
-            // Selected as FindText selects: by plain position, so that a
-            // soft break or a tab's fill inside the hit is covered whole.
-            if (select)
-                core.SetPlainSel(plainHit, plainHit + length, true, true);
-            return hit;
-        }
-        if (flags & kFindForward) {
-            start = hit + 1;
-        } else {
-            start = hit - length;
-            if (start < 0)
-                return -1;
-        }
-    }
 }

@@ -1,5 +1,5 @@
-// The brace-goto command and the search that passes over comments, on a
-// text core. The window shows the messages and scrolls; these find places.
+// The brace-goto command on a text core. The window shows the messages and
+// scrolls; these find places.
 #pragma once
 
 #include "editor/editctl/edit_core.h"
@@ -32,12 +32,3 @@ void PrepareBraceGoto(const CColorEditCore& core, BraceGotoState& state, bool su
 // model (LexFor).
 int GoToMatchingBrace(CColorEditCore& core, const BraceGotoState& state, int direction, bool suppressComments,
                       CTextLex* lex = nullptr);
-
-// The core's text search; with skipComments, hits inside comments are passed
-// over (forward searches go on one byte after them, backward ones the
-// pattern's length before them) and the first other hit is selected when
-// select is set. The offset of the hit or -1. Whether a hit lies in a
-// comment is read from the plain text (a comment mark cut by a row break is
-// one), by the text's model (LexFor).
-int FindTextSkipComments(CColorEditCore& core, const char* pattern, int flags, int start, int end, bool select,
-                         bool skipComments, CTextLex* lex = nullptr);

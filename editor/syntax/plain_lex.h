@@ -11,6 +11,7 @@
 
 #include "editor/editctl/edit_core.h"
 #include "editor/editctl/text_document.h"
+#include "editor/editctl/text_search.h"
 #include "editor/syntax/lexer.h"
 
 // The plain text [from, to) (clamped to the text).
@@ -95,6 +96,23 @@ CTextLex& LexFor(const CColorEditCore& core, CTextLex* given, CTextLex& own);
 // question alone) keeps the classes for the next question.
 LexClass PlainClassAt(const CColorEditCore& core, PlainPos pos, CTextLex* lex = nullptr);
 bool PlainInComment(const CColorEditCore& core, PlainPos pos, CTextLex* lex = nullptr);
+
+// The comment test of the searches (text_search.h), answered by the text's
+// model (LexFor): rising questions extend its classes no further than the
+// last one asked.
+class CLexComments : public ITextComments {
+public:
+    explicit CLexComments(const CColorEditCore& core, CTextLex* lex = nullptr)
+        : m_core(core), m_lex(LexFor(core, lex, m_own))
+    {
+    }
+    bool InComment(PlainPos pos) override { return IsLexComment(m_lex.ClassAt(m_core, pos.Value())); }
+
+private:
+    const CColorEditCore& m_core;
+    CTextLex m_own; // the model of a text with no document when none is given
+    CTextLex& m_lex;
+};
 
 // --- the lexical helpers on an editor's text -------------------------------
 // The tests of lexical.h on the core's text: offsets are those of the

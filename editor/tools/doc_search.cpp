@@ -37,8 +37,7 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
     const CPlainText plain = core.Plain();
     // The comment test asks the document's lexical model, which the
     // rising hits extend no further than the last one.
-    CTextLex own;
-    CTextLex& lex = LexFor(core, nullptr, own);
+    CLexComments comments(core);
     int hits = 0;
     for (PlainPos pos(0);;) {
         int length = 0;
@@ -51,7 +50,7 @@ int SearchEditorView(const SearchView& view, const SearchRequest& request, bool 
                 *cancelled = true;
             break;
         }
-        if (!(suppressComments && IsLexComment(lex.ClassAt(core, hit.Value())))) {
+        if (!(suppressComments && comments.InComment(hit))) {
             const FileLine line = plain.LineOf(hit);
             const PlainPos lineStart = plain.LineStart(line);
             std::string lineText = plain.Slice(lineStart, plain.LineEnd(line));

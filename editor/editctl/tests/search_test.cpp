@@ -2,6 +2,8 @@
 // helpers; keyword marking.
 #include "edit_fixture.h"
 
+#include "editor/editctl/text_search.h"
+
 namespace {
 
 struct FindCase {
@@ -45,6 +47,18 @@ const FindCase kFindCases[] = {
     {"refuse_flag", "abc", "a", kFindRefuseForward, 0, 1, -1},
 };
 
+// A comment test that calls the plain positions of its spans comment.
+struct SpanComments : ITextComments {
+    std::vector<std::pair<int, int>> spans; // [first, end)
+    bool InComment(PlainPos pos) override
+    {
+        for (const auto& span : spans)
+            if (pos.Value() >= span.first && pos.Value() < span.second)
+                return true;
+        return false;
+    }
+};
+
 class FindTable : public EditTest, public ::testing::WithParamInterface<FindCase> {};
 
 TEST_P(FindTable, Finds)
@@ -52,6 +66,9 @@ TEST_P(FindTable, Finds)
     const FindCase& c = GetParam();
     Put(c.text, 0);
     EXPECT_EQ(core.FindText(c.pattern, c.flags, c.from, c.to, false), c.expected);
+    // With a comment test that finds no comment the search is the same.
+    SpanComments none;
+    EXPECT_EQ(FindTextSkipComments(core, c.pattern, c.flags, c.from, c.to, false, &none), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindTable, ::testing::ValuesIn(kFindCases),
@@ -99,12 +116,11 @@ const LaidOutFindCase kLaidOutFindCases[] = {
 
 class LaidOutFindTable : public EditTest, public ::testing::WithParamInterface<LaidOutFindCase> {};
 
-TEST_P(LaidOutFindTable, FindsThePlainText)
+// "\\t" in the tables' texts stands for a tab.
+std::string WithTabs(const char* text)
 {
-    const LaidOutFindCase& c = GetParam();
-    // "\\t" in the table's texts stands for a tab.
     std::string plain;
-    for (const char* p = c.text; *p; ++p) {
+    for (const char* p = text; *p; ++p) {
         if (p[0] == '\\' && p[1] == 't') {
             plain += '\t';
             ++p;
@@ -112,6 +128,13 @@ TEST_P(LaidOutFindTable, FindsThePlainText)
             plain += *p;
         }
     }
+    return plain;
+}
+
+TEST_P(LaidOutFindTable, FindsThePlainText)
+{
+    const LaidOutFindCase& c = GetParam();
+    const std::string plain = WithTabs(c.text);
     state.expandTabs = 0;
     ASSERT_EQ(core.SetText(plain.c_str()), 1);
     core.SetTabWidth(c.tabWidth);
@@ -134,6 +157,66 @@ TEST_P(LaidOutFindTable, FindsThePlainText)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaidOutFindTable, ::testing::ValuesIn(kLaidOutFindCases),
                          [](const ::testing::TestParamInfo<LaidOutFindCase>& i) { return std::string(i.param.name); });
+
+// The search that passes over comments in laid-out texts: the comment test
+// is asked plain positions, a hit is selected by its plain characters
+// (across a row break or a tab's fill), a backward search goes on the
+// pattern's length before a hit in a comment.
+struct SkipCommentsCase {
+    const char* name;
+    const char* text; // plain text, "\\t" a tab
+    int wrap;          // bare wrap column, 0 none; tab width 4
+    std::vector<std::pair<int, int>> comments;
+    const char* pattern;
+    int flags;
+    int plainHit; // -1: none
+};
+
+const SkipCommentsCase kSkipCommentsCases[] = {
+    {"forward_past_a_comment", "ab ab ab", 0, {{0, 3}}, "ab", F, 3},
+    {"every_hit_in_comments", "ab ab", 0, {{0, 5}}, "ab", F, -1},
+    {"hit_cut_by_a_row_break", "defg xxdefg", 5, {{0, 4}}, "defg", F | C, 7},
+    {"tab_fill_before_the_hit", "a\\tb ab ab", 0, {{4, 6}}, "ab", F, 7},
+    {"tab_fill_inside_the_hit", "a\\tb a\\tb", 0, {{0, 3}}, "a\\tb", F, 4},
+    {"backward_past_a_comment", "ab ab ab", 0, {{6, 8}}, "ab", 0, 3},
+    {"backward_over_tab_fill", "a\\tb a\\tb", 0, {{4, 7}}, "a\\tb", 0, 0},
+    {"backward_cut_hit", "defg xxdefg", 5, {{7, 11}}, "defg", C, 0},
+    // The next search starts the pattern's length before the passed hit: an
+    // overlapping hit there is not looked at, nor one before the text start.
+    {"backward_goes_on_a_length_before", "aaa", 0, {{1, 2}}, "aa", 0, -1},
+};
+
+class SkipCommentsTable : public EditTest, public ::testing::WithParamInterface<SkipCommentsCase> {};
+
+TEST_P(SkipCommentsTable, FindsTheFirstHitOutsideComments)
+{
+    const SkipCommentsCase& c = GetParam();
+    const std::string plain = WithTabs(c.text);
+    state.expandTabs = 0;
+    ASSERT_EQ(core.SetText(plain.c_str()), 1);
+    core.SetTabWidth(4);
+    core.SetWordWrap(c.wrap, false);
+    SpanComments comments;
+    comments.spans = c.comments;
+    const bool forward = (c.flags & F) != 0;
+    core.SetSel(0, 0, false, false);
+    const int hit = FindTextSkipComments(core, c.pattern, c.flags, forward ? 0 : state.length, forward ? -1 : 0,
+                                         true, &comments);
+    if (c.plainHit < 0) {
+        EXPECT_EQ(hit, -1);
+        EXPECT_EQ(state.selStart, 0) << "the selection stays";
+        EXPECT_EQ(state.selEnd, 0);
+        return;
+    }
+    ASSERT_GE(hit, 0);
+    EXPECT_EQ(core.PlainAt(hit).Value(), c.plainHit);
+    EXPECT_EQ(state.selStart, hit);
+    // The pattern's escape for a tab is the table's notation.
+    EXPECT_EQ(core.SelectedPlainText(), WithTabs(c.pattern));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkipCommentsTable, ::testing::ValuesIn(kSkipCommentsCases),
+                         [](const ::testing::TestParamInfo<SkipCommentsCase>& i) { return std::string(i.param.name); });
 
 // A search through a long wrapped text, its blocks growing: every hit the
 // plain text has, in order, both ways.

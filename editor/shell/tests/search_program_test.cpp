@@ -1014,8 +1014,9 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
 
 // Escape held during find in files over a folder whose big file is open,
 // with hits in comments passed over: the open text is searched as it is
-// edited, and the search stops before it has listed every hit, with
-// "Canceled by the operator" (a real key through the system queue).
+// edited, and the search stops in it, after its first hits and before it
+// has listed every hit, with "Canceled by the operator" (a real key through
+// the system queue).
 TEST_F(OvantaSearchProgram, EscapeStopsFindInAnOpenDocumentPassingComments)
 {
     Setting("DefaultSettings", "SupressComments", "1");
@@ -1042,17 +1043,21 @@ TEST_F(OvantaSearchProgram, EscapeStopsFindInAnOpenDocumentPassingComments)
     SetForegroundWindow(find);
     PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
-    PlayInput({WaitFor(300), KeyDown(VK_ESCAPE)}, nullptr, 0);
+    // The key goes down once the search holds the program, and late enough
+    // for the walk to have reached the open text, whose listing takes
+    // seconds: a key read before it would stop the walk with no hit listed
+    // and say nothing of the loop over the document's hits.
     DWORD_PTR ignored = 0;
+    WaitUntil([&] { return SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_BLOCK, 50, &ignored) == 0; }, 10000);
+    PlayInput({WaitFor(1000), KeyDown(VK_ESCAPE)}, nullptr, 0);
     WaitUntil([&] { return SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_BLOCK, 100, &ignored) != 0; }, 90000);
     PlayInput({KeyUp(VK_ESCAPE)}, nullptr, 500);
     const std::vector<std::string> found = SearchResults(frame);
-    ASSERT_GE(found.size(), 2u);
+    ASSERT_GE(found.size(), 3u) << "the key read in the open text, after its first hit";
     EXPECT_EQ(found.back(), "Canceled by the operator");
     EXPECT_LT(found.size(), static_cast<size_t>(lines) + 2) << "stopped before the last hit";
     // The edited text, and no hit in a comment.
-    if (found.size() > 2)
-        EXPECT_EQ(found[1], tree + "\\big.c(1,1):int typed; int x; // note int");
+    EXPECT_EQ(found[1], tree + "\\big.c(1,1):int typed; int x; // note int");
     if (found.size() > 3)
         EXPECT_EQ(found[2], tree + "\\big.c(1,12):int typed; int x; // note int");
     for (size_t i = 3; i + 1 < found.size(); ++i)

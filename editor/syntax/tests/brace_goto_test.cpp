@@ -1,5 +1,4 @@
-// Brace-goto targets on the caret's line and their partners; the search that
-// passes over comments.
+// Brace-goto targets on the caret's line and their partners.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,19 +81,6 @@ TEST_F(BraceGotoTest, GoesToPartners)
     Put("f() {|");
     PrepareBraceGoto(core, state, false);
     EXPECT_EQ(GoToMatchingBrace(core, state, 1, true), -1);
-}
-
-TEST_F(BraceGotoTest, SearchPassesOverComments)
-{
-    Put("|int a; // int\r/* int */ int b;");
-    const int end = core.GetTextLength();
-    EXPECT_EQ(FindTextSkipComments(core, "int", kFindForward | kFindMatchCase, 1, end, true, true), 24);
-    EXPECT_EQ(core.State().selStart, 24);
-    EXPECT_EQ(core.State().selEnd, 27);
-    EXPECT_EQ(FindTextSkipComments(core, "int", kFindForward | kFindMatchCase, 1, end, false, false), 10);
-    // Backwards from the end: the hits in comments are passed over.
-    EXPECT_EQ(FindTextSkipComments(core, "int", kFindMatchCase, 23, 0, false, true), 0);
-    EXPECT_EQ(FindTextSkipComments(core, "nothing", kFindForward, 0, end, false, true), -1);
 }
 
 } // namespace

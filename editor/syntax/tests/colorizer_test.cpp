@@ -120,6 +120,33 @@ TEST_F(ColourTest, AssemblerTextsAsTheAssemblerReadsThem)
     }
 }
 
+// Under a bare wrap, colouring asked from any row start paints each
+// character as the unwrapped text has it: a row may start inside a text,
+// behind a ";" that a text holds or inside a character literal.
+TEST_F(ColourTest, AssemblerTextsFromAnyRowStart)
+{
+    const CSyntaxTemplate* a = FindSyntaxTemplate(templates, "start.a51").get();
+    ASSERT_NE(a, nullptr);
+    const std::string text = ".dc.b \"a;b\", 0 ; x\rmov a,#'\"' ; q\r.dc.b \"it's\" ; c\r.dc.b 'a;\rmov";
+    Colour(text, a);
+    const std::string unwrapped = Attrs(core);
+    for (int wrap = 3; wrap <= 9; ++wrap) {
+        ASSERT_EQ(core.SetText(text.c_str()), 1);
+        core.SetWordWrap(wrap, false);
+        ASSERT_GT(core.GetTextLength(), static_cast<int>(text.size()));
+        for (int row = 1; row < core.RowCount(); ++row) {
+            const int from = core.RowStart(DisplayRow(row));
+            core.ClearColorRange(0, core.GetTextLength());
+            ColorizeRange(core, a, from, core.GetTextLength());
+            const int first = core.PlainAt(from).Value();
+            std::string painted;
+            for (int p = first; p < static_cast<int>(text.size()); ++p)
+                painted += "0123456789ABCDEF"[core.GetAttrBuffer()[core.OffsetAt(PlainPos(p))] & 0x0F];
+            EXPECT_EQ(painted, unwrapped.substr(static_cast<size_t>(first))) << "wrap " << wrap << ", row " << row;
+        }
+    }
+}
+
 TEST_F(ColourTest, OptionsOfKeywords)
 {
     CSyntaxTemplate t; // no comment entry: keywords only

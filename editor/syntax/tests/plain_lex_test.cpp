@@ -175,8 +175,9 @@ std::vector<int> CodeHits(CColorEditCore& core)
 {
     std::vector<int> hits;
     CTextLex lex;
+    CLexComments comments(core, &lex);
     for (int from = 0;;) {
-        const int hit = FindTextSkipComments(core, "cnt", kFindForward | kFindMatchCase, from, -1, false, true, &lex);
+        const int hit = FindTextSkipComments(core, "cnt", kFindForward | kFindMatchCase, from, -1, false, &comments);
         if (hit < 0)
             break;
         hits.push_back(core.PlainOffset(hit));
@@ -262,8 +263,10 @@ TEST_F(PlainLex, ReplaceInCodeOnlyFindsTheCodeHitsUnderABareWrap)
     for (const SkipCase& c : cases) {
         Put(c.text, Wrap{c.wrap, false});
         std::vector<int> hits;
+        CLexComments comments(core);
         for (int from = 0;;) {
-            const int hit = FindTextSkipComments(core, "count", kFindForward | kFindMatchCase, from, -1, false, true);
+            const int hit =
+                FindTextSkipComments(core, "count", kFindForward | kFindMatchCase, from, -1, false, &comments);
             if (hit < 0)
                 break;
             hits.push_back(core.PlainOffset(hit));
@@ -281,8 +284,27 @@ TEST_F(PlainLex, ReplaceInCodeOnlyInALineTheLoaderCut)
     ASSERT_EQ(text.size(), 32787u);
     Load(text);
     ASSERT_GT(core.GetTextLength(), static_cast<int>(text.size()));
-    const int hit = FindTextSkipComments(core, "count", kFindForward | kFindMatchCase, 0, -1, false, true);
+    CLexComments comments(core);
+    const int hit = FindTextSkipComments(core, "count", kFindForward | kFindMatchCase, 0, -1, false, &comments);
     EXPECT_EQ(core.PlainOffset(hit), kLongLineWrap - 1 + 12);
+}
+
+// The search asks the text's model: line and block comments are passed
+// over both ways, a hit behind a comment is selected, and no comment test
+// is the plain search.
+TEST(CommentSkippingSearch, PassesOverLineAndBlockComments)
+{
+    CColorEditCore core;
+    ASSERT_EQ(core.SetText("int a; // int\r/* int */ int b;"), 1);
+    const int end = core.GetTextLength();
+    CLexComments comments(core);
+    EXPECT_EQ(FindTextSkipComments(core, "int", kFindForward | kFindMatchCase, 1, end, true, &comments), 24);
+    EXPECT_EQ(core.State().selStart, 24);
+    EXPECT_EQ(core.State().selEnd, 27);
+    EXPECT_EQ(FindTextSkipComments(core, "int", kFindForward | kFindMatchCase, 1, end, false, nullptr), 10);
+    // Backwards from the end: the hits in comments are passed over.
+    EXPECT_EQ(FindTextSkipComments(core, "int", kFindMatchCase, 23, 0, false, &comments), 0);
+    EXPECT_EQ(FindTextSkipComments(core, "nothing", kFindForward, 0, end, false, &comments), -1);
 }
 
 TEST_F(PlainLex, ACutCloserEndsTheCommentColour)

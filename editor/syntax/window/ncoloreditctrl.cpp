@@ -554,7 +554,8 @@ int CNColorEditCtrl::GoToMatchingBrace(int direction)
 int CNColorEditCtrl::FindTextSkipComments(const char* text, int flags, int from, int to, bool select,
                                           bool skipComments)
 {
-    return ::FindTextSkipComments(Core(), text, flags, from, to, select, skipComments, &Lex());
+    CLexComments comments(Core(), &Lex());
+    return ::FindTextSkipComments(Core(), text, flags, from, to, select, skipComments ? &comments : nullptr);
 }
 
 bool CNColorEditCtrl::IsInComment(int offset)

@@ -173,6 +173,37 @@ TEST_F(FindInFiles, CancelInAnOpenDocumentStopsTheWalk)
     }
 }
 
+// Escape is looked at before each hit of a file, not only between files:
+// a search stopped once two hits are listed lists those two, on one thread
+// as on several, a hit passed over in a comment asked for too.
+TEST_F(FindInFiles, CancelIsAskedBeforeEachHitOfAFile)
+{
+    struct Cancelling : RecordingOutput {
+        bool CancelRequested() override { return lines.size() >= 3; } // the header and two hits
+    };
+    const std::string root = test_folder("hits");
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "int x; // int\n";
+    write_file(root + "/many.c", text);
+    const std::string dir = host_path(root);
+    const std::string many = JoinPath(dir, "many.c");
+    for (const unsigned threads : {1u, 4u}) {
+        for (const bool comments : {false, true}) {
+            Cancelling out;
+            EXPECT_EQ(SearchDiskFiles(IntSearch(dir, 0), comments, out, threads), 2);
+            const std::vector<std::string> expected = {
+                "Search for \"int\"...",
+                many + "(1,1):int x; // int",
+                many + (comments ? "(2,1)" : "(1,11)") + ":int x; // int",
+                "Canceled by the operator",
+            };
+            EXPECT_EQ(out.lines, expected) << threads << " threads, comments " << comments;
+            EXPECT_FALSE(out.finished);
+        }
+    }
+}
+
 TEST_F(FindInFiles, CancelStopsWithoutSummaryAndMissingFolderFindsNothing)
 {
     RecordingOutput out;
