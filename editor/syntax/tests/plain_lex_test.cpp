@@ -145,27 +145,33 @@ protected:
 
 TEST_F(PlainLex, ClassesUnderAnyWrapAreThoseOfTheTextUnwrapped)
 {
-    std::mt19937 rng(20261213);
     std::uniform_int_distribution<int> column(3, 24);
-    for (int round = 0; round < 300; ++round) {
-        const std::string text = RandomText(rng, 12 + round % 50);
-        const Wrap wrap{column(rng), round % 2 == 0};
-        Put(text, wrap);
-        ExpectClassesOfUnwrapped(text, wrap.onWords ? "on words" : "bare");
+    for (uint32_t seed : seeds_to_run(1, 6)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        for (int round = 0; round < 50; ++round) {
+            const std::string text = RandomText(rng, 12 + round);
+            const Wrap wrap{column(rng), round % 2 == 0};
+            Put(text, wrap);
+            ExpectClassesOfUnwrapped(text, wrap.onWords ? "on words" : "bare");
+        }
     }
 }
 
 TEST_F(PlainLex, ClassesAcrossTheLoadersCutOfALongLine)
 {
     // Comment marks and quotes at and around the cut at 32,766 bytes.
-    std::mt19937 rng(7);
-    for (int shift = -3; shift <= 2; ++shift) {
-        std::string text(static_cast<size_t>(kLongLineWrap + shift), 'a');
-        text += "/* cnt */ x = \"a*/\"; // cnt\r/";
-        text += RandomText(rng, 30);
-        Load(text);
-        ASSERT_GT(core.GetTextLength(), PlainLength(core)) << "the loader must cut the line";
-        ExpectClassesOfUnwrapped(text, "loader cut");
+    for (uint32_t seed : seeds_to_run(1, 2)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        for (int shift = -3; shift <= 2; ++shift) {
+            std::string text(static_cast<size_t>(kLongLineWrap + shift), 'a');
+            text += "/* cnt */ x = \"a*/\"; // cnt\r/";
+            text += RandomText(rng, 30);
+            Load(text);
+            ASSERT_GT(core.GetTextLength(), PlainLength(core)) << "the loader must cut the line";
+            ExpectClassesOfUnwrapped(text, "loader cut");
+        }
     }
 }
 
@@ -188,50 +194,56 @@ std::vector<int> CodeHits(CColorEditCore& core)
 
 TEST_F(PlainLex, CommentSkippingSearchFindsWhatItFindsUnwrapped)
 {
-    std::mt19937 rng(99);
     std::uniform_int_distribution<int> column(3, 24);
-    for (int round = 0; round < 200; ++round) {
-        const std::string text = RandomText(rng, 10 + round % 40);
-        // What the oracle calls code, never what it calls comment.
-        const std::vector<LexClass> classes = OracleClasses(text);
-        std::vector<int> expected;
-        for (size_t p = text.find("cnt"); p != std::string::npos; p = text.find("cnt", p + 1))
-            if (!IsLexComment(classes[p]))
-                expected.push_back(static_cast<int>(p));
-        Put(text, Wrap{column(rng), round % 2 == 1});
-        std::vector<int> found = CodeHits(core);
-        // A hit cut by a row break is the text search's own business (it
-        // finds it or not); the comment test judges the hits it gets.
-        std::vector<int> judged;
-        for (int p : expected) {
-            const int a = core.OffsetOfPlain(p), b = core.OffsetOfPlain(p + 2);
-            if (b - a == 2 || std::find(found.begin(), found.end(), p) != found.end())
-                judged.push_back(p);
+    for (uint32_t seed : seeds_to_run(1, 4)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        for (int round = 0; round < 50; ++round) {
+            const std::string text = RandomText(rng, 10 + round % 40);
+            // What the oracle calls code, never what it calls comment.
+            const std::vector<LexClass> classes = OracleClasses(text);
+            std::vector<int> expected;
+            for (size_t p = text.find("cnt"); p != std::string::npos; p = text.find("cnt", p + 1))
+                if (!IsLexComment(classes[p]))
+                    expected.push_back(static_cast<int>(p));
+            Put(text, Wrap{column(rng), round % 2 == 1});
+            std::vector<int> found = CodeHits(core);
+            // A hit cut by a row break is the text search's own business (it
+            // finds it or not); the comment test judges the hits it gets.
+            std::vector<int> judged;
+            for (int p : expected) {
+                const int a = core.OffsetOfPlain(p), b = core.OffsetOfPlain(p + 2);
+                if (b - a == 2 || std::find(found.begin(), found.end(), p) != found.end())
+                    judged.push_back(p);
+            }
+            EXPECT_EQ(found, judged) << "\"" << text << "\"";
         }
-        EXPECT_EQ(found, judged) << "\"" << text << "\"";
     }
 }
 
 TEST_F(PlainLex, SetCCommentDoesUnderAnyWrapWhatItDoesUnwrapped)
 {
-    std::mt19937 rng(5);
     std::uniform_int_distribution<int> column(3, 20);
-    for (int round = 0; round < 200; ++round) {
-        const std::string text = RandomText(rng, 8 + round % 30);
-        std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
-        int a = pos(rng), b = pos(rng);
-        if (a > b)
-            std::swap(a, b);
-        CColorEditCore plain;
-        ASSERT_EQ(plain.SetText(text.c_str()), 1);
-        plain.SetSel(plain.OffsetOfPlain(a), plain.OffsetOfPlain(b), false, false);
-        SetCComment(plain, false, false);
-        const std::string expected = PlainSlice(plain, 0, PlainLength(plain));
+    for (uint32_t seed : seeds_to_run(1, 4)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        for (int round = 0; round < 50; ++round) {
+            const std::string text = RandomText(rng, 8 + round % 30);
+            std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
+            int a = pos(rng), b = pos(rng);
+            if (a > b)
+                std::swap(a, b);
+            CColorEditCore plain;
+            ASSERT_EQ(plain.SetText(text.c_str()), 1);
+            plain.SetSel(plain.OffsetOfPlain(a), plain.OffsetOfPlain(b), false, false);
+            SetCComment(plain, false, false);
+            const std::string expected = PlainSlice(plain, 0, PlainLength(plain));
 
-        Put(text, Wrap{column(rng), round % 2 == 0});
-        core.SetSel(core.OffsetOfPlain(a), core.OffsetOfPlain(b), false, false);
-        SetCComment(core, false, false);
-        EXPECT_EQ(Plain(), expected) << "\"" << text << "\" [" << a << ", " << b << ")";
+            Put(text, Wrap{column(rng), round % 2 == 0});
+            core.SetSel(core.OffsetOfPlain(a), core.OffsetOfPlain(b), false, false);
+            SetCComment(core, false, false);
+            EXPECT_EQ(Plain(), expected) << "\"" << text << "\" [" << a << ", " << b << ")";
+        }
     }
 }
 
@@ -435,31 +447,34 @@ TEST_F(PlainLex, HtmlExportExpandsATabByTheFilesColumns)
 // comment far in front of the end too) every class is the oracle's.
 TEST_F(PlainLex, ClassesKeptAcrossAnEditAreThoseOfTheNewText)
 {
-    std::mt19937 rng(1213);
     CTextLex lex;
-    for (int round = 0; round < 40; ++round) {
-        // Longer than a piece of the scanner, so that the kept part ends
-        // at a piece boundary well inside the text.
-        std::string text = RandomText(rng, 4000 + round * 50);
-        Put(text, Wrap{round % 3 == 0 ? 0 : 17, round % 2 == 0});
-        lex.Runs(core);
-        for (int edit = 0; edit < 6; ++edit) {
-            const int at = std::uniform_int_distribution<int>(0, static_cast<int>(text.size()))(rng);
-            const int removed = std::min(static_cast<int>(text.size()) - at, edit % 3);
-            // (No tab: a typed tab may become blanks.)
-            std::string inserted = RandomText(rng, edit % 4);
-            std::replace(inserted.begin(), inserted.end(), '\t', ' ');
-            const uint32_t before = core.State().version;
-            core.SetPlainSel(PlainPos(at), PlainPos(at + removed), false, false);
-            core.ReplaceSel(inserted.c_str(), true, true);
-            text.replace(static_cast<size_t>(at), static_cast<size_t>(removed), inserted);
-            lex.Edited(core, at, before);
-            ASSERT_TRUE(Plain() == text) << "round " << round << ", edit " << edit;
-            const std::vector<LexClass> expected = OracleClasses(text);
-            const CLexRuns& runs = lex.Runs(core);
-            for (size_t p = 0; p < text.size(); ++p)
-                ASSERT_EQ(runs.At(static_cast<int>(p)), expected[p])
-                    << "round " << round << ", edit " << edit << " at " << at << ": plain position " << p;
+    for (uint32_t seed : seeds_to_run(1, 2)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        for (int round = 0; round < 20; ++round) {
+            // Longer than a piece of the scanner, so that the kept part ends
+            // at a piece boundary well inside the text.
+            std::string text = RandomText(rng, 4000 + round * 50);
+            Put(text, Wrap{round % 3 == 0 ? 0 : 17, round % 2 == 0});
+            lex.Runs(core);
+            for (int edit = 0; edit < 6; ++edit) {
+                const int at = std::uniform_int_distribution<int>(0, static_cast<int>(text.size()))(rng);
+                const int removed = std::min(static_cast<int>(text.size()) - at, edit % 3);
+                // (No tab: a typed tab may become blanks.)
+                std::string inserted = RandomText(rng, edit % 4);
+                std::replace(inserted.begin(), inserted.end(), '\t', ' ');
+                const uint32_t before = core.State().version;
+                core.SetPlainSel(PlainPos(at), PlainPos(at + removed), false, false);
+                core.ReplaceSel(inserted.c_str(), true, true);
+                text.replace(static_cast<size_t>(at), static_cast<size_t>(removed), inserted);
+                lex.Edited(core, at, before);
+                ASSERT_TRUE(Plain() == text) << "round " << round << ", edit " << edit;
+                const std::vector<LexClass> expected = OracleClasses(text);
+                const CLexRuns& runs = lex.Runs(core);
+                for (size_t p = 0; p < text.size(); ++p)
+                    ASSERT_EQ(runs.At(static_cast<int>(p)), expected[p])
+                        << "round " << round << ", edit " << edit << " at " << at << ": plain position " << p;
+            }
         }
     }
 }
