@@ -76,7 +76,8 @@ public:
     virtual std::string DocumentTitle(DocumentId doc) = 0;
     // A copy of the text of the document's first editor, taken now (without
     // the soft breaks of word wrap), in place of what text held (its room is
-    // used again: a large text is copied after every save).
+    // used again: a large text of a mode without a kept last text is copied
+    // after every save).
     virtual void DocumentText(DocumentId doc, std::string& text) = 0;
     // What changed in the document's text since the last call, as its
     // change events told it, with the bytes its span holds now put in
