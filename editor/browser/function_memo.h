@@ -8,7 +8,8 @@
 //
 // The change is the span the document's change events told (text_change_span.h)
 // or, when none is given, found by comparing the two texts (their common
-// start and end). A text with LF line ends, or a walk that met a body without its
+// start and end). After the first text the next may come as patches to the
+// kept one (the spans told with their bytes), so that no whole copy is made. A text with LF line ends, or a walk that met a body without its
 // end, is parsed whole.
 #pragma once
 
