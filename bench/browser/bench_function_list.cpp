@@ -11,9 +11,10 @@
 // records and the tree's order, and how far the memory rises above what
 // was in use while the branch is made (the window's steady state holds the
 // text and the copy the worker keeps for the next save; goal: the rise at
-// most a tenth of that). Last, what a save after a change costs before the
-// bar's list stands again: the copy of the text, the branch (parsed whole,
-// and walked again only around the change), and the walk that puts it in
+// most a tenth of that), with the part of it that the branch made holds.
+// Last, what a save after a change costs before the bar's list stands
+// again: the copy of the text (or of what changed), the branch (parsed
+// whole, and walked again only around the change), and the walk that puts it in
 // place of the shown one (a tree that counts its changes stands for the
 // bar's), beside the goal of 0.3 s from the save's end.
 #include <algorithm>
@@ -23,6 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,15 +53,24 @@ long StatusKilobytes(const char* name)
 }
 
 // The rise of the memory in use above what was in use before fn, at its
-// peak, in kB (-1 where the system cannot tell): the peak is reset first.
+// peak, in kB (-1 where the system cannot tell), and what was in use
+// before. The room that earlier work freed goes back to the system first:
+// the allocator keeps it in memory otherwise, and fn's allocations would
+// fill it without raising the figure (the rise read 0.0). Then the peak
+// is reset.
 template <class Fn>
-long PeakRise(Fn fn)
+long PeakRise(Fn fn, long* inUseBefore = nullptr)
 {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     {
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";
     }
     const long before = StatusKilobytes("VmRSS");
+    if (inUseBefore)
+        *inUseBefore = before;
     fn();
     const long peak = StatusKilobytes("VmHWM");
     return before < 0 || peak < 0 ? -1 : peak - before;
@@ -93,10 +106,12 @@ std::vector<ShownFunctionItem> ShowBranch(CCountingTree& tree, FunctionBranch br
 // makes the list: with the text parsed whole, and with the document's last
 // parse kept (CFunctionListMemo: the text walked again only around the
 // change, the branch telling only what changed), the change found by
-// comparing the copies or told by the document's change events. The changes: one key typed in the last function's body, a
+// comparing a whole copy with the last, or told by the document's change
+// events and handed over alone (the span and its bytes, made to the text
+// the worker keeps: no copy of the whole text). The changes: one key typed in the last function's body, a
 // function typed in near the text's start, and a function's name changed
-// in the middle of the text. Best of three; the text is copied each time as
-// the shell copies it.
+// in the middle of the text. Best of three; the text (or what changed) is
+// copied each time as the shell copies it.
 void SaveAfterChanges(const std::string& doc, size_t megabytes)
 {
     const size_t header = std::max(doc.rfind(") {\r"), doc.rfind(")\r{\r") + 1);
@@ -141,17 +156,26 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
                 edited.insert(change.at, change.inserted);
                 told.nowLength = edited.size();
                 const auto start = std::chrono::steady_clock::now();
-                // The shell's copy of the saved text: fresh room, its
-                // pages brought in at once, then the text.
-                std::string copy;
-                copy.reserve(edited.size() + edited.size() / 8);
-                CTextStore::Prefault(reinterpret_cast<uint8_t*>(copy.data()), edited.size());
-                copy.append(edited);
-                // The worker's branch: what changed since the shown one.
-                FunctionBranch branch =
-                    memo ? last.Update(copy, DocumentId(), "bench.c", true,
-                                       how == 2 ? std::optional<TextChangeSpan>(told) : std::nullopt)
-                         : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
+                FunctionBranch branch;
+                if (how == 2) {
+                    // The shell copies only what the span holds now; the
+                    // worker makes the change to the text it keeps.
+                    TextPatch patch;
+                    patch.span = told;
+                    patch.bytes.assign(edited, told.start, told.nowLength - told.tail - told.start);
+                    branch = *last.Update({patch}, DocumentId(), "bench.c", true);
+                } else {
+                    // The shell's copy of the saved text: fresh room, its
+                    // pages brought in at once, then the text.
+                    std::string copy;
+                    copy.reserve(edited.size() + edited.size() / 8);
+                    CTextStore::Prefault(reinterpret_cast<uint8_t*>(copy.data()), edited.size());
+                    copy.append(edited);
+                    // The worker's branch: what changed since the shown one.
+                    branch = memo ? last.Update(copy, DocumentId(), "bench.c", true)
+                                  : BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(),
+                                                        "bench.c");
+                }
                 CFunctionBranchSync sync(nullptr, std::move(shown), std::move(branch), true);
                 sync.Run(tree, [] { return true; });
                 shown = sync.TakeShown();
@@ -163,7 +187,7 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
             std::printf("%zu MB: a save after %s, its end until the list stands, %s: %.3f s (%zu items "
                         "inserted, %zu deleted, %zu relabelled; %.1f KiB walked), goal 0.3 s: %s\n",
                         megabytes, change.what,
-                        how == 2   ? "last parse kept, the change told"
+                        how == 2   ? "last parse kept, only the change handed over"
                         : how == 1 ? "last parse kept, the copies compared"
                                    : "parsed whole",
                         best,
@@ -214,14 +238,21 @@ int main(int argc, char** argv)
         const std::string doc = MakeCDocument(texts, megabytes << 20);
         const std::string copy = doc;
         size_t items = 0;
-        const long rise = PeakRise([&] {
-            FunctionBranch branch = BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
-            items = CountFunctionItems(branch);
-        });
+        long before = -1, made = -1;
+        FunctionBranch branch;
+        const long rise = PeakRise(
+            [&] {
+                branch = BuildFunctionBranch(FunctionListMode::kC, copy.c_str(), copy.size(), DocumentId(), "bench.c");
+                items = CountFunctionItems(branch);
+                made = StatusKilobytes("VmRSS");
+            },
+            &before);
         const double steady = 2.0 * static_cast<double>(doc.size()) / 1048576.0;
         std::printf("%zu MB: memory while the bar's branch is made: %.1f MiB above the %.1f MiB in use before (%zu "
-                    "items), %.0f %% of the text and its copy  (goal: at most 10 %%)\n",
-                    megabytes, rise / 1024.0, StatusKilobytes("VmRSS") / 1024.0, items, 100.0 * rise / 1024.0 / steady);
+                    "items; the branch made holds %.1f MiB of it), %.0f %% of the text and its copy  (goal: at most "
+                    "10 %%)\n",
+                    megabytes, rise / 1024.0, before / 1024.0, items, made < 0 ? -1.0 : (made - before) / 1024.0,
+                    100.0 * rise / 1024.0 / steady);
     }
     SaveAfterChanges(MakeCDocument(texts, megabytes << 20), megabytes);
     return 0;

@@ -537,10 +537,25 @@ void CFunctionBar::RequestCopies()
         FunctionListRequest request;
         request.document = doc;
         request.path = m_shell->DocumentPath(doc);
-        request.text = m_listWorker.TakeSpareText();
-        m_shell->DocumentText(doc, request.text);
-        request.change = m_shell->DocumentChange(doc, request.text.size());
         request.mode = m_mode;
+        // A C text the worker parsed before comes as what changed since;
+        // the first, or one whose change is not known, whole.
+        const bool whole = m_mode != FunctionListMode::kC || !m_kept.count(doc);
+        std::string changed;
+        request.change = m_shell->DocumentChange(doc, whole ? nullptr : &changed);
+        if (request.change && !whole) {
+            request.onLast = true;
+            request.patches.push_back({*request.change, std::move(changed)});
+        } else {
+            request.text = m_listWorker.TakeSpareText();
+            m_shell->DocumentText(doc, request.text);
+            if (request.change && request.change->nowLength != request.text.size())
+                request.change.reset();
+        }
+        if (m_mode == FunctionListMode::kC)
+            m_kept.insert(doc);
+        else
+            m_kept.erase(doc);
         // What changed since the branch shown in full may come alone.
         const DocumentBranch& branch = m_branches[doc];
         request.base = branch.sync ? 0 : branch.shows;
@@ -570,6 +585,15 @@ LRESULT CFunctionBar::OnListReady(WPARAM, LPARAM)
             result.generation != m_listWorker.Latest(result.document))
             continue;
         DocumentBranch& branch = it->second;
+        if (result.wantsWhole) {
+            // The worker no longer keeps the text the change was told
+            // from: the whole text goes to it.
+            m_kept.erase(result.document);
+            if (std::find(m_copiesWanted.begin(), m_copiesWanted.end(), result.document) == m_copiesWanted.end())
+                m_copiesWanted.push_back(result.document);
+            ::SetTimer(m_hWnd, kCopyTimer, kSoonMs, nullptr);
+            continue;
+        }
         Settle(branch);
         if (result.branch.partial && branch.shows != result.base) {
             // What changed since a branch the tree no longer shows in full:
@@ -763,6 +787,7 @@ void CFunctionBar::SaveStateAndClear(std::map<std::string, bool>* state)
     }
     ClearMark();
     m_listWorker.ForgetAll();
+    m_kept.clear();
     m_branches.clear();
     m_copiesWanted.clear();
     m_wndTree.DeleteAllItems();
@@ -861,6 +886,7 @@ void CFunctionBar::DetachDocument(DocumentId doc)
     }
     // A branch still on its way is not wanted any more.
     m_listWorker.Forget(doc);
+    m_kept.erase(doc);
     const std::string path = m_shell->DocumentPath(doc);
     const bool workspace = !m_shell->WorkspacePath().empty();
     const std::string relative = workspace && !path.empty() ? m_shell->ProjectRelativePath(path) : std::string();
@@ -1201,6 +1227,7 @@ void CFunctionBar::OnDestroy()
 {
     m_hListReady = nullptr;
     m_listWorker.ForgetAll();
+    m_kept.clear();
     ::KillTimer(m_hWnd, kFillTimer);
     ::KillTimer(m_hWnd, kCopyTimer);
     m_branches.clear();

@@ -15,10 +15,12 @@
 // A document's functions come from the bar's function-list worker, which
 // parses a copy of the text taken after the document opened or was saved
 // (or the tree was rebuilt), once the messages waiting then (a key typed
-// right after the save) are done (a C text is walked again only around
-// what changed since the last copy, as the document's change events told
-// it, and the branch then tells only the items that changed and the lines
-// moved behind them: function_memo.h, text_change_span.h);
+// right after the save) are done (after its first parse a C text is not
+// copied whole again: the worker is handed what changed since the last
+// copy, as the document's change events told it, makes the change to the
+// text it kept and walks it again only around the change; the branch then
+// tells only the items that changed and the lines moved behind them:
+// function_memo.h, text_change_span.h);
 // the window then puts the new branch in place of the shown one, changing
 // only the items that differ (function_tree_sync.h), in slices between the
 // window's messages, so that the window answers while a large branch is
@@ -35,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,12 +76,14 @@ public:
     virtual std::string DocumentTitle(DocumentId doc) = 0;
     // A copy of the text of the document's first editor, taken now (without
     // the soft breaks of word wrap), in place of what text held (its room is
-    // used again: a large text is copied after every save).
+    // used again: a large text of a mode without a kept last text is copied
+    // after every save).
     virtual void DocumentText(DocumentId doc, std::string& text) = 0;
     // What changed in the document's text since the last call, as its
-    // change events told it, for a copy of length bytes just taken; nothing
-    // when that is not known (then the copies are compared).
-    virtual std::optional<TextChangeSpan> DocumentChange(DocumentId, size_t) { return std::nullopt; }
+    // change events told it, with the bytes its span holds now put in
+    // changed (when given); nothing when that is not known (then the whole
+    // text is copied and the copies are compared).
+    virtual std::optional<TextChangeSpan> DocumentChange(DocumentId, std::string* /*changed*/) { return std::nullopt; }
     // Activates the document's window (maximised or normal as it was),
     // focuses its editor and, when a line is given, puts the caret at the
     // start of that line of the file.
@@ -267,6 +272,7 @@ private:
     CFunctionListWorker m_listWorker;
     std::map<DocumentId, DocumentBranch> m_branches;
     std::vector<DocumentId> m_copiesWanted; // lists asked for, their texts not copied yet
+    std::set<DocumentId> m_kept;            // C texts handed to the worker, which it keeps
     bool m_bSyncing = false;   // the sync deletes: its branches stay
     bool m_bRedrawOff = false; // the tree does not redraw until the slice ends
     DocumentId m_syncDoc;

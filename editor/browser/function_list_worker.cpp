@@ -25,6 +25,16 @@ unsigned CFunctionListWorker::Request(FunctionListRequest request)
         // The waiting copy is never parsed: the change is told from the one
         // before it.
         request.change = ChainChanges(waiting->second.change, request.change);
+        FunctionListRequest& was = waiting->second;
+        if (request.onLast) {
+            // Patches are made to the waiting text (or the last one) after
+            // the waiting patches.
+            request.onLast = was.onLast;
+            request.text.swap(was.text);
+            was.patches.insert(was.patches.end(), std::make_move_iterator(request.patches.begin()),
+                               std::make_move_iterator(request.patches.end()));
+            request.patches.swap(was.patches);
+        }
         *waiting = {generation, std::move(request)};
     } else {
         m_queue.emplace_back(generation, std::move(request));
@@ -150,7 +160,7 @@ void CFunctionListWorker::Run()
         const bool memo = !m_parse && request.mode == FunctionListMode::kC;
         CFunctionListMemo last;
         bool partial = false;
-        if (memo) {
+        if (memo || request.onLast) {
             auto it = m_memos.find(request.document);
             if (it != m_memos.end()) {
                 last = std::move(it->second);
@@ -164,7 +174,25 @@ void CFunctionListWorker::Run()
         result.document = request.document;
         result.generation = generation;
         result.mode = request.mode;
-        if (memo) {
+        // Patches to the text the request brings (it gave way to newer ones).
+        bool fits = true;
+        if (!request.onLast)
+            for (const TextPatch& patch : request.patches)
+                fits = fits && ApplyPatch(request.text, patch);
+        if (!fits || (request.onLast && !memo)) {
+            // Only a C document's memo keeps its last text.
+            result.wantsWhole = true;
+            last = CFunctionListMemo();
+        } else if (request.onLast) {
+            std::optional<FunctionBranch> branch =
+                last.Update(request.patches, request.document, request.path, partial);
+            result.wantsWhole = !branch;
+            if (branch) {
+                result.branch = std::move(*branch);
+                if (result.branch.partial)
+                    result.base = request.base;
+            }
+        } else if (memo) {
             result.branch = last.Update(request.text, request.document, request.path, partial, request.change);
             if (result.branch.partial)
                 result.base = request.base;
@@ -179,7 +207,7 @@ void CFunctionListWorker::Run()
         m_busy = false;
         if (memo) {
             // Also when a newer copy waits: it is compared with this one.
-            if (!m_stop && m_latest.count(request.document)) {
+            if (!m_stop && m_latest.count(request.document) && last.HasText()) {
                 m_memos[request.document] = std::move(last);
                 m_made[request.document] = generation;
             }

@@ -15,6 +15,10 @@
 //   so that a save after a change walks the text again only around it;
 //   they go with Forget. A request whose base is the last branch made for
 //   the document gets a partial branch where the memo allows one.
+// - A request may bring patches in place of the whole text (onLast): the
+//   worker makes them to the document's last text, kept with its memo. A
+//   waiting request that gives way to a newer one with patches hands its
+//   text and patches on, the newer ones after them.
 // - Stop (and the destructor) asks the thread to stop and joins it; a parse
 //   that runs is finished first, its result dropped.
 #pragma once
@@ -35,7 +39,7 @@
 struct FunctionListRequest {
     DocumentId document; // stamped on the records
     std::string path;
-    std::string text; // the editor's text at the time of the copy
+    std::string text; // the editor's text at the time of the copy (none with onLast)
     FunctionListMode mode = FunctionListMode::kC;
     // The generation whose branch the tree shows in full now (0: none):
     // when it is the last one made for the document, the new branch may
@@ -44,6 +48,13 @@ struct FunctionListRequest {
     // What changed since the document's previous request's text, when the
     // document's change events told it (nothing: the texts are compared).
     std::optional<TextChangeSpan> change;
+    // A C document's text after its first parse comes as what changed: the
+    // patches made to the text the worker parsed last (onLast) or to text,
+    // in turn, rather than a copy of the whole text at each save. A request
+    // on a last text the worker no longer keeps (or that the patches do not
+    // fit) gets a result that asks for the whole text.
+    bool onLast = false;
+    std::vector<TextPatch> patches;
 };
 
 struct FunctionListResult {
@@ -52,6 +63,7 @@ struct FunctionListResult {
     FunctionListMode mode = FunctionListMode::kC;
     FunctionBranch branch;
     unsigned base = 0; // a partial branch: the generation whose branch it changes
+    bool wantsWhole = false; // no branch: the next request must bring the whole text
 };
 
 class CFunctionListWorker {

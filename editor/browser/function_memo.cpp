@@ -34,16 +34,64 @@ size_t CommonRun(const char* a, const char* b, size_t n, bool backwards)
 FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path,
                                          bool partial, const std::optional<TextChangeSpan>& change)
 {
-    m_reused = m_valid && document == m_document && path == m_path;
+    // What changed: the span the change events told (it spares reading
+    // both texts whole), or the common start and end of the two texts.
+    std::optional<TextChangeSpan> span;
+    if (m_hasText && m_valid && document == m_document && path == m_path) {
+        const std::string& was = m_text;
+        if (change && change->wasLength == was.size() && change->nowLength == text.size() && change->Fits()) {
+            span = change;
+        } else {
+            const size_t shorter = std::min(was.size(), text.size());
+            TextChangeSpan found;
+            found.wasLength = was.size();
+            found.nowLength = text.size();
+            found.start = CommonRun(was.data(), text.data(), shorter, false);
+            found.tail = CommonRun(was.data() + was.size() - (shorter - found.start),
+                                   text.data() + text.size() - (shorter - found.start), shorter - found.start, true);
+            span = found;
+        }
+    }
+    m_text.swap(text);
+    m_hasText = true;
+    return Finish(document, path, partial, span);
+}
+
+std::optional<FunctionBranch> CFunctionListMemo::Update(const std::vector<TextPatch>& patches, DocumentId document,
+                                                        const std::string& path, bool partial)
+{
+    if (!m_hasText)
+        return std::nullopt;
+    // Nothing changed, or the patches' spans joined into one (a patch
+    // whose span does not join the others': the text is parsed whole).
+    TextChangeSpan none;
+    none.start = none.wasLength = none.nowLength = m_text.size();
+    std::optional<TextChangeSpan> span = none;
+    for (size_t k = 0; k < patches.size(); ++k) {
+        if (!ApplyPatch(m_text, patches[k])) {
+            // The text kept is not the one the patches were made from.
+            std::string().swap(m_text);
+            m_bodies.clear();
+            m_hasText = m_valid = false;
+            return std::nullopt;
+        }
+        span = k == 0 ? std::optional<TextChangeSpan>(patches[k].span) : ChainChanges(span, patches[k].span);
+    }
+    return Finish(document, path, partial, span);
+}
+
+FunctionBranch CFunctionListMemo::Finish(DocumentId document, const std::string& path, bool partial,
+                                         const std::optional<TextChangeSpan>& span)
+{
+    m_reused = m_valid && span && document == m_document && path == m_path;
     m_document = document;
     m_path = path;
     m_changed.clear();
     m_shiftFrom = m_shiftBy = 0;
     if (m_reused)
-        m_reused = Resync(text, change);
+        m_reused = Resync(m_text, *span);
     if (!m_reused)
-        Parse(text);
-    m_text.swap(text);
+        Parse(m_text);
     return m_reused && partial ? PartialBranch() : Branch();
 }
 
@@ -147,20 +195,15 @@ void CFunctionListMemo::Parse(const std::string& text)
     m_valid = walked == 0 && filed && !std::memchr(text.data(), '\n', text.size());
 }
 
-bool CFunctionListMemo::Resync(const std::string& now, const std::optional<TextChangeSpan>& change)
+bool CFunctionListMemo::Resync(const std::string& now, const TextChangeSpan& span)
 {
-    const std::string& was = m_text;
     m_walked = 0;
-    // The span the change events told spares reading both texts whole.
-    const bool told = change && change->wasLength == was.size() && change->nowLength == now.size() && change->Fits();
-    const size_t shorter = std::min(was.size(), now.size());
-    const size_t start = told ? change->start : CommonRun(was.data(), now.data(), shorter, false);
-    if (start == was.size() && start == now.size())
+    if (!span.Fits() || span.nowLength != now.size())
+        return false;
+    const size_t start = span.start, tail = span.tail;
+    if (start == span.wasLength && start == now.size())
         return true;
-    const size_t tail = told ? change->tail
-                             : CommonRun(was.data() + was.size() - (shorter - start),
-                                         now.data() + now.size() - (shorter - start), shorter - start, true);
-    const size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
+    const size_t wasEnd = span.wasLength - tail, nowEnd = now.size() - tail;
     if (std::memchr(now.data() + start, '\n', nowEnd - start))
         return false;
     // Places behind the change move with it.

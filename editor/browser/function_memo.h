@@ -8,7 +8,8 @@
 //
 // The change is the span the document's change events told (text_change_span.h)
 // or, when none is given, found by comparing the two texts (their common
-// start and end). A text with LF line ends, or a walk that met a body without its
+// start and end). After the first text the next may come as patches to the
+// kept one (the spans told with their bytes), so that no whole copy is made. A text with LF line ends, or a walk that met a body without its
 // end, is parsed whole.
 #pragma once
 
@@ -38,6 +39,14 @@ public:
     // that does not fit the two texts is not used).
     FunctionBranch Update(std::string& text, DocumentId document, const std::string& path, bool partial = false,
                           const std::optional<TextChangeSpan>& change = std::nullopt);
+    // The same for the last Update's text with the patches made to it in
+    // turn (the text is changed where it is kept: only what changed was
+    // copied for it); nothing, and the memo holds no text any more, when
+    // there is no last text or a patch does not fit it.
+    std::optional<FunctionBranch> Update(const std::vector<TextPatch>& patches, DocumentId document,
+                                         const std::string& path, bool partial = false);
+    // Whether a last text is kept for patches to be made to.
+    bool HasText() const { return m_hasText; }
     // Whether the last Update walked only around the change rather than the
     // whole text, and how many bytes its walk read.
     bool Reused() const { return m_reused; }
@@ -53,8 +62,11 @@ private:
         FoundCFunction function;
     };
 
+    // Parses m_text again, around span (from the last text) when given.
+    FunctionBranch Finish(DocumentId document, const std::string& path, bool partial,
+                          const std::optional<TextChangeSpan>& span);
     void Parse(const std::string& text);
-    bool Resync(const std::string& now, const std::optional<TextChangeSpan>& change);
+    bool Resync(const std::string& now, const TextChangeSpan& span);
     // Walks now from behind the kept first bodies (or its start) window by
     // window, reading at first up to nowEnd and a window beyond, each body
     // into fresh (with its state in states) and told to meet, until meet
@@ -78,7 +90,8 @@ private:
     // functions it took away and made, and the lines moved behind it.
     std::vector<std::pair<int, std::string>> m_changed;
     int m_shiftFrom = 0, m_shiftBy = 0;
-    bool m_valid = false; // m_bodies is the parse of m_text
+    bool m_valid = false;   // m_bodies is the parse of m_text
+    bool m_hasText = false; // m_text is the last Update's text
     bool m_reused = false;
     size_t m_walked = 0;
 };

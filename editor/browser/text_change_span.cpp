@@ -19,6 +19,18 @@ std::optional<TextChangeSpan> ChainChanges(const std::optional<TextChangeSpan>& 
     return joined;
 }
 
+bool ApplyPatch(std::string& text, const TextPatch& patch)
+{
+    const TextChangeSpan& span = patch.span;
+    if (!span.Fits() || text.size() != span.wasLength ||
+        patch.bytes.size() != span.nowLength - span.start - span.tail)
+        return false;
+    if (span.nowLength > text.capacity())
+        text.reserve(span.nowLength + span.nowLength / 8);
+    text.replace(span.start, span.wasLength - span.start - span.tail, patch.bytes);
+    return true;
+}
+
 void CTextChangeWatch::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
 {
     if (event.kind == TextDocumentEvent::kTextReplaced) {

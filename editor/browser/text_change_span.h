@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "editor/editctl/text_document.h"
 
@@ -27,6 +28,19 @@ struct TextChangeSpan {
 // either is unknown or they do not join (the middle copy's lengths differ).
 std::optional<TextChangeSpan> ChainChanges(const std::optional<TextChangeSpan>& first,
                                            const std::optional<TextChangeSpan>& second);
+
+// A change carried as what it put in: the span, and the bytes the span
+// holds in the later copy (between start and nowLength - tail), so that
+// the earlier copy is made the later one without copying the rest.
+struct TextPatch {
+    TextChangeSpan span;
+    std::string bytes;
+};
+
+// Makes text (the earlier copy) the later one in place; false, and text
+// as it was, when the patch does not fit it. A text that outgrows its room
+// gets an eighth more, not twice its size.
+bool ApplyPatch(std::string& text, const TextPatch& patch);
 
 // A part of a document (CTextDocument::Part) that gathers the span of its
 // changes between copies of its text. Take is called when a copy is taken;

@@ -100,11 +100,25 @@ public:
             return true;
         });
     }
-    std::optional<TextChangeSpan> DocumentChange(DocumentId id, size_t length) override
+    std::optional<TextChangeSpan> DocumentChange(DocumentId id, std::string* changed) override
     {
+        if (changed)
+            changed->clear();
         COvantaView* view = first_view(documents_.Find(id));
         CTextDocument* document = view && view->Editor().m_hWnd ? view->Editor().Core().Document() : nullptr;
-        return document ? document->Part<CTextChangeWatch>().Take(length) : std::nullopt;
+        if (!document)
+            return std::nullopt;
+        const CPlainText plain = view->Editor().Core().Plain();
+        std::optional<TextChangeSpan> span =
+            document->Part<CTextChangeWatch>().Take(static_cast<size_t>(plain.Length()));
+        // Only what the span holds now is copied, not the text around it.
+        if (span && changed)
+            plain.Runs(PlainPos(static_cast<int>(span->start)), PlainPos(static_cast<int>(span->nowLength - span->tail)),
+                       [&](const uint8_t* bytes, int n, PlainPos) {
+                           changed->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+                           return true;
+                       });
+        return span;
     }
     void ShowDocumentLine(DocumentId id, std::optional<FileLine> line) override
     {

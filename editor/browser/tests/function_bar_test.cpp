@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@ namespace {
 struct FakeDoc {
     DocumentId id;
     std::string path, title, text;
+    std::optional<std::string> taken; // the text when the bar last asked what changed
 };
 
 // Handles messages until the bar's worker and its fill are done.
@@ -53,6 +55,8 @@ public:
     std::vector<std::pair<DocumentId, int>> shown;
     std::vector<std::string> opened;
     std::vector<std::pair<DocumentId, bool>> readOnly;
+    int wholeCopies = 0; // texts copied whole
+    bool skewNext = false; // the next change told does not fit the text sent last
     bool showFiles = true;
     bool openSucceeds = false;
     bool refuseClose = false;
@@ -64,7 +68,7 @@ public:
     DocumentId Add(const std::string& path, const std::string& text)
     {
         const DocumentId id(++lastId);
-        docs.push_back(std::make_unique<FakeDoc>(FakeDoc{id, path, path.substr(path.find_last_of('\\') + 1), text}));
+        docs.push_back(std::make_unique<FakeDoc>(FakeDoc{id, path, path.substr(path.find_last_of('\\') + 1), text, std::nullopt}));
         return id;
     }
     DocumentId Doc(size_t i) const { return docs[i]->id; }
@@ -86,7 +90,43 @@ public:
     }
     std::string DocumentPath(DocumentId d) override { return Of(d) ? Of(d)->path : std::string(); }
     std::string DocumentTitle(DocumentId d) override { return Of(d) ? Of(d)->title : std::string(); }
-    void DocumentText(DocumentId d, std::string& text) override { text = Of(d) ? Of(d)->text : std::string(); }
+    void DocumentText(DocumentId d, std::string& text) override
+    {
+        text = Of(d) ? Of(d)->text : std::string();
+        ++wholeCopies;
+    }
+    // As the document's change events tell it: the first question gets
+    // nothing, later ones the span between the text then and now.
+    std::optional<TextChangeSpan> DocumentChange(DocumentId d, std::string* changed) override
+    {
+        FakeDoc* doc = Of(d);
+        if (changed)
+            changed->clear();
+        if (!doc)
+            return std::nullopt;
+        std::optional<std::string> was = std::move(doc->taken);
+        doc->taken = doc->text;
+        if (!was)
+            return std::nullopt;
+        const std::string& now = doc->text;
+        TextChangeSpan span;
+        span.wasLength = was->size();
+        span.nowLength = now.size();
+        const size_t shorter = std::min(was->size(), now.size());
+        while (span.start < shorter && (*was)[span.start] == now[span.start])
+            ++span.start;
+        while (span.tail < shorter - span.start && (*was)[was->size() - 1 - span.tail] == now[now.size() - 1 - span.tail])
+            ++span.tail;
+        if (changed)
+            *changed = now.substr(span.start, now.size() - span.tail - span.start);
+        if (skewNext) {
+            // A span counted from another text than the one the bar sent.
+            skewNext = false;
+            span.wasLength += 1;
+            span.tail += 1;
+        }
+        return span;
+    }
     void ShowDocumentLine(DocumentId d, std::optional<FileLine> line) override
     {
         shown.emplace_back(d, line ? line->Value() : -1);
@@ -411,7 +451,10 @@ TEST_F(FunctionBarTest, KeysInsideABodyKeepEveryItem)
     const size_t body = text.find("return a;", text.find("fn1100("));
     text.insert(body, "a = a + 1;\r\r    ");
     shell.docs[0]->text = text;
+    // After the first parse only what changed is copied.
+    const int copies = shell.wholeCopies;
     Update(doc);
+    EXPECT_EQ(shell.wholeCopies, copies);
     EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 301);
     EXPECT_EQ(children(), items);
     ASSERT_NE(bar->Record(items[99]), nullptr);
@@ -422,11 +465,23 @@ TEST_F(FunctionBarTest, KeysInsideABodyKeepEveryItem)
     text.insert(text.find("int fn1200("), "int added(void)\r{\r}\r");
     shell.docs[0]->text = text;
     Update(doc);
+    EXPECT_EQ(shell.wholeCopies, copies);
     EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 302);
     EXPECT_EQ(children(), items);
     ASSERT_NE(Find("added"), nullptr);
     EXPECT_EQ(bar->Record(Find("added"))->firstLine, 200 * 4 + 2);
     EXPECT_EQ(bar->Record(items[200])->firstLine, 200 * 4 + 5);
+    // A change that does not fit the text the worker keeps: it asks for
+    // the whole text, and the list is the new text's.
+    text.replace(text.find("int fn1250("), 10, "int other");
+    shell.docs[0]->text = text;
+    shell.skewNext = true;
+    Update(doc);
+    EXPECT_EQ(shell.wholeCopies, copies + 1);
+    EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 302);
+    EXPECT_NE(Find("other"), nullptr);
+    EXPECT_EQ(Find("fn1250"), nullptr);
+    EXPECT_EQ(children().size(), 299u);
 }
 
 // Branches that come for a document closed since, for an older copy of

@@ -4,6 +4,7 @@
 // its parse ends, and stopping joins a thread in the middle of a parse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -189,6 +190,120 @@ TEST(FunctionListWorker, ChangesOfARequestThatGaveWayJoinTheNext)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(Lines(results[0].branch),
               Lines(BuildFunctionBranch(FunctionListMode::kC, second.c_str(), second.size(), Doc(1), "C:\\src\\a.c")));
+}
+
+// What a request with patches brings: the span between two texts and the
+// bytes it holds in the later one.
+FunctionListRequest Patched(DocumentId doc, const std::string& was, const std::string& now, size_t start, size_t tail)
+{
+    FunctionListRequest r = Request(doc, std::string());
+    TextPatch patch;
+    patch.span.start = start;
+    patch.span.tail = tail;
+    patch.span.wasLength = was.size();
+    patch.span.nowLength = now.size();
+    patch.bytes = now.substr(start, now.size() - tail - start);
+    r.onLast = true;
+    r.change = patch.span;
+    r.patches.push_back(std::move(patch));
+    return r;
+}
+
+// After the first parse the texts come as patches to the last one. While
+// the thread is held, requests that give way hand their text and patches
+// on, so that the patches are made in turn: a whole text with patches
+// behind it, and patches behind patches. Patches on a text the worker does
+// not keep (the first request, a forgotten document, another mode) get a
+// result that asks for the whole text.
+TEST(FunctionListWorker, PatchesOfRequestsThatGaveWayAreMadeInTurn)
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    bool held = false, release = false;
+    bool hold = false; // the next hand-over holds the thread
+    CFunctionListWorker worker([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!hold)
+            return;
+        hold = false;
+        held = true;
+        wake.notify_all();
+        wake.wait(guard, [&] { return release; });
+    });
+    auto holdNext = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        hold = true;
+        held = release = false;
+    };
+    auto waitHeld = [&] {
+        std::unique_lock<std::mutex> guard(lock);
+        wake.wait(guard, [&] { return held; });
+    };
+    auto letGo = [&] {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            release = true;
+        }
+        wake.notify_all();
+    };
+    auto whole = [](const std::string& text) {
+        return Lines(BuildFunctionBranch(FunctionListMode::kC, text.c_str(), text.size(), Doc(1), "C:\\src\\a.c"));
+    };
+    // Three texts, each changed from the one before at both ends.
+    const std::string t0 = Functions(30);
+    std::string t1 = t0, t2;
+    t1.insert(t1.find("f2("), "int g(void)\r{\r}\r");
+    t2 = t1;
+    t2.replace(t2.find("f28("), 3, "h28");
+    const size_t start1 = t0.find("f2("), tail1 = t0.size() - start1;
+    const size_t start2 = t1.find("f28("), tail2 = t1.size() - start2 - 3;
+
+    // No text kept yet.
+    std::vector<FunctionListResult> results;
+    worker.Request(Patched(Doc(1), t0, t1, start1, tail1));
+    results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].wantsWhole);
+
+    for (bool firstWhole : {false, true}) {
+        // Doc(2) holds the thread; Doc(1)'s requests wait behind it.
+        worker.Forget(Doc(1));
+        if (!firstWhole) {
+            worker.Request(Request(Doc(1), t0));
+            Drain(worker);
+        }
+        holdNext();
+        worker.Request(Request(Doc(2), Functions(2)));
+        waitHeld();
+        if (firstWhole)
+            worker.Request(Request(Doc(1), t0));
+        worker.Request(Patched(Doc(1), t0, t1, start1, tail1));
+        const unsigned last = worker.Request(Patched(Doc(1), t1, t2, start2, tail2));
+        letGo();
+        results = Drain(worker);
+        results.erase(std::remove_if(results.begin(), results.end(),
+                                     [](const FunctionListResult& r) { return r.document != Doc(1); }),
+                      results.end());
+        ASSERT_EQ(results.size(), 1u) << firstWhole;
+        EXPECT_EQ(results[0].generation, last);
+        EXPECT_FALSE(results[0].wantsWhole);
+        EXPECT_EQ(Lines(results[0].branch), whole(t2)) << firstWhole;
+    }
+    // Patches on the text kept, and on one that is not kept any more.
+    std::string t3 = t2;
+    t3.replace(t3.find("f5("), 2, "k5");
+    worker.Request(Patched(Doc(1), t2, t3, t2.find("f5("), t2.size() - t2.find("f5(") - 2));
+    results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(Lines(results[0].branch), whole(t3));
+    FunctionListRequest perl = Request(Doc(1), t3);
+    perl.mode = FunctionListMode::kPerl;
+    worker.Request(perl);
+    Drain(worker);
+    worker.Request(Patched(Doc(1), t3, t0, 0, 0));
+    results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].wantsWhole);
 }
 
 TEST(FunctionListWorker, AForgottenDocumentGetsNothingHoweverLateItsParseEnds)

@@ -360,6 +360,115 @@ TEST_P(PartialAgainstFullParse, TheTreeIsTheWholeTextsBranch)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PartialAgainstFullParse, ::testing::ValuesIn(seeds_to_run(1, 16)));
 
+// After its first parse a document's text reaches the memo only as what
+// changed: the spans the change events told with the bytes each holds now,
+// one or several (copies never parsed) at a time, made to the kept text.
+// The tree then shows the branch of the whole new text; a text replaced
+// whole comes whole again.
+class PatchedAgainstFullParse : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(PatchedAgainstFullParse, TheTreeIsTheWholeTextsBranch)
+{
+    std::mt19937 rng(GetParam());
+    CTextDocument document;
+    CTextChangeWatch& watch = document.Part<CTextChangeWatch>();
+    int patched = 0, joined = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::string text = MakeText(rng);
+        document.TextReplaced();
+        CFunctionListMemo memo(1 + rng() % 64);
+        MemoryTree tree;
+        std::vector<ShownFunctionItem> shown;
+        std::vector<TextPatch> pending; // told, not handed over yet
+        for (int step = 0; step < 25; ++step) {
+            const std::optional<TextChangeSpan> span = watch.Take(text.size());
+            std::optional<FunctionBranch> branch;
+            if (!span) {
+                std::string copy = text;
+                branch = memo.Update(copy, DocumentId(7), "a.c", step > 0);
+                pending.clear();
+            } else {
+                pending.push_back({*span, text.substr(span->start, span->nowLength - span->tail - span->start)});
+                if (rng() % 4 == 0)
+                    goto edit; // this copy is never parsed: its patch goes with the next
+                joined += pending.size() > 1 ? 1 : 0;
+                branch = memo.Update(pending, DocumentId(7), "a.c", true);
+                ASSERT_TRUE(branch) << "seed " << GetParam() << " round " << round << " step " << step;
+                pending.clear();
+                ++patched;
+            }
+            {
+                const bool partial = branch->partial;
+                shown = Sync(tree, std::move(shown), std::move(*branch));
+                MemoryTree whole;
+                Sync(whole, {},
+                     BuildFunctionBranch(FunctionListMode::kC, text.c_str(), text.size(), DocumentId(7), "a.c"));
+                ASSERT_EQ(tree.Dump(), whole.Dump()) << "seed " << GetParam() << " round " << round << " step "
+                                                     << step << (partial ? " (partial)" : "") << "\ntext:\n"
+                                                     << text;
+            }
+        edit:
+            const int count = 1 + static_cast<int>(rng() % 3);
+            for (int e = 0; e < count; ++e) {
+                const TextEdit made = Edit(rng, text);
+                document.TextChanged(PlainPos(static_cast<int>(made.at)), static_cast<int>(made.removed),
+                                     static_cast<int>(made.inserted), 0);
+            }
+            if (rng() % 16 == 0)
+                document.TextReplaced(); // an undo told as one replacement
+        }
+    }
+    EXPECT_GT(patched, 0);
+    EXPECT_GT(joined, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PatchedAgainstFullParse, ::testing::ValuesIn(seeds_to_run(1, 16)));
+
+// Patches that cannot be made: no text kept yet, a span of another length,
+// bytes that do not fill the span. Nothing is parsed, and the memo keeps
+// no text for the next patches.
+TEST(FunctionListMemo, PatchesThatDoNotFitAskForTheWholeText)
+{
+    const std::string text = "int f(void)\r{\r}\r";
+    auto patch = [&](size_t start, size_t tail, size_t was, size_t now, const std::string& bytes) {
+        TextPatch p;
+        p.span.start = start;
+        p.span.tail = tail;
+        p.span.wasLength = was;
+        p.span.nowLength = now;
+        p.bytes = bytes;
+        return p;
+    };
+    const size_t n = text.size();
+    CFunctionListMemo empty;
+    EXPECT_FALSE(empty.Update({patch(0, n, n, n, "")}, DocumentId(7), "a.c"));
+    struct Case {
+        const char* what;
+        TextPatch patch;
+    } cases[] = {
+        {"another length", patch(4, n - 5, n + 1, n + 1, "g")},
+        {"bytes short of the span", patch(4, n - 5, n, n + 1, "g")},
+        {"a span past the end", patch(n, 1, n, n, "")},
+    };
+    for (const Case& c : cases) {
+        CFunctionListMemo memo;
+        std::string copy = text;
+        memo.Update(copy, DocumentId(7), "a.c");
+        EXPECT_TRUE(memo.HasText());
+        EXPECT_FALSE(memo.Update({c.patch}, DocumentId(7), "a.c")) << c.what;
+        EXPECT_FALSE(memo.HasText()) << c.what;
+        // One that fits the text as it was does not fit any more.
+        EXPECT_FALSE(memo.Update({patch(4, n - 5, n, n, "g")}, DocumentId(7), "a.c")) << c.what;
+    }
+    // The same patch on the text it was made from: the name changed.
+    CFunctionListMemo memo;
+    std::string copy = text;
+    memo.Update(copy, DocumentId(7), "a.c");
+    std::optional<FunctionBranch> branch = memo.Update({patch(4, n - 5, n, n, "g")}, DocumentId(7), "a.c");
+    ASSERT_TRUE(branch);
+    EXPECT_EQ(Dump(*branch), FullParse("int g(void)\r{\r}\r"));
+}
+
 const std::string kText = "int f(int a,\r"
                           "      int b)\r"
                           "{\r"

@@ -805,6 +805,68 @@ TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
     EXPECT_EQ(doc->State().AttrAt(1), edit.Core().State().AttrAt(1));
 }
 
+// A large text is coloured piece by piece when it opens (a copy of the
+// whole text at once cost a passing peak of several times its size): the
+// colours are those of the whole text coloured in one piece, also where a
+// block comment, a string or a keyword runs over a piece's end.
+TEST_F(OvantaDocuments, AnOpenedTextIsColouredAsInOnePiece)
+{
+    // The editor's text (CR line ends); the file has CR LF.
+    std::string held;
+    const std::string lines[] = {"int value = 1; /* note */\r", "char* s = \"a /* b\";\r", "interrupt_vector(int a);\r",
+                                 "// int x /*\r"};
+    auto comment = [&](size_t lines) {
+        held += "/* open\r";
+        for (size_t i = 0; i < lines; ++i)
+            held += "int x;\r";
+        held += "int closed; */ int after;\r";
+    };
+    for (int i = 0; held.size() < 3100000; ++i) {
+        held += lines[i % 4];
+        // Comments over the first pieces' ends (a megabyte of lines each),
+        // the second with a line longer than a piece.
+        if (held.size() > 1040000 && held.size() < 1040030)
+            comment(4000);
+        if (held.size() > 2090000 && held.size() < 2090030) {
+            held += "/* " + std::string(1100000, 'i') + "\r";
+            comment(10);
+        }
+    }
+    std::string text;
+    for (char c : held)
+        text += c == '\r' ? std::string("\r\n") : std::string(1, c);
+    options_.syntax = 1;
+    auto tmpl = std::make_shared<CSyntaxTemplate>();
+    tmpl->name = "C";
+    tmpl->FileAssoc = "*.c";
+    tmpl->commentValue = 3;
+    AddSyntaxKeyword(*tmpl, "int", 5);
+    AddSyntaxKeyword(*tmpl, "interrupt_vector", 6);
+    AddSyntaxKeyword(*tmpl, "\"\"", 7);
+    templates_.push_back(tmpl);
+    COvantaDoc* doc = Open("large.c", text);
+    ASSERT_NE(doc, nullptr);
+    COvantaEditCtrl& edit = doc->FirstView()->Editor();
+    ASSERT_NE(edit.GetSyntaxTemplate(), nullptr);
+    const int length = edit.GetTextLength();
+    ASSERT_EQ(edit.Core().PlainOffset(length), static_cast<int>(held.size()));
+    std::vector<uint8_t> opened(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i)
+        opened[static_cast<size_t>(i)] = doc->State().AttrAt(i);
+    edit.ColorizeRange(0, length);
+    int differ = -1;
+    for (int i = 0; i < length && differ < 0; ++i)
+        if (doc->State().AttrAt(i) != opened[static_cast<size_t>(i)])
+            differ = i;
+    EXPECT_EQ(differ, -1) << "first at " << differ;
+    // Both comments are coloured as comment to their ends.
+    for (size_t at = held.find("int closed;"); at != std::string::npos; at = held.find("int closed;", at + 1)) {
+        const int place = edit.Core().OffsetOfPlain(static_cast<int>(at));
+        EXPECT_EQ(opened[static_cast<size_t>(place)], 3) << at;
+        EXPECT_EQ(opened[static_cast<size_t>(place) - 3], 3) << at;
+    }
+}
+
 // A first line longer than the block that the line-end style is read from:
 // the document is saved with the line ends the file came with.
 TEST_F(OvantaDocuments, AFileWithALongFirstLineKeepsItsLineEndsWhenSaved)
