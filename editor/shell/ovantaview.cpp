@@ -31,12 +31,6 @@
 #include <optional>
 #include <vector>
 
-namespace {
-
-// The whole text is coloured a megabyte of lines at a time.
-const int kRecolourPiece = 1 << 20;
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(COvantaView, winui::CView)
     ON_WM_CREATE()
@@ -183,27 +177,8 @@ void COvantaView::Recolour()
         m_wndEdit.Core().ClearColorRange(0, length);
         return;
     }
-    // Piece by piece of whole file lines, each coloured from its line's
-    // start as a paint colours it: the colouring reads a plain copy of its
-    // range with colours beside it, which for a large text in one piece
-    // was a passing copy several times the text's size.
-    const CColorEditCore& core = m_wndEdit.Core();
-    for (int from = 0; from < length;) {
-        int to = length;
-        if (length - from > kRecolourPiece) {
-            // The start of the line that holds the piece's end, or of the
-            // next line when one line is longer than a piece.
-            const FileLine line = core.FileLineAt(from + kRecolourPiece);
-            to = core.FileLineStart(line);
-            if (to <= from) {
-                to = core.FileLineStart(FileLine(line.Value() + 1));
-                if (to <= from)
-                    to = length;
-            }
-        }
-        m_wndEdit.ColorizeRange(from, to);
-        from = to;
-    }
+    // A large text is coloured a piece of lines at a time.
+    m_wndEdit.ColorizeRange(0, length);
 }
 
 void COvantaView::LayoutEditor()

@@ -273,7 +273,11 @@ static void ColourFromLineStart(CPlainWindow& w, const CSyntaxTemplate& tmpl, in
     KeywordPass(w, tmpl, start, end);
 }
 
-int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end, CTextLex* lex)
+namespace {
+int ColorizePiece(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end, CTextLex* lex);
+}
+
+int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end, CTextLex* lex, int piece)
 {
     const int length = core.GetTextLength();
     if (start == -1)
@@ -284,6 +288,30 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     end = std::min(end, length);
     if (start >= end)
         return -1;
+    piece = std::max(piece, 1);
+    for (int from = start; from < end;) {
+        int to = end;
+        if (end - from > piece) {
+            // The start of the line that holds the piece's end, or of the
+            // next line when one line is longer than a piece.
+            const FileLine line = core.FileLineAt(from + piece);
+            to = core.FileLineStart(line);
+            if (to <= from) {
+                to = core.FileLineStart(FileLine(line.Value() + 1));
+                if (to <= from || to > end)
+                    to = end;
+            }
+        }
+        ColorizePiece(core, tmpl, from, to, lex);
+        from = to;
+    }
+    return 0;
+}
+
+namespace {
+
+int ColorizePiece(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end, CTextLex* lex)
+{
     if (!core.State().HasBuffers())
         return 0;
     if (!tmpl) {
@@ -311,6 +339,8 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     w.PutBack(core, start, end);
     return 0;
 }
+
+} // namespace
 
 int RecolourForPaint(CColorEditCore& core, const CSyntaxTemplate* tmpl, bool colouring, int paintStart,
                      CTextLex* lex)

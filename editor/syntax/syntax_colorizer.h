@@ -10,6 +10,9 @@
 #include "editor/syntax/plain_lex.h"
 #include "editor/syntax/syntax_template.h"
 
+// The bytes of text that a colouring reads at a time (see ColorizeRange).
+constexpr int kColourPiece = 1 << 20;
+
 // Colours [start, end) of the core's text; start -1 means the first visible
 // line (m_nTopOffset), end -1 the end of the visible page. Result -1 when
 // the resolved start is not below the end, else 0. Without a template the
@@ -19,8 +22,13 @@
 // colour of the character before them). Whether the range starts inside a
 // comment is answered by the text's model (LexFor: the one given, else the
 // document's, else one pass over the plain text before the range).
+// A range longer than piece bytes is coloured a piece of whole file lines
+// at a time (a line longer than a piece is one piece): the colouring reads
+// a plain copy of its range with the colours beside it, which for a large
+// text in one piece is a passing copy several times the text's size. The
+// colours are the same either way.
 int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end,
-                  CTextLex* lex = nullptr);
+                  CTextLex* lex = nullptr, int piece = kColourPiece);
 
 // The keyword pass alone, over [start, end), keeping comment colour.
 void ColorizeKeywords(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, int end);

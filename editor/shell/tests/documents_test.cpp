@@ -23,6 +23,7 @@
 #include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/window_commands.h"
+#include "editor/syntax/syntax_colorizer.h"
 #include "editor/syntax/syntax_template.h"
 #include "editor/editctl/current_folder.h"
 #include "editor/browser/browse_worker.h"
@@ -853,7 +854,8 @@ TEST_F(OvantaDocuments, AnOpenedTextIsColouredAsInOnePiece)
     std::vector<uint8_t> opened(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i)
         opened[static_cast<size_t>(i)] = doc->State().AttrAt(i);
-    edit.ColorizeRange(0, length);
+    // The whole text in one piece.
+    ColorizeRange(edit.Core(), edit.GetSyntaxTemplate().get(), 0, length, &edit.Lex(), length);
     int differ = -1;
     for (int i = 0; i < length && differ < 0; ++i)
         if (doc->State().AttrAt(i) != opened[static_cast<size_t>(i)])

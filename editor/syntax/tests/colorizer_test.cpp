@@ -147,6 +147,34 @@ TEST_F(ColourTest, AssemblerTextsFromAnyRowStart)
     }
 }
 
+// A range coloured piece by piece of whole lines (a large text's way)
+// has the colours of the range coloured in one piece: a block comment, a
+// string or a line longer than a piece running over a piece's end, from
+// the text's start and from inside a comment, wrapped or not.
+TEST_F(ColourTest, PiecesOfLinesColourAsOnePiece)
+{
+    const std::string text = "int a; /* open\rint b;\rstill */ int c;\rs = \"x /* y\";\r"
+                             "// int d /*\rint e; /* a comment longer than any piece here */ int f;\r"
+                             "char g;\r/*\r\r*/ if (x) return;\r";
+    for (int wrap : {0, 7}) {
+        for (int start : {0, 9}) {
+            ASSERT_EQ(core.SetText(text.c_str()), 1);
+            if (wrap)
+                core.SetWordWrap(wrap, false);
+            const int length = core.GetTextLength();
+            ColorizeRange(core, c.get(), 0, start, nullptr, length);
+            ColorizeRange(core, c.get(), start, length, nullptr, length);
+            const std::string whole = Attrs(core);
+            for (int piece : {1, 5, 16, 40}) {
+                core.ClearColorRange(0, length);
+                ColorizeRange(core, c.get(), 0, start, nullptr, length);
+                ColorizeRange(core, c.get(), start, length, nullptr, piece);
+                EXPECT_EQ(Attrs(core), whole) << "wrap " << wrap << ", from " << start << ", piece " << piece;
+            }
+        }
+    }
+}
+
 TEST_F(ColourTest, OptionsOfKeywords)
 {
     CSyntaxTemplate t; // no comment entry: keywords only
