@@ -11,7 +11,8 @@
 // records and the tree's order, and how far the memory rises above what
 // was in use while the branch is made (the window's steady state holds the
 // text and the copy the worker keeps for the next save; goal: the rise at
-// most a tenth of that), with the part of it that the branch made holds.
+// most a tenth of that, beside what the finished branch holds, which stays
+// while the bar shows it).
 // Last, what a save after a change costs before the bar's list stands
 // again: the copy of the text (or of what changed), the branch (parsed
 // whole, and walked again only around the change), and the walk that puts it in
@@ -248,11 +249,17 @@ int main(int argc, char** argv)
             },
             &before);
         const double steady = 2.0 * static_cast<double>(doc.size()) / 1048576.0;
+        // What the finished branch holds stays while the bar shows it (the
+        // window's steady state with the bar); the goal is on the passing
+        // rest, which the making alone costs.
+        const double held = made < 0 ? 0.0 : (made - before) / 1024.0;
+        const double passing = std::max(0.0, rise / 1024.0 - held);
         std::printf("%zu MB: memory while the bar's branch is made: %.1f MiB above the %.1f MiB in use before (%zu "
-                    "items; the branch made holds %.1f MiB of it), %.0f %% of the text and its copy  (goal: at most "
-                    "10 %%)\n",
-                    megabytes, rise / 1024.0, before / 1024.0, items, made < 0 ? -1.0 : (made - before) / 1024.0,
-                    100.0 * rise / 1024.0 / steady);
+                    "items; the branch made holds %.1f MiB of it, %.0f bytes an item); the passing rest %.1f MiB, "
+                    "%.0f %% of the text and its copy (goal: at most 10 %%): %s\n",
+                    megabytes, rise / 1024.0, before / 1024.0, items, held,
+                    items ? held * 1048576.0 / static_cast<double>(items) : 0.0, passing, 100.0 * passing / steady,
+                    100.0 * passing / steady <= 10.0 ? "met" : "missed");
     }
     SaveAfterChanges(MakeCDocument(texts, megabytes << 20), megabytes);
     return 0;
