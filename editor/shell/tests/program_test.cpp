@@ -216,15 +216,15 @@ TEST_F(OvantaProgram, AFileOfMegabytesIsSavedWholeAndInOrder)
     std::string text;
     for (int k = 0; text.size() < (3u << 20); ++k)
         text += "\tmov\ta, #" + std::to_string(k) + "\t; line " + std::to_string(k) + "\r\n";
-    ASSERT_TRUE(write_file(Work("big.a51"), text));
+    ASSERT_TRUE(write_file(Work("big.txt"), text));
     ProgramSession s;
-    Start(s, "big.a51");
+    Start(s, "big.txt");
     ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1));
     HWND child = ActiveChild(s.MainWindow());
     Type(EditorOf(child), "X");
     s.Command(ID_FILE_SAVE_CMD);
-    EXPECT_TRUE(read_file(Work("big.a51")) == "X" + text);
-    EXPECT_EQ(WindowTextOf(child), "big.a51");
+    EXPECT_TRUE(read_file(Work("big.txt")) == "X" + text);
+    EXPECT_EQ(WindowTextOf(child), "big.txt");
     ASSERT_TRUE(s.Close());
 }
 
