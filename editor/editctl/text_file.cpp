@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -581,8 +580,11 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
 class CBlockPipe {
 public:
     CBlockPipe(file_store_writer& writer, size_t bytes, int blocks, size_t pieces)
-        : writer_(writer), pieces_(pieces), queues_(pieces), done_(pieces, 0)
+        : writer_(writer), pieces_(pieces), done_(pieces, 0)
     {
+        // Every block is put once before it is free again: putting never
+        // needs memory, on any thread.
+        queue_.reserve(static_cast<size_t>(blocks));
         for (int i = 0; i < blocks; ++i) {
             if (uint8_t* b = static_cast<uint8_t*>(std::malloc(bytes)))
                 free_.push_back(b);
@@ -599,10 +601,8 @@ public:
         Stop();
         for (uint8_t* b : free_)
             std::free(b);
-        for (auto& q : queues_) {
-            for (auto& block : q)
-                std::free(block.first);
-        }
+        for (const PutBlock& put : queue_)
+            std::free(put.block);
     }
     CBlockPipe(const CBlockPipe&) = delete;
     CBlockPipe& operator=(const CBlockPipe&) = delete;
@@ -625,7 +625,7 @@ public:
     bool Put(size_t piece, uint8_t* block, size_t n)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queues_[piece].emplace_back(block, n);
+        queue_.push_back(PutBlock{piece, block, n});
         changed_.notify_all();
         return !failed_;
     }
@@ -655,19 +655,20 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             changed_.wait(lock, [this] {
-                return stop_ || current_ == pieces_ || !queues_[current_].empty() || done_[current_];
+                return stop_ || current_ == pieces_ || Next() != queue_.end() || done_[current_];
             });
-            if (current_ < pieces_ && !queues_[current_].empty()) {
-                const auto block = queues_[current_].front();
-                queues_[current_].pop_front();
+            const auto next = Next();
+            if (next != queue_.end()) {
+                const PutBlock block = *next;
+                queue_.erase(next);
                 bool ok = !failed_;
                 if (ok) {
                     lock.unlock();
-                    ok = file_store_put(writer_, block.first, block.second);
+                    ok = file_store_put(writer_, block.block, block.n);
                     lock.lock();
                 }
                 failed_ = failed_ || !ok;
-                free_.push_back(block.first);
+                free_.push_back(block.block);
                 changed_.notify_all();
             } else if (current_ < pieces_ && done_[current_]) {
                 // The next piece's maker may take the last free block.
@@ -695,7 +696,17 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<uint8_t*> free_;
-    std::vector<std::deque<std::pair<uint8_t*, size_t>>> queues_; // blocks put, by piece
+    struct PutBlock {
+        size_t piece;
+        uint8_t* block;
+        size_t n;
+    };
+    // The earliest block put for the piece the file takes now.
+    std::vector<PutBlock>::iterator Next()
+    {
+        return std::find_if(queue_.begin(), queue_.end(), [this](const PutBlock& p) { return p.piece == current_; });
+    }
+    std::vector<PutBlock> queue_; // blocks put, each piece's in their order
     std::vector<char> done_;                                       // by piece
     size_t current_ = 0; // the piece the file takes now
     bool stop_ = false;
