@@ -704,11 +704,12 @@ private:
     // The earliest block put for the piece the file takes now.
     std::vector<PutBlock>::iterator Next()
     {
-        return std::find_if(queue_.begin(), queue_.end(), [this](const PutBlock& p) { return p.piece == current_; });
+        return std::find_if(queue_.begin(), queue_.end(),
+                            [this](const PutBlock& p) { return p.piece == current_; });
     }
     std::vector<PutBlock> queue_; // blocks put, each piece's in their order
-    std::vector<char> done_;                                       // by piece
-    size_t current_ = 0; // the piece the file takes now
+    std::vector<char> done_;      // by piece, when all its blocks are put
+    size_t current_ = 0;          // the piece the file takes now
     bool stop_ = false;
     bool failed_ = false;
 };
