@@ -31,37 +31,9 @@
 #include "editor/editctl/edit_core.h"
 #include "editor/syntax/undo_step.h"
 
+#include "bench_source.h"
+
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Lines of an 8051 source, with tabs as such sources have them.
-std::string make_source(size_t bytes)
-{
-    static const char* const lines[] = {
-        "\tmov\ta, #0x%02X\t; load the counter\n",
-        "loop%u:\tdjnz\tr%u, loop%u\n",
-        "\tmovx\t@dptr, a\n",
-        "\tlcall\tsend_byte_%u\t; next byte to the port\n",
-        "; ---- block %u ----\n",
-        "\tinc\tdptr\n",
-    };
-    std::string text;
-    text.reserve(bytes + 128);
-    char line[128];
-    unsigned n = 0;
-    while (text.size() < bytes) {
-        const char* f = lines[n % 6];
-        std::snprintf(line, sizeof line, f, n & 0xFF, n % 8, n);
-        text += line;
-        ++n;
-    }
-    text += "\tljmp\tthe_very_last_label\n";
-    return text;
-}
 
 // One line of about the given bytes: words of one to nine letters.
 std::string one_line_of_words(size_t bytes)
@@ -72,37 +44,6 @@ std::string one_line_of_words(size_t bytes)
         line += std::string(1 + n % 9, static_cast<char>('a' + n % 26)) + ' ';
     line += "\n";
     return line;
-}
-
-// Seconds a shell command takes, the best of three (-1 when it failed or
-// there is no shell with the tool).
-double command_seconds(const std::string& command)
-{
-#ifdef _WIN32
-    (void)command;
-    return -1;
-#else
-    double best = -1;
-    for (int i = 0; i < 3; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-            return -1;
-        double t = seconds_since(t0);
-        best = best < 0 ? t : std::min(best, t);
-    }
-    return best;
-#endif
-}
-
-bool write_file(const std::string& path, const std::string& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f)
-        ok = std::fclose(f) == 0 && ok;
-    if (!ok)
-        std::fprintf(stderr, "editctl_bench: cannot write %s\n", path.c_str());
-    return ok;
 }
 
 // A text as a document holds it: with a modified flag and undo records.

@@ -4,11 +4,11 @@
 #include "editor/editctl/edit_core.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -570,19 +570,26 @@ bool CTextLoader::Run(file_store_reader& file, CColorEditHost& host)
     return true;
 }
 
-// Blocks on their way to the file: a thread of its own puts each full block
-// into the file while the next one is made, so that making the file's bytes
-// and writing them overlap. A few blocks take turns; the maker waits for a
-// free one only when the disk falls behind.
+// Blocks on their way to the file: the text is cut into pieces, each made
+// into blocks by one of several makers, and a thread of its own puts the
+// blocks into the file piece by piece in the text's order, while the
+// makers go on with later pieces. A few blocks take turns; a maker waits
+// for a free one when the disk falls behind, and the last free block is
+// kept for the piece the file takes next, so that makers ahead of it
+// cannot hold every block.
 class CBlockPipe {
 public:
-    CBlockPipe(file_store_writer& writer, size_t bytes) : writer_(writer)
+    CBlockPipe(file_store_writer& writer, size_t bytes, int blocks, size_t pieces)
+        : writer_(writer), pieces_(pieces), done_(pieces, 0)
     {
-        for (int i = 0; i < kBlocks; ++i) {
+        // Every block is put once before it is free again: putting never
+        // needs memory, on any thread.
+        queue_.reserve(static_cast<size_t>(blocks));
+        for (int i = 0; i < blocks; ++i) {
             if (uint8_t* b = static_cast<uint8_t*>(std::malloc(bytes)))
                 free_.push_back(b);
         }
-        if (free_.size() < static_cast<size_t>(kBlocks))
+        if (free_.size() < static_cast<size_t>(blocks))
             return;
         try {
             thread_ = std::thread([this] { Run(); });
@@ -594,19 +601,19 @@ public:
         Stop();
         for (uint8_t* b : free_)
             std::free(b);
-        for (auto& q : queue_)
-            std::free(q.first);
+        for (const PutBlock& put : queue_)
+            std::free(put.block);
     }
     CBlockPipe(const CBlockPipe&) = delete;
     CBlockPipe& operator=(const CBlockPipe&) = delete;
 
     bool Ready() const { return thread_.joinable(); }
-    // A block free to be filled; null when a put failed (nothing more is
-    // worth making).
-    uint8_t* Fresh()
+    // A block free to be filled for the piece; null when a put failed
+    // (nothing more is worth making).
+    uint8_t* Fresh(size_t piece)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return !free_.empty() || failed_; });
+        changed_.wait(lock, [&] { return failed_ || free_.size() > (piece == current_ ? 0u : 1u); });
         if (failed_)
             return nullptr;
         uint8_t* b = free_.back();
@@ -614,42 +621,62 @@ public:
         return b;
     }
     // The first n bytes of a block from Fresh go to the file after those
-    // put before; false when an earlier put failed.
-    bool Put(uint8_t* block, size_t n)
+    // put before for the piece; false when an earlier put failed.
+    bool Put(size_t piece, uint8_t* block, size_t n)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.emplace_back(block, n);
+        queue_.push_back(PutBlock{piece, block, n});
         changed_.notify_all();
         return !failed_;
     }
-    // Every block put is in the file (true), or one failed.
+    // Every block of the piece is put.
+    void Done(size_t piece)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_[piece] = 1;
+        changed_.notify_all();
+    }
+    bool Failed()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return failed_;
+    }
+    // Every piece is in the file (true), or a put failed; called once the
+    // makers are done.
     bool Finish()
     {
         Stop();
-        return !failed_;
+        return !failed_ && current_ == pieces_;
     }
 
 private:
-    static const int kBlocks = 3;
-
     void Run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return !queue_.empty() || stop_; });
-            if (queue_.empty())
+            changed_.wait(lock, [this] {
+                return stop_ || current_ == pieces_ || Next() != queue_.end() || done_[current_];
+            });
+            const auto next = Next();
+            if (next != queue_.end()) {
+                const PutBlock block = *next;
+                queue_.erase(next);
+                bool ok = !failed_;
+                if (ok) {
+                    lock.unlock();
+                    ok = file_store_put(writer_, block.block, block.n);
+                    lock.lock();
+                }
+                failed_ = failed_ || !ok;
+                free_.push_back(block.block);
+                changed_.notify_all();
+            } else if (current_ < pieces_ && done_[current_]) {
+                // The next piece's maker may take the last free block.
+                ++current_;
+                changed_.notify_all();
+            } else {
                 return;
-            const auto block = queue_.front();
-            queue_.pop_front();
-            bool ok = !failed_;
-            if (ok) {
-                lock.unlock();
-                ok = file_store_put(writer_, block.first, block.second);
-                lock.lock();
             }
-            failed_ = failed_ || !ok;
-            free_.push_back(block.first);
-            changed_.notify_all();
         }
     }
     void Stop()
@@ -664,48 +691,65 @@ private:
     }
 
     file_store_writer& writer_;
+    const size_t pieces_;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<uint8_t*> free_;
-    std::deque<std::pair<uint8_t*, size_t>> queue_;
+    struct PutBlock {
+        size_t piece;
+        uint8_t* block;
+        size_t n;
+    };
+    // The earliest block put for the piece the file takes now.
+    std::vector<PutBlock>::iterator Next()
+    {
+        return std::find_if(queue_.begin(), queue_.end(),
+                            [this](const PutBlock& p) { return p.piece == current_; });
+    }
+    std::vector<PutBlock> queue_; // blocks put, each piece's in their order
+    std::vector<char> done_;      // by piece, when all its blocks are put
+    size_t current_ = 0;          // the piece the file takes now
     bool stop_ = false;
     bool failed_ = false;
 };
 
-// Turns the text model into the bytes of the file, span by span of the
-// store, into a block that goes to the file whenever a megabyte is full:
-// a CR becomes the file's line end (a soft break too when asked, else
-// nothing), a tab with its fill one tab or blanks up to the next tab stop,
-// a fill byte without its tab nothing; all other bytes go out as they are,
-// a step of them at a time.
+// Turns a piece of the text model that starts a line into the bytes of
+// the file, span by span, into a block that goes to the file whenever a
+// megabyte is full: a CR becomes the file's line end (a soft break too
+// when asked, else nothing), a tab with its fill one tab or blanks up to
+// the next tab stop, a fill byte without its tab nothing; all other bytes
+// go out as they are, a step of them at a time.
 class CTextSaver {
 public:
+    // Each block has room for a full one and what a step may write behind
+    // it: one more step, every byte of it a tab as blanks or a line end, or
+    // with wide tabs one more byte, and the bytes written ahead.
+    static size_t BlockBytes(int tabWidth)
+    {
+        const size_t tw = static_cast<size_t>(tabWidth);
+        return kBlock + (tw > kWideTab ? tw : (byte_scan::kStep + 1) * (tw + 2)) + 64;
+    }
     // The line end is CR LF, or one byte: lineEnd (LF or CR) when not 0.
-    CTextSaver(file_store_writer& writer, int tabWidth, bool blanks, bool softToCR, uint8_t lineEnd)
+    CTextSaver(CBlockPipe& pipe, size_t piece, int tabWidth, bool blanks, bool softToCR, uint8_t lineEnd)
         : tw_(static_cast<size_t>(tabWidth)), wide_(tw_ > kWideTab), blanks_(blanks), softToCR_(softToCR),
-          lineEnd_(lineEnd),
-          // Behind a full block: one more step, every byte of it a tab as
-          // blanks or a line end, or with wide tabs one more byte, and the
-          // bytes written ahead.
-          pipe_(writer, kBlock + (wide_ ? tw_ : (byte_scan::kStep + 1) * (tw_ + 2)) + 64)
+          lineEnd_(lineEnd), pipe_(pipe), piece_(piece)
     {
         for (int b = 0; b < 256; ++b)
             apart_[b] = b == kCarriageReturn || b == kSoftBreak || b == kFillByte || b == kTab;
-        if (pipe_.Ready())
-            out_ = pipe_.Fresh();
+        out_ = pipe_.Fresh(piece_);
     }
 
     bool Ready() const { return out_ != nullptr; }
-    // The next n bytes of the text; false when the file could not take them.
+    // The next n bytes of the piece; false when the file could not take
+    // earlier ones.
     bool Span(const uint8_t* t, size_t n);
-    // The rest of the block to the file, and every block to the disk's
-    // writer.
+    // The rest of the block to the file, the piece done.
     bool Finish()
     {
-        bool ok = out_ != nullptr && pipe_.Put(out_, used_);
+        bool ok = out_ != nullptr && pipe_.Put(piece_, out_, used_);
         out_ = nullptr;
-        ok = pipe_.Finish() && ok;
+        pipe_.Done(piece_);
         return ok;
     }
     ~CTextSaver()
@@ -724,9 +768,9 @@ private:
     {
         uint8_t* full = out_;
         out_ = nullptr;
-        if (!pipe_.Put(full, used))
+        if (!pipe_.Put(piece_, full, used))
             return nullptr;
-        out_ = pipe_.Fresh();
+        out_ = pipe_.Fresh(piece_);
         return out_;
     }
     // Tabs wider than this go out byte by byte: a step of them as blanks
@@ -738,7 +782,8 @@ private:
     const bool blanks_, softToCR_;
     const uint8_t lineEnd_;
     bool apart_[256];
-    CBlockPipe pipe_;
+    CBlockPipe& pipe_;
+    const size_t piece_;
     uint8_t* out_ = nullptr; // the block being filled, the pipe's
     size_t used_ = 0;
     // Where the line being written starts in the block (before it after the
@@ -850,6 +895,89 @@ bool CTextSaver::Span(const uint8_t* t, size_t n)
     return true;
 }
 
+// The text's bytes as the store holds them, gathered on the calling thread
+// (the store's look-ups are not for several threads) and cut into pieces
+// of about half a megabyte, each right after a CR, so that every piece
+// starts a line and is made without what came before it; a line longer
+// than a piece stays in one.
+class CTextPieces {
+public:
+    struct Run {
+        const uint8_t* t;
+        size_t n;
+    };
+    void Add(const uint8_t* t, size_t n)
+    {
+        while (n > 0) {
+            const size_t from = filled_ >= kPieceBytes ? 0 : kPieceBytes - filled_;
+            const void* cr = from < n ? std::memchr(t + from, kCarriageReturn, n - from) : nullptr;
+            if (!cr) {
+                runs_.push_back(Run{t, n});
+                filled_ += n;
+                return;
+            }
+            const size_t k = static_cast<size_t>(static_cast<const uint8_t*>(cr) - t) + 1;
+            runs_.push_back(Run{t, k});
+            starts_.push_back(runs_.size());
+            filled_ = 0;
+            t += k;
+            n -= k;
+        }
+    }
+    size_t Count() const { return starts_.size(); }
+    const Run* Begin(size_t piece) const { return runs_.data() + starts_[piece]; }
+    const Run* End(size_t piece) const
+    {
+        return runs_.data() + (piece + 1 < starts_.size() ? starts_[piece + 1] : runs_.size());
+    }
+
+private:
+    static const size_t kPieceBytes = 512 << 10;
+    std::vector<Run> runs_;
+    std::vector<size_t> starts_{0};
+    size_t filled_ = 0;
+};
+
+enum class SaveMade { kDone, kWriteFailed, kNoMemory };
+
+// Makes the file's bytes of the pieces on a few threads, the calling one
+// among them, each taking the earliest piece not yet taken, while the
+// pipe's thread writes them in the text's order.
+SaveMade MakeFileBytes(file_store_writer& writer, const CTextPieces& pieces, int tabWidth, bool blanks,
+                       bool softToCR, uint8_t lineEnd)
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    const size_t makers = std::min<size_t>(pieces.Count(), processors > 2 ? std::min(processors - 1, 4u) : 1u);
+    CBlockPipe pipe(writer, CTextSaver::BlockBytes(tabWidth), static_cast<int>(2 * makers + 1), pieces.Count());
+    if (!pipe.Ready())
+        return SaveMade::kNoMemory;
+    std::atomic<size_t> next{0};
+    auto make = [&] {
+        for (size_t p; !pipe.Failed() && (p = next.fetch_add(1)) < pieces.Count();) {
+            CTextSaver saver(pipe, p, tabWidth, blanks, softToCR, lineEnd);
+            bool ok = saver.Ready();
+            for (const CTextPieces::Run* r = pieces.Begin(p); ok && r != pieces.End(p); ++r)
+                ok = saver.Span(r->t, r->n);
+            if (!saver.Finish() || !ok)
+                return;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < makers; ++i) {
+        try {
+            helpers.emplace_back(make);
+        } catch (const std::exception&) {
+            break; // those that run make every piece
+        }
+    }
+    make();
+    for (std::thread& h : helpers)
+        h.join();
+    // Every block made is in the file (or the writing stopped) before the
+    // temporary is committed or discarded.
+    return pipe.Finish() ? SaveMade::kDone : SaveMade::kWriteFailed;
+}
+
 } // namespace
 
 int CColorEditCore::LoadFile(const char* name, bool readLineEnds)
@@ -954,24 +1082,22 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     // LF only is the document's flag, which the user can set: it wins over
     // the CR line ends the file came with.
     const uint8_t lineEnd = lfOnly ? kLineFeed : s.crOnly ? kCarriageReturn : 0;
-    CTextSaver saver(writer, tw, tabsToBlanks, wrap && softBreaksToCR, lineEnd);
-    if (!saver.Ready()) {
-        file_store_discard(writer);
-        Host().ReportOutOfMemory();
-        return 0;
+    SaveMade made = SaveMade::kNoMemory;
+    try {
+        CTextPieces pieces;
+        for (int at = 0; at < s.length;) {
+            const uint8_t* t = nullptr;
+            const int n = s.store.Span(at, &t, nullptr);
+            pieces.Add(t, static_cast<size_t>(n));
+            at += n;
+        }
+        made = MakeFileBytes(writer, pieces, tw, tabsToBlanks, wrap && softBreaksToCR, lineEnd);
+    } catch (const std::bad_alloc&) {
     }
-    bool ok = true;
-    for (int at = 0; at < s.length && ok;) {
-        const uint8_t* t = nullptr;
-        const int n = s.store.Span(at, &t, nullptr);
-        ok = saver.Span(t, static_cast<size_t>(n));
-        at += n;
-    }
-    // Every block the file was to take is in it (or the writing stopped)
-    // before the temporary is committed or discarded.
-    ok = saver.Finish() && ok;
-    if (!ok) {
+    if (made != SaveMade::kDone) {
         file_store_discard(writer);
+        if (made == SaveMade::kNoMemory)
+            Host().ReportOutOfMemory();
         return 0;
     }
     if (file_store_commit(writer) != FILE_STORE_OK)

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <random>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "common/os.h"
 #include "edit_fixture.h"
@@ -703,11 +707,11 @@ TEST_P(FileModel, LoadAndSaveAsThePlainWayMakesThem)
 INSTANTIATE_TEST_SUITE_P(Cases, FileModel, ::testing::ValuesIn(kModelCases),
                          [](const ::testing::TestParamInfo<ModelCase>& i) { return std::string(i.param.name); });
 
-// A save makes the file's bytes a block of a megabyte at a time while the
-// blocks before go to the disk: past several blocks (more than take turns
-// on their way), with each kind of line end, the soft breaks of a word wrap
-// saved or not and tabs kept or as blanks, the file is exactly the bytes
-// the plain way makes.
+// A save makes the file's bytes a stretch of lines at a time on several
+// threads while the blocks made go to the disk in their order: past
+// several blocks (more than take turns on their way), with each kind of
+// line end, the soft breaks of a word wrap saved or not and tabs kept or as
+// blanks, the file is exactly the bytes the plain way makes.
 TEST_F(FileTest, SavesPastManyBlocksAreTheBytesThePlainWayMakes)
 {
     const struct {
@@ -744,6 +748,74 @@ TEST_F(FileTest, SavesPastManyBlocksAreTheBytesThePlainWayMakes)
         EXPECT_GT(saved.size(), file.size() + 100000);
     }
 }
+
+// The text is made into the file's bytes a stretch of lines at a time on
+// several threads: a line of megabytes, longer than such a stretch, keeps
+// the columns of its tabs saved as blanks from its start to its end, and
+// the lines around it come out in their order.
+TEST_F(FileTest, LinesOfMegabytesKeepTheirTabColumnsSavedAsBlanks)
+{
+    for (uint32_t seed : seeds_to_run(1, 2)) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string file;
+        for (size_t line : {size_t(3) << 20, size_t(700) << 10, size_t(1) << 20}) {
+            for (int k = 0; k < 1000; ++k)
+                file += "ab\tc" + std::to_string(k) + "\n";
+            const size_t start = file.size();
+            while (file.size() - start < line)
+                file += "abc de\tf;g h"[random() % 12];
+            file += "\n";
+        }
+        ASSERT_EQ(Load(file), 1);
+        const std::string text = StoreText(state);
+        for (bool lfOnly : {false, true}) {
+            ASSERT_EQ(core.SaveFile(nullptr, true, false, lfOnly), 1);
+            EXPECT_TRUE(read_file(path) == ModelSaved(text, core.GetTabWidth(), true, false, lfOnly));
+        }
+    }
+}
+
+#ifndef _WIN32
+// A write that fails part way (here the process may make no file longer
+// than a limit, as a full disk refuses bytes) leaves the old file whole, no
+// temporary beside it, and the text and its modified state as they were:
+// at the first block, in the middle while later ones are still being made,
+// and at the last.
+TEST_F(FileTest, AWriteFailingPartWayLeavesTheOldFileWhole)
+{
+    std::string file;
+    for (int k = 0; file.size() < (4u << 20); ++k)
+        file += "\tmov\ta, #" + std::to_string(k % 256) + "\t; count\n";
+    ASSERT_EQ(Load(file), 1);
+    ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
+    const std::string old = read_file(path);
+    state.selStart = state.selEnd = 0;
+    ASSERT_EQ(core.InsertChar('x', 0, true), 1);
+    const std::string edited = StoreText(state);
+    for (rlim_t limit : {rlim_t(0), rlim_t(1) << 20, rlim_t(old.size() / 2 + 4321), rlim_t(old.size())}) {
+        SCOPED_TRACE(limit);
+        struct rlimit was;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+        struct rlimit lower = was;
+        lower.rlim_cur = limit;
+        // Refused bytes are a failed write, not the end of the program.
+        void (*signalWas)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lower), 0);
+        const int saved = core.SaveFile(nullptr, false, false, false);
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signalWas);
+        EXPECT_EQ(saved, 0);
+        EXPECT_TRUE(read_file(path) == old);
+        EXPECT_EQ(files_below(dir, {""}), std::vector<std::string>{path}) << "no temporary is left behind";
+        EXPECT_EQ(Modified(), 1);
+        EXPECT_TRUE(StoreText(state) == edited);
+    }
+    ASSERT_EQ(core.SaveFile(nullptr, false, false, false), 1);
+    EXPECT_EQ(read_file(path), "x" + old);
+    EXPECT_EQ(Modified(), 0);
+}
+#endif
 
 // A tab width above 100 leaves the text as it was laid out: its tabs keep
 // the fill of the old width, and saved as blanks each reaches the new tab

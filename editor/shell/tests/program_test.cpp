@@ -208,6 +208,26 @@ TEST_F(OvantaProgram, RelativePathInASubfolderIsSavedWhereItWasRead)
 }
 
 
+// A file of megabytes is made into its bytes a stretch of lines at a time
+// on several threads while the blocks go to the disk: the program saves
+// it whole and in order.
+TEST_F(OvantaProgram, AFileOfMegabytesIsSavedWholeAndInOrder)
+{
+    std::string text;
+    for (int k = 0; text.size() < (3u << 20); ++k)
+        text += "\tmov\ta, #" + std::to_string(k) + "\t; line " + std::to_string(k) + "\r\n";
+    ASSERT_TRUE(write_file(Work("big.txt"), text));
+    ProgramSession s;
+    Start(s, "big.txt");
+    ASSERT_TRUE(WaitForChildren(s.MainWindow(), 1));
+    HWND child = ActiveChild(s.MainWindow());
+    Type(EditorOf(child), "X");
+    s.Command(ID_FILE_SAVE_CMD);
+    EXPECT_TRUE(read_file(Work("big.txt")) == "X" + text);
+    EXPECT_EQ(WindowTextOf(child), "big.txt");
+    ASSERT_TRUE(s.Close());
+}
+
 // Names outside ASCII on the command line and in Save As. A name the code
 // page holds (é, ü) is opened, shown, saved back whole and saved as a new
 // name; one it cannot hold (日本, or ā, which the system hands a narrow
