@@ -82,6 +82,33 @@ void ColourPages(CColorEditCore& core, const CSyntaxTemplate* tmpl)
                 core.GetTextLength() / 1e6, s, lines / s, core.GetTextLength() / 1e6 / s);
 }
 
+// The whole text coloured in one call, as a view colours a file it opens,
+// at growing sizes: the time per megabyte stays level (the keyword searches
+// once started over for every hit, which made a large assembler file take
+// a minute to open).
+void ColourWholeTexts(const std::string& cText, const CSyntaxTemplate* c, const CSyntaxTemplate* assembler)
+{
+    std::string asmLines;
+    while (asmLines.size() < (1u << 20))
+        asmLines += "label:  mov a,#'\"' ; set it\r        .dc.b \"a;b\", 0\r        LJMP label ; x\r";
+    std::printf("colour a whole text at once (goal: linear, the time per MB level):\n");
+    for (const CSyntaxTemplate* tmpl : {c, assembler}) {
+        for (size_t mb : {1u, 4u, 16u}) {
+            std::string text;
+            while (text.size() < (mb << 20))
+                text += tmpl == c ? cText.substr(0, 1u << 20) : asmLines;
+            CColorEditCore core;
+            if (!core.SetText(text.c_str()))
+                return;
+            const auto t0 = std::chrono::steady_clock::now();
+            ColorizeRange(core, tmpl, 0, core.GetTextLength());
+            const double took = Seconds(t0);
+            std::printf("  %-9s %3zu MB: %.3f s, %.3f s per MB\n", tmpl == c ? "C" : "assembler", mb, took,
+                        took / static_cast<double>(mb));
+        }
+    }
+}
+
 void BraceMatch()
 {
     std::string body;
@@ -351,6 +378,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ColourPages(core, tmpl);
+    ColourWholeTexts(text, tmpl, FindSyntaxTemplate(templates, "x.a51").get());
     BraceMatch();
     ScreenOfLargeFile(sources, tmpl, true);
     ScreenOfLargeFile(sources, tmpl, false);

@@ -409,10 +409,15 @@ void CColorEditCore::HighlightKeyword(const char* keyword, int from, int last, u
             a[i] = colour;
     };
     // Next occurrence of pat whose first byte lies in [pos, to) and which
-    // ends by to.
-    auto next = [&](int pos, const std::string& pat, bool matchCase) {
+    // ends by to. Each pattern keeps its scanner for the whole pass: a
+    // scanner remembers where its byte is next (and that a byte is nowhere
+    // ahead), and one made anew for every hit would search the rest of the
+    // text again each time, for the form of a letter the text lacks too.
+    auto scanner = [&](const std::string& pat, bool matchCase) {
+        return FirstByteScanner(t, to - static_cast<int>(pat.size()) + 1, static_cast<uint8_t>(pat[0]), matchCase);
+    };
+    auto next = [&](int pos, const std::string& pat, bool matchCase, FirstByteScanner& scan) {
         int n = static_cast<int>(pat.size());
-        FirstByteScanner scan(t, to - n + 1, static_cast<uint8_t>(pat[0]), matchCase);
         while (pos + n <= to) {
             int cand = scan.Next(pos);
             if (cand < 0)
@@ -431,20 +436,21 @@ void CColorEditCore::HighlightKeyword(const char* keyword, int from, int last, u
             return;
         std::string open = kw.substr(0, semi), close = kw.substr(semi + 1);
         int olen = static_cast<int>(open.size()), clen = static_cast<int>(close.size());
+        FirstByteScanner openScan = scanner(open, true), closeScan = scanner(close, true);
         int pos = from;
         // A range that starts inside a delimited region.
         if (from > 0) {
             int lastOpen = reverse_find(t, from - 1, 0, open, true);
             int lastClose = reverse_find(t, from - 1, 0, close, true);
             if (lastOpen >= 0 && lastOpen > lastClose && lastOpen + olen <= from) {
-                int c = next(from, close, true);
+                int c = next(from, close, true, closeScan);
                 int e = c < 0 ? to : c + clen;
                 mark(from, e);
                 pos = e;
             }
         }
         while (pos < to) {
-            int o = next(pos, open, true);
+            int o = next(pos, open, true, openScan);
             if (o < 0)
                 break;
             bool quoted = o > 0 && t[o - 1] == '\'' && o + olen < to && t[o + olen] == '\'';
@@ -455,7 +461,7 @@ void CColorEditCore::HighlightKeyword(const char* keyword, int from, int last, u
             }
             int cpos = o + olen, e = to;
             for (;;) {
-                int c = next(cpos, close, true);
+                int c = next(cpos, close, true, closeScan);
                 if (c < 0)
                     break;
                 bool afterAlnum = c > 0 && is_word_byte(t[c - 1]) && t[c - 1] != '_';
@@ -475,9 +481,10 @@ void CColorEditCore::HighlightKeyword(const char* keyword, int from, int last, u
     std::string kw(keyword);
     bool matchCase = !(value & SYNTAX_IGNORE_CASE);
     int klen = static_cast<int>(kw.size());
+    FirstByteScanner scan = scanner(kw, matchCase);
     int pos = from;
     while (pos < to) {
-        int p = next(pos, kw, matchCase);
+        int p = next(pos, kw, matchCase, scan);
         if (p < 0)
             break;
         pos = p + klen;

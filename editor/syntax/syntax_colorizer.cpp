@@ -289,6 +289,10 @@ int ColorizeRange(CColorEditCore& core, const CSyntaxTemplate* tmpl, int start, 
     if (start >= end)
         return -1;
     piece = std::max(piece, 1);
+    // One model for every piece: each piece's start state is then read on
+    // from the one before, not from the text's start again.
+    CTextLex own;
+    lex = &LexFor(core, lex, own);
     for (int from = start; from < end;) {
         int to = end;
         if (end - from > piece) {
