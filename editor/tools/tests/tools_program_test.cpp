@@ -4,7 +4,8 @@
 // "Output" pane, and a double click on the assembler's error line opens the
 // source at that line. A tool whose program cannot be started is reported
 // in a box with the system's reason; one that still runs when the last
-// document closes is stopped.
+// document closes is stopped. Which folder each action leaves current (a
+// tool's start among them) is read through the file prompt.
 #include "testing/winprog/ovanta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
