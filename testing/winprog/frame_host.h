@@ -14,6 +14,8 @@
 //   control's host puts its view in the same frame.
 // - QuietFrame (editor/shell/tests/quiet_frame.h) has no window at all: it
 //   is what a frame answers its documents with nothing open.
+// - A frame the test keeps as an object of its own (a member or a local,
+//   not deleted with its window: a bar's or a layout's test) needs no host.
 #pragma once
 
 #include "system_input.h"
