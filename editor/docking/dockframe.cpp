@@ -189,6 +189,24 @@ void CDockSite::ShowBarOnItsSide(CControlBar* bar, BOOL bShow)
     }
 }
 
+void CDockSite::ShowBarWhereItStands(CControlBar* bar, BOOL bShow)
+{
+    if (!bar)
+        return;
+    if (CDockSite* site = dynamic_cast<CDockSite*>(bar->m_pDockSite)) {
+        site->ShowBarOnItsSide(bar, bShow);
+    } else if (bar->m_hWnd) {
+        ::ShowWindow(bar->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
+        RecalcFrameOf(bar);
+    }
+}
+
+void CDockSite::RecalcFrameOf(const CControlBar* bar)
+{
+    if (bar && bar->m_pDockSite && bar->m_pDockSite->m_hWnd)
+        bar->m_pDockSite->RecalcLayout();
+}
+
 void CDockSite::ShowControlBar(CControlBar* bar, BOOL bShow, BOOL bDelay)
 {
     if (!bar || !bar->m_hWnd)

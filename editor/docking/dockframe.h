@@ -58,6 +58,13 @@ public:
     // the side its style names (CBRS_ALIGN_*), as a docked bar's own show
     // command does.
     void ShowBarOnItsSide(winui::CControlBar* bar, BOOL bShow);
+    // Shows or hides a bar wherever it stands: on its side in a dock site,
+    // as above; in a frame that docks nothing, its window alone, with the
+    // frame's layout following. The docked bars' own show command.
+    static void ShowBarWhereItStands(winui::CControlBar* bar, BOOL bShow);
+    // The layout of the frame the bar stands in, worked out again; nothing
+    // when the bar has no frame with a window.
+    static void RecalcFrameOf(const winui::CControlBar* bar);
     // The dock bar of the sides in dwDockStyle whose window (widened to one
     // pixel when empty) meets rect (screen), or null.
     CSizeDockBar* CanDock(const RECT& rect, DWORD dwDockStyle) const;

@@ -299,18 +299,12 @@ LRESULT CBookmarkBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CBookmarkBar::ShowBar(BOOL show)
 {
-    if (CDockSite* site = dynamic_cast<CDockSite*>(m_pDockSite)) {
-        site->ShowBarOnItsSide(this, show);
-    } else if (m_hWnd) {
-        ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
-        RecalcFrame();
-    }
+    CDockSite::ShowBarWhereItStands(this, show);
 }
 
 void CBookmarkBar::RecalcFrame() const
 {
-    if (m_pDockSite && m_pDockSite->m_hWnd)
-        m_pDockSite->RecalcLayout();
+    CDockSite::RecalcFrameOf(this);
 }
 
 // --- persistence ----------------------------------------------------------

@@ -25,8 +25,7 @@ CDockSite* CToolsBar::Site() const
 
 void CToolsBar::RecalcFrame() const
 {
-    if (m_pDockSite && m_pDockSite->m_hWnd)
-        m_pDockSite->RecalcLayout();
+    CDockSite::RecalcFrameOf(this);
 }
 
 bool CToolsBar::DockedVertically() const
@@ -136,12 +135,7 @@ void CToolsBar::DockAtSide(int side)
 
 void CToolsBar::ShowBar(BOOL show)
 {
-    if (CDockSite* site = Site()) {
-        site->ShowBarOnItsSide(this, show);
-    } else if (m_hWnd) {
-        ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
-        RecalcFrame();
-    }
+    CDockSite::ShowBarWhereItStands(this, show);
 }
 
 void CToolsBar::Renumber()

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +16,6 @@
 #include "target/drenna/sdi_frame.h"
 #include "target/seriallink/comport.h"
 #include "target/seriallink/flash_dialogue.h"
-#include "target/seriallink/ser_report.h"
 #include "target/seriallink/serlink.h"
 #include "target/seriallink/target_image.h"
 #include "target/termui/address_dialog.h"
@@ -33,14 +31,6 @@
 #include "winui/recentfiles.h"
 
 static const char* const image_filter = "Binaries and Hex (*.bin;*.hex)|*.bin;*.hex|";
-
-// The frame that shows the reader thread's reports.
-static std::atomic<HWND> report_window{nullptr};
-
-static void post_report(int code, const char* text)
-{
-    post_text_report(report_window, WM_DRENNA_REPORT, code, text);
-}
 
 int get_file_time(const std::string& path, int64_t* time)
 {
@@ -90,7 +80,7 @@ TDrennaApp::TDrennaApp()
 
 TDrennaApp::~TDrennaApp()
 {
-    report_window = nullptr;
+    route_reports_to(nullptr, WM_DRENNA_REPORT);
 }
 
 HWND TDrennaApp::Frame() const
@@ -117,8 +107,7 @@ bool TDrennaApp::InitMainWindow()
     if (!frame_->Create(m_strAppName.c_str()))
         return false;
     m_hMainWnd = frame_->m_hWnd;
-    report_window = frame_->m_hWnd;
-    ser_report_poster = post_report;
+    route_reports_to(frame_->m_hWnd, WM_DRENNA_REPORT);
     if (!SetupToolbar())
         return false;
     frame_->FitToGrid();

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,18 +10,9 @@
 #include "target/quibex/quibex_look.h"
 #include "target/quibex/quibex_messages.h"
 #include "target/quibex/resource.h"
-#include "target/seriallink/ser_report.h"
 #include "target/termui/report_post.h"
 #include "target/termui/ser_settings.h"
 #include "winui/dialog.h"
-
-// The frame that shows the reader thread's reports.
-static std::atomic<HWND> report_window{nullptr};
-
-static void post_report(int code, const char* text)
-{
-    post_text_report(report_window, WM_QUIBEX_REPORT, code, text);
-}
 
 BEGIN_MESSAGE_MAP(TQuibexApp, winui::CWinApp)
     ON_COMMAND(CM_HELPABOUT, &TQuibexApp::CmHelpAbout)
@@ -35,8 +25,7 @@ TQuibexApp::TQuibexApp()
 
 TQuibexApp::~TQuibexApp()
 {
-    report_window = nullptr;
-    ser_report_poster = nullptr;
+    stop_routing_reports();
     quibex_free_look();
 }
 
@@ -70,8 +59,7 @@ void TQuibexApp::InitMainWindow()
         return;
     }
     m_hMainWnd = frame_->m_hWnd;
-    report_window = frame_->m_hWnd;
-    ser_report_poster = post_report;
+    route_reports_to(frame_->m_hWnd, WM_QUIBEX_REPORT);
 }
 
 void TQuibexApp::LoadMarkerBitmaps()
@@ -81,7 +69,7 @@ void TQuibexApp::LoadMarkerBitmaps()
 
 int TQuibexApp::ExitInstance()
 {
-    report_window = nullptr;
+    route_reports_to(nullptr, WM_QUIBEX_REPORT);
     SaveStdProfileSettings();
     return CWinApp::ExitInstance();
 }

@@ -5,41 +5,27 @@
 
 #include <commctrl.h>
 
-void MouseDrag(POINT from, POINT to)
+#include <vector>
+
+void MouseDrag(POINT from, POINT to, WORD key)
 {
-    SendAbsoluteMouse(0, from);
-    Sleep(200);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, from);
-    Sleep(200);
-    for (int k = 1; k <= 6; ++k) {
-        SendAbsoluteMouse(0, POINT{from.x + (to.x - from.x) * k / 6, from.y + (to.y - from.y) * k / 6});
-        Sleep(80);
-    }
-    Sleep(150);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, to);
-    Sleep(500);
+    // Ctrl goes down after the last move and up after the button, as
+    // DragSteps plays a held key; another key (Escape) goes down and up
+    // before the button.
+    std::vector<InputStep> steps = DragSteps(from, to, key == VK_CONTROL ? key : 0);
+    if (key && key != VK_CONTROL)
+        steps.insert(steps.end() - 1, Chord({key}, 100));
+    PlayInput(steps, nullptr, 500);
 }
 
 void MouseClick(POINT at)
 {
-    SendAbsoluteMouse(0, at);
-    Sleep(200);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, at);
-    Sleep(60);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, at);
-    Sleep(400);
+    PlayInput({MoveTo(at, 200), LeftDown(at, 60), LeftUp(at, 0)}, nullptr, 400);
 }
 
 void MouseDoubleClick(POINT at)
 {
-    SendAbsoluteMouse(0, at);
-    Sleep(200);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, at);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, at);
-    Sleep(30);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTDOWN, at);
-    SendAbsoluteMouse(MOUSEEVENTF_LEFTUP, at);
-    Sleep(500);
+    PlayInput({MoveTo(at, 200), LeftDown(at, 0), LeftUp(at, 30), LeftDown(at, 0), LeftUp(at, 0)}, nullptr, 500);
 }
 
 HWND FloatingToolBarWindow(HWND frame)

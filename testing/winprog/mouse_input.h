@@ -1,13 +1,17 @@
-// Mouse input through the system queue for whole-program tests: the
-// program under test gets it as from a user's mouse (screen coordinates).
-// Each call returns after the input is played, with pauses that let the
-// program handle it. And where a program's tool bar is, to aim at.
+// The kit's one mouse for window tests: input through the system queue,
+// which a program under test, or a window of the test's own process, gets
+// as from a user's mouse (screen coordinates). Each call plays its input
+// from a second thread while the calling thread handles its messages, and
+// returns after pauses that let the windows handle it. And where a
+// program's tool bar is, to aim at.
 #pragma once
 
 #include <windows.h>
 
-// A press at from, moves in steps to to, a release there.
-void MouseDrag(POINT from, POINT to);
+// A press at from, moves in steps to to, a release there. With key (0:
+// none), Ctrl is held from the last move until after the release (a copy
+// drag); another key (Escape) is pressed and let go before the release.
+void MouseDrag(POINT from, POINT to, WORD key = 0);
 void MouseClick(POINT at);
 void MouseDoubleClick(POINT at);
 

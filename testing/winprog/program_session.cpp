@@ -48,6 +48,11 @@ bool ProgramSession::WaitForLog(const std::string& text, int timeoutMs) const
     return WaitUntil([&] { return Log().find(text) != std::string::npos; }, timeoutMs);
 }
 
+bool ProgramSession::ToldSettingsUnread(int timeoutMs) const
+{
+    return WaitForLog("The settings could not be read from:", timeoutMs);
+}
+
 bool ProgramSession::Start(const std::string& exe, int showCommand)
 {
     return Start(exe, "", "", showCommand);

@@ -33,6 +33,9 @@ public:
     std::string Log() const;
     // Waits until the log holds the text.
     bool WaitForLog(const std::string& text, int timeoutMs = 30000) const;
+    // Waits until the program told the user that its settings file could
+    // not be read, in the box the suite's programs show for it.
+    bool ToldSettingsUnread(int timeoutMs = 10000) const;
 
     // The show command that leaves the program's first ShowWindow as the
     // program asks (no STARTF_USESHOWWINDOW).

@@ -147,10 +147,12 @@ void PlayInput(const std::vector<InputStep>& steps, const std::function<void()>&
 std::vector<InputStep> DragSteps(POINT from, POINT to, WORD heldKey, int moves)
 {
     std::vector<InputStep> steps;
-    steps.push_back(MoveTo(from, 150));
-    steps.push_back(LeftDown(from, 150));
+    steps.push_back(MoveTo(from, 200));
+    steps.push_back(LeftDown(from, 200));
     for (int k = 1; k <= moves; ++k)
-        steps.push_back(MoveTo(POINT{from.x + (to.x - from.x) * k / moves, from.y + (to.y - from.y) * k / moves}, 60));
+        steps.push_back(MoveTo(POINT{from.x + (to.x - from.x) * k / moves, from.y + (to.y - from.y) * k / moves}, 80));
+    // The last move is handled before the release: a drag ends where it is.
+    steps.back().ms += 150;
     if (heldKey)
         steps.push_back(KeyDown(heldKey, 100));
     steps.push_back(LeftUp(to, 100));

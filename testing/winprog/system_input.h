@@ -63,7 +63,8 @@ std::vector<InputStep> DragSteps(POINT from, POINT to, WORD heldKey = 0, int mov
 
 // The one plain top-level window of the test process that in-process
 // window tests put their controls in: shown, 700 by 400 pixels, made on
-// first use and kept until the process ends.
+// first use and kept until the process ends. (A frame of a test's own
+// class, made for one test, is hosted by frame_host.h.)
 HWND TestHostWindow();
 
 // Handles the messages waiting for the calling thread, and returns.

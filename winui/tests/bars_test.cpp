@@ -4,6 +4,7 @@
 #include "winui/statusbar.h"
 #include "winui/toolbar.h"
 
+#include "frame_host.h"
 #include "test_resource.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +46,12 @@ const UINT buttons[] = {ID_FILE_OPEN, 0, ID_FILE_SAVE, ID_VIEW_BAR};
 const UINT indicators[] = {0, ID_INDICATOR_LINE, ID_INDICATOR_MODE};
 
 struct BarsFixture : testing::Test {
+    FrameHost<CBarFrame> host;
     CBarFrame* frame = nullptr;
     void SetUp() override
     {
-        frame = new CBarFrame;
-        RECT r{0, 0, 600, 400};
-        ASSERT_TRUE(frame->Create(winui::CFrameWnd::FrameClass(), "bars",
-                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, &r));
+        ASSERT_TRUE(host.Create("bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 600, 400}));
+        frame = host.frame;
         ASSERT_TRUE(frame->toolBar.Create(frame));
         ASSERT_TRUE(frame->toolBar.LoadBitmap(IDB_TOOLS));
         ASSERT_TRUE(frame->toolBar.SetButtons(buttons, 4));
@@ -59,11 +59,7 @@ struct BarsFixture : testing::Test {
         ASSERT_TRUE(frame->statusBar.SetIndicators(indicators, 3));
         frame->RecalcLayout();
     }
-    void TearDown() override
-    {
-        if (frame)
-            frame->DestroyWindow(); // the frame deletes itself
-    }
+    void TearDown() override { host.Close(); }
     RECT InFrame(HWND child)
     {
         RECT r;

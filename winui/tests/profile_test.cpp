@@ -7,6 +7,8 @@
 #include "winui/worker.h"
 #include "winui/wnd.h"
 
+#include "testing/winprog/system_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -261,12 +263,10 @@ struct Worker : ::testing::Test {
         ASSERT_TRUE(wnd.CreateEx(0, winui::CWnd::RegisterClass("winui.test.progress"), "", WS_POPUP,
                                  0, 0, 10, 10, nullptr, nullptr));
     }
+    // Handles the messages until the window has count steps.
     void PumpUntil(size_t count)
     {
-        for (int i = 0; i < 500 && wnd.steps.size() < count; ++i) {
-            winui::PumpWaitingMessages();
-            Sleep(5);
-        }
+        PumpMessagesUntil([&] { return wnd.steps.size() >= count; }, 2500);
     }
 };
 

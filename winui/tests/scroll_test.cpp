@@ -1,5 +1,8 @@
 #include "winui/wnd.h"
 
+#include "testing/kit/test_kit.h"
+#include "testing/winprog/system_input.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,15 +61,15 @@ TEST(Timers, SetTimerDeliversWmTimerUntilKilled)
     winui::CWnd w;
     ASSERT_TRUE(w.CreateEx(0, "winui.scroll", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     ASSERT_EQ(w.SetTimer(1, 10), 1u);
-    MSG msg;
-    DWORD until = GetTickCount() + 2000;
-    bool seen = false;
-    while (!seen && GetTickCount() < until) {
-        if (PeekMessageA(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE))
-            seen = msg.wParam == 1;
-        else
-            Sleep(5);
-    }
+    // The timer's message, taken off the queue as it comes.
+    const bool seen = wait_until(
+        [&] {
+            for (const MSG& msg : TakeWaitingMessages(w, WM_TIMER, WM_TIMER))
+                if (msg.wParam == 1)
+                    return true;
+            return false;
+        },
+        2000, 5);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(w.KillTimer(1));
     EXPECT_FALSE(w.KillTimer(1));

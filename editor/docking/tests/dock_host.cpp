@@ -11,15 +11,10 @@ END_MESSAGE_MAP()
 
 DockHost::DockHost()
 {
-    frame = new CTestFrame;
-    RECT r{40, 40, 840, 640};
-    frame->Create(nullptr, "Docking", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &r);
-    hwnd = frame->m_hWnd;
+    Create("Docking");
     frame->EnableDocking(winui::CBRS_ALIGN_ANY);
-    ShowWindow(hwnd, SW_SHOW);
-    SetForegroundWindow(hwnd);
-    UpdateWindow(hwnd);
-    Pump(100);
+    Show();
+    PumpMessages(100);
 }
 
 DockHost::~DockHost()
@@ -27,15 +22,7 @@ DockHost::~DockHost()
     Close();
     for (winui::CControlBar* bar : owned)
         delete bar;
-    Pump(50);
-}
-
-void DockHost::Close()
-{
-    if (hwnd && IsWindow(hwnd))
-        DestroyWindow(hwnd); // the frame deletes itself
-    hwnd = nullptr;
-    frame = nullptr;
+    PumpMessages(50);
 }
 
 CTestDialogBar* DockHost::AddOutputBar(DWORD sizeBarStyle)
@@ -48,7 +35,7 @@ CTestDialogBar* DockHost::AddOutputBar(DWORD sizeBarStyle)
     bar->m_sizeDockedVert = SIZE{200, 300};
     bar->EnableDocking(winui::CBRS_ALIGN_ANY);
     frame->DockControlBar(bar, winui::AFX_IDW_DOCKBAR_BOTTOM);
-    Pump(50);
+    PumpMessages(50);
     return bar;
 }
 
@@ -62,7 +49,7 @@ CVelloSizeControlBar* DockHost::AddTreeBar(DWORD sizeBarStyle)
     bar->m_sizeDockedVert = SIZE{160, 400};
     bar->EnableDocking(winui::CBRS_ALIGN_ANY);
     frame->DockControlBar(bar, winui::AFX_IDW_DOCKBAR_LEFT);
-    Pump(50);
+    PumpMessages(50);
     return bar;
 }
 
@@ -96,32 +83,4 @@ POINT GripperPoint(const winui::CControlBar* bar)
     if (dock && !dock->IsHorzDock())
         return POINT{(r.left + r.right) / 2, r.top + kGripperSize / 2};
     return POINT{r.left + kGripperSize / 2 + 1, (r.top + r.bottom) / 2};
-}
-
-POINT CaptionPoint(HWND floatingWindow)
-{
-    RECT r;
-    GetWindowRect(floatingWindow, &r);
-    return POINT{(r.left + r.right) / 2,
-                 r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2};
-}
-
-void Drag(POINT from, POINT to, WORD key)
-{
-    // Ctrl goes down after the last move and up after the button (the
-    // kit's drag); another key (Escape) goes down and up before the button.
-    std::vector<InputStep> steps = DragSteps(from, to, key == VK_CONTROL ? key : 0);
-    if (key && key != VK_CONTROL)
-        steps.insert(steps.end() - 1, Chord({key}, 100));
-    PlayInput(steps, nullptr, 300);
-}
-
-void Click(POINT at)
-{
-    PlayInput({MoveTo(at, 150), LeftDown(at, 50), LeftUp(at, 150)}, nullptr, 300);
-}
-
-void DoubleClick(POINT at)
-{
-    PlayInput({MoveTo(at, 150), LeftDown(at, 0), LeftUp(at, 30), LeftDown(at, 0), LeftUp(at, 150)}, nullptr, 300);
 }

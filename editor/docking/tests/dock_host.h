@@ -1,10 +1,12 @@
-// A dockable MDI frame on the screen with the bars of the tests, and input
-// through the system queue: mouse moves and clicks played from a second
-// thread while this thread handles the messages (a drag runs its own loop).
+// A dockable MDI frame on the screen with the bars of the tests; the mouse
+// is the kit's (mouse_input.h), played from a second thread while this
+// thread handles the messages (a drag runs its own loop).
 #pragma once
 
 #include "editor/docking/dockcontext.h"
 #include "editor/docking/dockframe.h"
+#include "frame_host.h"
+#include "mouse_input.h"
 #include "system_input.h"
 #include "winui/cmdui.h"
 
@@ -36,15 +38,11 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-struct DockHost {
-    // A frame of 800 x 600 at (40, 40), shown, docking on all sides.
+// The kit's frame host with the test frame: 800 x 600 at (40, 40), shown,
+// docking on all sides.
+struct DockHost : FrameHost<CTestFrame> {
     DockHost();
     ~DockHost();
-    DockHost(const DockHost&) = delete;
-    DockHost& operator=(const DockHost&) = delete;
-
-    CTestFrame* frame = nullptr;
-    HWND hwnd = nullptr;
 
     // A dialog bar from the test template docked at the bottom (id 0xE810).
     CTestDialogBar* AddOutputBar(DWORD sizeBarStyle = SIZEBAR_CONTEXT_MENU);
@@ -56,24 +54,13 @@ struct DockHost {
     RECT InFrame(HWND wnd) const;
     POINT ClientToScreenPt(int x, int y) const;
     CSizeDockBar* Dock(UINT id) const { return frame->GetDockBar(id); }
-    void Close();
 
     std::vector<winui::CControlBar*> owned; // bars deleted by the host
 };
 
-// Handles this thread's messages for ms milliseconds.
-inline void Pump(DWORD ms = 150) { PumpMessages(ms); }
-
 // A command of the tool bars of the tests.
 const UINT ID_TEST_BUTTON = 32800;
 
-// The screen point of a docked bar's gripper, and of a floating window's caption.
+// The screen point of a docked bar's gripper (a floating window's caption
+// is the kit's CaptionPointOf).
 POINT GripperPoint(const winui::CControlBar* bar);
-POINT CaptionPoint(HWND floatingWindow);
-
-// Mouse input through the system queue (screen coordinates).
-// With key, the key goes down after the last move (Escape up again at once,
-// Ctrl only after the button).
-void Drag(POINT from, POINT to, WORD key = 0);
-void Click(POINT at);
-void DoubleClick(POINT at);

@@ -59,7 +59,7 @@ SharedRow share_bottom_row(DockHost& host)
     CSizeDockBar* bottom = host.Dock(AFX_IDW_DOCKBAR_BOTTOM);
     bottom->DockControlBarAt(tree, 0, 1);
     host.frame->RecalcLayout();
-    Pump(50);
+    PumpMessages(50);
     return SharedRow{output, tree, bottom};
 }
 
@@ -93,15 +93,14 @@ TEST(DockingFrame, EnableDockingMakesEachSideOnce)
 
 TEST(DockingFrame, EnableDockingWithNoSideMakesNoDockBar)
 {
-    auto* frame = new CTestFrame;
-    RECT r{40, 40, 440, 340};
-    ASSERT_TRUE(frame->Create(nullptr, "Docking", WS_OVERLAPPEDWINDOW, &r));
+    FrameHost<CTestFrame> host;
+    ASSERT_TRUE(host.Create("Docking", WS_OVERLAPPEDWINDOW, RECT{40, 40, 440, 340}));
+    CTestFrame* frame = host.frame;
     frame->EnableDocking(0);
     EXPECT_EQ(frame->GetDockBar(AFX_IDW_DOCKBAR_TOP), nullptr);
     frame->EnableDocking(winui::CBRS_ALIGN_BOTTOM);
     EXPECT_NE(frame->GetDockBar(AFX_IDW_DOCKBAR_BOTTOM), nullptr);
     EXPECT_EQ(frame->GetDockBar(AFX_IDW_DOCKBAR_LEFT), nullptr);
-    DestroyWindow(frame->m_hWnd);
 }
 
 TEST(DockingBars, SizesAtCreation)
@@ -180,11 +179,11 @@ TEST(DockingBars, DockedBarsShareTheFrameWithTheClient)
 
     // Hidden, the bar gives its room to the client; shown, it takes it back.
     host.frame->ShowControlBar(output, FALSE, FALSE);
-    Pump(50);
+    PumpMessages(50);
     EXPECT_FALSE(IsWindowVisible(output->m_hWnd));
     EXPECT_EQ(host.InFrame(mdi_client(host)).bottom, client.cy);
     host.frame->ShowControlBar(output, TRUE, FALSE);
-    Pump(50);
+    PumpMessages(50);
     EXPECT_EQ(host.InFrame(mdi_client(host)).bottom, bottomDock.top);
     EXPECT_EQ(host.InFrame(output->m_hWnd).bottom, client.cy + kOverlap);
 }
@@ -198,11 +197,11 @@ TEST(DockingBars, ShowingAHiddenBarAgainShrinksItsNeighbours)
     EXPECT_EQ(output->m_sizeDockedHorz.cx + tree->m_sizeDockedHorz.cx + 8, client.cx);
 
     host.frame->ShowControlBar(tree, FALSE, FALSE);
-    Pump(50);
+    PumpMessages(50);
     EXPECT_EQ(output->m_sizeDockedHorz.cx, client.cx); // the row refits without it
     int treeLength = tree->m_sizeDockedHorz.cx;
     host.frame->ShowControlBar(tree, TRUE, FALSE);
-    Pump(50);
+    PumpMessages(50);
     EXPECT_EQ(output->m_sizeDockedHorz.cx + tree->m_sizeDockedHorz.cx + 8, client.cx);
     EXPECT_NEAR(tree->m_sizeDockedHorz.cx, treeLength, 8);
 }
@@ -218,7 +217,7 @@ TEST(DockingBars, ContextMenuDockAndHide)
 
     // "Dock" floats the bar and switches docking off ...
     SendMessageA(output->m_hWnd, WM_COMMAND, ID_SIZEBAR_DOCK, 0);
-    Pump(100);
+    PumpMessages(100);
     EXPECT_TRUE(output->IsBarFloating());
     ASSERT_NE(output->GetMiniFrame(), nullptr);
     EXPECT_EQ(output->m_dwDockStyle, 0u);
@@ -238,7 +237,7 @@ TEST(DockingBars, ContextMenuDockAndHide)
     EXPECT_EQ(GetMenuState(system, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
 
     SendMessageA(output->m_hWnd, WM_COMMAND, ID_SIZEBAR_HIDE, 0);
-    Pump(50);
+    PumpMessages(50);
     EXPECT_FALSE(IsWindowVisible(output->GetMiniFrame()->m_hWnd));
     EXPECT_FALSE(GetWindowLongA(output->m_hWnd, GWL_STYLE) & WS_VISIBLE);
 
@@ -307,7 +306,7 @@ TEST(DockingBars, ToolBarsShareARowAndTheirClicksReachTheFrame)
     GetWindowRect(main.m_hWnd, &r);
     OffsetRect(&r, 1, 0);
     host.frame->DockControlBar(&second, AFX_IDW_DOCKBAR_TOP, &r);
-    Pump(50);
+    PumpMessages(50);
     CSizeDockBar* top = host.Dock(AFX_IDW_DOCKBAR_TOP);
     EXPECT_EQ(top->GetRowCount(), 1);
     EXPECT_EQ(top->IndexInRow(&main), 0);
@@ -325,7 +324,7 @@ TEST(DockingBars, ToolBarsShareARowAndTheirClicksReachTheFrame)
     RECT button;
     main.GetItemRect(0, &button);
     MapWindowPoints(main.m_hWnd, nullptr, reinterpret_cast<POINT*>(&button), 2);
-    Click(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    MouseClick(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
     EXPECT_EQ(host.frame->buttonClicks, 1);
     host.Close(); // before the tool bars go
 }
@@ -337,7 +336,7 @@ TEST(DockingDrag, BarDraggedFromTheBottomToTheLeft)
     DockHost host;
     CTestDialogBar* output = host.AddOutputBar();
     SIZE client = host.Client();
-    Drag(GripperPoint(output), host.ClientToScreenPt(1, client.cy / 2));
+    MouseDrag(GripperPoint(output), host.ClientToScreenPt(1, client.cy / 2));
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_LEFT));
     EXPECT_FALSE(host.Dock(AFX_IDW_DOCKBAR_BOTTOM)->HasBars());
     EXPECT_EQ(output->m_sizeDockedVert.cx, 200);
@@ -353,7 +352,7 @@ TEST(DockingDrag, BarDraggedIntoAnExistingRow)
     CTestDialogBar* output = host.AddOutputBar();
     CVelloSizeControlBar* tree = host.AddTreeBar();
     // Low enough that the horizontal zone does not meet the top side.
-    Drag(GripperPoint(output), host.ClientToScreenPt(1, 90));
+    MouseDrag(GripperPoint(output), host.ClientToScreenPt(1, 90));
     CSizeDockBar* left = host.Dock(AFX_IDW_DOCKBAR_LEFT);
     ASSERT_EQ(output->GetDockBar(), left);
     EXPECT_EQ(left->GetRowCount(), 1);
@@ -374,7 +373,7 @@ TEST(DockingDrag, FloatedAndDockedAgain)
     DockHost host;
     CTestDialogBar* output = host.AddOutputBar();
     SIZE client = host.Client();
-    Drag(GripperPoint(output), host.ClientToScreenPt(client.cx / 2, client.cy / 2));
+    MouseDrag(GripperPoint(output), host.ClientToScreenPt(client.cx / 2, client.cy / 2));
     CSizableMiniDockFrameWnd* mini = output->GetMiniFrame();
     ASSERT_NE(mini, nullptr);
     EXPECT_TRUE(output->IsBarFloating());
@@ -388,17 +387,17 @@ TEST(DockingDrag, FloatedAndDockedAgain)
     EXPECT_EQ(mini->m_nBarKind, 2);
 
     // A double click on the caption docks it where it was.
-    DoubleClick(CaptionPoint(mini->m_hWnd));
+    MouseDoubleClick(CaptionPointOf(mini->m_hWnd));
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_BOTTOM));
     EXPECT_EQ(output->GetMiniFrame(), nullptr);
     EXPECT_EQ(host.InFrame(output->m_hWnd).bottom, client.cy + kOverlap);
 
     // A double click on the gripper floats it again, where it floated.
-    DoubleClick(GripperPoint(output));
+    MouseDoubleClick(GripperPoint(output));
     mini = output->GetMiniFrame();
     ASSERT_NE(mini, nullptr);
     // Dragged by its caption to the bottom edge, it docks there.
-    Drag(CaptionPoint(mini->m_hWnd), host.ClientToScreenPt(client.cx / 2, client.cy - 5));
+    MouseDrag(CaptionPointOf(mini->m_hWnd), host.ClientToScreenPt(client.cx / 2, client.cy - 5));
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_BOTTOM));
     EXPECT_EQ(host.InFrame(output->m_hWnd).right - host.InFrame(output->m_hWnd).left, client.cx);
 }
@@ -408,7 +407,7 @@ TEST(DockingDrag, EscapeCancelsTheDrag)
     DockHost host;
     CTestDialogBar* output = host.AddOutputBar();
     SIZE client = host.Client();
-    Drag(GripperPoint(output), host.ClientToScreenPt(client.cx / 2, client.cy / 2), VK_ESCAPE);
+    MouseDrag(GripperPoint(output), host.ClientToScreenPt(client.cx / 2, client.cy / 2), VK_ESCAPE);
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_BOTTOM));
     EXPECT_EQ(output->GetMiniFrame(), nullptr);
 }
@@ -419,7 +418,7 @@ TEST(DockingDrag, CtrlHeldFloatsOverADockingSide)
     CTestDialogBar* output = host.AddOutputBar();
     SIZE client = host.Client();
     // Where the bar would dock on the left, Ctrl makes it float.
-    Drag(GripperPoint(output), host.ClientToScreenPt(1, client.cy / 2), VK_CONTROL);
+    MouseDrag(GripperPoint(output), host.ClientToScreenPt(1, client.cy / 2), VK_CONTROL);
     EXPECT_EQ(output->GetDockBar(), nullptr);
     EXPECT_NE(output->GetMiniFrame(), nullptr);
 }
@@ -430,7 +429,7 @@ TEST(DockingDrag, ReleasedWhereItStartedNothingHappens)
     CTestDialogBar* output = host.AddOutputBar();
     RECT before = host.InFrame(output->m_hWnd);
     POINT grip = GripperPoint(output);
-    Drag(grip, grip);
+    MouseDrag(grip, grip);
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_BOTTOM));
     RECT after = host.InFrame(output->m_hWnd);
     EXPECT_TRUE(EqualRect(&before, &after));
@@ -444,7 +443,7 @@ TEST(DockingDrag, RowSplitterChangesTheRowsThickness)
     RECT dock = host.InFrame(host.Dock(AFX_IDW_DOCKBAR_BOTTOM)->m_hWnd);
     SIZE client = host.Client();
     POINT from = host.ClientToScreenPt(client.cx / 2, dock.top + 2);
-    Drag(from, POINT{from.x, from.y - 40});
+    MouseDrag(from, POINT{from.x, from.y - 40});
     EXPECT_EQ(output->m_sizeDockedHorz.cy, t + 40);
     EXPECT_EQ(host.InFrame(output->m_hWnd).bottom - host.InFrame(output->m_hWnd).top, t + 40);
     EXPECT_EQ(host.InFrame(mdi_client(host)).bottom, dock.top - 40);
@@ -463,7 +462,7 @@ TEST(DockingDrag, SplitterBetweenBarsSharesTheRow)
     POINT from{(between->m_rect.left + between->m_rect.right) / 2,
                (between->m_rect.top + between->m_rect.bottom) / 2};
     ClientToScreen(bottom->m_hWnd, &from);
-    Drag(from, POINT{from.x + 30, from.y});
+    MouseDrag(from, POINT{from.x + 30, from.y});
     EXPECT_EQ(output->m_sizeDockedHorz.cx, left + 30);
     EXPECT_EQ(tree->m_sizeDockedHorz.cx, right - 30);
     RECT o = host.InFrame(output->m_hWnd);
@@ -475,12 +474,12 @@ TEST(DockingDrag, FrameResizeRefitsTheRows)
     DockHost host;
     auto [output, tree, bottom] = share_bottom_row(host);
     SetWindowPos(host.hwnd, nullptr, 0, 0, 900, 650, SWP_NOMOVE | SWP_NOZORDER);
-    Pump(100);
+    PumpMessages(100);
     SIZE client = host.Client();
     EXPECT_EQ(output->m_sizeDockedHorz.cx + tree->m_sizeDockedHorz.cx + 8, client.cx);
     EXPECT_EQ(host.InFrame(output->m_hWnd).bottom, client.cy + kOverlap);
     SetWindowPos(host.hwnd, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
-    Pump(100);
+    PumpMessages(100);
     client = host.Client();
     EXPECT_EQ(output->m_sizeDockedHorz.cx + tree->m_sizeDockedHorz.cx + 8, client.cx);
 }
@@ -509,7 +508,7 @@ TEST(DockingMdiFloat, FloatMovesTheBarBetweenItsWindowAndTheClient)
     DockHost host;
     CTestDialogBar* output = host.AddOutputBar(SIZEBAR_CONTEXT_MENU | SIZEBAR_MDI_FLOAT);
     host.frame->FloatControlBar(output, host.ClientToScreenPt(200, 150));
-    Pump(50);
+    PumpMessages(50);
     ASSERT_NE(output->GetMiniFrame(), nullptr);
     auto items = menu_items(output);
     ASSERT_EQ(items.size(), 3u);
@@ -519,7 +518,7 @@ TEST(DockingMdiFloat, FloatMovesTheBarBetweenItsWindowAndTheClient)
     // "Float": into a window of the MDI client at the last floating place.
     POINT floatedAt = output->m_pDockContext->m_ptMRUFloatPos;
     SendMessageA(output->m_hWnd, WM_COMMAND, ID_SIZEBAR_FLOAT, 0);
-    Pump(100);
+    PumpMessages(100);
     CVelloMDIFloatWnd* wnd = mdi_float_of(output);
     ASSERT_NE(wnd, nullptr);
     EXPECT_EQ(output->GetMiniFrame(), nullptr);
@@ -548,7 +547,7 @@ TEST(DockingMdiFloat, FloatMovesTheBarBetweenItsWindowAndTheClient)
     POINT caption{(w.left + w.right) / 2,
                   w.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
     SIZE frameClient = host.Client();
-    Drag(caption, POINT{caption.x + 60, caption.y + 40});
+    MouseDrag(caption, POINT{caption.x + 60, caption.y + 40});
     ASSERT_EQ(mdi_float_of(output), wnd);
     GetWindowRect(wnd->m_hWnd, &w);
     EXPECT_EQ(w.left, floatedAt.x + 60);
@@ -559,7 +558,7 @@ TEST(DockingMdiFloat, FloatMovesTheBarBetweenItsWindowAndTheClient)
     // Sized with its border, the bar's floating size follows.
     SetWindowPos(wnd->m_hWnd, nullptr, 0, 0, w.right - w.left + 50, w.bottom - w.top + 30,
                  SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
+    PumpMessages(50);
     GetClientRect(wnd->m_hWnd, &client);
     EXPECT_EQ(output->m_sizeFloating.cx, client.right);
     RECT barRect;
@@ -569,7 +568,7 @@ TEST(DockingMdiFloat, FloatMovesTheBarBetweenItsWindowAndTheClient)
     // "Float" again: over the frame where the MDI window stood, which goes.
     HWND gone = wnd->m_hWnd;
     SendMessageA(output->m_hWnd, WM_COMMAND, ID_SIZEBAR_FLOAT, 0);
-    Pump(100);
+    PumpMessages(100);
     EXPECT_FALSE(IsWindow(gone));
     ASSERT_NE(output->GetMiniFrame(), nullptr);
     RECT m;
@@ -577,7 +576,7 @@ TEST(DockingMdiFloat, FloatMovesTheBarBetweenItsWindowAndTheClient)
     EXPECT_EQ(m.left, w.left);
     EXPECT_EQ(m.top, w.top);
     // And from there it docks again by a double click on the caption.
-    DoubleClick(CaptionPoint(output->GetMiniFrame()->m_hWnd));
+    MouseDoubleClick(CaptionPointOf(output->GetMiniFrame()->m_hWnd));
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_BOTTOM));
 }
 
@@ -602,7 +601,7 @@ TEST(DockingMdiFloat, CornerKeptInsideTheClient)
         POINT screen = c.at;
         ClientToScreen(mdi_client(host), &screen);
         host.frame->FloatInMdiWindow(output, screen);
-        Pump(30);
+        PumpMessages(30);
         CVelloMDIFloatWnd* wnd = mdi_float_of(output);
         ASSERT_NE(wnd, nullptr);
         RECT r = in_mdi_client(host, wnd->m_hWnd);
@@ -624,10 +623,10 @@ TEST(DockingMdiFloat, ClosingHidesOrDeletesTheBar)
     DockHost host;
     CTestDialogBar* kept = host.AddOutputBar(SIZEBAR_MDI_FLOAT);
     host.frame->FloatInMdiWindow(kept, host.ClientToScreenPt(100, 100));
-    Pump(50);
+    PumpMessages(50);
     HWND wnd = mdi_float_of(kept)->m_hWnd;
     SendMessageA(wnd, WM_CLOSE, 0, 0);
-    Pump(50);
+    PumpMessages(50);
     // The bar lives on, hidden, and shows again over the frame.
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_EQ(CTestDialogBar::destroyed, 0);
@@ -641,10 +640,10 @@ TEST(DockingMdiFloat, ClosingHidesOrDeletesTheBar)
     deleted->CreateFromId(host.frame, IDD_TEST_BAR, WS_CHILD | WS_VISIBLE | winui::CBRS_BOTTOM, 0xE814);
     deleted->EnableDocking(winui::CBRS_ALIGN_ANY);
     host.frame->FloatInMdiWindow(deleted, host.ClientToScreenPt(200, 100));
-    Pump(50);
+    PumpMessages(50);
     wnd = mdi_float_of(deleted)->m_hWnd;
     SendMessageA(wnd, WM_CLOSE, 0, 0);
-    Pump(50);
+    PumpMessages(50);
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_EQ(CTestDialogBar::destroyed, 1);
 }
@@ -656,10 +655,10 @@ TEST(DockingMdiFloat, FrameClosedWithABarAmongTheDocuments)
         DockHost host;
         CTestDialogBar* bar = host.AddOutputBar(SIZEBAR_MDI_FLOAT | SIZEBAR_DELETE_WITH_FRAME);
         host.frame->FloatInMdiWindow(bar, host.ClientToScreenPt(100, 100));
-        Pump(50);
+        PumpMessages(50);
         ASSERT_NE(mdi_float_of(bar), nullptr);
         SendMessageA(host.hwnd, WM_CLOSE, 0, 0);
-        Pump(100);
+        PumpMessages(100);
         EXPECT_FALSE(IsWindow(host.hwnd));
         host.hwnd = nullptr;
     }
@@ -683,7 +682,7 @@ TEST(DockingState, SavedAndRestoredAtTheNextStart)
         host.Dock(AFX_IDW_DOCKBAR_LEFT)->DockControlBarAt(output, 0, 0);
         host.frame->FloatControlBar(tree, POINT{600, 300});
         host.frame->ShowControlBar(tree, FALSE, FALSE);
-        Pump(50);
+        PumpMessages(50);
         RECT w;
         GetWindowRect(tree->GetMiniFrame()->m_hWnd, &w);
         floatAt = POINT{w.left, w.top};
@@ -697,7 +696,7 @@ TEST(DockingState, SavedAndRestoredAtTheNextStart)
     CVelloSizeControlBar* tree = host.AddTreeBar();
     ASSERT_TRUE(host.frame->LoadBarPlacement(output, profile, "Bars", "Output"));
     ASSERT_TRUE(host.frame->LoadBarPlacement(tree, profile, "Bars", "Tree"));
-    Pump(50);
+    PumpMessages(50);
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_LEFT));
     EXPECT_EQ(output->m_sizeDockedHorz.cy, 123);
     ASSERT_NE(tree->GetMiniFrame(), nullptr);
@@ -732,7 +731,7 @@ TEST(DockingState, EditedStateIsClampedAndNoBarIsLost)
     ASSERT_TRUE(host.frame->LoadBarPlacement(output, profile, "Bars", "Output"));
     ASSERT_TRUE(host.frame->LoadBarPlacement(tree, profile, "Bars", "Tree"));
     ASSERT_TRUE(host.frame->LoadBarPlacement(third, profile, "Bars", "Third"));
-    Pump(50);
+    PumpMessages(50);
 
     // No such side and no such sizes: the bar stays as it was.
     EXPECT_EQ(output->GetDockBar(), host.Dock(AFX_IDW_DOCKBAR_BOTTOM));
@@ -778,11 +777,11 @@ TEST(DockingPicture, TwoBarsDockedAndOneFloating)
     CVelloSizeControlBar* tree = host.AddTreeBar();
     CTestDialogBar* floating = host.AddOutputBar();
     host.frame->FloatControlBar(floating, host.ClientToScreenPt(400, 100));
-    Pump(200);
+    PumpMessages(200);
     RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     RedrawWindow(floating->GetMiniFrame()->m_hWnd, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    Pump(200);
+    PumpMessages(200);
 
     winui::CWindowPicture picture;
     ASSERT_TRUE(picture.Capture(host.hwnd));
@@ -854,7 +853,7 @@ TEST(DockingClose, FrameDeletesItsBarsDockedFloatingAndHidden)
         EXPECT_EQ(CVelloSizeControlBar::RegisteredBars().size(), 4u);
         (void)neverShown;
         SendMessageA(host.hwnd, WM_CLOSE, 0, 0);
-        Pump(100);
+        PumpMessages(100);
         EXPECT_FALSE(IsWindow(host.hwnd));
         host.hwnd = nullptr;
     }
@@ -873,7 +872,7 @@ TEST(DockingClose, BarDeletedWhileDockedLeavesItsRow)
     host.owned.erase(std::find(host.owned.begin(), host.owned.end(), output));
     delete output;
     host.frame->RecalcLayout();
-    Pump(50);
+    PumpMessages(50);
     EXPECT_EQ(bottom->FindBar(tree), 1);
     EXPECT_EQ(bottom->m_arrBars.size(), 3u);
     EXPECT_EQ(tree->m_sizeDockedHorz.cx, host.Client().cx);
@@ -892,7 +891,7 @@ TEST(DockingClose, FloatingBarDeletedOnClose)
     GetMenuStringA(system, SC_CLOSE, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STRNE(text, "&Hide");
     SendMessageA(mini, WM_CLOSE, 0, 0);
-    Pump(50);
+    PumpMessages(50);
     EXPECT_FALSE(IsWindow(mini));
     EXPECT_EQ(CTestDialogBar::destroyed, 1);
 }

@@ -12,6 +12,7 @@
 #include "mouse_input.h"
 #include "testing/winprog/ovanta_fixture.h"
 #include "program_session.h"
+#include "system_file_dialog.h"
 #include "testing/kit/test_kit.h"
 
 #include "editor/shell/bookmark_bar.h"
@@ -484,7 +485,7 @@ TEST_F(OvantaBarsProgram, PropertiesShowTheFileOfTheTabClickedAndOfTheEditorAske
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(1165, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, 1165)));
         EXPECT_EQ(ItemText(dlg, 1154), r.code);
         SendMessageA(GetDlgItem(dlg, 1141), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("01/02/2020 , 03:04:05"));
-        PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+        PressButton(dlg, IDOK);
         WaitUntil([&] { return !IsWindow(dlg); }, 10000);
         EXPECT_FALSE(IsWindow(dlg));
         const FILETIME after = LastWrite(Work(r.file));

@@ -1,6 +1,6 @@
 // What the tests of the main frame's controllers share: a dockable frame of
 // the test process (a class with the controllers under test chained into
-// its map) made and destroyed around each test, commands sent to its
+// its map) in the kit's frame host around each test, commands sent to its
 // window, and the state its update handlers give a menu item.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/status_sink.h"
 
+#include "frame_host.h"
 #include "quiet_frame.h"
 #include "system_input.h"
 
@@ -269,10 +270,9 @@ class ControllerFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_ = new Frame; // the frame deletes itself with its window
-        RECT place{0, 0, 800, 500};
-        ASSERT_TRUE(frame_->Create(nullptr, "controllers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, &place));
-        hwnd_ = frame_->m_hWnd;
+        ASSERT_TRUE(host_.Create("controllers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 800, 500}));
+        frame_ = host_.frame;
+        hwnd_ = host_.hwnd;
         MakeBars(*frame_);
         frame_->EnableDocking(winui::CBRS_ALIGN_ANY);
         DockBars(*frame_);
@@ -280,11 +280,9 @@ protected:
     }
     void TearDown() override
     {
-        if (IsWindow(hwnd_)) {
+        if (IsWindow(hwnd_))
             Closing(*frame_);
-            DestroyWindow(hwnd_);
-        }
-        DispatchWaitingMessages();
+        host_.Close();
     }
     // The bars a test needs, made before the frame's sides take bars and
     // docked after; what a test stops before the frame goes.
@@ -306,6 +304,7 @@ protected:
     bool Checked(UINT id) { return (MenuState(id) & MF_CHECKED) != 0; }
     bool Greyed(UINT id) { return (MenuState(id) & MF_GRAYED) != 0; }
 
+    FrameHost<Frame> host_;
     Frame* frame_ = nullptr;
     HWND hwnd_ = nullptr;
 };

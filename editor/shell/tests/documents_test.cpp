@@ -30,6 +30,7 @@
 #include "editor/symbols/symbol_hits.h"
 
 #include "controller_frame.h"
+#include "frame_host.h"
 
 #include "testing/kit/test_kit.h"
 #include "winui/app.h"
@@ -189,11 +190,10 @@ protected:
         tmpl_ = AddTemplate(options_);
         registry_.docTemplate = tmpl_;
 
-        frame_ = new CMainFrameBase; // the frame deletes itself with its window
-        RECT place{0, 0, 800, 500};
         HMENU menu = CreateMenu();
         AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Window");
-        ASSERT_TRUE(frame_->Create(nullptr, "documents", WS_OVERLAPPEDWINDOW, &place, nullptr, menu));
+        ASSERT_TRUE(host_.Create("documents", WS_OVERLAPPEDWINDOW, RECT{0, 0, 800, 500}, menu));
+        frame_ = host_.frame;
         ASSERT_TRUE(bookmarks_.bar.Create(frame_, WS_CHILD | winui::CBRS_TOP, 0xE80A));
         app_.m_hMainWnd = frame_->m_hWnd;
         quiet_.window = frame_->m_hWnd;
@@ -207,9 +207,8 @@ protected:
             for (int i = 0; i < 10; ++i)
                 boxes.Answer(IDNO);
             app_.m_pDocManager->CloseAllDocuments(TRUE);
-            DestroyWindow(app_.m_hMainWnd);
         }
-        DispatchWaitingMessages();
+        host_.Close();
         TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
     }
 
@@ -250,6 +249,7 @@ protected:
     BarBookmarks bookmarks_;
     QuietFrame quiet_;
     COvantaDocTemplate* tmpl_ = nullptr;
+    FrameHost<CMainFrameBase> host_;
     CMainFrameBase* frame_ = nullptr;
 };
 
@@ -976,19 +976,14 @@ class FrameCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_ = new CCommandsFrame(registry_);
-        RECT place{0, 0, 600, 400};
-        ASSERT_TRUE(frame_->Create(nullptr, "commands", WS_OVERLAPPEDWINDOW, &place));
-        hwnd_ = frame_->m_hWnd;
+        ASSERT_TRUE(host_.Create("commands", WS_OVERLAPPEDWINDOW, RECT{0, 0, 600, 400}));
+        frame_ = host_.frame;
+        hwnd_ = host_.hwnd;
     }
-    void TearDown() override
-    {
-        if (IsWindow(hwnd_))
-            DestroyWindow(hwnd_);
-        DispatchWaitingMessages();
-    }
+    void TearDown() override { host_.Close(); }
 
     RecordingRegistry registry_;
+    FrameHost<CCommandsFrame> host_{registry_};
     CCommandsFrame* frame_ = nullptr;
     HWND hwnd_ = nullptr;
 };

@@ -123,10 +123,9 @@ class FrameControllers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_ = new CHostFrame; // deletes itself with its window
-        RECT r{40, 40, 840, 640};
-        ASSERT_TRUE(frame_->Create(nullptr, "controllers", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &r));
-        hwnd_ = frame_->m_hWnd;
+        ASSERT_TRUE(host_.Create("controllers"));
+        frame_ = host_.frame;
+        hwnd_ = host_.hwnd;
         ASSERT_TRUE(frame_->toolBar.Create(frame_, WS_CHILD | WS_VISIBLE | winui::CBRS_TOP, winui::AFX_IDW_TOOLBAR));
         frame_->navigation.CreateBars();
         frame_->bookmarks.CreateBar();
@@ -135,15 +134,9 @@ protected:
         frame_->DockControlBar(&frame_->toolBar, winui::AFX_IDW_DOCKBAR_TOP);
         frame_->bookmarks.DockBar();
         frame_->navigation.DockBars();
-        ::ShowWindow(hwnd_, SW_SHOW);
-        DispatchWaitingMessages();
+        host_.Show();
     }
-    void TearDown() override
-    {
-        if (hwnd_ && ::IsWindow(hwnd_))
-            ::DestroyWindow(hwnd_);
-        DispatchWaitingMessages();
-    }
+    void TearDown() override { host_.Close(); }
     void Command(UINT id) { ::SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     ItemState State(UINT id)
     {
@@ -153,6 +146,7 @@ protected:
         return ui;
     }
 
+    FrameHost<CHostFrame> host_;
     CHostFrame* frame_ = nullptr;
     HWND hwnd_ = nullptr;
 };

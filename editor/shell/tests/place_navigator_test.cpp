@@ -303,9 +303,7 @@ TEST_F(PlaceNavigator, ATextShorterThanTheWindowStaysAtItsStart)
         DocumentPlace place = AtPath("C:\\short.c", 4);
         place.top = FileLine(top);
         ASSERT_TRUE(navigator.ShowPlace(place));
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
+        DispatchWaitingMessages();
         EXPECT_EQ(edit.GetTopLine(), 0) << top;
         EXPECT_EQ(windows.marginTop, 0) << top;
         POINT caret{-1, -1};

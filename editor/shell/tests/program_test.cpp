@@ -1305,7 +1305,7 @@ void Tick(HWND dlg, int id, bool on)
 // Presses a button of the dialog and waits until the dialog is gone.
 bool PressAndWait(HWND dlg, int id)
 {
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+    PressButton(dlg, id);
     WaitUntil([&] { return !IsWindow(dlg); }, 10000);
     return !IsWindow(dlg);
 }

@@ -10,6 +10,7 @@
 #include "testing/winprog/ovanta_fixture.h"
 #include "mouse_input.h"
 #include "program_session.h"
+#include "system_file_dialog.h"
 #include "system_input.h"
 #include "testing/kit/test_kit.h"
 
@@ -973,8 +974,7 @@ TEST_F(OvantaSearchProgram, EscapeStopsALongDiskSearchAndKeepsTheDialog)
     CURSORINFO before{};
     before.cbSize = sizeof before;
     GetCursorInfo(&before);
-    PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
+    PressButton(find, IDC_FIND_NEXT);
     // While the walk runs, the program shows another cursor, the wait
     // cursor. (The program's cursor handle cannot be read in this process
     // under Wine, where handles of cursors are the process's own: what the
@@ -1041,8 +1041,7 @@ TEST_F(OvantaSearchProgram, EscapeStopsFindInAnOpenDocumentPassingComments)
     Set(find, IDC_SEARCH_DIRECTORY, tree);
     Set(find, IDC_FILE_FILTER, "*.c");
     SetForegroundWindow(find);
-    PostMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(find, IDC_FIND_NEXT)));
+    PressButton(find, IDC_FIND_NEXT);
     // The key goes down once the search holds the program, and late enough
     // for the walk to have reached the open text, whose listing takes
     // seconds: a key read before it would stop the walk with no hit listed

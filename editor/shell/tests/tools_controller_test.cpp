@@ -6,11 +6,15 @@
 #include "controller_frame.h"
 #include "editor/shell/resource.h"
 
+#include "editor/editctl/current_folder.h"
+
 #include "editor/tools/output_bar.h"
 #include "editor/tools/tool_shell.h"
 #include "editor/tools/tools_resource.h"
 
 #include "winui/dialog_script.h"
+#include "winui/mdi.h"
+#include "winui/msgbox.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,45 @@ TEST_F(ToolsControllerTest, AddedToolShowsOnTheBarAndEnablesItsCommand)
     ASSERT_EQ(frame_->tools.ToolsBar().GetToolCount(), 1);
     EXPECT_EQ(frame_->tools.ToolsBar().Tools()[0].AppExe, "make.exe");
     EXPECT_FALSE(Greyed(ID_TOOLS_BAR));
+}
+
+// A tool that changes folder enters its start folder through the current
+// folder's one owner, with its start as the reason, before its program
+// runs (this one is not there); one that does not leaves the folder and
+// the reason as they were.
+TEST_F(ToolsControllerTest, AToolThatChangesFolderEntersItsStartFolderBeforeItRuns)
+{
+    const std::string before = CurrentFolder();
+    const std::string start = frame_->app.folder.Path();
+    const struct {
+        int changeDir;
+        std::string current;
+        FolderChange recorded;
+    } rows[] = {{1, start, FolderChange::kToolStarted}, {0, before, FolderChange::kNone}};
+    // A tool starts only with a document window open.
+    auto* child = new winui::CMDIChildWnd; // deleted with its window
+    ASSERT_TRUE(child->Create(nullptr, "a.c", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, nullptr, hwnd_));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.changeDir);
+        ASSERT_TRUE(EnterFolder(before, FolderChange::kNone));
+        winui::ScriptedDialogs dialogs;
+        dialogs.Answer(winui::DialogAnswer()
+                           .SetText(IDC_TOOL_NAME, "Build")
+                           .SetText(IDC_TOOL_EXE, frame_->app.folder.File("nothere.exe"))
+                           .SetText(IDC_TOOL_DIR, start)
+                           .Check(IDC_TOOL_CHANGEDIR, row.changeDir)
+                           .Press(IDOK));
+        frame_->tools.ToolsBar().RemoveAllTools();
+        Command(ID_ADD_TOOL);
+        ASSERT_EQ(frame_->tools.ToolsBar().GetToolCount(), 1);
+        winui::ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        Command(frame_->tools.ToolsBar().Tools()[0].CommandId);
+        EXPECT_EQ(lstrcmpiA(CurrentFolder().c_str(), row.current.c_str()), 0) << CurrentFolder();
+        EXPECT_EQ(LastFolderChange(), row.recorded) << FolderChangeName(LastFolderChange());
+    }
+    // The test's folder goes with the test: it must not stay current.
+    EnterFolder(before, FolderChange::kNone);
 }
 
 } // namespace

@@ -990,7 +990,7 @@ TEST_F(OvantaWorkspaceProgram, AProfileHeldByAnotherProgramAtStartIsToldAndNever
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ProgramSession s;
     Start(s, "a.c", "box ok\n");
-    const bool told = s.WaitForLog("The settings could not be read from:", 10000);
+    const bool told = s.ToldSettingsUnread();
     CloseHandle(held);
     EXPECT_TRUE(told) << Log();
     ASSERT_NE(Child(s.MainWindow(), "a.c"), nullptr);

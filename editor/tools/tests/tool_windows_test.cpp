@@ -9,6 +9,7 @@
 #include "editor/tools/tools_bar.h"
 #include "editor/tools/tools_resource.h"
 #include "testing/kit/test_kit.h"
+#include "frame_host.h"
 #include "system_input.h"
 #include "winui/commdlg.h"
 #include "winui/dialog_script.h"
@@ -55,18 +56,16 @@ protected:
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = host_path(test_folder(info->name()));
         shell_.profile = dir_ + "\\ovanta.ini";
-        frame_ = new CHostFrame;
-        RECT r{40, 40, 840, 640};
-        ASSERT_TRUE(frame_->Create(nullptr, "Tools", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &r));
+        ASSERT_TRUE(host_.Create("Tools"));
+        frame_ = host_.frame;
         frame_->EnableDocking(winui::CBRS_ALIGN_ANY);
-        ShowWindow(frame_->m_hWnd, SW_SHOW);
+        host_.Show();
         PumpMessages(100);
     }
     void TearDown() override
     {
         bar_.reset();
-        if (frame_ && IsWindow(frame_->m_hWnd))
-            DestroyWindow(frame_->m_hWnd); // the frame deletes itself
+        host_.Close();
         PumpMessages(100);
     }
 
@@ -90,6 +89,7 @@ protected:
     std::string dir_;
     CProfileShell shell_;
     CToolRunner runner_;
+    FrameHost<CHostFrame> host_;
     CHostFrame* frame_ = nullptr;
     std::unique_ptr<COutputBar> bar_;
 };

@@ -4,7 +4,8 @@
 // "Output" pane, and a double click on the assembler's error line opens the
 // source at that line. A tool whose program cannot be started is reported
 // in a box with the system's reason; one that still runs when the last
-// document closes is stopped.
+// document closes is stopped. Which folder each action leaves current (a
+// tool's start among them) is read through the file prompt.
 #include "testing/winprog/ovanta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <tlhelp32.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,8 +23,12 @@
 namespace {
 
 const UINT start_first_tool = 32870;
+const UINT file_open = 57601;
 const UINT file_save = 57603;
+const UINT file_save_as = 57604;
 const UINT file_close = 57602;
+const UINT close_all = 32990;
+const UINT workspace_open = 32822;
 const UINT previous_document = 32938;
 
 std::vector<std::string> lines_of(const std::string& text)
@@ -298,6 +305,66 @@ TEST_F(ToolsProgram, AProgramThatCannotStartIsReportedWithTheSystemsReason)
 }
 
 #ifdef TOOLS_TEST_CHILD_PATH
+// Which action leaves which folder current, in the whole program: after
+// each action the file prompt is answered with a bare name that only the
+// expected folder holds, so the document opens only when that folder is
+// current. A tool that changes folder enters its start folder; a document
+// that closes while others stay enters the folder of the one then active;
+// the last one closing enters the profile's folder.
+TEST_F(ToolsProgram, EachActionLeavesItsFolderCurrentForTheFilePrompt)
+{
+    for (const char* folder : {"last", "docs", "more", "tool", "ws"})
+        ASSERT_TRUE(make_dirs(Work(folder)));
+    ASSERT_TRUE(write_file(Work("docs\\a.c"), "int a;\r\n"));
+    ASSERT_TRUE(write_file(Work("ws\\w.c"), "int w;\r\n"));
+    const std::string wsp = Work("project.wsp");
+    ASSERT_TRUE(write_file(wsp, "[OpenFiles]\r\nFile1=.\\ws\\w.c,0,0,0,0\r\nActFile=.\\ws\\w.c\r\n"));
+    Setting("DefaultSettings", "LastDir", Work("last"));
+    Tool("lines", host_path(TOOLS_TEST_CHILD_PATH), Work("tool"));
+    Setting("ExecApplication", "AppParms", "lines 1");
+    Setting("ExecApplication", "ChangeDir", "1");
+
+    ProgramSession s;
+    struct Row {
+        const char* action;
+        std::string answer; // what the action's own prompt is answered, if it asks
+        std::function<void()> act;
+        std::string folder; // current after the action
+    };
+    const Row rows[] = {
+        {"the settings load at the start", "", [] {}, Work("last")},
+        {"a document opens", "open \"" + Work("docs\\a.c") + "\"", [&] { s.Command(file_open); }, Work("docs")},
+        {"the active document is saved under a name in another folder",
+         "save \"" + Work("more\\saved.c") + "\"", [&] { s.Command(file_save_as); }, Work("more")},
+        {"a tool that changes folder starts", "", [&] { s.Command(start_first_tool); }, Work("tool")},
+        // The marker opened in the tool's folder closes: the one opened in
+        // the folder saved to is active again.
+        {"a document closes, others stay", "", [&] { s.Command(file_close); }, Work("more")},
+        {"the last document closes", "", [&] { s.Command(close_all); }, bin_},
+        {"a workspace opens", "open \"" + wsp + "\"", [&] { s.Command(workspace_open); }, Work("ws")},
+    };
+    // Each row's marker, a name only its folder holds, and the answers in
+    // the order the prompts come.
+    std::string script;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string marker = "here" + std::to_string(i) + ".c";
+        ASSERT_TRUE(write_file(rows[i].folder + "\\" + marker, "int here;\r\n"));
+        if (!rows[i].answer.empty())
+            script += rows[i].answer + "\n";
+        script += "open " + marker + "\n";
+    }
+    // Closing asks whether the workspace is to be saved.
+    script += "box no\n";
+    Start(s, "", script);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].action);
+        rows[i].act();
+        s.Command(file_open);
+        EXPECT_NE(Child(s.MainWindow(), "here" + std::to_string(i) + ".c", 5000), nullptr) << Log();
+    }
+    EXPECT_TRUE(s.Close());
+}
+
 // A tool that still runs when the last document closes is stopped with it.
 TEST_F(ToolsProgram, ClosingTheLastDocumentStopsARunningTool)
 {

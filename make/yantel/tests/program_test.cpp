@@ -557,7 +557,7 @@ TEST_F(YantelProgram, ASettingsFileHeldAtStartIsToldAndNeverWrittenOver)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ProgramSession session;
     Start(session);
-    const bool told = session.WaitForLog("The settings could not be read from:", 10000);
+    const bool told = session.ToldSettingsUnread();
     CloseHandle(held);
     EXPECT_TRUE(told) << read_file(log_);
     ASSERT_TRUE(session.Close());

@@ -7,6 +7,7 @@
 #include "../yantelframe.h"
 
 #include "program_session.h"
+#include "system_input.h"
 #include "testing/kit/test_kit.h"
 
 #include "winui/app.h"
@@ -108,9 +109,7 @@ TEST(YantelStatusBar, ShowsTheCommandLinePaintedDuringTheRunAndHintsOfMenuItems)
         recorder.UnsubclassWindow();
         frame->DestroyWindow();
         winui::PumpWaitingMessages();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
     }
     SetEnvironmentVariableA("YANTEL_FAKE_REPORT", nullptr);
 }
@@ -143,9 +142,7 @@ protected:
         if (app_ && app_->Frame() && app_->Frame()->m_hWnd)
             app_->Frame()->DestroyWindow();
         winui::PumpWaitingMessages();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        TakeWaitingMessages(nullptr, WM_QUIT, WM_QUIT);
         app_.reset();
         SetEnvironmentVariableA("YANTEL_FAKE_REPORT", nullptr);
     }
