@@ -8,7 +8,8 @@
 // the write apart and how soon after the write the window answers. Run
 // under Wine:
 //     wine build/windows/bin/ovanta_bench.exe [megabytes=50]
-// The source has lines of 50 bytes (a million lines for 50 MB); the C file
+// The source is an assembler file (".a51", coloured by the assembler's
+// template) of lines of 50 bytes (a million lines for 50 MB); the C file
 // is the function-list benchmark's document of real sources. Everything
 // runs in a folder of its own below the temporary folder, which is removed
 // at the end with all the program made there (the ".org" copies that
@@ -463,7 +464,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ovanta_bench: ovanta.exe not found beside this program\n");
         return 1;
     }
-    const std::string large = "large.asm", small = "small.asm";
+    const std::string large = "large.a51", small = "small.a51";
     std::string text = MakeSource(static_cast<size_t>(megabytes) * 1000000);
     if (!write_file(dir + "\\" + large, text) || !write_file(dir + "\\" + small, "\tnop\r\n")) {
         std::fprintf(stderr, "ovanta_bench: cannot write into %s\n", dir.c_str());
