@@ -40,10 +40,7 @@ struct FakeDoc {
 // Handles messages until the bar's worker and its fill are done.
 void Settle(CFunctionBar* bar)
 {
-    for (int i = 0; i < 20000 && bar->IsListPending(); ++i) {
-        DispatchWaitingMessages();
-        Sleep(1);
-    }
+    PumpMessagesUntil([bar] { return !bar->IsListPending(); }, 20000);
     DispatchWaitingMessages();
     EXPECT_FALSE(bar->IsListPending());
 }
@@ -497,10 +494,7 @@ TEST_F(FunctionBarTest, LateBranchesDoNothing)
     // a grows large and closes while its copy is parsed.
     shell.docs[0]->text = big;
     bar->UpdateDocument(a);
-    for (int i = 0; i < 50; ++i) {
-        DispatchWaitingMessages();
-        Sleep(1);
-    }
+    PumpMessages(50);
     shell.CloseDocument(a);
     // b is saved twice in a row: its second text counts.
     shell.docs[0]->text = "int fb1(void)\r{\r}\r";

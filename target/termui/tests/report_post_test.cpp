@@ -11,6 +11,7 @@
 
 #include "target/seriallink/ser_report.h"
 #include "target/termui/report_post.h"
+#include "system_input.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ const UINT kReport = WM_APP + 17;
 std::string take_reports(HWND window)
 {
     std::string taken;
-    MSG msg;
-    while (PeekMessageA(&msg, window, kReport, kReport, PM_REMOVE)) {
+    for (const MSG& msg : TakeWaitingMessages(window, kReport, kReport)) {
         char* text = reinterpret_cast<char*>(msg.lParam);
         taken += std::to_string(static_cast<int>(msg.wParam)) + ": " + text + "\n";
         std::free(text);
