@@ -165,16 +165,33 @@ static void ColourAssemblerTexts(const CPlainWindow& w, const CSyntaxTemplate& t
     const char* text = w.text.c_str();
     uint8_t* attr = w.Attr();
     const int length = static_cast<int>(w.text.size());
+    // The keywords read here, in list order, and the bytes one of them can
+    // start with: most bytes start none and are passed over at once.
+    std::vector<const SyntaxKeyword*> texts;
+    bool starts[256] = {};
+    for (const SyntaxKeyword& k : tmpl.keywords) {
+        const bool quotes = IsQuotePair(k);
+        if (!quotes && (!(k.value & SYNTAX_TO_LINE_END) || k.text.empty()))
+            continue;
+        texts.push_back(&k);
+        const unsigned char first = static_cast<unsigned char>(k.text[0]);
+        starts[first] = true;
+        if (!quotes && (k.value & SYNTAX_IGNORE_CASE)) {
+            starts[static_cast<unsigned char>(std::tolower(first))] = true;
+            starts[static_cast<unsigned char>(std::toupper(first))] = true;
+        }
+    }
     int i = start;
     while (i > 0 && !IsLineEndByte(text[i - 1]))
         --i;
     while (i < end) {
         const SyntaxKeyword* found = nullptr;
-        for (const SyntaxKeyword& k : tmpl.keywords) {
-            if ((IsQuotePair(k) && text[i] == k.text[0]) ||
-                ((k.value & SYNTAX_TO_LINE_END) && !IsQuotePair(k) && KeywordAt(k, text, i, length))) {
-                found = &k;
-                break;
+        if (starts[static_cast<unsigned char>(text[i])]) {
+            for (const SyntaxKeyword* k : texts) {
+                if (IsQuotePair(*k) ? text[i] == k->text[0] : KeywordAt(*k, text, i, length)) {
+                    found = k;
+                    break;
+                }
             }
         }
         if (!found) {
