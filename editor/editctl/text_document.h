@@ -20,16 +20,14 @@
 #include <memory>
 #include <vector>
 
+#include "editor/editctl/text_editing.h"
 #include "editor/editctl/text_lines.h"
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
 
-class CColorEditCore;
-class CColorEditHost;
 class CTextDocument;
 
-// One splice of the text's bytes, planned by a window's core for its
-// layout: [start, regionEnd) of the old bytes become text/attr, of which
+// One splice of the text's bytes, planned for its layout: [start, regionEnd) of the old bytes become text/attr, of which
 // the first insLen bytes replace [start, end) and the rest is the old text
 // behind it laid out again.
 struct TextSplice {
@@ -233,10 +231,13 @@ private:
     bool modified_ = false;
     bool changedSinceOpened_ = false;
     int undoing_ = 0;
-    // The core that carries the operations above: attached to the text,
-    // no watcher, no window; only reports and questions reach the host of
-    // the operation. Made when first asked; gone before the rest.
-    struct COperator;
-    CColorEditCore& Operator(CColorEditHost* host);
-    std::unique_ptr<COperator> operator_;
+    // The edit logic of the operations above, on this document's text:
+    // it shows nothing; only reports and questions reach the host of the
+    // operation.
+    CTextEditing editing_;
+    CTextEditing& Editing(CColorEditHost* host)
+    {
+        editing_.SetHost(host);
+        return editing_;
+    }
 };
