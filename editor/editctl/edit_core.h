@@ -324,9 +324,6 @@ private:
     // Inserts bytes at an offset (caret and selection end there first);
     // the plain bytes inserted, or -1 when refused.
     int InsertAt(int offset, const std::string& bytes, int flags);
-    // The offset right behind the plain byte before plainEnd (behind a
-    // tab's fill, in front of a soft break there): the end of a range.
-    int OffsetBehindPlain(int plainEnd) const;
     // The plain place of a cell: a tab's fill cell is its tab's place.
     int PlainAtCell(int offset) const;
     // One piece of a column operation, found before the text changes:

@@ -444,6 +444,14 @@ int CTextEditing::TabStopColumn(int offset) const
     return (s.store.Plain(at) - s.store.Plain(from)) % tw;
 }
 
+int CTextEditing::OffsetBehindPlain(int plainEnd) const
+{
+    if (plainEnd <= 0)
+        return 0;
+    const CTextState& s = *m_pState;
+    return skip_fill(s, std::min(OffsetOfPlain(plainEnd - 1) + 1, s.length));
+}
+
 int CTextEditing::GetLineStart(int offset) const
 {
     const CTextState& s = *m_pState;

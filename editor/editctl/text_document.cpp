@@ -56,6 +56,46 @@ bool CTextDocument::CanUndo()
     return undo_.Head().type != kUndoEmpty;
 }
 
+bool CTextDocument::ReplacePlain(PlainPos at, int length, const std::string& text)
+{
+    CTextState& s = state_;
+    if (!MakeBuffers())
+        return false;
+    // The selection as characters, which the edit moves or takes away.
+    const int total = Plain().Length();
+    const int from = std::max(0, std::min(at.Value(), total));
+    const int to = std::max(from, std::min(from + std::max(0, length), total));
+    const int inserted = static_cast<int>(text.size());
+    auto moved = [&](int plain) {
+        if (plain <= from)
+            return plain;
+        return plain >= to ? plain - (to - from) + inserted : from;
+    };
+    const int oldStart = s.selStart, oldEnd = s.selEnd;
+    const int selStart = moved(editing_.PlainOffset(s.selStart));
+    const int selEnd = moved(editing_.PlainOffset(s.selEnd));
+    s.selStart = editing_.OffsetOfPlain(from);
+    s.selEnd = to > from ? std::max(s.selStart, editing_.OffsetBehindPlain(to)) : s.selStart;
+    bool done = false;
+    if (!text.empty()) {
+        int n = inserted;
+        InsertStatus status = kInsertRefused;
+        editing_.InsertText(reinterpret_cast<const uint8_t*>(text.data()), n, nullptr,
+                            kInsertExpandTabs | kInsertRecordUndo, &status);
+        done = status == kInsertDone;
+    } else if (s.selEnd > s.selStart) {
+        done = editing_.DeleteText(true, true, 0) >= 0;
+    }
+    if (done) {
+        s.selStart = editing_.OffsetOfPlain(selStart);
+        s.selEnd = std::max(s.selStart, editing_.OffsetOfPlain(selEnd));
+    } else {
+        s.selStart = oldStart;
+        s.selEnd = oldEnd;
+    }
+    return done;
+}
+
 bool CTextDocument::MakeBuffers()
 {
     return state_.HasBuffers() || Editing(nullptr).AllocBuffers(kCapacityStep) != 0;

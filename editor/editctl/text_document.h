@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/editctl/text_editing.h"
@@ -159,6 +160,16 @@ public:
     bool CanUndo();
     // Empty buffers for a new text (nothing when it has some).
     bool MakeBuffers();
+    // The text's own characters (no tab fill, no soft breaks), valid until
+    // the next edit.
+    CPlainText Plain() const { return CPlainText(state_.store); }
+    // The plain range [at, at + length) becomes text (tabs laid out for
+    // where they stand), recorded for undo; the selection stays on its
+    // characters. False when refused (read-only) or out of memory.
+    bool ReplacePlain(PlainPos at, int length, const std::string& text);
+    // The edits made between the two are one undo step.
+    void BeginUndoStep() { editing_.BeginUndoStep(); }
+    void EndUndoStep() { editing_.EndUndoStep(); }
     // The form of the text, the same in every window: tab width, typed
     // tabs as blanks, the wrap column (0: none) and its word rule.
     void SetTabWidth(int width);

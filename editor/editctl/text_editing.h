@@ -154,6 +154,9 @@ public:
     // The offset of a plain position: before the plain byte there, behind
     // any layout bytes in front of it; the text length beyond the end.
     int OffsetOfPlain(int plain) const { return m_pState->store.FromPlain(plain); }
+    // The offset right behind the plain byte before plainEnd (behind a
+    // tab's fill, in front of a soft break there): the end of a range.
+    int OffsetBehindPlain(int plainEnd) const;
     // The bytes SaveFile would write with tabs kept (no tab fill, no soft
     // breaks unless they are saved as line breaks, each line end as the
     // file has it): the size of the file on disk after saving. Costs no
