@@ -68,10 +68,15 @@ void CColorEditCore::DocumentChanged(CTextDocument&, const TextDocumentEvent& ev
         break;
     case TextDocumentEvent::kTextReplaced:
         m_bFollowing = false;
-        if (event.loaded)
+        if (event.loaded) {
             ShowLoaded();
-        else
+        } else {
+            // A new layout made elsewhere (the document's tab width or
+            // wrap) moved the caret's character: the window places the
+            // caret on it again, where it stands now.
+            Host().SelectionSet(m_pState->selStart, m_pState->selEnd, false, true);
             Host().TextChanged(-1);
+        }
         break;
     }
 }

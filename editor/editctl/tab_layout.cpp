@@ -184,7 +184,7 @@ int CTextEditing::SetTabWidth(int width)
         TellRowsMoved();
         return 1;
     }
-    s.selEnd = s.selStart;
+    // The new layout kept caret and selection on their characters.
     s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
     TellRowsMoved();
     Host().SelectionSet(oldStart, oldEnd, false, true);
