@@ -4,21 +4,49 @@
 #include <new>
 #include <string>
 
-
 CTextDocument::CTextDocument(int undoPool, std::function<bool()> savesLineWrap)
     : undo_(undoPool), savesLineWrap_(std::move(savesLineWrap))
 {
     state_.undo = &undo_;
     savedMark_ = undo_.TopMark();
     editing_.EditDocument(*this);
+    editing_.SetHost(&reports_);
 }
 
 CTextDocument::~CTextDocument() = default;
 
+void CTextDocument::CReports::ReportOutOfMemory()
+{
+    if (asking)
+        asking->ReportOutOfMemory();
+}
+
+int CTextDocument::CReports::AskYesNo(const char* text, const char* caption)
+{
+    return asking ? asking->AskYesNo(text, caption) : kAnswerNo;
+}
+
+void CTextDocument::CReports::LoadProgress(int64_t bytesRead, int64_t total, int lines)
+{
+    if (asking)
+        asking->LoadProgress(bytesRead, total, lines);
+}
+
+void CTextDocument::CReports::ReportFileRefused(const char* text, const char* path)
+{
+    if (asking)
+        asking->ReportFileRefused(text, path);
+}
+
+int CTextDocument::CReports::SaveLineWrapSetting()
+{
+    return asking ? asking->SaveLineWrapSetting() : 0;
+}
+
 int CTextDocument::LoadFile(const char* path, CColorEditHost* host)
 {
     const int loaded = Editing(host).LoadFile(path && *path ? path : nullptr, true);
-    editing_.SetHost(nullptr);
+    reports_.asking = nullptr;
     return loaded;
 }
 
@@ -37,7 +65,7 @@ int CTextDocument::SaveFile(const char* path, bool tabsToBlanks, bool softBreaks
                             CColorEditHost* host)
 {
     const int saved = Editing(host).SaveFile(path, tabsToBlanks, softBreaksToCR, lfOnly);
-    editing_.SetHost(nullptr);
+    reports_.asking = nullptr;
     return saved;
 }
 

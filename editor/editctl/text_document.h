@@ -244,11 +244,20 @@ private:
     int undoing_ = 0;
     // The edit logic of the operations above, on this document's text:
     // it shows nothing; only reports and questions reach the host of the
-    // operation.
+    // operation (a window shows what the operation did as a watcher).
+    struct CReports : CNeutralColorEditHost {
+        CColorEditHost* asking = nullptr;
+        void ReportOutOfMemory() override;
+        int AskYesNo(const char* text, const char* caption) override;
+        void LoadProgress(int64_t bytesRead, int64_t total, int lines) override;
+        void ReportFileRefused(const char* text, const char* path) override;
+        int SaveLineWrapSetting() override;
+    };
+    CReports reports_;
     CTextEditing editing_;
     CTextEditing& Editing(CColorEditHost* host)
     {
-        editing_.SetHost(host);
+        reports_.asking = host;
         return editing_;
     }
 };

@@ -129,8 +129,8 @@ public:
     CTextDocument* Document() const { return m_pDoc; }
     CTextState& State() { return *m_pState; }
     const CTextState& State() const { return *m_pState; }
-    // Reports and questions go to host (null: nothing is shown, a question
-    // is answered No).
+    // What the logic shows, reports and asks goes to host (null: nothing is
+    // shown, a question is answered No).
     void SetHost(CColorEditHost* host);
 
     uint8_t* GetTextBuffer() const { return m_pState->Text(); }
