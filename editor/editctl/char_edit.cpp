@@ -3,7 +3,9 @@
 // character forward or backward. Keys, undo, the clipboard and the syntax
 // control all edit through them, so they keep the text model intact: line
 // count, tab fill bytes, the attribute buffer and the terminating zero.
-#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_editing.h"
+
+#include "editor/editctl/text_document.h"
 
 #include <algorithm>
 #include <new>
@@ -11,7 +13,7 @@
 
 #include "editor/editctl/text_range.h"
 
-int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
+int CTextEditing::InsertChar(int c, int attr, bool recordUndo)
 {
     CTextState& s = *m_pState;
     if (s.readOnly || (s.columnMode && !s.columnRect.IsEmpty()))
@@ -27,9 +29,9 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
         if (ch == kTab) {
             // As blanks, the tab fills its stop in the file's line; as a
             // tab, its fill follows the display row it stands in.
-            n = tw - (m_bExpandTabs ? TabStopColumn(start) : LayoutColumn(start) % tw);
-            ins.assign(static_cast<size_t>(n), m_bExpandTabs ? kBlank : kFillByte);
-            if (!m_bExpandTabs)
+            n = tw - (m_pState->expandTabs ? TabStopColumn(start) : LayoutColumn(start) % tw);
+            ins.assign(static_cast<size_t>(n), m_pState->expandTabs ? kBlank : kFillByte);
+            if (!m_pState->expandTabs)
                 ins[0] = kTab;
         } else {
             ins.push_back(ch);
@@ -51,7 +53,7 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
         int plain = PlainOffset(start);
         if (end > start)
             RecordRemovedRange(start, end);
-        if (ch == kTab && m_bExpandTabs) {
+        if (ch == kTab && m_pState->expandTabs) {
             for (int k = 1; k <= n; ++k)
                 RecordPlain(kUndoTyped, plain + k, plain + k, 0, 0);
         } else {
@@ -67,7 +69,7 @@ int CColorEditCore::InsertChar(int c, int attr, bool recordUndo)
     return 1;
 }
 
-int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
+int CTextEditing::DeleteText(bool forward, bool recordUndo, int notify)
 {
     CTextState& s = *m_pState;
     if (s.selEnd < s.selStart || s.readOnly)
@@ -141,16 +143,8 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
     s.selStart = a;
     RelayoutAfterEdit(a, a);
     a = s.selStart = behind_soft_breaks(s, s.selStart);
-    if (s.lineCount < oldLines) {
-        int line = LineFromOffset(a);
-        if (line + m_nVisibleLines < m_nTopLine) {
-            m_nTopLine = line;
-            m_nCaretLine = line;
-            m_nTopOffset = GetLineStart(a);
-            MarkTopKnown();
-            Host().ViewScrolled();
-        }
-    }
+    if (s.lineCount < oldLines)
+        LinesRemovedAt(a);
     if (notify)
         Host().Recolour(notify);
     return s.selStart;
@@ -158,7 +152,7 @@ int CColorEditCore::DeleteText(bool forward, bool recordUndo, int notify)
 
 // Puts back one byte that undo restores; a tab gets its fill bytes again,
 // whatever expand tabs says, so the restored text is the text that was.
-void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
+void CTextEditing::InsertRestoredByte(uint8_t byte, uint8_t attr)
 {
     CTextState& s = *m_pState;
     int start = s.selStart, end = start;
@@ -186,27 +180,24 @@ void CColorEditCore::InsertRestoredByte(uint8_t byte, uint8_t attr)
 
 // Overwrite typing replaces a byte in place: neither the old nor the new
 // byte is a line break or a tab, so lines and tab layout stay as they were.
-void CColorEditCore::OverwriteByte(int offset, uint8_t byte)
+void CTextEditing::OverwriteByte(int offset, uint8_t byte)
 {
     CTextState& s = *m_pState;
     RecordPlain(kUndoOverwritten, PlainOffset(offset) + 1, PlainOffset(offset) + 1, s.At(offset), s.AttrAt(offset));
     PutByte(offset, byte, s.AttrAt(offset));
 }
 
-void CColorEditCore::PutByte(int offset, uint8_t byte, uint8_t attr)
+void CTextEditing::PutByte(int offset, uint8_t byte, uint8_t attr)
 {
     CTextState& s = *m_pState;
     s.store.SetAt(offset, byte);
     if (s.AttrAt(offset) != attr)
         s.store.SetAttrAt(offset, attr);
     // Lines do not move: what is known about line positions stays known.
-    bool topKnown = TopKnown();
-    bool hintKnown = m_nHintVersion == s.version;
+    const KeptPlaces kept = PlacesBefore(nullptr);
+    const uint32_t version = s.version;
     ++s.version;
-    if (topKnown)
-        MarkTopKnown();
-    if (hintKnown)
-        m_nHintVersion = s.version;
+    PlacesAfter(nullptr, kept, s.length, version);
     TellChange(PlainOffset(offset), 1, 1, 0);
     // A blank that came or went moves the breaks between words.
     if (s.wrapOnWords) {
@@ -214,95 +205,5 @@ void CColorEditCore::PutByte(int offset, uint8_t byte, uint8_t attr)
     }
 }
 
-static bool keeps_its_place(uint8_t b)
-{
-    return b == kCarriageReturn || b == kSoftBreak || b == kTab || b == kFillByte;
-}
-
-// The end of a row before a soft break and the start of the next row are
-// one place of the file: the file's character there is the one behind the
-// break.
-static int file_character_at(const CTextState& s, int caret)
-{
-    while (caret < s.length && s.At(caret) == kSoftBreak)
-        ++caret;
-    return caret;
-}
-
-int CColorEditCore::OverwriteChar(int c)
-{
-    CTextState& s = *m_pState;
-    uint8_t ch = static_cast<uint8_t>(c);
-    int caret = s.selStart;
-    if (s.selEnd == caret && s.HasBuffers())
-        caret = file_character_at(s, caret);
-    if (s.selEnd > caret || caret >= s.length || !s.HasBuffers() || keeps_its_place(s.At(caret)) ||
-        ch == kTab || ch == kCarriageReturn) {
-        if (!InsertChar(c, 0, true))
-            return 0;
-        s.selEnd = s.selStart;
-        return 1;
-    }
-    if (s.readOnly || (s.columnMode && !s.columnRect.IsEmpty()))
-        return 0;
-    if (s.At(caret) != ch) {
-        int plain = PlainOffset(caret);
-        OverwriteByte(caret, ch);
-        caret = OffsetOfPlain(plain); // the breaks between words may have moved
-    }
-    s.selStart = s.selEnd = NextPos(caret);
-    return 1;
-}
-
-int CColorEditCore::OverwriteBackspace()
-{
-    CTextState& s = *m_pState;
-    if (s.readOnly)
-        return 0;
-    int caret = s.selStart;
-    if (s.HasBuffers()) {
-        const int at = file_character_at(s, caret);
-        if (at < s.length && !keeps_its_place(s.At(at))) {
-            int plain = PlainOffset(at);
-            OverwriteByte(at, kBlank);
-            caret = OffsetOfPlain(plain);
-        }
-    }
-    // A step to the file's character before: over a soft break too, which
-    // is no character of the file.
-    int before = PrevPos(caret);
-    while (before > 0 && s.HasBuffers() && s.At(before) == kSoftBreak)
-        before = PrevPos(before);
-    s.selStart = s.selEnd = before;
-    return 1;
-}
-
-// The plain reader over this core's text, and the one in-place writer
-// that speaks plain positions (case conversion).
-CPlainText CColorEditCore::Plain() const { return CPlainText(m_pState->store); }
-
-bool CColorEditCore::OverwritePlain(PlainPos from, const std::string& bytes)
-{
-    CTextState& s = *m_pState;
-    const int n = static_cast<int>(bytes.size());
-    if (s.readOnly || !s.HasBuffers() || from.Value() < 0 || n == 0 || from.Value() + n > Plain().Length())
-        return false;
-    const int start = OffsetAt(from), end = OffsetBehind(from + n);
-    std::vector<uint8_t> text(static_cast<size_t>(end - start)), attr(static_cast<size_t>(end - start));
-    s.store.CopyOut(start, end, text.data(), attr.data());
-    RecordUndo(kUndoReplaced, start, end, text.data(), attr.data());
-    int k = 0;
-    for (int i = start; i < end && k < n; ++i) {
-        const uint8_t b = text[static_cast<size_t>(i - start)];
-        if (b == kFillByte || b == kSoftBreak)
-            continue;
-        const uint8_t c = static_cast<uint8_t>(bytes[static_cast<size_t>(k++)]);
-        // Tabs and line ends hold the layout up: they stay what they are.
-        if (c != b && b != kTab && b != kCarriageReturn && c != kTab && c != kCarriageReturn && c != kFillByte &&
-            c != kSoftBreak && c != 0)
-            s.store.SetAt(i, c);
-    }
-    ++s.version;
-    TellChange(from.Value(), n, n, 0);
-    return true;
-}
+// The plain reader over the text.
+CPlainText CTextEditing::Plain() const { return CPlainText(m_pState->store); }

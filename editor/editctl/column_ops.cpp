@@ -79,14 +79,6 @@ PlainPos CColorEditCore::PlainOfCell(int offset) const
     return PlainPos(b == kFillByte ? PlainAtCell(offset) : PlainOffset(offset));
 }
 
-int CColorEditCore::OffsetBehindPlain(int plainEnd) const
-{
-    if (plainEnd <= 0)
-        return 0;
-    const CTextState& s = *m_pState;
-    return skip_fill(s, std::min(OffsetOfPlain(plainEnd - 1) + 1, s.length));
-}
-
 int CColorEditCore::ApplyColumnPieces(const std::vector<ColumnPiece>& pieces, bool oneStep,
                                       std::vector<int>* applied)
 {

@@ -8,17 +8,6 @@
 #include <algorithm>
 #include <cstring>
 
-int CColorEditCore::GetLineStart(int offset) const
-{
-    const CTextState& s = *m_pState;
-    if (!s.HasBuffers())
-        return 0;
-    int i = std::max(0, std::min(offset, s.length));
-    while (i > 0 && s.At(i - 1) != kCarriageReturn && s.At(i - 1) != kSoftBreak)
-        --i;
-    return i;
-}
-
 // The offset of the first visible line is cached per control; an edit by
 // another view of the same text, or a window that moved the first line,
 // makes it stale, so it is recomputed from the line index, which rules.
@@ -190,4 +179,14 @@ int LineFromTextOffset(int position, const uint8_t* text, int end)
     for (int i = 0; i < position; ++i)
         line += text[i] == sep;
     return line;
+}
+
+void CColorEditCore::CaretMoved()
+{
+    m_nCaretLine = LineFromOffset(m_pState->selStart);
+}
+
+int CColorEditCore::FirstShownOffset()
+{
+    return m_nTopOffset;
 }

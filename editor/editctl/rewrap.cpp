@@ -10,7 +10,9 @@
 // A line cut into pieces for its length when it was loaded keeps a rule of
 // its own: a display line that still fits keeps its old break, so that a
 // key costs a display line or two even inside one very long line.
-#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_editing.h"
+
+#include "editor/editctl/text_document.h"
 #include "editor/editctl/text_range.h"
 #include "editor/editctl/wrap_rule.h"
 
@@ -149,7 +151,7 @@ bool row_rest_without_tab(const CTextStore& store, int raw, int length)
 
 } // namespace
 
-void CColorEditCore::RelayoutAfterEdit(int from, int to)
+void CTextEditing::RelayoutAfterEdit(int from, int to)
 {
     CTextState& s = *m_pState;
     const int frontier = LayOutFrom(from, to, m_nLayoutReach);
@@ -157,7 +159,7 @@ void CColorEditCore::RelayoutAfterEdit(int from, int to)
         s.layoutDebt.Add(frontier);
 }
 
-bool CColorEditCore::SettleLayout(int upTo, int budget)
+bool CTextEditing::SettleLayout(int upTo, int budget)
 {
     CTextState& s = *m_pState;
     if (!s.wrapWidth || !s.HasBuffers()) {
@@ -173,7 +175,7 @@ bool CColorEditCore::SettleLayout(int upTo, int budget)
     return !s.layoutDebt.Empty();
 }
 
-void CColorEditCore::PayOwed(int from, int upTo, int budget, int slice, int& changedFrom)
+void CTextEditing::PayOwed(int from, int upTo, int budget, int slice, int& changedFrom)
 {
     CTextState& s = *m_pState;
     for (int q; budget > 0 && (q = s.layoutDebt.FirstFrom(from)) >= 0 && q < upTo;) {
@@ -196,117 +198,7 @@ void CColorEditCore::PayOwed(int from, int upTo, int budget, int slice, int& cha
     }
 }
 
-CColorEditCore::Shown CColorEditCore::ShownNow()
-{
-    const CTextState& s = *m_pState;
-    RefreshTopOffset();
-    Shown shown;
-    shown.selStart = s.selStart;
-    shown.selEnd = s.selEnd;
-    shown.top = m_nTopOffset;
-    shown.topPlain = s.store.Plain(m_nTopOffset);
-    shown.caretRow = -1;
-    if (m_nVisibleLines > 0 && s.selStart >= m_nTopOffset) {
-        const int row = LineFromOffset(s.selStart) - m_nTopLine;
-        if (row < m_nVisibleLines)
-            shown.caretRow = row;
-    }
-    return shown;
-}
-
-void CColorEditCore::LaidOut(int changedFrom, const Shown& before)
-{
-    CTextState& s = *m_pState;
-    if (changedFrom < 0)
-        return;
-    const int oldTopLine = m_nTopLine;
-    if (changedFrom <= before.top) {
-        // Rows in front of the window's first row were laid out again: the
-        // window keeps showing the text it showed, from the row that now
-        // holds its first character.
-        const int start = GetLineStart(s.store.FromPlain(before.topPlain));
-        m_nTopOffset = start;
-        m_nTopLine = CountBreaks(0, start);
-        MarkTopKnown();
-    }
-    m_nCaretLine = LineFromOffset(s.selStart);
-    if (before.caretRow >= 0) {
-        // Rows laid out between the first row and the caret may take it
-        // out of the window: it stays on its last row then.
-        const int row = m_nCaretLine - m_nTopLine;
-        if (row >= m_nVisibleLines || row < 0) {
-            m_nTopLine = row < 0 ? m_nCaretLine : m_nCaretLine - m_nVisibleLines + 1;
-            m_nTopOffset = std::max(0, GetLineOffset(m_nTopLine));
-            MarkTopKnown();
-        }
-    }
-    if (m_nTopLine != oldTopLine)
-        Host().ViewScrolled();
-    Host().TextChanged(changedFrom);
-}
-
-bool CColorEditCore::LayOutShownRows()
-{
-    CTextState& s = *m_pState;
-    if (s.layoutDebt.Empty())
-        return false;
-    if (!s.wrapWidth || !s.HasBuffers()) {
-        s.layoutDebt.Clear();
-        return false;
-    }
-    RefreshTopOffset();
-    if (&s == m_pShownState && s.version == m_nShownVersion && m_nTopOffset == m_nShownTop &&
-        m_nVisibleLines == m_nShownRows)
-        return true;
-    const int w = s.wrapWidth;
-    const Shown before = ShownNow();
-    const int topPlain = before.topPlain;
-    // The page and the rows the window counts behind it, a row more (the
-    // caret can step onto it), and a page in front of it: no row holds
-    // more than the wrap column's characters, however short the rows stand
-    // now.
-    const int64_t rows = std::max(0, m_nVisibleLines) + 3;
-    const int upTo = static_cast<int>(std::min<int64_t>(INT32_MAX, topPlain + rows * w + 2));
-    const int want = static_cast<int>(std::max<int64_t>(0, topPlain - (rows - 2) * w));
-    int changedFrom = -1;
-    // Line by line: the rows of a line depend on what is owed in front of
-    // them in the line, and on nothing in front of the line.
-    int found = 0;
-    const int wantLine = s.store.CountBreaks(0, s.store.FromPlain(want), false);
-    for (int from = wantLine == 0 ? 0 : s.store.Plain(s.store.AfterNthBreak(wantLine, false, &found));;) {
-        const int q = s.layoutDebt.FirstFrom(from);
-        if (q < 0 || q >= upTo)
-            break;
-        const int crs = s.store.CountBreaks(0, s.store.FromPlain(q), false);
-        const int lineStart = crs == 0 ? 0 : s.store.AfterNthBreak(crs, false, &found);
-        const int next = s.store.AfterNthBreak(crs + 1, false, &found);
-        const int lineEnd = next < 0 ? s.length : next - 1;
-        const int endPlain = s.store.Plain(lineEnd);
-        const int lineUpTo = std::min(upTo, endPlain + 1);
-        // A line wholly above the window is laid out only where that is
-        // cheap; otherwise a key that moves onto it moves over the rows it
-        // has, and the paint that follows lays out where it went.
-        const bool above = endPlain < topPlain;
-        if (!LayOutBareRows(lineStart, lineEnd, std::max(want, s.store.Plain(lineStart)), lineUpTo, changedFrom) &&
-            !above)
-            PayOwed(s.store.Plain(lineStart), lineUpTo, INT32_MAX, kSettleSlice, changedFrom);
-        if (next < 0)
-            break;
-        from = endPlain + 1;
-    }
-    LaidOut(changedFrom, before);
-    // What moved may have moved the page: only a look that found nothing
-    // to do is the last word.
-    if (changedFrom < 0) {
-        m_pShownState = &s;
-        m_nShownVersion = s.version;
-        m_nShownTop = m_nTopOffset;
-        m_nShownRows = m_nVisibleLines;
-    }
-    return !s.layoutDebt.Empty();
-}
-
-bool CColorEditCore::LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom)
+bool CTextEditing::LayOutBareRows(int lineStart, int lineEnd, int from, int upTo, int& changedFrom)
 {
     CTextState& s = *m_pState;
     const int w = s.wrapWidth;
@@ -364,7 +256,7 @@ bool CColorEditCore::LayOutBareRows(int lineStart, int lineEnd, int from, int up
     return true;
 }
 
-int CColorEditCore::LayOutFrom(int from, int to, int reach)
+int CTextEditing::LayOutFrom(int from, int to, int reach)
 {
     CTextState& s = *m_pState;
     const int w = s.wrapWidth;
@@ -579,7 +471,7 @@ int CColorEditCore::LayOutFrom(int from, int to, int reach)
     return frontier;
 }
 
-void CColorEditCore::SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr)
+void CTextEditing::SpliceLayout(int start, int end, std::vector<uint8_t> text, std::vector<uint8_t> attr)
 {
     Edit e;
     e.start = start;
@@ -597,7 +489,7 @@ void CColorEditCore::SpliceLayout(int start, int end, std::vector<uint8_t> text,
 // no break: its columns are its bytes. When it still fits, every break
 // keeps its place; when it overflows by at most a display line, one soft
 // break at the column is all. True when that settled it.
-bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
+bool CTextEditing::PlainWrapInPlace(int lineStart, int to)
 {
     CTextState& s = *m_pState;
     const int w = s.wrapWidth;
@@ -628,7 +520,7 @@ bool CColorEditCore::PlainWrapInPlace(int lineStart, int to)
 // The same rows the rule makes (a row before the edit's is full and does
 // not look at the edit), at the speed of a copy: a key in a long line moves
 // every break behind it. True when that settled it.
-bool CColorEditCore::BareWrapWithoutTabs(int a0, int to, int reach, int* frontier, bool atRow, int* stopAt)
+bool CTextEditing::BareWrapWithoutTabs(int a0, int to, int reach, int* frontier, bool atRow, int* stopAt)
 {
     *frontier = -1;
     CTextState& s = *m_pState;

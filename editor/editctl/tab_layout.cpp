@@ -1,7 +1,9 @@
 // Laying out the whole text: tab fill bytes for a tab width, and the soft
 // breaks of word wrap. Both are done in one pass that builds the new text
 // beside the old one, so a failed growth changes nothing.
-#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_editing.h"
+
+#include "editor/editctl/text_document.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +80,7 @@ struct Builder {
 
 } // namespace
 
-int CColorEditCore::RebuildText(int tabWidth, int wrapWidth, bool onWords, bool removeSoftBreaks)
+int CTextEditing::RebuildText(int tabWidth, int wrapWidth, bool onWords, bool removeSoftBreaks)
 {
     CTextState& s = *m_pState;
     if (!s.Text() || s.length == 0)
@@ -165,7 +167,7 @@ int CColorEditCore::RebuildText(int tabWidth, int wrapWidth, bool onWords, bool 
     return bd.softBreaks;
 }
 
-int CColorEditCore::SetTabWidth(int width)
+int CTextEditing::SetTabWidth(int width)
 {
     CTextState& s = *m_pState;
     if (width <= 0)
@@ -182,7 +184,7 @@ int CColorEditCore::SetTabWidth(int width)
         TellRowsMoved();
         return 1;
     }
-    s.selEnd = s.selStart;
+    // The new layout kept caret and selection on their characters.
     s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
     TellRowsMoved();
     Host().SelectionSet(oldStart, oldEnd, false, true);
@@ -194,7 +196,7 @@ int CColorEditCore::SetTabWidth(int width)
     return 1;
 }
 
-int CColorEditCore::RelayoutTabs(int offset, int width)
+int CTextEditing::RelayoutTabs(int offset, int width)
 {
     CTextState& s = *m_pState;
     if (!s.HasBuffers() || width <= 0)
@@ -243,7 +245,7 @@ int TabsToSpaces(uint8_t* buffer, int length)
     return 1;
 }
 
-void CColorEditCore::UntabifyText()
+void CTextEditing::UntabifyText()
 {
     CTextState& s = *m_pState;
     if (s.readOnly || !s.HasBuffers() || s.length == 0 || s.store.Tabs(0, s.length) == 0)
@@ -318,11 +320,11 @@ void CColorEditCore::UntabifyText()
     }
     s.selStart = OffsetOfPlain(newCaret);
     s.selEnd = std::max(s.selStart, OffsetOfPlain(newSelEnd));
-    m_nCaretLine = LineFromOffset(s.selStart);
+    CaretMoved();
     Host().TextChanged(-1);
 }
 
-int64_t CColorEditCore::DiskSize(bool softBreaksToCR, bool lfOnly)
+int64_t CTextEditing::DiskSize(bool softBreaksToCR, bool lfOnly)
 {
     CTextState& s = *m_pState;
     if (!s.HasBuffers() || s.length == 0)
@@ -336,15 +338,7 @@ int64_t CColorEditCore::DiskSize(bool softBreaksToCR, bool lfOnly)
     return plain + (lineEnds - crs) + (twoBytes ? lineEnds : 0);
 }
 
-void CColorEditCore::SetTabDisplay(int mode)
-{
-    if (mode == m_bShowTabs)
-        return;
-    m_bShowTabs = mode;
-    Host().TextChanged(-1);
-}
-
-int CColorEditCore::SetWordWrap(int column, bool onWords)
+int CTextEditing::SetWordWrap(int column, bool onWords)
 {
     CTextState& s = *m_pState;
     if (column < 0)
@@ -384,7 +378,7 @@ int CColorEditCore::SetWordWrap(int column, bool onWords)
             s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
         TellRowsMoved();
     }
-    m_nCaretLine = LineFromOffset(s.selStart);
+    CaretMoved();
     Host().SelectionSet(oldStart, oldEnd, true, true);
     Host().TextChanged(-1);
     return breaks;

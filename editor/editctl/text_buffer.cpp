@@ -1,6 +1,8 @@
 // The buffers of the text: construction, growth, the one splice through
 // which every edit passes, insertion, appending and whole-text replacement.
-#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_editing.h"
+
+#include "editor/editctl/text_document.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,156 +28,72 @@ void CTextState::FreeBuffers()
 
 // ---------------------------------------------------------------------------
 
-CColorEditCore::CColorEditCore()
-    : m_pColorTable(m_ownColors.entries), m_pState(&m_ownState), m_pHost(&m_defaultHost)
+CTextEditing::CTextEditing() : m_pState(&m_ownState), m_pHost(&m_defaultHost) {}
+
+CTextEditing::~CTextEditing() = default;
+
+void CTextEditing::EditDocument(CTextDocument& document)
 {
-    // Until the program hands its table, the built-in colours.
-    for (int i = 0; i < kColorTableSize; ++i)
-        m_ownColors[i] = kDefaultColorTable[i];
+    m_pDoc = &document;
+    m_pState = &document.State();
 }
 
-CColorEditCore::~CColorEditCore()
+int CTextEditing::GetModify() const
 {
-    if (m_pDoc)
-        m_pDoc->RemoveWatcher(this);
+    return m_pDoc && m_pDoc->IsModified() ? 1 : 0;
 }
 
-void CColorEditCore::DocumentChanged(CTextDocument&, const TextDocumentEvent& event)
-{
-    // This window's own changes it shows as it makes them; a text read
-    // anew it shows from the top whoever read it.
-    if (event.by == this && !event.loaded)
-        return;
-    switch (event.kind) {
-    case TextDocumentEvent::kModifiedChanged:
-        // Whoever shows "modified" watches the document itself.
-        break;
-    case TextDocumentEvent::kRowsMoving:
-        // The offsets are about to move: what this window shows is noted
-        // as characters, which stay.
-        m_bFollowing = m_pState->HasBuffers();
-        if (m_bFollowing)
-            m_followed = ShownNow();
-        break;
-    case TextDocumentEvent::kRowsMoved:
-        FollowRows(event.at.Value(), 0, 0);
-        break;
-    case TextDocumentEvent::kTextChanged:
-        FollowRows(event.at.Value(), event.removed, event.inserted);
-        break;
-    case TextDocumentEvent::kTextReplaced:
-        m_bFollowing = false;
-        if (event.loaded)
-            ShowLoaded();
-        else
-            Host().TextChanged(-1);
-        break;
-    }
-}
-
-void CColorEditCore::FollowRows(int at, int removed, int inserted)
-{
-    if (!m_bFollowing) {
-        Host().TextChanged(-1);
-        return;
-    }
-    m_bFollowing = false;
-    // The first character shown moves with the text from the change on
-    // and goes to its place when it was removed; the window shows the row
-    // that holds it now.
-    Shown before = m_followed;
-    int& top = before.topPlain;
-    if (top >= at)
-        top = top >= at + removed ? top - removed + inserted : at;
-    // The caret is placed by the window that works: this one keeps its
-    // first row rather than follow the caret.
-    before.caretRow = -1;
-    LaidOut(0, before);
-}
-
-void CColorEditCore::TellChange(int at, int removed, int inserted, int linesAdded)
+void CTextEditing::TellChange(int at, int removed, int inserted, int linesAdded)
 {
     if (m_pDoc)
         m_pDoc->TextChanged(PlainPos(at), removed, inserted, linesAdded, this);
 }
 
-void CColorEditCore::TellReplaced(bool changed)
+void CTextEditing::TellReplaced(bool changed)
 {
     if (m_pDoc)
         m_pDoc->TextReplaced(this, changed);
 }
 
-void CColorEditCore::TellLoaded()
+void CTextEditing::TellLoaded()
 {
     if (m_pDoc)
         m_pDoc->TextLoaded(this);
-    // A document tells its watchers, this core among them; a core without
-    // one (or the document's own, which no window shows) follows here.
-    if (!m_pDoc || !m_pDoc->Watches(this))
-        ShowLoaded();
+    LoadedHere();
 }
 
-void CColorEditCore::ShowLoaded()
-{
-    m_nTopLine = 0;
-    m_nTopOffset = 0;
-    m_nCaretLine = 0;
-    MarkTopKnown();
-    Host().TextLoaded();
-}
-
-void CColorEditCore::TellFormChanged()
+void CTextEditing::TellFormChanged()
 {
     if (m_pDoc)
         m_pDoc->FormChanged();
 }
 
-void CColorEditCore::TellRowsMoving()
+void CTextEditing::TellRowsMoving()
 {
     if (m_pDoc)
         m_pDoc->RowsMoving(PlainPos(0), this);
 }
 
-void CColorEditCore::TellRowsMoved()
+void CTextEditing::TellRowsMoved()
 {
     if (m_pDoc)
         m_pDoc->RowsMoved(PlainPos(0), this);
 }
 
-void CColorEditCore::WrittenInPlace(int start, int end)
+void CTextEditing::WrittenInPlace(int start, int end)
 {
     if (end > start)
         TellChange(PlainOffset(start), PlainOffset(end) - PlainOffset(start), PlainOffset(end) - PlainOffset(start), 0);
 }
 
-void CColorEditCore::AttachDocument(CTextDocument* document, bool watch)
-{
-    AttachState(document ? &document->State() : nullptr);
-    m_pDoc = document;
-    if (m_pDoc && watch)
-        m_pDoc->AddWatcher(this);
-}
-
-void CColorEditCore::AttachState(CTextState* state)
-{
-    if (m_pDoc)
-        m_pDoc->RemoveWatcher(this);
-    m_pDoc = nullptr;
-    m_pState = state ? state : &m_ownState;
-    m_nTopLine = 0;
-    m_nTopOffset = 0;
-    m_nCaretLine = 0;
-    MarkTopKnown();
-}
-
-void CColorEditCore::SetHost(CColorEditHost* host)
+void CTextEditing::SetHost(CColorEditHost* host)
 {
     m_pHost = host ? host : &m_defaultHost;
 }
 
 // Moves the text into buffers of the given capacity. Either the buffers are
 // replaced or, when memory runs out, nothing changes.
-bool CColorEditCore::GrowTo(uint32_t capacity)
+bool CTextEditing::GrowTo(uint32_t capacity)
 {
     CTextState& s = *m_pState;
     if (!s.store.Grow(capacity))
@@ -184,7 +102,7 @@ bool CColorEditCore::GrowTo(uint32_t capacity)
     return true;
 }
 
-int CColorEditCore::EnsureCapacity(uint32_t additional)
+int CTextEditing::EnsureCapacity(uint32_t additional)
 {
     CTextState& s = *m_pState;
     uint64_t need = static_cast<uint64_t>(s.length) + additional;
@@ -198,7 +116,7 @@ int CColorEditCore::EnsureCapacity(uint32_t additional)
     return 1;
 }
 
-int CColorEditCore::AllocBuffers(uint32_t capacity)
+int CTextEditing::AllocBuffers(uint32_t capacity)
 {
     CTextState& s = *m_pState;
     capacity = (capacity + kCapacityStep - 1) / kCapacityStep * kCapacityStep;
@@ -224,14 +142,14 @@ int CColorEditCore::AllocBuffers(uint32_t capacity)
 // attributes and undo history as they were.
 
 
-int CColorEditCore::CountBreaks(int from, int to) const
+int CTextEditing::CountBreaks(int from, int to) const
 {
     if (!m_pState->HasBuffers() || to <= from)
         return 0;
     return m_pState->store.CountBreaks(from, to, m_pState->wrapWidth != 0);
 }
 
-bool CColorEditCore::PlanEdit(Edit& e, int start, int end, const uint8_t* ins, int insLen,
+bool CTextEditing::PlanEdit(Edit& e, int start, int end, const uint8_t* ins, int insLen,
                               const uint8_t* insAttr, int fillAttr, bool relayoutSuffix)
 {
     try {
@@ -242,7 +160,7 @@ bool CColorEditCore::PlanEdit(Edit& e, int start, int end, const uint8_t* ins, i
     }
 }
 
-bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* ins, int insLen,
+bool CTextEditing::PlanEditRegion(Edit& e, int start, int end, const uint8_t* ins, int insLen,
                                     const uint8_t* insAttr, int fillAttr, bool relayoutSuffix)
 {
     CTextState& s = *m_pState;
@@ -294,7 +212,7 @@ bool CColorEditCore::PlanEditRegion(Edit& e, int start, int end, const uint8_t* 
     return PlanGrowth(e);
 }
 
-bool CColorEditCore::PlanGrowth(Edit& e)
+bool CTextEditing::PlanGrowth(Edit& e)
 {
     CTextState& s = *m_pState;
     const int start = e.start;
@@ -312,38 +230,21 @@ bool CColorEditCore::PlanGrowth(Edit& e)
     return true;
 }
 
-void CColorEditCore::CommitEdit(const Edit& e)
+void CTextEditing::CommitEdit(const Edit& e)
 {
     CTextState& s = *m_pState;
     const int oldLength = s.length;
     const uint32_t version = s.version;
-    // The cached offset of the first visible line stays valid when the edit
-    // lies behind it.
-    const bool cacheValid = TopKnown() && e.start >= m_nTopOffset;
-    const bool hintValid = m_nHintVersion == version;
+    const KeptPlaces kept = PlacesBefore(&e);
     const bool ok = m_pDoc ? m_pDoc->Commit(e, this) : CTextDocument::CommitTo(s, e);
     if (!ok)
         Host().ReportOutOfMemory();
-    // A watcher told of the change may have read this window's places
-    // anew already; those known from before the edit move with it.
-    if (cacheValid && m_nTopVersion == version)
-        MarkTopKnown();
-    // The last looked-up line stays known in front of the edit and moves
-    // with the text behind it.
-    if (hintValid && m_nHintVersion == version) {
-        if (m_nHintOffset <= e.start) {
-            m_nHintVersion = s.version;
-        } else if (m_nHintOffset >= e.regionEnd) {
-            m_nHintOffset += e.newLength - oldLength;
-            m_nHintLine += e.addedBreaks - e.removedBreaks;
-            m_nHintVersion = s.version;
-        }
-    }
+    PlacesAfter(&e, kept, oldLength, version);
 }
 
 // ---------------------------------------------------------------------------
 
-int CColorEditCore::ExpandTabs(uint8_t* text, int length) const
+int CTextEditing::ExpandTabs(uint8_t* text, int length) const
 {
     int tw = TabWidth();
     int expanded = 0;
@@ -368,7 +269,7 @@ int CColorEditCore::ExpandTabs(uint8_t* text, int length) const
     return expanded;
 }
 
-int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* attr, int flags,
+int CTextEditing::InsertText(const uint8_t* text, int& length, const uint8_t* attr, int flags,
                                InsertStatus* status)
 {
     InsertStatus ignored;
@@ -394,7 +295,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
         int tw = TabWidth();
         // Blanks fill a tab's stop in the file's line; a tab's fill bytes
         // follow the display row.
-        const bool blanks = m_bExpandTabs && !(flags & kInsertTabsStay);
+        const bool blanks = m_pState->expandTabs && !(flags & kInsertTabsStay);
         int col = blanks ? TabStopColumn(start) : LayoutColumn(start);
         ins.reserve(static_cast<size_t>(length) + 64);
         bool afterTab = false;
@@ -481,175 +382,7 @@ int CColorEditCore::InsertText(const uint8_t* text, int& length, const uint8_t* 
     return srcLen - (end - start);
 }
 
-void CColorEditCore::ReplaceSel(const char* text, bool undoable, bool moveCaret)
-{
-    CTextState& s = *m_pState;
-    int len = text ? static_cast<int>(std::strlen(text)) : 0;
-    if (len == 0) {
-        if (s.selEnd > s.selStart)
-            DeleteText(true, undoable, 0);
-        return;
-    }
-    int start = s.selStart;
-    int oldEnd = s.selEnd;
-    uint32_t version = s.version;
-    InsertText(reinterpret_cast<const uint8_t*>(text), len, nullptr,
-               undoable ? (kInsertExpandTabs | kInsertRecordUndo) : kInsertExpandTabs);
-    if (s.version == version)
-        return; // refused, or out of memory
-    if (moveCaret) {
-        s.selStart = s.selEnd = InsertedEnd();
-        m_nCaretLine = LineFromOffset(s.selStart);
-        // A caret pushed below the window brings its line to the middle.
-        if (m_nVisibleLines > 0 && m_nCaretLine >= m_nTopLine + m_nVisibleLines) {
-            SetTopLine(m_nCaretLine - m_nVisibleLines / 2);
-            Host().ViewScrolled();
-        }
-        Host().SelectionSet(start, oldEnd, true, true);
-    }
-    Host().TextChanged(start);
-}
-
-int CColorEditCore::PasteText(const std::string& text, bool overwrite, bool keepSelected)
-{
-    CTextState& s = *m_pState;
-    int length = static_cast<int>(text.size());
-    if (length == 0)
-        return 0;
-    // Overwriting counts characters of the text, not its layout bytes.
-    if (overwrite)
-        s.selEnd = std::max(s.selStart, OffsetBehindPlain(PlainOffset(s.selStart) + length));
-    InsertStatus status;
-    InsertText(reinterpret_cast<const uint8_t*>(text.data()), length, nullptr,
-               kInsertExpandTabs | kInsertRecordUndo | kInsertKeepCaret, &status);
-    if (status != kInsertDone)
-        return 0;
-    s.selStart = keepSelected ? InsertedStart() : InsertedEnd();
-    s.selEnd = InsertedEnd();
-    return 1;
-}
-
-int CColorEditCore::AppendLine(const char* text, int attr, bool redraw, bool continuation, bool newLine)
-{
-    CTextState& s = *m_pState;
-    size_t textLen = text ? std::strlen(text) : 0;
-    if (textLen > static_cast<size_t>(kAppendLineLimit)) {
-        if (redraw)
-            Host().TextChanged(-1);
-        return 0;
-    }
-    // The line image: a CR (new line) or a soft break (continuation) unless
-    // the text is empty, then the text without line feeds and CRs, its tabs
-    // with their fill bytes.
-    std::vector<uint8_t>& image = m_lineImage;
-    bool breakPrefix = false;
-    try {
-        image.clear();
-        if (s.lineCount != 0) {
-            if (continuation) {
-                image.push_back(kSoftBreak);
-                breakPrefix = s.wrapWidth != 0;
-            } else if (newLine) {
-                image.push_back(kCarriageReturn);
-                breakPrefix = true;
-            }
-        }
-        size_t prefix = image.size();
-        int tabs = 0;
-        for (size_t i = 0; i < textLen; ++i) {
-            uint8_t b = static_cast<uint8_t>(text[i]);
-            if (b != kLineFeed && b != kCarriageReturn)
-                image.push_back(b);
-            tabs += b == kTab;
-        }
-        if (tabs) {
-            int textPart = static_cast<int>(image.size() - prefix);
-            int tw = TabWidth();
-            image.resize(image.size() + static_cast<size_t>(tabs) * static_cast<size_t>(tw));
-            image.resize(prefix + static_cast<size_t>(ExpandTabs(image.data() + prefix, textPart)));
-        }
-    } catch (const std::bad_alloc&) {
-        Host().ReportOutOfMemory();
-        return 0;
-    }
-    if (!EnsureCapacity(static_cast<uint32_t>(image.size()) + 1))
-        return 0;
-    if (!image.empty()) {
-        // Appending at the end of the contiguous text: a whole load appends
-        // line by line without moving anything.
-        uint8_t* t = s.Text();
-        uint8_t* a = s.Attr();
-        std::memcpy(t + s.length, image.data(), image.size());
-        std::memset(a + s.length, attr, image.size());
-        t[s.length + static_cast<int>(image.size())] = 0;
-        a[s.length + static_cast<int>(image.size())] = 0;
-        s.store.FlatWritten(s.length + static_cast<int>(image.size()));
-    }
-    bool wasEmpty = s.lineCount == 0;
-    s.length += static_cast<int>(image.size());
-    if (wasEmpty || breakPrefix)
-        ++s.lineCount;
-    ++s.version;
-    TellReplaced();
-    if (redraw)
-        Host().TextChanged(-1);
-    return 1;
-}
-
-int CColorEditCore::AppendLineString(const std::string& text, int attr, bool redraw, bool continuation)
-{
-    return AppendLine(text.c_str(), attr, redraw, continuation, true);
-}
-
-int CColorEditCore::SetText(const char* text)
-{
-    CTextState& s = *m_pState;
-    size_t len = text ? std::strlen(text) : 0;
-    if (len >= 0x7FFE0000u) {
-        Host().ReportOutOfMemory();
-        return 0;
-    }
-    uint32_t capacity = static_cast<uint32_t>((len / kCapacityStep + 1) * kCapacityStep);
-    if (capacity != s.capacity || !s.HasBuffers()) {
-        if (!s.store.Reset(capacity)) {
-            Host().ReportOutOfMemory();
-            return 0;
-        }
-        s.capacity = capacity;
-    } else {
-        std::memset(s.Attr(), 0, static_cast<size_t>(s.capacity) + kSpareBytes);
-        std::memset(s.Text(), 0, static_cast<size_t>(s.capacity) + kSpareBytes);
-    }
-    if (len)
-        std::memcpy(s.Text(), text, len);
-    s.store.FlatWritten(static_cast<int>(len));
-    s.length = static_cast<int>(len);
-    s.selStart = s.selEnd = s.length;
-    s.lineCount = 1;
-    s.layoutDebt.Clear();
-    ++s.version;
-    // Tabs get their fill bytes (and long lines their soft breaks) as the
-    // text model wants them.
-    RebuildText(TabWidth(), s.wrapWidth, s.wrapOnWords != 0, s.wrapWidth != 0);
-    s.selStart = s.selEnd = s.length;
-    s.lineCount = 1 + static_cast<uint32_t>(CountBreaks(0, s.length));
-    if (static_cast<int>(s.lineCount) > m_nVisibleLines)
-        m_nTopLine = static_cast<int>(s.lineCount) - m_nVisibleLines / 3;
-    else
-        m_nTopLine = 0;
-    if (m_nTopLine >= static_cast<int>(s.lineCount))
-        m_nTopLine = static_cast<int>(s.lineCount) - 1;
-    m_nTopOffset = std::max(0, GetLineOffset(m_nTopLine));
-    MarkTopKnown();
-    m_nCaretLine = static_cast<int>(s.lineCount) - 1;
-    // A text set anew is no edit of a file's text.
-    TellReplaced(false);
-    Host().ViewScrolled();
-    Host().TextChanged(-1);
-    return 1;
-}
-
-void CColorEditCore::ClearText()
+void CTextEditing::ClearText()
 {
     CTextState& s = *m_pState;
     if (s.HasBuffers())
@@ -657,11 +390,9 @@ void CColorEditCore::ClearText()
     Emptied();
 }
 
-void CColorEditCore::Emptied()
+void CTextEditing::Emptied()
 {
     CTextState& s = *m_pState;
-    m_nTopLine = 0;
-    m_nTopOffset = 0;
     s.lineCount = 0;
     s.length = 0;
     s.readOnly = 0;
@@ -669,10 +400,9 @@ void CColorEditCore::Emptied()
     s.columnRect.SetEmpty();
     s.selStart = s.selEnd = 0;
     s.layoutDebt.Clear();
-    m_nCaretLine = 0;
     ++s.version;
     TellReplaced(false);
-    MarkTopKnown();
+    ShownFromStart();
     Host().TextCleared();
     Host().TextChanged(-1);
 }
@@ -680,7 +410,7 @@ void CColorEditCore::Emptied()
 // ---------------------------------------------------------------------------
 // Line access.
 
-int CColorEditCore::LayoutColumn(int offset) const
+int CTextEditing::LayoutColumn(int offset) const
 {
     const CTextState& s = *m_pState;
     if (!s.HasBuffers())
@@ -692,7 +422,7 @@ int CColorEditCore::LayoutColumn(int offset) const
     return i - ls;
 }
 
-int CColorEditCore::TabStopColumn(int offset) const
+int CTextEditing::TabStopColumn(int offset) const
 {
     const CTextState& s = *m_pState;
     if (!s.HasBuffers())
@@ -714,7 +444,26 @@ int CColorEditCore::TabStopColumn(int offset) const
     return (s.store.Plain(at) - s.store.Plain(from)) % tw;
 }
 
-int CColorEditCore::GetLineEnd(int offset) const
+int CTextEditing::OffsetBehindPlain(int plainEnd) const
+{
+    if (plainEnd <= 0)
+        return 0;
+    const CTextState& s = *m_pState;
+    return skip_fill(s, std::min(OffsetOfPlain(plainEnd - 1) + 1, s.length));
+}
+
+int CTextEditing::GetLineStart(int offset) const
+{
+    const CTextState& s = *m_pState;
+    if (!s.HasBuffers())
+        return 0;
+    int i = std::max(0, std::min(offset, s.length));
+    while (i > 0 && s.At(i - 1) != kCarriageReturn && s.At(i - 1) != kSoftBreak)
+        --i;
+    return i;
+}
+
+int CTextEditing::GetLineEnd(int offset) const
 {
     const CTextState& s = *m_pState;
     if (!s.HasBuffers())
@@ -725,42 +474,7 @@ int CColorEditCore::GetLineEnd(int offset) const
     return i;
 }
 
-int CColorEditCore::GetLine(int line, char* buffer, int size, uint8_t* attrBuffer) const
-{
-    const CTextState& s = *m_pState;
-    if (line < 0 || line >= static_cast<int>(s.lineCount) || !s.HasBuffers())
-        return -1;
-    int start = GetLineOffset(line);
-    if (start < 0)
-        return -1;
-    int end = GetLineEnd(start);
-    int len = end - start;
-    if (!buffer || len + 1 > size)
-        return 0;
-    s.store.CopyOut(start, end, reinterpret_cast<uint8_t*>(buffer), attrBuffer);
-    buffer[len] = 0;
-    return len;
-}
-
-int CColorEditCore::GetLineAtOffset(int offset, char* buffer, int size) const
-{
-    const CTextState& s = *m_pState;
-    if (!s.HasBuffers())
-        return 0;
-    offset = std::max(0, std::min(offset, s.length));
-    int start = offset;
-    while (start > 0 && !IsLineBreak(s.At(start - 1)))
-        --start;
-    int end = GetLineEnd(offset);
-    int len = end - start;
-    if (!buffer || len + 1 > size)
-        return 0;
-    s.store.CopyOut(start, end, reinterpret_cast<uint8_t*>(buffer), nullptr);
-    buffer[len] = 0;
-    return len;
-}
-
-int CColorEditCore::GetCharColor(int offset) const
+int CTextEditing::GetCharColor(int offset) const
 {
     const CTextState& s = *m_pState;
     if (!s.HasBuffers() || offset < 0 || offset >= s.length)

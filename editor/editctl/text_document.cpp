@@ -4,60 +4,49 @@
 #include <new>
 #include <string>
 
-#include "editor/editctl/edit_core.h"
-
 CTextDocument::CTextDocument(int undoPool, std::function<bool()> savesLineWrap)
     : undo_(undoPool), savesLineWrap_(std::move(savesLineWrap))
 {
     state_.undo = &undo_;
     savedMark_ = undo_.TopMark();
+    editing_.EditDocument(*this);
+    editing_.SetHost(&reports_);
 }
-
-// What a window shows of an operation it learns as a watcher; the host
-// that asked for it hears only the reports and questions.
-struct CTextDocument::COperator : CNeutralColorEditHost {
-    CColorEditCore core;
-    CColorEditHost* asking = nullptr;
-
-    void ReportOutOfMemory() override
-    {
-        if (asking)
-            asking->ReportOutOfMemory();
-    }
-    int AskYesNo(const char* text, const char* caption) override
-    {
-        return asking ? asking->AskYesNo(text, caption) : kAnswerNo;
-    }
-    void LoadProgress(int64_t bytesRead, int64_t total, int lines) override
-    {
-        if (asking)
-            asking->LoadProgress(bytesRead, total, lines);
-    }
-    void ReportFileRefused(const char* text, const char* path) override
-    {
-        if (asking)
-            asking->ReportFileRefused(text, path);
-    }
-    int SaveLineWrapSetting() override { return asking ? asking->SaveLineWrapSetting() : 0; }
-};
 
 CTextDocument::~CTextDocument() = default;
 
-CColorEditCore& CTextDocument::Operator(CColorEditHost* host)
+void CTextDocument::CReports::ReportOutOfMemory()
 {
-    if (!operator_) {
-        operator_.reset(new COperator);
-        operator_->core.SetHost(operator_.get());
-        operator_->core.AttachDocument(this, false);
-    }
-    operator_->asking = host;
-    return operator_->core;
+    if (asking)
+        asking->ReportOutOfMemory();
+}
+
+int CTextDocument::CReports::AskYesNo(const char* text, const char* caption)
+{
+    return asking ? asking->AskYesNo(text, caption) : kAnswerNo;
+}
+
+void CTextDocument::CReports::LoadProgress(int64_t bytesRead, int64_t total, int lines)
+{
+    if (asking)
+        asking->LoadProgress(bytesRead, total, lines);
+}
+
+void CTextDocument::CReports::ReportFileRefused(const char* text, const char* path)
+{
+    if (asking)
+        asking->ReportFileRefused(text, path);
+}
+
+int CTextDocument::CReports::SaveLineWrapSetting()
+{
+    return asking ? asking->SaveLineWrapSetting() : 0;
 }
 
 int CTextDocument::LoadFile(const char* path, CColorEditHost* host)
 {
-    const int loaded = Operator(host).LoadFile(path && *path ? path : nullptr, true);
-    operator_->asking = nullptr;
+    const int loaded = Editing(host).LoadFile(path && *path ? path : nullptr, true);
+    reports_.asking = nullptr;
     return loaded;
 }
 
@@ -75,19 +64,19 @@ int CTextDocument::ReloadFromDisk(CColorEditHost* host)
 int CTextDocument::SaveFile(const char* path, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly,
                             CColorEditHost* host)
 {
-    const int saved = Operator(host).SaveFile(path, tabsToBlanks, softBreaksToCR, lfOnly);
-    operator_->asking = nullptr;
+    const int saved = Editing(host).SaveFile(path, tabsToBlanks, softBreaksToCR, lfOnly);
+    reports_.asking = nullptr;
     return saved;
 }
 
 int64_t CTextDocument::DiskSize(bool softBreaksToCR, bool lfOnly)
 {
-    return Operator(nullptr).DiskSize(softBreaksToCR, lfOnly);
+    return Editing(nullptr).DiskSize(softBreaksToCR, lfOnly);
 }
 
 int CTextDocument::UndoStep()
 {
-    return Operator(nullptr).Undo();
+    return Editing(nullptr).Undo();
 }
 
 bool CTextDocument::CanUndo()
@@ -95,26 +84,66 @@ bool CTextDocument::CanUndo()
     return undo_.Head().type != kUndoEmpty;
 }
 
+bool CTextDocument::ReplacePlain(PlainPos at, int length, const std::string& text)
+{
+    CTextState& s = state_;
+    if (!MakeBuffers())
+        return false;
+    // The selection as characters, which the edit moves or takes away.
+    const int total = Plain().Length();
+    const int from = std::max(0, std::min(at.Value(), total));
+    const int to = std::max(from, std::min(from + std::max(0, length), total));
+    const int inserted = static_cast<int>(text.size());
+    auto moved = [&](int plain) {
+        if (plain <= from)
+            return plain;
+        return plain >= to ? plain - (to - from) + inserted : from;
+    };
+    const int oldStart = s.selStart, oldEnd = s.selEnd;
+    const int selStart = moved(editing_.PlainOffset(s.selStart));
+    const int selEnd = moved(editing_.PlainOffset(s.selEnd));
+    s.selStart = editing_.OffsetOfPlain(from);
+    s.selEnd = to > from ? std::max(s.selStart, editing_.OffsetBehindPlain(to)) : s.selStart;
+    bool done = false;
+    if (!text.empty()) {
+        int n = inserted;
+        InsertStatus status = kInsertRefused;
+        editing_.InsertText(reinterpret_cast<const uint8_t*>(text.data()), n, nullptr,
+                            kInsertExpandTabs | kInsertRecordUndo, &status);
+        done = status == kInsertDone;
+    } else if (s.selEnd > s.selStart) {
+        done = editing_.DeleteText(true, true, 0) >= 0;
+    }
+    if (done) {
+        s.selStart = editing_.OffsetOfPlain(selStart);
+        s.selEnd = std::max(s.selStart, editing_.OffsetOfPlain(selEnd));
+    } else {
+        s.selStart = oldStart;
+        s.selEnd = oldEnd;
+    }
+    return done;
+}
+
 bool CTextDocument::MakeBuffers()
 {
-    return state_.HasBuffers() || Operator(nullptr).AllocBuffers(kCapacityStep) != 0;
+    return state_.HasBuffers() || Editing(nullptr).AllocBuffers(kCapacityStep) != 0;
 }
 
 void CTextDocument::SetTabWidth(int width)
 {
     const uint32_t version = state_.version;
-    Operator(nullptr).SetTabWidth(width);
+    Editing(nullptr).SetTabWidth(width);
     // A new layout of the same characters: the windows show it anew.
     if (state_.version != version)
-        TextReplaced(&operator_->core, false);
+        TextReplaced(&editing_, false);
 }
 
 void CTextDocument::SetWordWrap(int column, bool onWords)
 {
     const uint32_t version = state_.version;
-    Operator(nullptr).SetWordWrap(column, onWords);
+    Editing(nullptr).SetWordWrap(column, onWords);
     if (state_.version != version)
-        TextReplaced(&operator_->core, false);
+        TextReplaced(&editing_, false);
 }
 
 void CTextDocument::AddWatcher(IDocumentWatcher* watcher)

@@ -18,18 +18,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "editor/editctl/text_editing.h"
 #include "editor/editctl/text_lines.h"
 #include "editor/editctl/text_state.h"
 #include "editor/editctl/undo_record.h"
 
-class CColorEditCore;
-class CColorEditHost;
 class CTextDocument;
 
-// One splice of the text's bytes, planned by a window's core for its
-// layout: [start, regionEnd) of the old bytes become text/attr, of which
+// One splice of the text's bytes, planned for its layout: [start, regionEnd) of the old bytes become text/attr, of which
 // the first insLen bytes replace [start, end) and the rest is the old text
 // behind it laid out again.
 struct TextSplice {
@@ -161,6 +160,16 @@ public:
     bool CanUndo();
     // Empty buffers for a new text (nothing when it has some).
     bool MakeBuffers();
+    // The text's own characters (no tab fill, no soft breaks), valid until
+    // the next edit.
+    CPlainText Plain() const { return CPlainText(state_.store); }
+    // The plain range [at, at + length) becomes text (tabs laid out for
+    // where they stand), recorded for undo; the selection stays on its
+    // characters. False when refused (read-only) or out of memory.
+    bool ReplacePlain(PlainPos at, int length, const std::string& text);
+    // The edits made between the two are one undo step.
+    void BeginUndoStep() { editing_.BeginUndoStep(); }
+    void EndUndoStep() { editing_.EndUndoStep(); }
     // The form of the text, the same in every window: tab width, typed
     // tabs as blanks, the wrap column (0: none) and its word rule.
     void SetTabWidth(int width);
@@ -233,10 +242,22 @@ private:
     bool modified_ = false;
     bool changedSinceOpened_ = false;
     int undoing_ = 0;
-    // The core that carries the operations above: attached to the text,
-    // no watcher, no window; only reports and questions reach the host of
-    // the operation. Made when first asked; gone before the rest.
-    struct COperator;
-    CColorEditCore& Operator(CColorEditHost* host);
-    std::unique_ptr<COperator> operator_;
+    // The edit logic of the operations above, on this document's text:
+    // it shows nothing; only reports and questions reach the host of the
+    // operation (a window shows what the operation did as a watcher).
+    struct CReports : CNeutralColorEditHost {
+        CColorEditHost* asking = nullptr;
+        void ReportOutOfMemory() override;
+        int AskYesNo(const char* text, const char* caption) override;
+        void LoadProgress(int64_t bytesRead, int64_t total, int lines) override;
+        void ReportFileRefused(const char* text, const char* path) override;
+        int SaveLineWrapSetting() override;
+    };
+    CReports reports_;
+    CTextEditing editing_;
+    CTextEditing& Editing(CColorEditHost* host)
+    {
+        reports_.asking = host;
+        return editing_;
+    }
 };

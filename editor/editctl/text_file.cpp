@@ -1,7 +1,9 @@
 // Loading and saving the text, and noticing a file changed behind its back.
 // Files end their lines with LF, CR LF or a CR alone (line_end.h); in the
 // text every line ends with CR.
-#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_editing.h"
+
+#include "editor/editctl/text_document.h"
 
 #include <algorithm>
 #include <atomic>
@@ -980,7 +982,7 @@ SaveMade MakeFileBytes(file_store_writer& writer, const CTextPieces& pieces, int
 
 } // namespace
 
-int CColorEditCore::LoadFile(const char* name, bool readLineEnds)
+int CTextEditing::LoadFile(const char* name, bool readLineEnds)
 {
     CTextState& s = *m_pState;
     if (name)
@@ -1055,12 +1057,12 @@ int CColorEditCore::LoadFile(const char* name, bool readLineEnds)
     if (m_pState->fileStatus.attribute & kAttrReadOnly)
         s.readOnly = 1;
     if (loader.tabs_)
-        m_bExpandTabs = 0; // tabs typed into this file stay tabs
+        m_pState->expandTabs = 0; // tabs typed into this file stay tabs
     TellLoaded();
     return 1;
 }
 
-int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly)
+int CTextEditing::SaveFile(const char* name, bool tabsToBlanks, bool softBreaksToCR, bool lfOnly)
 {
     CTextState& s = *m_pState;
     std::string path = (name && *name) ? std::string(name) : m_pState->path;
@@ -1118,7 +1120,7 @@ int CColorEditCore::SaveFile(const char* name, bool tabsToBlanks, bool softBreak
     return 1;
 }
 
-void CColorEditCore::SoftBreaksToLineEnds()
+void CTextEditing::SoftBreaksToLineEnds()
 {
     CTextState& s = *m_pState;
     if (!s.HasBuffers() || s.length == 0)
@@ -1168,20 +1170,20 @@ void CColorEditCore::SoftBreaksToLineEnds()
     Host().TextChanged(-1);
 }
 
-bool CColorEditCore::FileStatusCurrent() const
+bool CTextEditing::FileStatusCurrent() const
 {
     CFileStatus now;
     return !m_pState->path.empty() && file_store_status(m_pState->path, now) &&
            now.lastWrite == m_pState->fileStatus.lastWrite;
 }
 
-void CColorEditCore::RefreshFileStatus()
+void CTextEditing::RefreshFileStatus()
 {
     if (!m_pState->path.empty())
         file_store_status(m_pState->path, m_pState->fileStatus);
 }
 
-int CColorEditCore::CheckFileChanged()
+int CTextEditing::CheckFileChanged()
 {
     // One check at a time in the whole process: while one shows its
     // question, the activation of another control must not ask again.
@@ -1200,7 +1202,7 @@ int CColorEditCore::CheckFileChanged()
         m_pState->fileStatus = now;
         m_pState->fileStatus.attribute = 0; // asked once, not at every activation
         if (Host().AskYesNo(kMovedOrDeletedText, m_pState->path.c_str()) == kAnswerYes) {
-            SaveFile(m_pState->path.c_str(), m_bExpandTabs != 0, Host().SaveLineWrapSetting() != 0,
+            SaveFile(m_pState->path.c_str(), m_pState->expandTabs != 0, Host().SaveLineWrapSetting() != 0,
                      m_pState->unixFormat != 0);
             m_pState->changedOnDisk = 0;
         } else if (m_pDoc) {

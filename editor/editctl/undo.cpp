@@ -1,5 +1,7 @@
 // Recording and undoing edits. There is no redo: undoing writes no records.
-#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_editing.h"
+
+#include "editor/editctl/text_document.h"
 
 #include <vector>
 
@@ -22,7 +24,7 @@ static void plain_copy(const uint8_t* text, const uint8_t* attr, size_t n, std::
     }
 }
 
-void CColorEditCore::RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr)
+void CTextEditing::RecordPlain(int type, int start, int end, uint8_t byte, uint8_t attr)
 {
     CUndoList* list = m_pState->undo;
     if (!list)
@@ -40,14 +42,14 @@ void CColorEditCore::RecordPlain(int type, int start, int end, uint8_t byte, uin
         KeepMarks(r, start, end, nullptr);
 }
 
-void CColorEditCore::RecordUndo(int type, int start, int end, int byte, int attr)
+void CTextEditing::RecordUndo(int type, int start, int end, int byte, int attr)
 {
     int plainStart = PlainOffset(start);
     int plainEnd = end == start ? plainStart : PlainOffset(end);
     RecordPlain(type, plainStart, plainEnd, static_cast<uint8_t>(byte), static_cast<uint8_t>(attr));
 }
 
-void CColorEditCore::RecordRemovedRange(int start, int end)
+void CTextEditing::RecordRemovedRange(int start, int end)
 {
     const CTextState& s = *m_pState;
     if (!s.undo || end <= start)
@@ -57,7 +59,7 @@ void CColorEditCore::RecordRemovedRange(int start, int end)
     RecordUndo(kUndoDeletedRange, start, end, text.data(), attr.data());
 }
 
-void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr,
+void CTextEditing::RecordUndo(int type, int start, int end, const uint8_t* text, const uint8_t* attr,
                                 const std::vector<std::pair<int, int>>* marksBefore)
 {
     CUndoList* list = m_pState->undo;
@@ -77,7 +79,7 @@ void CColorEditCore::RecordUndo(int type, int start, int end, const uint8_t* tex
     StorePlainCopy(type, plainStart, plainEnd, plain, plainAttr, marksBefore);
 }
 
-void CColorEditCore::KeepMarks(CUndoRecord& r, int from, int to,
+void CTextEditing::KeepMarks(CUndoRecord& r, int from, int to,
                                const std::vector<std::pair<int, int>>* marksBefore) const
 {
     if (!marksBefore) {
@@ -90,7 +92,7 @@ void CColorEditCore::KeepMarks(CUndoRecord& r, int from, int to,
             r.marks.emplace_back(m.first, m.second - from);
 }
 
-void CColorEditCore::StorePlainCopy(int type, int plainStart, int plainEnd, const std::vector<uint8_t>& plain,
+void CTextEditing::StorePlainCopy(int type, int plainStart, int plainEnd, const std::vector<uint8_t>& plain,
                                     const std::vector<uint8_t>& plainAttr,
                                     const std::vector<std::pair<int, int>>* marksBefore)
 {
@@ -109,7 +111,7 @@ void CColorEditCore::StorePlainCopy(int type, int plainStart, int plainEnd, cons
     }
 }
 
-void CColorEditCore::JoinUndoStep(CUndoRecord& r)
+void CTextEditing::JoinUndoStep(CUndoRecord& r)
 {
     if (m_nUndoStepDepth <= 0)
         return;
@@ -118,7 +120,7 @@ void CColorEditCore::JoinUndoStep(CUndoRecord& r)
     ++m_nUndoStepRecords;
 }
 
-void CColorEditCore::BeginUndoStep()
+void CTextEditing::BeginUndoStep()
 {
     if (m_nUndoStepDepth++ == 0) {
         m_bUndoStepStarted = false;
@@ -126,7 +128,7 @@ void CColorEditCore::BeginUndoStep()
     }
 }
 
-void CColorEditCore::EndUndoStep()
+void CTextEditing::EndUndoStep()
 {
     if (m_nUndoStepDepth <= 0 || --m_nUndoStepDepth > 0)
         return;
@@ -139,7 +141,7 @@ void CColorEditCore::EndUndoStep()
     m_nUndoStepRecords = 0;
 }
 
-void CColorEditCore::RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
+void CTextEditing::RecordReplacedPlain(int plainStart, int plainEnd, const std::vector<uint8_t>& old,
                                          const std::vector<uint8_t>& oldAttr,
                                          const std::vector<std::pair<int, int>>* marksBefore)
 {
@@ -150,13 +152,13 @@ void CColorEditCore::RecordReplacedPlain(int plainStart, int plainEnd, const std
     StorePlainCopy(kUndoReplaced, plainStart, plainEnd, plain, plainAttr, marksBefore);
 }
 
-bool CColorEditCore::CanUndo() const
+bool CTextEditing::CanUndo() const
 {
     CUndoList* list = m_pState->undo;
     return list && list->Head().type != kUndoEmpty;
 }
 
-void CColorEditCore::EmptyUndoBuffer()
+void CTextEditing::EmptyUndoBuffer()
 {
     if (m_pState->undo)
         m_pState->undo->EmptyAll();
@@ -164,13 +166,13 @@ void CColorEditCore::EmptyUndoBuffer()
         m_pDoc->HistoryEmptied();
 }
 
-void CColorEditCore::MarkTextSaved(bool loaded)
+void CTextEditing::MarkTextSaved(bool loaded)
 {
     if (m_pDoc)
         m_pDoc->MarkSaved(loaded);
 }
 
-int CColorEditCore::Undo()
+int CTextEditing::Undo()
 {
     CTextState& s = *m_pState;
     CUndoList* list = s.undo;
@@ -296,8 +298,8 @@ int CColorEditCore::Undo()
     for (const auto& m : r.marks)
         if (s.anchors.At(m.first) >= 0)
             s.anchors.Set(m.first, r.start + m.second);
-    m_nCaretLine = LineFromOffset(s.selStart);
-    Host().TextChanged(m_nTopOffset);
+    CaretMoved();
+    Host().TextChanged(FirstShownOffset());
     Host().Recolour(0);
     Host().SelectionChanged();
     const bool withOlder = r.withOlder;

@@ -290,14 +290,9 @@ void CMacroController::EnsureTextMacros()
         LoadTextMacros();
 }
 
-void CMacroController::ActualizeMacros(CNColorEditCtrl& editor)
+std::vector<ActualizeKey> CMacroController::ActualizeKeys(const TextMacroContext& context) const
 {
-    if (textMacros_.empty())
-        return;
-    int start = 0, end = 0;
-    editor.GetSel(start, end);
     std::vector<ActualizeKey> keys;
-    TextMacroContext context = editor.PlaceholderContext();
     for (const TextMacro& m : textMacros_) {
         if (m.name.size() < 2 || m.name[0] != '$')
             continue;
@@ -305,6 +300,16 @@ void CMacroController::ActualizeMacros(CNColorEditCtrl& editor)
         ExpandTextMacro(k.value, context);
         keys.push_back(k);
     }
+    return keys;
+}
+
+void CMacroController::ActualizeMacros(CNColorEditCtrl& editor)
+{
+    if (textMacros_.empty())
+        return;
+    int start = 0, end = 0;
+    editor.GetSel(start, end);
+    const std::vector<ActualizeKey> keys = ActualizeKeys(editor.PlaceholderContext());
     // The keys are found in the text's own characters (a key cut by a row
     // break is a key); the edits are plain positions of the text as the
     // edits before them left it, and are applied in that order.
@@ -323,19 +328,33 @@ void CMacroController::ActualizeMacros(CNColorEditCtrl& editor)
     editor.SetSel(start, start, true, true);
 }
 
-bool CMacroController::MacrosBeforeSave(const std::string& path, CNColorEditCtrl& editor)
+bool CMacroController::AskReloadAfterSave(const std::string& path, bool modified, bool* macroFile)
 {
     const size_t slash = path.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const bool macroFile = lstrcmpiA(name.c_str(), "macro.txt") == 0;
-    if (!macroFile) {
-        if (options_.actualizeMacros)
-            ActualizeMacros(editor);
-        return false;
-    }
-    return editor.GetModify() &&
+    *macroFile = lstrcmpiA(name.c_str(), "macro.txt") == 0;
+    return *macroFile && modified &&
            winui::ShowMessageBox(nullptr, "Reload Macros?", "Macro file has been changed",
                                  MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool CMacroController::MacrosBeforeSave(const std::string& path, CNColorEditCtrl& editor)
+{
+    bool macroFile = false;
+    const bool reload = AskReloadAfterSave(path, editor.GetModify() != 0, &macroFile);
+    if (!macroFile && options_.actualizeMacros)
+        ActualizeMacros(editor);
+    return reload;
+}
+
+bool CMacroController::MacrosBeforeSave(const std::string& path, CTextDocument& text, const TextMacroContext& context)
+{
+    bool macroFile = false;
+    const bool reload = AskReloadAfterSave(path, text.IsModified(), &macroFile);
+    // The same pass as in a window, on the document's text.
+    if (!macroFile && options_.actualizeMacros && !textMacros_.empty())
+        ActualizeDocument(text, ActualizeKeys(context));
+    return reload;
 }
 
 void CMacroController::OnEditMacroFile()

@@ -57,6 +57,7 @@ public:
     // asked whether to read it again; true when it is to be read after the
     // save.
     bool MacrosBeforeSave(const std::string& path, CNColorEditCtrl& editor) override;
+    bool MacrosBeforeSave(const std::string& path, CTextDocument& text, const TextMacroContext& context) override;
 
     // "MacroBar" of the settings and workspaces: read (a non-zero value
     // shows the recorder bar) and put into the option set, which is written
@@ -72,6 +73,11 @@ public:
     static void ShowMenuShortcuts(HMENU menu);
 
 private:
+    // The "$" macros' keys with their values expanded for context.
+    std::vector<ActualizeKey> ActualizeKeys(const TextMacroContext& context) const;
+    // Whether a save of path asks to read "macro.txt" again (it is that
+    // file, and modified): true when the user says so.
+    static bool AskReloadAfterSave(const std::string& path, bool modified, bool* macroFile);
     // Makes the recorder bar (docked at the top, left of the main tool bar).
     bool CreateMacroBar(bool show);
     void OnMacroRecorder();

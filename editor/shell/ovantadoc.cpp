@@ -6,6 +6,7 @@
 #include "editor/shell/file_identity.h"
 #include "editor/shell/frame_window.h"
 #include "editor/shell/ovantaview.h"
+#include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
 #include "editor/shell/shell_text.h"
 #include "editor/shell/status_sink.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <string>
 
 // How the document's own file operations report, with or without a
@@ -233,11 +235,12 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
         CopyFileA(path, backup.c_str(), FALSE);
         SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    // The macros of a text are brought up to date in its window; a text
-    // without one saves as it stands.
+    // The macros of a text are brought up to date in its window, or in
+    // the document's text where no window shows it.
     ITextMacroHost& macros = services_.frame.textMacros;
     COvantaView* view = FirstView();
-    const bool reloadMacros = view && macros.MacrosBeforeSave(path, view->Editor());
+    const bool reloadMacros = view ? macros.MacrosBeforeSave(path, view->Editor())
+                                   : macros.MacrosBeforeSave(path, m_text, MacroContext());
     if (!m_text.SaveFile(path, false, o.saveLineWrap != 0, m_text.LfOnly(), m_reports.get())) {
         // The file on disk is untouched (the text goes through a temporary
         // and a rename); the document stays modified.
@@ -251,6 +254,22 @@ BOOL COvantaDoc::SaveWithBackup(const char* path)
     if (reloadMacros)
         macros.LoadTextMacros();
     return TRUE;
+}
+
+TextMacroContext COvantaDoc::MacroContext() const
+{
+    TextMacroContext context;
+    const std::time_t t = std::time(nullptr);
+    context.now = *std::localtime(&t);
+    context.title = GetTitle();
+    context.path = m_text.State().path;
+    char user[256];
+    DWORD size = sizeof user;
+    context.haveUser = GetUserNameA(user, &size) != 0;
+    if (context.haveUser)
+        context.user = user;
+    context.workspace = services_.settings.WorkspacePath();
+    return context;
 }
 
 bool COvantaDoc::TakeOverFileOf(const char* path)

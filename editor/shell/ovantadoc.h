@@ -11,6 +11,7 @@
 
 #include "editor/editctl/text_document.h"
 #include "editor/syntax/syntax_template.h"
+#include "editor/syntax/text_macro.h"
 
 #include "winui/doc.h"
 
@@ -85,6 +86,9 @@ private:
     void TakeTextForm();
     class CFileReports;
     std::unique_ptr<CFileReports> m_reports;
+    // What the text macros' placeholders say for this document (a save
+    // with no window showing it).
+    TextMacroContext MacroContext() const;
     // Before a save to path: another document of that file is closed if
     // the user agrees; false when the save is not to happen.
     bool TakeOverFileOf(const char* path);

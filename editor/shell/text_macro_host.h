@@ -4,11 +4,13 @@
 #pragma once
 
 #include "editor/shell/text_macros.h"
+#include "editor/syntax/text_macro.h"
 
 #include <string>
 #include <vector>
 
 class CNColorEditCtrl;
+class CTextDocument;
 
 class ITextMacroHost {
 public:
@@ -18,6 +20,9 @@ public:
     // Before a document is saved; true when "macro.txt" is to be read
     // again after the save.
     virtual bool MacrosBeforeSave(const std::string& path, CNColorEditCtrl& editor) = 0;
+    // The same for a document that no window shows: the pass runs on its
+    // text, its placeholders filled from context.
+    virtual bool MacrosBeforeSave(const std::string& path, CTextDocument& text, const TextMacroContext& context) = 0;
 
 protected:
     ~ITextMacroHost() = default;

@@ -1,5 +1,7 @@
 #include "editor/shell/text_macros.h"
 
+#include "editor/editctl/text_document.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,4 +71,18 @@ std::vector<ActualizeEdit> PlanActualize(std::string& text, const std::vector<Ac
         }
     }
     return edits;
+}
+
+int ActualizeDocument(CTextDocument& text, const std::vector<ActualizeKey>& keys)
+{
+    if (keys.empty() || !text.State().HasBuffers())
+        return 0;
+    const CPlainText plain = text.Plain();
+    std::string characters = plain.Slice(PlainPos(0), plain.End());
+    int made = 0;
+    text.BeginUndoStep();
+    for (const ActualizeEdit& e : PlanActualize(characters, keys))
+        made += text.ReplacePlain(PlainPos(e.position), e.length, e.value) ? 1 : 0;
+    text.EndUndoStep();
+    return made;
 }

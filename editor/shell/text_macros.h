@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CTextDocument;
+
 const int kMaxTextMacros = 20;
 // Names are cut to this many characters.
 const int kMaxTextMacroName = 49;
@@ -48,3 +50,8 @@ struct ActualizeKey {
 // text put there by an earlier replacement is passed over. text ends as
 // the result.
 std::vector<ActualizeEdit> PlanActualize(std::string& text, const std::vector<ActualizeKey>& keys);
+
+// The actualize pass made on a document's text, with or without a window
+// showing it: the replacements PlanActualize finds in the text's own
+// characters, made in their order as one undo step. The number made.
+int ActualizeDocument(CTextDocument& text, const std::vector<ActualizeKey>& keys);

@@ -655,15 +655,11 @@ private:
             Column();
             break;
         case 11: {
-            const int old = tabWidth_;
             tabWidth_ = 1 + c_.Next(8);
             core_.SetTabWidth(tabWidth_);
             Note("tabs" + std::to_string(tabWidth_));
-            // A text laid out anew: the selection collapses at the caret.
-            if (tabWidth_ != old && !model_.empty()) {
-                selEnd_ = caret_;
-                selEndKnown_ = caretKnown_;
-            }
+            // A text laid out anew: caret and selection keep their
+            // characters.
             break;
         }
         case 12:

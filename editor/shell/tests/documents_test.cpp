@@ -22,6 +22,7 @@
 #include "editor/shell/resource.h"
 #include "editor/shell/settings_place.h"
 #include "editor/shell/settings_profile.h"
+#include "editor/shell/text_macros.h"
 #include "editor/shell/window_commands.h"
 #include "editor/syntax/syntax_colorizer.h"
 #include "editor/syntax/syntax_template.h"
@@ -760,6 +761,38 @@ TEST_F(OvantaDocuments, ADocumentWithoutAViewOpensIsEditedAndSaves)
     EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "no temporary left beside the file";
     if (h != INVALID_HANDLE_VALUE)
         FindClose(h);
+    doc->OnCloseDocument();
+}
+
+// A document that no window shows runs the text macros' pass before its
+// save as a window's save does: the host is asked with the document's own
+// text and placeholders, and what the pass changed is what is written.
+TEST_F(OvantaDocuments, ADocumentWithoutAViewActualizesItsMacrosBeforeASave)
+{
+    struct ActualizingHost : QuietFrame {
+        using QuietFrame::MacrosBeforeSave;
+        bool MacrosBeforeSave(const std::string& path, CTextDocument& text, const TextMacroContext& context) override
+        {
+            asked.push_back(path + " | " + context.title + " | " + context.path);
+            ActualizeDocument(text, {{"Version ", "2.00"}});
+            return false;
+        }
+        std::vector<std::string> asked;
+    } host;
+    const std::string path = dir_ + "\\lone.h";
+    write_file(path, "// Version 1.00\r\nint x;\r\n");
+    options_.saveBackup = 0;
+    options_.orgBackup = 0;
+    FrameLinks links{quiet_, status_, bookmarks_, host, quiet_, quiet_, quiet_, quiet_};
+    auto* doc = new COvantaDoc(DocumentServices{registry_, place_, options_, colors_, templates_, macros_, printing_, nullptr, links});
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    doc->SetPathName(path.c_str());
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    EXPECT_EQ(host.asked, (std::vector<std::string>{path + " | lone.h | " + path}));
+    EXPECT_EQ(read_file(path), "// Version 2.00\r\nint x;\r\n");
+    // The pass is one undo step of the document.
+    EXPECT_EQ(doc->Text().UndoStep(), 1);
+    EXPECT_FALSE(doc->Text().CanUndo());
     doc->OnCloseDocument();
 }
 

@@ -4,6 +4,9 @@
 #include "editor/shell/keyboard_macro.h"
 #include "editor/shell/text_macros.h"
 
+#include "editor/editctl/edit_core.h"
+#include "editor/editctl/text_document.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -207,6 +210,46 @@ TEST(TextMacroActualize, ValuesReplaceWhatFollowsTheKey)
         replay.replace(static_cast<size_t>(e.position), static_cast<size_t>(e.length), e.value);
     EXPECT_EQ(replay, text);
     EXPECT_EQ(text, "K K K\rK K K");
+}
+
+// The pass on a document's text, as a save with no window showing it
+// makes it: the replacements land on the characters (a tab laid out and
+// soft breaks between them), the caret stays on its character, and one
+// undo takes the whole pass back.
+TEST(TextMacroActualize, ADocumentsTextTakesThePassAsOneUndoStep)
+{
+    CTextDocument doc;
+    doc.SetWordWrap(8, true);
+    {
+        CColorEditCore writer;
+        writer.AttachDocument(&doc);
+        writer.SetText("v: Version 1.00\r\tVersion 1\rend");
+    }
+    const std::string before = "v: Version 1.00\r\tVersion 1\rend";
+    const CPlainText plain = doc.Plain();
+    ASSERT_EQ(plain.Slice(PlainPos(0), plain.End()), before);
+    CTextState& s = doc.State();
+    const int caretPlain = static_cast<int>(before.find("end"));
+    s.selStart = s.selEnd = s.store.FromPlain(caretPlain);
+    doc.MarkSaved(true);
+
+    EXPECT_EQ(ActualizeDocument(doc, {{"Version ", "2.00"}}), 2);
+    const std::string after = "v: Version 2.00\r\tVersion 2.00\rend";
+    const CPlainText changed = doc.Plain();
+    EXPECT_EQ(changed.Slice(PlainPos(0), changed.End()), after);
+    EXPECT_EQ(s.store.Plain(s.selStart), static_cast<int>(after.find("end")));
+    EXPECT_EQ(s.selEnd, s.selStart);
+    EXPECT_TRUE(doc.IsModified());
+
+    EXPECT_EQ(doc.UndoStep(), 1);
+    const CPlainText undone = doc.Plain();
+    EXPECT_EQ(undone.Slice(PlainPos(0), undone.End()), before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+    // Nothing to find, or no keys: nothing changes and nothing is recorded.
+    EXPECT_EQ(ActualizeDocument(doc, {{"Release ", "3"}}), 0);
+    EXPECT_EQ(ActualizeDocument(doc, {}), 0);
+    EXPECT_FALSE(doc.CanUndo());
 }
 
 // Text a replacement put in is not searched by later keys: a value that

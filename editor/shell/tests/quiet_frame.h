@@ -54,6 +54,7 @@ public:
     void LoadTextMacros() override {}
     void ActualizeMacros(CNColorEditCtrl&) override {}
     bool MacrosBeforeSave(const std::string&, CNColorEditCtrl&) override { return false; }
+    bool MacrosBeforeSave(const std::string&, CTextDocument&, const TextMacroContext&) override { return false; }
 
     // The window the documents' boxes and dialogs belong to.
     HWND window = nullptr;

@@ -2,7 +2,8 @@
 // a file changed on disk loaded again on Yes and kept on No, every view of
 // a C file coloured (split panes and a second window), word wrap between
 // words kept while typing, a bookmark that follows edits and their undo,
-// the ".org" copy kept after a change through a second window, the status
+// a window that keeps its top line through an edit or a new tab width
+// made in a second window, the ".org" copy kept after a change through a second window, the status
 // bar's UNIX pane as the menu's command, and rows owed after typing in a
 // long wrapped line laid out at idle.
 // Results are read from the saved files, the profile and the screen.
@@ -24,6 +25,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -305,6 +308,62 @@ TEST_F(OvantaTextViews, ABookmarkFollowsLinesInsertedThroughAnotherWindowOfItsDo
     s.Command(ID_WORKSPACE_SAVE);
     GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, wsp.c_str());
     EXPECT_EQ(std::string(value), Work("b.c") + " Line:12Name:b.c Line: 10");
+    ASSERT_TRUE(s.Close());
+}
+
+// Two windows of one document: lines typed in the second, and a new tab
+// width set there, change the rows of the first, not the line it shows at
+// its top. Each line takes one row of the wrap at tab width 4 and two at
+// 20. The first window's top line is read from the workspace, which keeps
+// it as a line of the file.
+TEST_F(OvantaTextViews, AnEditOrATabWidthInOneWindowKeepsTheOtherShowingItsTopLine)
+{
+    std::string text;
+    for (int i = 1; i <= 80; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "line %02d ", i);
+        text += "\t" + std::string(line) + std::string(16, 'x') + "\r\n";
+    }
+    ASSERT_TRUE(write_file(Work("t.txt"), text));
+    Setting("DefaultSettings", "LineWrap", "30");
+    Setting("DefaultSettings", "WrapOnWords", "0");
+    Setting("DefaultSettings", "SaveLineWrap", "0");
+    Setting("DefaultSettings", "TabWidth", "4");
+    Setting("DefaultSettings", "OpenMaximized", "0");
+    const std::string wsp = Work("t.wsp");
+    ProgramSession s;
+    // Each save of the workspace asks for its name.
+    const std::string save = "save \"" + wsp + "\"\n";
+    Start(s, "t.txt", save + save + "dialog ok set " + std::to_string(IDC_TAB_WIDTH) + " 20\n" + save + "box no\n");
+    HWND frame = s.MainWindow();
+    HWND first = Child(frame, "t.txt");
+    ASSERT_NE(first, nullptr);
+    // The first window's top line (0-based) as the workspace keeps it.
+    auto topLine = [&] {
+        s.Command(ID_WORKSPACE_SAVE);
+        char value[1024] = "";
+        GetPrivateProfileStringA("OpenFiles", "File1", "", value, sizeof value, wsp.c_str());
+        const std::string entry = value;
+        const size_t comma = entry.find(',');
+        return comma == std::string::npos ? -1 : std::atoi(entry.c_str() + comma + 1);
+    };
+    Activate(frame, first);
+    GotoLine(first, 60);
+    const int top = topLine();
+    ASSERT_GT(top, 0);
+
+    s.Command(ID_WINDOW_NEW_CMD);
+    HWND second = nullptr;
+    WaitUntil([&] { return (second = ActiveChild(frame)) != first && second; }, 10000);
+    ASSERT_TRUE(second && second != first);
+    HWND editor = Activate(frame, second);
+    GotoLine(second, 1);
+    Type(editor, "a\rb\rc\r");
+    EXPECT_EQ(topLine(), top + 3);
+
+    s.Command(ID_TAB_SETTINGS);
+    ASSERT_NE(Log().find("dialog 132"), std::string::npos) << Log();
+    EXPECT_EQ(topLine(), top + 3);
     ASSERT_TRUE(s.Close());
 }
 

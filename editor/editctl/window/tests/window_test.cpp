@@ -261,6 +261,40 @@ TEST(ColorEditWindow, ClearTextPutsTheCaretBackAtTheStart)
     std::remove(path.c_str());
 }
 
+// A new layout of the text (another tab width, a wrap column), whether
+// the document or the window's control makes it, moves bytes but no
+// character: the selection keeps its characters and the caret stands on
+// its character where the new layout shows it.
+TEST(ColorEditWindow, ATabWidthOrWrapChangeKeepsCaretAndSelectionOnTheirCharacters)
+{
+    CTestHost host;
+    host.text.SetTabWidth(4);
+    host.SetText("ab\tcdef\rgh\tij");
+    host.edit.SetFocus();
+    CColorEditCore& core = host.edit.Core();
+    // "cdef\rg", the caret at its start ('c').
+    core.SetPlainSel(PlainPos(3), PlainPos(9), TRUE, TRUE);
+    struct Case {
+        const char* change;
+        void (*make)(CTestHost&);
+        POINT caret; // the caret's cell after it: column, row
+    } cases[] = {
+        {"the document's tab width 8", [](CTestHost& h) { h.text.SetTabWidth(8); }, {8, 0}},
+        {"the control's tab width 3", [](CTestHost& h) { h.edit.Core().SetTabWidth(3); }, {3, 0}},
+        {"the document's wrap at 3", [](CTestHost& h) { h.text.SetWordWrap(3, false); }, {0, 1}},
+        {"the control's wrap off", [](CTestHost& h) { h.edit.SetWordWrap(0, false); }, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        c.make(host);
+        DispatchWaitingMessages();
+        EXPECT_EQ(core.SelectedPlainText(), "cdef\rg") << c.change;
+        EXPECT_EQ(core.PlainAt(host.SelStart()).Value(), 3) << c.change;
+        const POINT caret = host.Caret();
+        EXPECT_EQ(caret.x, c.caret.x) << c.change;
+        EXPECT_EQ(caret.y, c.caret.y) << c.change;
+    }
+}
+
 TEST(ColorEditWindow, UndoPlacesTheCaret)
 {
     CTestHost host;
