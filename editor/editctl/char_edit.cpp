@@ -207,3 +207,30 @@ void CTextEditing::PutByte(int offset, uint8_t byte, uint8_t attr)
 
 // The plain reader over the text.
 CPlainText CTextEditing::Plain() const { return CPlainText(m_pState->store); }
+
+// The one in-place writer that speaks plain positions (case conversion).
+bool CTextEditing::OverwritePlain(PlainPos from, const std::string& bytes)
+{
+    CTextState& s = *m_pState;
+    const int n = static_cast<int>(bytes.size());
+    if (s.readOnly || !s.HasBuffers() || from.Value() < 0 || n == 0 || from.Value() + n > Plain().Length())
+        return false;
+    const int start = OffsetOfPlain(from.Value()), end = OffsetBehindPlain(from.Value() + n);
+    std::vector<uint8_t> text(static_cast<size_t>(end - start)), attr(static_cast<size_t>(end - start));
+    s.store.CopyOut(start, end, text.data(), attr.data());
+    RecordUndo(kUndoReplaced, start, end, text.data(), attr.data());
+    int k = 0;
+    for (int i = start; i < end && k < n; ++i) {
+        const uint8_t b = text[static_cast<size_t>(i - start)];
+        if (b == kFillByte || b == kSoftBreak)
+            continue;
+        const uint8_t c = static_cast<uint8_t>(bytes[static_cast<size_t>(k++)]);
+        // Tabs and line ends hold the layout up: they stay what they are.
+        if (c != b && b != kTab && b != kCarriageReturn && c != kTab && c != kCarriageReturn && c != kFillByte &&
+            c != kSoftBreak && c != 0)
+            s.store.SetAt(i, c);
+    }
+    ++s.version;
+    TellChange(from.Value(), n, n, 0);
+    return true;
+}

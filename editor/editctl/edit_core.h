@@ -63,11 +63,6 @@ public:
     int GetTopLine() const { return m_nTopLine; }
 
     using CTextEditing::FileLineAt;
-    // The characters of the plain range [from, from + bytes.size()) become
-    // bytes, one for one and in place (case conversion): the layout and the
-    // colours stay; a tab or line end stays what it is. One undo record.
-    // False when read-only or the range is not in the text.
-    bool OverwritePlain(PlainPos from, const std::string& bytes);
 
     // --- insertion and appending ------------------------------------------
     void ReplaceSel(const char* text, bool undoable, bool moveCaret);

@@ -146,6 +146,11 @@ public:
     // a file line starts (clamped as FileLineStart).
     FileLine FileLineAt(PlainPos pos) const { return Plain().LineOf(pos); }
     PlainPos PlainLineStart(FileLine line) const { return Plain().LineStart(line); }
+    // The characters of the plain range [from, from + bytes.size()) become
+    // bytes, one for one and in place (case conversion): the layout and the
+    // colours stay; a tab or line end stays what it is. One undo record.
+    // False when read-only or the range is not in the text.
+    bool OverwritePlain(PlainPos from, const std::string& bytes);
 
     // Positions in the plain text (the text without tab fill and soft
     // breaks), which a new layout for another tab width or wrap column does
