@@ -1153,7 +1153,12 @@ void CTextEditing::SoftBreaksToLineEnds()
         s.store.SetAt(i, kCarriageReturn);
     SetMarksAtOffsets(s, marks);
     ++s.version;
-    TellReplaced();
+    // One change: the plain range from the first soft break to the last
+    // gained a CR at each, and what lies in front of it stays as it was for
+    // everything that follows the text (its lexical classes, the function
+    // list's parse).
+    const int first = plain.front(), end = plain.back() + 1, made = static_cast<int>(plain.size());
+    TellChange(first, end - first - made, end - first, made);
     if (CUndoList* list = s.undo) {
         CUndoRecord& r = list->TakeForRecording();
         JoinUndoStep(r);
@@ -1165,8 +1170,7 @@ void CTextEditing::SoftBreaksToLineEnds()
         r.wrapOnWords = s.wrapOnWords;
         r.tabWidth = s.tabWidth;
     }
-    // The rows stay, the lines of the file are more: every window heard
-    // the text replaced and counts them anew.
+    // The rows stay, the lines of the file are more.
     Host().TextChanged(-1);
 }
 

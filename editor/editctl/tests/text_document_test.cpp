@@ -155,6 +155,58 @@ TEST_P(DocumentWatchers, HearEveryChangeOnceAndInOrderAndModifiedFollowsTheSaved
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DocumentWatchers, ::testing::ValuesIn(seeds_to_run(1, 8)));
 
+// A save that writes the wrap's soft breaks as line ends makes them line
+// ends in the text: every watcher hears it as one change of the range from
+// the first to the last (not the text replaced), which its mirror of the
+// text and its count of lines follow, and its undo the same way back.
+TEST_F(EditTest, ASaveThatWritesSoftBreaksAsLineEndsIsToldAsOneChange)
+{
+    const std::string path = TempDir() + "/soft_breaks.txt";
+    struct Case {
+        const char* name;
+        const char* text;
+        int wrap;
+        bool onWords;
+    };
+    const Case cases[] = {
+        {"one long line on words", "alpha beta gamma delta epsilon zeta eta theta", 12, true},
+        {"bare, several lines", "short\rabcdefghijklmnopqrstuvwxyz\rmid\r0123456789012345678901234\rend", 10, false},
+        {"a soft break at the text's start line", "abcdefghijkl\rx", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.text, 0);
+        core.SetWordWrap(c.wrap, c.onWords);
+        ASSERT_GT(core.GetTextLength(), static_cast<int>(std::string(c.text).size())) << "the wrap made soft breaks";
+        struct Counting : MirrorWatcher {
+            int replaced = 0, changes = 0;
+            void DocumentChanged(CTextDocument& document, const TextDocumentEvent& e) override
+            {
+                replaced += e.kind == TextDocumentEvent::kTextReplaced;
+                changes += e.kind == TextDocumentEvent::kTextChanged;
+                MirrorWatcher::DocumentChanged(document, e);
+            }
+        } watcher;
+        watcher.text = PlainOf(doc);
+        watcher.lines = static_cast<int>(std::count(watcher.text.begin(), watcher.text.end(), '\r'));
+        doc.AddWatcher(&watcher);
+        ASSERT_EQ(core.SaveFile(path.c_str(), false, true, false), 1);
+        const std::string saved = PlainOf(doc);
+        EXPECT_NE(saved, c.text) << "the soft breaks became line ends";
+        EXPECT_EQ(watcher.text, saved);
+        EXPECT_EQ(watcher.lines, static_cast<int>(std::count(saved.begin(), saved.end(), '\r')));
+        EXPECT_EQ(watcher.replaced, 0);
+        EXPECT_EQ(watcher.changes, 1);
+        ASSERT_EQ(core.Undo(), 1);
+        EXPECT_EQ(PlainOf(doc), c.text);
+        EXPECT_EQ(watcher.text, c.text);
+        EXPECT_EQ(watcher.lines, static_cast<int>(std::count(watcher.text.begin(), watcher.text.end(), '\r')));
+        EXPECT_EQ(watcher.replaced, 0);
+        doc.RemoveWatcher(&watcher);
+        std::remove(path.c_str());
+    }
+}
+
 // The choice of line ends is one fact of the document: toggled and toggled
 // back it is the file's again; an undo back to the saved text does not
 // make a changed choice unmodified.
