@@ -1057,8 +1057,9 @@ TEST_F(OvantaSearchProgram, EscapeStopsFindInAnOpenDocumentPassingComments)
     EXPECT_LT(found.size(), static_cast<size_t>(lines) + 2) << "stopped before the last hit";
     // The edited text, and no hit in a comment.
     EXPECT_EQ(found[1], tree + "\\big.c(1,1):int typed; int x; // note int");
-    if (found.size() > 3)
+    if (found.size() > 3) {
         EXPECT_EQ(found[2], tree + "\\big.c(1,12):int typed; int x; // note int");
+    }
     for (size_t i = 3; i + 1 < found.size(); ++i)
         ASSERT_EQ(found[i], tree + "\\big.c(" + std::to_string(i - 1) + ",1):int x; // note int") << i;
     s.Command(ID_FILE_SAVE_CMD);

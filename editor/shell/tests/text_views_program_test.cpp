@@ -278,7 +278,9 @@ TEST_F(OvantaTextViews, ABookmarkFollowsLinesInsertedThroughAnotherWindowOfItsDo
     ASSERT_TRUE(write_file(Work("b.c"), text));
     const std::string wsp = Work("b.wsp");
     ProgramSession s;
-    Start(s, "b.c", "save \"" + wsp + "\"\n");
+    // Each save of the workspace asks for its name.
+    const std::string save = "save \"" + wsp + "\"\n";
+    Start(s, "b.c", save + save);
     HWND frame = s.MainWindow();
     HWND child = Child(frame, "b.c");
     ASSERT_NE(child, nullptr);
@@ -305,6 +307,8 @@ TEST_F(OvantaTextViews, ABookmarkFollowsLinesInsertedThroughAnotherWindowOfItsDo
     s.Command(ID_FILE_SAVE_CMD);
     const std::string saved = read_file(Work("b.c"));
     EXPECT_NE(saved.find("\r\n@line 10\r\n"), std::string::npos) << saved;
+    // Written anew, not read from the first save.
+    ASSERT_TRUE(DeleteFileA(wsp.c_str()));
     s.Command(ID_WORKSPACE_SAVE);
     GetPrivateProfileStringA("Bookmarks", "BMK0", "", value, sizeof value, wsp.c_str());
     EXPECT_EQ(std::string(value), Work("b.c") + " Line:12Name:b.c Line: 10");
@@ -521,8 +525,9 @@ TEST_F(OvantaTextViews, RowsOwedAfterTypingInALongWrappedLineAreLaidOutAtIdle)
             10000))
             << StatusPane(frame, 3) << " shown, " << saved << " a save writes";
         // The jump was made: the caret is behind the line's end.
-        if (r.jump)
+        if (r.jump) {
             EXPECT_EQ(StatusPane(frame, 2), "Z: 2, S: 1");
+        }
         s.Command(ID_FILE_SAVE_CMD);
         EXPECT_EQ(std::to_string(read_file(Work(r.file)).size()) + " Byte", saved);
         ASSERT_TRUE(s.Close());
