@@ -188,7 +188,14 @@ TEST_F(OvantaWrapProgram, RowsFarBehindAKeyInALongLineAreLaidOutBeforeTheyAreUse
     want.insert(6000, "Z");
     const std::string saved = read_file(Work("long.txt"));
     EXPECT_EQ(saved.find('Z'), 6000u);
-    EXPECT_TRUE(saved == want + "\r\n") << "nothing else changed";
+    want += "\r\n";
+    size_t differ = 0;
+    while (differ < saved.size() && differ < want.size() && saved[differ] == want[differ])
+        ++differ;
+    EXPECT_TRUE(saved == want) << "nothing else changed: " << saved.size() << " bytes saved, " << want.size()
+                               << " meant; first apart at " << differ << ": \""
+                               << saved.substr(differ > 20 ? differ - 20 : 0, 60) << "\" against \""
+                               << want.substr(differ > 20 ? differ - 20 : 0, 60) << "\"";
     ASSERT_TRUE(s.Close());
 }
 
