@@ -244,6 +244,18 @@ protected:
     SettingsValues options_;
     ColorTable colors_;
     SyntaxTemplateSet templates_;
+    // Colouring on, with a template for "*.c": comments 3, "int" 5.
+    std::shared_ptr<CSyntaxTemplate> ColourC()
+    {
+        options_.syntax = 1;
+        auto tmpl = std::make_shared<CSyntaxTemplate>();
+        tmpl->name = "C";
+        tmpl->FileAssoc = "*.c";
+        tmpl->commentValue = 3;
+        AddSyntaxKeyword(*tmpl, "int", 5);
+        templates_.push_back(tmpl);
+        return tmpl;
+    }
     CMacroRecorder macros_;
     PrintState printing_;
     RecordingStatus status_;
@@ -805,13 +817,7 @@ TEST_F(OvantaDocuments, ASaveDoesNotColourTheTextAgain)
     std::string text;
     for (int i = 0; i < 3000; ++i)
         text += "int value" + std::to_string(i) + "; /* note */\r\n";
-    options_.syntax = 1;
-    auto tmpl = std::make_shared<CSyntaxTemplate>();
-    tmpl->name = "C";
-    tmpl->FileAssoc = "*.c";
-    tmpl->commentValue = 3;
-    AddSyntaxKeyword(*tmpl, "int", 5);
-    templates_.push_back(tmpl);
+    auto tmpl = ColourC();
     COvantaDoc* doc = Open("colours.c", text);
     ASSERT_NE(doc, nullptr);
     COvantaEditCtrl& edit = doc->FirstView()->Editor();
@@ -869,15 +875,9 @@ TEST_F(OvantaDocuments, AnOpenedTextIsColouredAsInOnePiece)
     std::string text;
     for (char c : held)
         text += c == '\r' ? std::string("\r\n") : std::string(1, c);
-    options_.syntax = 1;
-    auto tmpl = std::make_shared<CSyntaxTemplate>();
-    tmpl->name = "C";
-    tmpl->FileAssoc = "*.c";
-    tmpl->commentValue = 3;
-    AddSyntaxKeyword(*tmpl, "int", 5);
+    auto tmpl = ColourC();
     AddSyntaxKeyword(*tmpl, "interrupt_vector", 6);
     AddSyntaxKeyword(*tmpl, "\"\"", 7);
-    templates_.push_back(tmpl);
     COvantaDoc* doc = Open("large.c", text);
     ASSERT_NE(doc, nullptr);
     COvantaEditCtrl& edit = doc->FirstView()->Editor();
