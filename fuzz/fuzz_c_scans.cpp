@@ -5,12 +5,14 @@
 // forward cursor give the scanner's class at every byte, and the editor's
 // lexical view of the text under a wrap (bare or on words, at a column the
 // input's first byte picks) gives the classes of the text unwrapped, also
-// after an edit that keeps the classes in front of it.
+// after an edit that keeps the classes in front of it; so do the classes a
+// model hands over, gone on past where it stood.
 #include "editor/browser/function_scan.h"
 #include "editor/browser/keyword_scan.h"
 #include "editor/symbols/symbol_info.h"
 #include "editor/symbols/c_functions.h"
 #include "editor/symbols/variable_scan.h"
+#include "editor/syntax/lex_map.h"
 #include "editor/syntax/lexer.h"
 #include "editor/syntax/plain_lex.h"
 #include "fuzz/fuzz_support.h"
@@ -71,6 +73,22 @@ void CheckLexer(const std::string& text, int wrap)
         FUZZ_CHECK(runs.At(static_cast<int>(i)) == classes[i]);
         if (i % 3 == 0)
             FUZZ_CHECK(cursor.ClassAt(text.c_str() + i) == classes[i]);
+    }
+    // Classes handed over by a model that came as far as a place the wrap
+    // byte picks, the pass gone on past them, and the map of a stretch of
+    // them: the scanner's classes.
+    {
+        const int n = static_cast<int>(text.size());
+        CLexRuns model;
+        model.FeedOn(text.c_str(), n, n * wrap / 64);
+        const CLexRuns gone = ClassesGoneOn(text.c_str(), n, model.CopyClasses());
+        const int from = n / 3, to = n - n / 5;
+        const CLexMap stretch(text.c_str() + from, static_cast<size_t>(to - from), gone, static_cast<size_t>(from));
+        for (int i = 0; i < n; ++i) {
+            FUZZ_CHECK(gone.At(i) == classes[static_cast<size_t>(i)]);
+            if (i >= from && i < to)
+                FUZZ_CHECK(stretch.At(text.c_str() + i) == classes[static_cast<size_t>(i)]);
+        }
     }
     // The editor's text: no bytes it keeps for itself, CR line ends.
     std::string plain;

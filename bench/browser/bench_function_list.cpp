@@ -146,6 +146,9 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
             std::string first = doc;
             std::vector<ShownFunctionItem> shown = ShowBranch(tree, last.Update(first, DocumentId(), "bench.c"));
             std::string edited = doc;
+            // The document's lexical model: the whole text classified when
+            // it opened (the view coloured it), cut back at each change.
+            CLexRuns model(doc.c_str(), static_cast<int>(doc.size()));
             double best = 0;
             CFunctionBranchSync::Counts counts;
             size_t walked = 0;
@@ -159,12 +162,18 @@ void SaveAfterChanges(const std::string& doc, size_t megabytes)
                 const auto start = std::chrono::steady_clock::now();
                 FunctionBranch branch;
                 if (how == 2) {
-                    // The shell copies only what the span holds now; the
-                    // worker makes the change to the text it keeps.
+                    // The shell copies only what the span holds now, with
+                    // the model's classes as far as the walk reads past the
+                    // change; the worker makes the change to the text it
+                    // keeps and reads the classes.
                     TextPatch patch;
                     patch.span = told;
                     patch.bytes.assign(edited, told.start, told.nowLength - told.tail - told.start);
-                    branch = *last.Update({patch}, DocumentId(), "bench.c", true);
+                    model.Truncate(static_cast<int>(change.at) - 1);
+                    model.FeedOn(edited.c_str(), static_cast<int>(edited.size()),
+                                 static_cast<int>(told.nowLength - told.tail + CFunctionListMemo::kFirstWindow));
+                    CLexRuns classes = model.CopyClasses();
+                    branch = *last.Update({patch}, DocumentId(), "bench.c", true, &classes);
                 } else {
                     // The shell's copy of the saved text: fresh room, its
                     // pages brought in at once, then the text.

@@ -74,7 +74,8 @@ public:
     void Keyword(const char* keyword, KeywordParser parser, CSymbolMap& map)
     {
         ForEachDocument(false, [&](const BrowseDocument& d) {
-            ScanKeywordHits(keyword, parser, d.text.c_str(), d.text.size(), map, d.document, d.path, &m_stop);
+            ScanKeywordHits(keyword, parser, d.text.c_str(), d.text.size(), map, d.document, d.path, &m_stop,
+                            &LexOf(d));
         });
     }
 
@@ -109,12 +110,16 @@ public:
 
 private:
     // A document's lexical map, made by the first scan that needs it and
-    // kept for the later ones.
+    // kept for the later ones: the classes its lexical model handed over,
+    // the same pass gone on past them.
     const CLexMap& LexOf(const BrowseDocument& d)
     {
         std::unique_ptr<CLexMap>& lex = m_lex[&d];
-        if (!lex)
-            lex = std::make_unique<CLexMap>(d.text.c_str(), d.text.size());
+        if (!lex) {
+            const int n = static_cast<int>(d.text.size());
+            const CLexRuns classes = ClassesGoneOn(d.text.c_str(), n, d.classes.CopyClasses());
+            lex = std::make_unique<CLexMap>(d.text.c_str(), d.text.size(), classes);
+        }
         return *lex;
     }
 

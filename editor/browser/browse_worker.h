@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "editor/symbols/symbol_info.h"
+#include "editor/syntax/lexer.h"
 
 // Bits of the browser flag word ([TagConfig] "flags").
 enum : unsigned {
@@ -52,6 +53,7 @@ struct BrowseDocument {
     DocumentId document; // stamped on the records
     std::string path;    // the document's path name
     std::string text;    // its editor text at the time of the copy
+    CLexRuns classes{};  // its classes as its lexical model had them then (CBrowserShell::DocumentClasses)
 };
 
 struct BrowseRequest {

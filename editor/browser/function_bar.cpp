@@ -545,10 +545,15 @@ void CFunctionBar::RequestCopies()
         request.change = m_shell->DocumentChange(doc, whole ? nullptr : &changed);
         if (request.change && !whole) {
             request.onLast = true;
+            // The walk around the change reads a window beyond it: the
+            // model's classes reach that far.
+            request.classes = m_shell->DocumentClasses(
+                doc, request.change->nowLength - request.change->tail + CFunctionListMemo::kFirstWindow);
             request.patches.push_back({*request.change, std::move(changed)});
         } else {
             request.text = m_listWorker.TakeSpareText();
             m_shell->DocumentText(doc, request.text);
+            request.classes = m_shell->DocumentClasses(doc, 0);
             if (request.change && request.change->nowLength != request.text.size())
                 request.change.reset();
         }
@@ -1247,8 +1252,9 @@ bool CFunctionBar::StartBrowseThread(const CTagConfig& config, bool automatic)
         return false;
     if (m_shell && ((request.flags & kBrowseOpenDocuments) || request.searchPaths.empty()))
         for (DocumentId doc : m_shell->Documents()) {
-            request.documents.push_back({doc, m_shell->DocumentPath(doc), std::string()});
+            request.documents.push_back({doc, m_shell->DocumentPath(doc), std::string(), CLexRuns()});
             m_shell->DocumentText(doc, request.documents.back().text);
+            request.documents.back().classes = m_shell->DocumentClasses(doc, 0);
         }
     return m_worker.Start(std::move(request));
 }

@@ -47,6 +47,7 @@
 #include "editor/browser/function_tree_sync.h"
 #include "editor/editctl/text_lines.h"
 #include "editor/symbols/symbol_info.h"
+#include "editor/syntax/lexer.h"
 #include "editor/browser/tag_config.h"
 #include "editor/docking/sizebar.h"
 #include "winui/common_controls.h"
@@ -84,6 +85,12 @@ public:
     // changed (when given); nothing when that is not known (then the whole
     // text is copied and the copies are compared).
     virtual std::optional<TextChangeSpan> DocumentChange(DocumentId, std::string* /*changed*/) { return std::nullopt; }
+    // The document's classes as its lexical model has them now, as far as
+    // it has come and at least up to the position atLeast of its text
+    // (CTextLex::Known): handed to the workers with a copy of the text,
+    // which read them and go on with the same pass past them. None: the
+    // workers classify the copy alone.
+    virtual CLexRuns DocumentClasses(DocumentId, size_t /*atLeast*/) { return CLexRuns(); }
     // Activates the document's window (maximised or normal as it was),
     // focuses its editor and, when a line is given, puts the caret at the
     // start of that line of the file.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "editor/symbols/c_functions.h"
 #include "editor/symbols/script_parsers.h"
+#include "editor/syntax/lex_map.h"
+#include "editor/syntax/lexer.h"
 
 namespace {
 
@@ -30,10 +33,12 @@ void SortItems(std::vector<FunctionBranchItem>& items)
     });
 }
 
-void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc, const std::string& path)
+void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc, const std::string& path,
+                  const CLexRuns& classes)
 {
     CSymbolMap found;
-    ParsePerlSubs(text, length, found, doc, path);
+    const CLexMap lex(text, length, classes);
+    ParsePerlSubs(text, length, found, doc, path, &lex);
     found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
         const std::string label = rec->name.value_or(key);
         const int kind = rec->kind;
@@ -44,7 +49,8 @@ void AddPerlItems(FunctionBranch& branch, const char* text, size_t length, Docum
 // A module's groups below it: its named blocks, assigns and ports (each
 // group labelled with the module's name), the members as found.
 std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, DocumentId doc,
-                                             const CSymbolInfo& module, const std::string& label)
+                                             const CSymbolInfo& module, const std::string& label,
+                                             const CLexRuns& classes)
 {
     struct Group {
         const char* prefix;
@@ -52,12 +58,12 @@ std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, Do
         std::vector<CSymbolInfo> members;
         std::vector<int> images;
     } groups[3] = {{"s_", kImageNamedBlocks, {}, {}}, {"k_", kImageAssigns, {}, {}}, {"p_", kImagePorts, {}, {}}};
-    ParseVerilogNamedBlocks(text, length, module, groups[0].members);
+    ParseVerilogNamedBlocks(text, length, module, groups[0].members, &classes);
     groups[0].images.assign(groups[0].members.size(), kImageNamedBlock);
-    ParseVerilogAssigns(text, length, module, groups[1].members);
+    ParseVerilogAssigns(text, length, module, groups[1].members, &classes);
     groups[1].images.assign(groups[1].members.size(), kImageAssign);
     for (int kind : {kImageInput, kImageOutput, kImageInout}) {
-        ParseVerilogPorts(text, length, module, groups[2].members, kind);
+        ParseVerilogPorts(text, length, module, groups[2].members, kind, &classes);
         groups[2].images.resize(groups[2].members.size(), kind);
     }
     std::vector<FunctionBranchItem> items;
@@ -80,18 +86,18 @@ std::vector<FunctionBranchItem> ModuleGroups(const char* text, size_t length, Do
 }
 
 void AddVerilogItems(FunctionBranch& branch, const char* text, size_t length, DocumentId doc,
-                     const std::string& path)
+                     const std::string& path, const CLexRuns& classes)
 {
     CSymbolMap found;
-    ParseVerilogBlocks(text, length, found, doc, path, "module", "endmodule");
-    ParseVerilogBlocks(text, length, found, doc, path, "function", "endfunction");
-    ParseVerilogBlocks(text, length, found, doc, path, "task", "endtask");
+    ParseVerilogBlocks(text, length, found, doc, path, "module", "endmodule", &classes);
+    ParseVerilogBlocks(text, length, found, doc, path, "function", "endfunction", &classes);
+    ParseVerilogBlocks(text, length, found, doc, path, "task", "endtask", &classes);
     found.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
         const std::string label = rec->name.value_or(key);
         const int kind = rec->kind;
         std::vector<FunctionBranchItem> groups;
         if (kind == kImageVerilogModule)
-            groups = ModuleGroups(text, length, doc, *rec, label);
+            groups = ModuleGroups(text, length, doc, *rec, label, classes);
         FunctionBranchItem item = MakeItem(label, kind, std::move(rec));
         item.children = std::move(groups);
         branch.items.push_back(std::move(item));
@@ -137,27 +143,41 @@ bool FunctionItemLess(int imageA, const std::string& labelA, int imageB, const s
 }
 
 FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, DocumentId document,
-                                   const std::string& path)
+                                   const std::string& path, CLexRuns* known)
 {
+    // The text's classes: those handed over, the pass gone on past them to
+    // the text's end, or one pass of its own, read by every scan.
+    const int n = static_cast<int>(length);
+    if (known && known->Length() > n)
+        known = nullptr; // the classes of another text
+    if (known)
+        known->FeedOn(text, n, n);
     FunctionBranch branch;
-    switch (mode) {
-    case FunctionListMode::kC: {
+    if (mode == FunctionListMode::kC) {
         std::vector<FoundCFunction> found;
-        FindCFunctions(text, length, document, path, found);
+        std::unique_ptr<CLexMap> lex;
+        if (known)
+            lex = std::make_unique<CLexMap>(text, length, *known);
+        FindCFunctions(text, length, document, path, found, lex.get());
         return MakeCBranch(std::move(found), document);
     }
-    case FunctionListMode::kVerilog: AddVerilogItems(branch, text, length, document, path); break;
-    case FunctionListMode::kPerl: AddPerlItems(branch, text, length, document, path); break;
-    }
+    CLexRuns own;
+    if (!known)
+        own = CLexRuns(text, n);
+    const CLexRuns& classes = known ? *known : own;
+    if (mode == FunctionListMode::kVerilog)
+        AddVerilogItems(branch, text, length, document, path, classes);
+    else
+        AddPerlItems(branch, text, length, document, path, classes);
     SortItems(branch.items);
     return branch;
 }
 
 int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
-                   std::vector<FoundCFunction>& found)
+                   std::vector<FoundCFunction>& found, const CLexMap* lex)
 {
     CSymbolMap map;
-    const int count = ParseCFunctions(text, length, map, document, path, nullptr);
+    const int count = ParseCFunctions(text, length, map, document, path, nullptr, lex);
     found.clear();
     map.ReleaseRecords([&](const std::string& key, std::unique_ptr<CSymbolInfo> rec) {
         rec->owner = nullptr; // nothing in the tree points into the parser's map

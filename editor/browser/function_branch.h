@@ -13,6 +13,9 @@
 
 #include "editor/symbols/symbol_info.h"
 
+class CLexMap;
+class CLexRuns;
+
 // Modes of the tree.
 enum class FunctionListMode { kC, kVerilog, kPerl };
 
@@ -78,9 +81,11 @@ std::pair<int, std::string> FunctionGroup(int image, const std::string& key);
 // 4, made on first use) or directly in the branch; Perl subs; Verilog
 // modules, functions and tasks, a module with a group for its named blocks,
 // assigns and ports (groups and members as found). Records name the
-// document and path.
+// document and path. classes, when given, are the text's classes as far as
+// the document's lexical model had come (the pass goes on past them over
+// the text); without them the parse makes one pass of its own.
 FunctionBranch BuildFunctionBranch(FunctionListMode mode, const char* text, size_t length, DocumentId document,
-                                   const std::string& path);
+                                   const std::string& path, CLexRuns* classes = nullptr);
 
 // A C function as the parse files it: its key and its record.
 struct FoundCFunction {
@@ -92,7 +97,7 @@ struct FoundCFunction {
 // order the branch takes them (ParseCFunctions); returns what the parse
 // returns.
 int FindCFunctions(const char* text, size_t length, DocumentId document, const std::string& path,
-                   std::vector<FoundCFunction>& found);
+                   std::vector<FoundCFunction>& found, const CLexMap* lex = nullptr);
 
 // The C branch of those functions: each under its class's item (image 4,
 // made on first use) or directly in the branch, in the tree's order. The

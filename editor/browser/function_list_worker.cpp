@@ -170,6 +170,8 @@ void CFunctionListWorker::Run()
             }
         }
         hold.unlock();
+        // Classes that reach nowhere are none: the parse classifies alone.
+        CLexRuns* classes = request.classes.Length() > 0 ? &request.classes : nullptr;
         FunctionListResult result;
         result.document = request.document;
         result.generation = generation;
@@ -185,7 +187,7 @@ void CFunctionListWorker::Run()
             last = CFunctionListMemo();
         } else if (request.onLast) {
             std::optional<FunctionBranch> branch =
-                last.Update(request.patches, request.document, request.path, partial);
+                last.Update(request.patches, request.document, request.path, partial, classes);
             result.wantsWhole = !branch;
             if (branch) {
                 result.branch = std::move(*branch);
@@ -193,15 +195,16 @@ void CFunctionListWorker::Run()
                     result.base = request.base;
             }
         } else if (memo) {
-            result.branch = last.Update(request.text, request.document, request.path, partial, request.change);
+            result.branch =
+                last.Update(request.text, request.document, request.path, partial, request.change, classes);
             if (result.branch.partial)
                 result.base = request.base;
             std::string().swap(request.text); // the last text's room: the memo holds the copy now
         } else if (m_parse) {
             result.branch = m_parse(request);
         } else {
-            result.branch =
-                BuildFunctionBranch(request.mode, request.text.c_str(), request.text.size(), request.document, request.path);
+            result.branch = BuildFunctionBranch(request.mode, request.text.c_str(), request.text.size(),
+                                                request.document, request.path, classes);
         }
         hold.lock();
         m_busy = false;

@@ -35,6 +35,7 @@
 
 #include "editor/browser/function_branch.h"
 #include "editor/browser/function_memo.h"
+#include "editor/syntax/lexer.h"
 
 struct FunctionListRequest {
     DocumentId document; // stamped on the records
@@ -55,6 +56,11 @@ struct FunctionListRequest {
     // fit) gets a result that asks for the whole text.
     bool onLast = false;
     std::vector<TextPatch> patches;
+    // The text's classes as the document's lexical model had them when the
+    // copy was taken, as far as it had come (CTextLex::Known): the parse
+    // reads them and goes on with the same pass past them. Of the text the
+    // request makes (after its patches); none: the parse classifies alone.
+    CLexRuns classes;
 };
 
 struct FunctionListResult {

@@ -32,7 +32,7 @@ size_t CommonRun(const char* a, const char* b, size_t n, bool backwards)
 } // namespace
 
 FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document, const std::string& path,
-                                         bool partial, const std::optional<TextChangeSpan>& change)
+                                         bool partial, const std::optional<TextChangeSpan>& change, CLexRuns* classes)
 {
     // What changed: the span the change events told (it spares reading
     // both texts whole), or the common start and end of the two texts.
@@ -54,11 +54,13 @@ FunctionBranch CFunctionListMemo::Update(std::string& text, DocumentId document,
     }
     m_text.swap(text);
     m_hasText = true;
+    m_classes = classes;
     return Finish(document, path, partial, span);
 }
 
 std::optional<FunctionBranch> CFunctionListMemo::Update(const std::vector<TextPatch>& patches, DocumentId document,
-                                                        const std::string& path, bool partial)
+                                                        const std::string& path, bool partial,
+                                                        CLexRuns* classes)
 {
     if (!m_hasText)
         return std::nullopt;
@@ -77,12 +79,16 @@ std::optional<FunctionBranch> CFunctionListMemo::Update(const std::vector<TextPa
         }
         span = k == 0 ? std::optional<TextChangeSpan>(patches[k].span) : ChainChanges(span, patches[k].span);
     }
+    m_classes = classes;
     return Finish(document, path, partial, span);
 }
 
 FunctionBranch CFunctionListMemo::Finish(DocumentId document, const std::string& path, bool partial,
                                          const std::optional<TextChangeSpan>& span)
 {
+    // Classes that reach past the text are another text's.
+    if (m_classes && m_classes->Length() > static_cast<int>(m_text.size()))
+        m_classes = nullptr;
     m_reused = m_valid && span && document == m_document && path == m_path;
     m_document = document;
     m_path = path;
@@ -92,6 +98,7 @@ FunctionBranch CFunctionListMemo::Finish(DocumentId document, const std::string&
         m_reused = Resync(m_text, *span);
     if (!m_reused)
         Parse(m_text);
+    m_classes = nullptr;
     return m_reused && partial ? PartialBranch() : Branch();
 }
 
@@ -156,8 +163,10 @@ int CFunctionListMemo::Walk(const std::string& now, size_t kept, size_t nowEnd, 
             met = meet(body);
             return !met;
         };
-        const bool whole =
-            ResumeCFunctions(now.c_str(), now.size(), from, to, fromLine, state, map, m_document, m_path, told);
+        if (m_classes)
+            m_classes->FeedOn(now.c_str(), static_cast<int>(now.size()), static_cast<int>(to));
+        const bool whole = ResumeCFunctions(now.c_str(), now.size(), from, to, fromLine, state, map, m_document,
+                                            m_path, told, m_classes);
         if (met)
             return 1;
         if (to == now.size())

@@ -23,13 +23,15 @@
 #include "editor/browser/function_branch.h"
 #include "editor/browser/text_change_span.h"
 #include "editor/symbols/c_functions.h"
+#include "editor/syntax/lexer.h"
 
 class CFunctionListMemo {
 public:
     // firstWindow: how far behind a change (or the last body walked) a
     // walk reads at once; a window that holds no body's end is read again
     // four times as large.
-    explicit CFunctionListMemo(size_t firstWindow = 64 * 1024) : m_firstWindow(firstWindow) {}
+    static constexpr size_t kFirstWindow = 64 * 1024;
+    explicit CFunctionListMemo(size_t firstWindow = kFirstWindow) : m_firstWindow(firstWindow) {}
 
     // The C branch of text (as BuildFunctionBranch makes it); the memo keeps
     // the text, text gets the last one's room. With partial, when the text
@@ -37,14 +39,18 @@ public:
     // since the branch of the last Update (FunctionBranch's partial form).
     // change: what changed since the last Update's text, when known (a span
     // that does not fit the two texts is not used).
+    // classes: the text's classes as far as the document's lexical model
+    // had come when the copy was taken; the walks read them and go on with
+    // the same pass past them (none: each window is classified by a pass of
+    // its own).
     FunctionBranch Update(std::string& text, DocumentId document, const std::string& path, bool partial = false,
-                          const std::optional<TextChangeSpan>& change = std::nullopt);
+                          const std::optional<TextChangeSpan>& change = std::nullopt, CLexRuns* classes = nullptr);
     // The same for the last Update's text with the patches made to it in
     // turn (the text is changed where it is kept: only what changed was
     // copied for it); nothing, and the memo holds no text any more, when
     // there is no last text or a patch does not fit it.
     std::optional<FunctionBranch> Update(const std::vector<TextPatch>& patches, DocumentId document,
-                                         const std::string& path, bool partial = false);
+                                         const std::string& path, bool partial = false, CLexRuns* classes = nullptr);
     // Whether a last text is kept for patches to be made to.
     bool HasText() const { return m_hasText; }
     // Whether the last Update walked only around the change rather than the
@@ -82,6 +88,7 @@ private:
 
     size_t m_firstWindow;
     std::string m_text;
+    CLexRuns* m_classes = nullptr; // the text's classes during an Update, when given
     DocumentId m_document;
     std::string m_path;
     std::vector<Body> m_bodies;               // in text order

@@ -349,6 +349,7 @@ struct HitFiling {
     DocumentId document;
     bool resume; // go on where the parser's match ended
     const std::atomic<bool>* stop; // checked before each hit, so a long text ends early
+    const CLexMap* lex = nullptr;  // the text's classes, when the caller has them
 };
 
 bool Stopped(const std::atomic<bool>* stop)
@@ -399,7 +400,10 @@ int ScanHits(const char* keyword, KeywordParser parser, const char* text, size_t
     const size_t klen = std::strlen(keyword);
     const char* end = text + length;
     CTextLineCounter lines(text, length);
-    const CLexMap lex(text, length);
+    std::unique_ptr<CLexMap> own;
+    if (!how.lex || how.lex->Text() != text || how.lex->Length() != length)
+        own = std::make_unique<CLexMap>(text, length);
+    const CLexMap& lex = own ? *own : *how.lex;
     int filed = 0;
     KeywordSymbols found;
     const char* p = text;
@@ -495,7 +499,8 @@ int ScanTextForKeyword(const char* keyword, KeywordParser parser, const char* te
 }
 
 int ScanKeywordHits(const char* keyword, KeywordParser parser, const char* text, size_t length, CSymbolMap& map,
-                    DocumentId document, const std::string& path, const std::atomic<bool>* stop)
+                    DocumentId document, const std::string& path, const std::atomic<bool>* stop,
+                    const CLexMap* lex)
 {
-    return ScanHits(keyword, parser, text, length, map, path, HitFiling{kImageKeywordHit, document, true, stop});
+    return ScanHits(keyword, parser, text, length, map, path, HitFiling{kImageKeywordHit, document, true, stop, lex});
 }

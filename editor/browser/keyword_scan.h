@@ -77,6 +77,9 @@ int ScanTextForKeywords(const KeywordScan* scans, size_t count, const char* text
 // The same scan over an open document's text, as the editor runs it for the
 // browser: each record takes kind 32 (a keyword hit), last line 0 and the
 // document, and the search goes on where the parser's match ended (after a
-// struct's body or declaration), else after the keyword.
+// struct's body or declaration), else after the keyword. lex: the text's
+// classes (the document's, as its lexical model has them), else a pass of
+// its own.
 int ScanKeywordHits(const char* keyword, KeywordParser parser, const char* text, size_t length, CSymbolMap& map,
-                    DocumentId document, const std::string& path, const std::atomic<bool>* stop = nullptr);
+                    DocumentId document, const std::string& path, const std::atomic<bool>* stop = nullptr,
+                    const CLexMap* lex = nullptr);

@@ -11,6 +11,7 @@
 #include "editor/symbols/symbol_info.h"
 #include "editor/symbols/text_cleanup.h"
 #include "editor/symbols/c_functions.h"
+#include "editor/syntax/lex_map.h"
 #include "editor/syntax/lexer.h"
 #include "editor/symbols/variable_scan.h"
 
@@ -412,7 +413,7 @@ std::string FillFileInfo(const std::string& tmpl, const ReferenceDocument& doc)
     std::string out = tmpl;
     const std::string name = DocumentFileName(doc.title);
     const char* text = doc.text.c_str();
-    const CLexRuns classes(text, static_cast<int>(doc.text.size()));
+    const CLexRuns classes = ClassesGoneOn(text, static_cast<int>(doc.text.size()), doc.classes.CopyClasses());
     size_t p = 0;
     while ((p = out.find('$', p)) != std::string::npos) {
         size_t k = p + 1;
@@ -484,12 +485,15 @@ std::vector<FunctionEntry> Collect(const std::vector<ReferenceDocument>& docs, u
         // hands them over.
         const std::string& text = docs[i].text;
         texts.push_back(text);
-        // Its classes, by one pass over it.
-        const CLexRuns classes(text.c_str(), static_cast<int>(text.size()));
+        // Its classes: its model's, the pass gone on past them.
+        const CLexRuns classes =
+            ClassesGoneOn(text.c_str(), static_cast<int>(text.size()), docs[i].classes.CopyClasses());
+        const CLexMap lex(text.c_str(), text.size(), classes);
         CSymbolMap functions;
-        ParseCFunctions(text.c_str(), text.size(), functions, DocumentId(), docs[i].path, nullptr);
+        ParseCFunctions(text.c_str(), text.size(), functions, DocumentId(), docs[i].path, nullptr, &lex);
         const std::string fileName = DocumentFileName(docs[i].title);
-        ScanFunctionDeclarations(ScanText{text.c_str(), text.size(), fileName}, 0, text.size(), declarations);
+        ScanFunctionDeclarations(ScanText{text.c_str(), text.size(), fileName, nullptr, &lex}, 0, text.size(),
+                                 declarations);
         for (const auto& entry : functions)
             for (const auto& rec : entry.second) {
                 FunctionEntry f;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/syntax/lexer.h"
+
 // Option bits ([DefaultSettings] "HtmlProjectFlags").
 enum : unsigned {
     kReferenceIndex = 0x01,          // alphabetical function list
@@ -23,6 +25,9 @@ struct ReferenceDocument {
     std::string title;
     std::string path;
     std::string text;
+    // Its classes as its lexical model had them when the text was copied,
+    // as far as it had come (the pass goes on past them); none: one pass.
+    CLexRuns classes{};
 };
 
 // The built-in template.

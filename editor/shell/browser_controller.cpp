@@ -29,6 +29,7 @@
 #include "editor/browser/tag_file.h"
 #include "editor/tools/output_bar.h"
 #include "editor/editctl/text_store.h"
+#include "editor/syntax/plain_lex.h"
 
 #include "winui/cmdui.h"
 #include "winui/msgbox.h"
@@ -36,6 +37,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -119,6 +121,16 @@ public:
                            return true;
                        });
         return span;
+    }
+    CLexRuns DocumentClasses(DocumentId id, size_t atLeast) override
+    {
+        COvantaView* view = first_view(documents_.Find(id));
+        if (!view || !view->Editor().m_hWnd)
+            return CLexRuns();
+        const CColorEditCore& core = view->Editor().Core();
+        CTextLex* lex = DocumentLex(core);
+        const size_t most = static_cast<size_t>(INT_MAX);
+        return lex ? lex->Known(core, static_cast<int>(std::min(atLeast, most))) : CLexRuns();
     }
     void ShowDocumentLine(DocumentId id, std::optional<FileLine> line) override
     {
@@ -554,8 +566,9 @@ void CBrowserController::WriteProjectReference()
     std::vector<ReferenceDocument> docs;
     for (DocumentId id : dlg.m_documents)
         if (COvantaDoc* doc = documents_.Find(id)) {
-            docs.push_back({doc->GetTitle(), doc->GetPathName(), std::string()});
+            docs.push_back({doc->GetTitle(), doc->GetPathName(), std::string(), CLexRuns()});
             BrowserShell()->DocumentText(id, docs.back().text);
+            docs.back().classes = BrowserShell()->DocumentClasses(id, 0);
         }
     EnterFolder(DirectoryOf(active->GetDocument()->GetPathName()), FolderChange::kReferenceWritten);
     std::string out = ProjectHtmlPath(settings_.WorkspacePath(), CurrentFolder());

@@ -710,13 +710,16 @@ int ParseCFunctions(const char* text, size_t length, CSymbolMap& functions, Docu
 
 bool ResumeCFunctions(const char* text, size_t length, size_t from, size_t to, int fromLine,
                       const CFunctionWalkState& state, CSymbolMap& functions, DocumentId document,
-                      const std::string& path, const std::function<bool(const CFunctionBody&)>& body)
+                      const std::string& path, const std::function<bool(const CFunctionBody&)>& body,
+                      const CLexRuns* classes)
 {
     to = std::min(to, length);
     from = std::min(from, to);
-    // The classes of what the walk reads from here on: the walk stands in
-    // code behind a body's "}" and asks nothing below it.
-    CLexMap lex(text + from, to - from);
+    // The classes of what the walk reads from here on (it asks nothing
+    // below from): the text's own where given, else a pass from from, as
+    // the walk stands in code behind a body's "}".
+    const bool known = classes && classes->Length() >= static_cast<int>(to);
+    const CLexMap lex = known ? CLexMap(text + from, to - from, *classes, from) : CLexMap(text + from, to - from);
     FunctionWalk walk(text, length, functions, path, document, nullptr, true, &lex, nullptr);
     walk.EndAt(to);
     walk.ResumeAt(from, fromLine, state);

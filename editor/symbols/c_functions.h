@@ -89,10 +89,14 @@ struct CFunctionBody {
 // to, the whole text [text, text + length) lying in place around it (lines
 // end with CR). Each body passed over is told to body as the walk leaves
 // it; a false answer ends the walk there. Returns false when the walk met a
-// body without its end (before to).
+// body without its end (before to). classes, when given, are the whole
+// text's classes from its start (an open document's as its lexical model
+// has them) and reach to; without them the stretch is classified by a pass
+// of its own from from (the walk stands in code behind a body's "}").
 bool ResumeCFunctions(const char* text, size_t length, size_t from, size_t to, int fromLine,
                       const CFunctionWalkState& state, CSymbolMap& functions, DocumentId document,
-                      const std::string& path, const std::function<bool(const CFunctionBody&)>& body);
+                      const std::string& path, const std::function<bool(const CFunctionBody&)>& body,
+                      const CLexRuns* classes = nullptr);
 
 // The browser's scan of a file (or document): the same walk, but the record
 // keeps no class name, takes the map's kind, and shows the whole header up

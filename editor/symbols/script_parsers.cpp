@@ -59,6 +59,15 @@ CLexRuns ClassesUpTo(const char* text, size_t length, const char* upTo)
     return classes;
 }
 
+// The given classes when they reach upTo, else those of a pass of its own.
+const CLexRuns& ClassesFor(const char* text, size_t length, const char* upTo, const CLexRuns* given, CLexRuns& own)
+{
+    if (given && given->Length() >= upTo - text)
+        return *given;
+    own = ClassesUpTo(text, length, upTo);
+    return own;
+}
+
 bool InCodeAt(const char* p, const char* text, const CLexRuns& classes)
 {
     if (classes.InsideComment(static_cast<int>(p - text)))
@@ -113,13 +122,17 @@ int FileBlock(CSymbolMap& map, const std::string& name, int first, int last, int
 
 } // namespace
 
-int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, DocumentId document, const std::string& path)
+int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, DocumentId document, const std::string& path,
+                  const CLexMap* given)
 {
     const char* end = text + length;
     CTextLineCounter lines(text, length);
     // One pass classifies the text: the string test of a hit and the
     // search for its block's end read its classes.
-    const CLexMap lex(text, length);
+    std::unique_ptr<CLexMap> own;
+    if (!given)
+        own = std::make_unique<CLexMap>(text, length);
+    const CLexMap& lex = given ? *given : *own;
     int count = 0;
     const char* p = text;
     while ((p = Find(p, end, "sub")) != nullptr) {
@@ -147,12 +160,14 @@ int ParsePerlSubs(const char* text, size_t length, CSymbolMap& map, DocumentId d
 }
 
 int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, DocumentId document,
-                       const std::string& path, const char* startWord, const char* endWord)
+                       const std::string& path, const char* startWord, const char* endWord,
+                       const CLexRuns* given)
 {
     const char* end = text + length;
     const size_t sn = std::strlen(startWord);
     const size_t en = std::strlen(endWord);
-    const CLexRuns classes = ClassesUpTo(text, length, end);
+    CLexRuns own;
+    const CLexRuns& classes = ClassesFor(text, length, end, given, own);
     const int kind = std::strcmp(startWord, "module") == 0 ? kImageVerilogModule
         : std::strcmp(startWord, "task") == 0              ? kImageVerilogTask
                                                            : kImageVerilogFunction;
@@ -185,11 +200,12 @@ int ParseVerilogBlocks(const char* text, size_t length, CSymbolMap& map, Documen
 }
 
 void ParseVerilogNamedBlocks(const char* text, size_t length, const CSymbolInfo& module,
-                             std::vector<CSymbolInfo>& list)
+                             std::vector<CSymbolInfo>& list, const CLexRuns* given)
 {
     const char *from, *to;
     InnerRange(text, length, module, from, to);
-    const CLexRuns classes = ClassesUpTo(text, length, to);
+    CLexRuns own;
+    const CLexRuns& classes = ClassesFor(text, length, to, given, own);
     CTextLineCounter lines(text, length);
     const char* p = from;
     while (p < to && (p = Find(p, to, "begin")) != nullptr) {
@@ -226,11 +242,13 @@ void ParseVerilogNamedBlocks(const char* text, size_t length, const CSymbolInfo&
     }
 }
 
-void ParseVerilogAssigns(const char* text, size_t length, const CSymbolInfo& module, std::vector<CSymbolInfo>& list)
+void ParseVerilogAssigns(const char* text, size_t length, const CSymbolInfo& module, std::vector<CSymbolInfo>& list,
+                         const CLexRuns* given)
 {
     const char *from, *to;
     InnerRange(text, length, module, from, to);
-    const CLexRuns classes = ClassesUpTo(text, length, to);
+    CLexRuns own;
+    const CLexRuns& classes = ClassesFor(text, length, to, given, own);
     CTextLineCounter lines(text, length);
     const char* p = from;
     while (p < to && (p = Find(p, to, "assign")) != nullptr) {
@@ -260,13 +278,14 @@ void ParseVerilogAssigns(const char* text, size_t length, const CSymbolInfo& mod
 }
 
 void ParseVerilogPorts(const char* text, size_t length, const CSymbolInfo& module, std::vector<CSymbolInfo>& list,
-                       int portKind)
+                       int portKind, const CLexRuns* given)
 {
     const char* word = portKind == 10 ? "input" : portKind == 11 ? "output" : "inout";
     const size_t wn = std::strlen(word);
     const char *from, *to;
     InnerRange(text, length, module, from, to);
-    const CLexRuns classes = ClassesUpTo(text, length, to);
+    CLexRuns own;
+    const CLexRuns& classes = ClassesFor(text, length, to, given, own);
     CTextLineCounter lines(text, length);
     const char* p = from;
     while (p < to && (p = Find(p, to, word)) != nullptr) {

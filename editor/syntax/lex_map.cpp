@@ -1,25 +1,36 @@
 #include "editor/syntax/lex_map.h"
 
+#include <algorithm>
+
 #include "editor/syntax/lexical.h"
+
+// Changes beyond a tenth of the text make the byte map the smaller.
+static size_t MostChanges(size_t length)
+{
+    return length / 10 + 16;
+}
+
+bool CLexMap::AddChange(size_t pos, LexClass c, int& last)
+{
+    if (static_cast<int>(c) == last)
+        return true;
+    last = c;
+    if (m_changes.size() == MostChanges(m_length))
+        return false;
+    m_changes.push_back(static_cast<uint32_t>(pos));
+    m_changeClass.push_back(static_cast<uint8_t>(c));
+    return true;
+}
 
 CLexMap::CLexMap(const char* text, size_t length) : m_text(text), m_length(length)
 {
-    // Changes beyond a tenth of the text make the byte map the smaller.
-    const size_t most = length / 10 + 16;
     LexState s;
     const char* end = text + length;
     int last = -1;
-    for (const char* p = text; p < end; ++p) {
-        const LexClass c = LexStep(s, p, end);
-        if (static_cast<int>(c) == last)
-            continue;
-        last = c;
-        if (m_changes.size() == most)
-            break;
-        m_changes.push_back(static_cast<uint32_t>(p - text));
-        m_changeClass.push_back(static_cast<uint8_t>(c));
-    }
-    if (m_changes.size() == most) {
+    bool fits = true;
+    for (const char* p = text; p < end && fits; ++p)
+        fits = AddChange(static_cast<size_t>(p - text), LexStep(s, p, end), last);
+    if (!fits) {
         std::vector<uint32_t>().swap(m_changes);
         std::vector<uint8_t>().swap(m_changeClass);
         m_bytes.resize(length);
@@ -29,6 +40,39 @@ CLexMap::CLexMap(const char* text, size_t length) : m_text(text), m_length(lengt
             *out++ = LexStep(s, p, end);
         return;
     }
+    IndexChanges();
+}
+
+CLexMap::CLexMap(const char* text, size_t length, const CLexRuns& known, size_t at)
+    : m_text(text), m_length(length)
+{
+    const int from = static_cast<int>(at), to = static_cast<int>(at + length);
+    int last = -1;
+    bool fits = true;
+    size_t code = 0; // where the code behind the last run starts
+    known.ForRuns(from, to, [&](int start, int end, LexClass c) {
+        const size_t s = static_cast<size_t>(start - from);
+        if (s > code)
+            fits = fits && AddChange(code, kLexCode, last);
+        fits = fits && AddChange(s, c, last);
+        code = static_cast<size_t>(end - from);
+    });
+    if (code < length)
+        fits = fits && AddChange(code, kLexCode, last);
+    if (!fits) {
+        std::vector<uint32_t>().swap(m_changes);
+        std::vector<uint8_t>().swap(m_changeClass);
+        m_bytes.assign(length, kLexCode);
+        known.ForRuns(from, to, [&](int start, int end, LexClass c) {
+            std::fill(m_bytes.begin() + (start - from), m_bytes.begin() + (end - from), c);
+        });
+        return;
+    }
+    IndexChanges();
+}
+
+void CLexMap::IndexChanges()
+{
     if (m_changes.empty()) {
         m_changes.push_back(0);
         m_changeClass.push_back(kLexCode);
@@ -37,7 +81,7 @@ CLexMap::CLexMap(const char* text, size_t length) : m_text(text), m_length(lengt
     // start (one more block for the look-up's upper end).
     m_changes.push_back(UINT32_MAX);
     m_changeClass.push_back(kLexCode);
-    const size_t blocks = (length >> kBlockShift) + 2;
+    const size_t blocks = (m_length >> kBlockShift) + 2;
     m_blockFirst.resize(blocks);
     size_t i = 0;
     for (size_t b = 0; b < blocks; ++b) {

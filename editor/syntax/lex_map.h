@@ -20,6 +20,11 @@ public:
     // Classifies [text, text + length); the text must stay in place while the
     // map is used.
     CLexMap(const char* text, size_t length);
+    // The classes that a pass over a whole text gave, for the bytes
+    // [text, text + length) that stand at position at of that text: the
+    // classes of an open document as its lexical model has them, handed
+    // over with a copy of its text. known must reach at + length.
+    CLexMap(const char* text, size_t length, const CLexRuns& known, size_t at = 0);
 
     const char* Text() const { return m_text; }
     size_t Length() const { return m_length; }
@@ -42,6 +47,11 @@ public:
     bool IsCode(const char* pos) const { return At(pos) == kLexCode; }
 
 private:
+    // Adds a change at pos unless the class goes on; false when the
+    // changes are too many to be the smaller form.
+    bool AddChange(size_t pos, LexClass c, int& last);
+    // The sentinel and the blocks' first changes, once the changes stand.
+    void IndexChanges();
     // The classes are kept as the places where they change: a text of
     // source has few, and a map of a large text then costs a small part of
     // the text, where a class for every byte cost as much as the text

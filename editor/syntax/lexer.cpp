@@ -183,6 +183,30 @@ void CLexRuns::Feed(const char* piece, int n, int have, int at)
     m_length = std::max(m_length, at + n);
 }
 
+void CLexRuns::FeedOn(const char* text, int length, int to)
+{
+    to = std::min(to, length);
+    if (to > m_length)
+        Feed(text + m_length, to - m_length, length - m_length, m_length);
+}
+
+CLexRuns ClassesGoneOn(const char* text, int length, CLexRuns known)
+{
+    if (known.Length() > length)
+        known = CLexRuns();
+    known.FeedOn(text, length, length);
+    return known;
+}
+
+CLexRuns CLexRuns::CopyClasses() const
+{
+    CLexRuns copy;
+    copy.m_runs = m_runs;
+    copy.m_state = m_state;
+    copy.m_length = m_length;
+    return copy;
+}
+
 void CLexRuns::Truncate(int pos)
 {
     if (pos >= m_length)

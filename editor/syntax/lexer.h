@@ -10,6 +10,7 @@
 // comment mark.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -144,6 +145,28 @@ public:
     // pos, scanned from it, give the state before pos.
     std::pair<int, LexState> KeptStateBefore(int pos) const;
 
+    // Goes on with the pass over the contiguous text [text, text + length)
+    // that these classes are of, up to (not including) to: the classes a
+    // thread was handed with a copy of the text reach as far as the text's
+    // model had come, and the same pass goes on from its state there.
+    void FeedOn(const char* text, int length, int to);
+    // The classes and the state at their end, without the kept states
+    // (a copy to hand over with a copy of the text: fed on, it goes on as
+    // the pass did; cut back, it starts again).
+    CLexRuns CopyClasses() const;
+    // Calls f(start, end, cls) for every run that is not code within
+    // [from, to), clipped to it, in rising order.
+    template <class F>
+    void ForRuns(int from, int to, F f) const
+    {
+        auto it = std::upper_bound(m_runs.begin(), m_runs.end(), from,
+                                   [](int p, const Run& r) { return p < r.start; });
+        if (it != m_runs.begin() && (it - 1)->end > from)
+            --it;
+        for (; it != m_runs.end() && it->start < to; ++it)
+            f(it->start < from ? from : it->start, it->end > to ? to : it->end, it->cls);
+    }
+
 private:
     struct Run {
         int start;
@@ -158,3 +181,9 @@ private:
     static const int kStateStep = 256;
     std::vector<std::pair<int, LexState>> m_starts;
 };
+
+// The classes of the whole text [text, text + length): known (a text's
+// classes as far as its lexical model had come, handed over with a copy of
+// it) with the same pass gone on past them to the end; one pass of its own
+// when known reaches past the text (the classes of another text).
+CLexRuns ClassesGoneOn(const char* text, int length, CLexRuns known);

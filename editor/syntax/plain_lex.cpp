@@ -97,6 +97,13 @@ const CLexRuns& CTextLex::Runs(const CColorEditCore& core)
     return *m_runs;
 }
 
+CLexRuns CTextLex::Known(const CColorEditCore& core, int atLeast)
+{
+    Follow(core);
+    Extend(core, std::min(PlainLength(core), atLeast));
+    return m_runs->CopyClasses();
+}
+
 LexClass CTextLex::ClassAt(const CColorEditCore& core, int pos)
 {
     Follow(core);

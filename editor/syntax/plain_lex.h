@@ -62,6 +62,12 @@ public:
     LexClass ClassAt(const CColorEditCore& core, int pos);
     // The scanner state just before the plain position pos.
     LexState StateBefore(const CColorEditCore& core, int pos);
+    // The classes as far as the model has come, at least up to the plain
+    // position atLeast (clamped to the text), with the state at their end:
+    // what a thread that reads a copy of the text is handed, so that it
+    // reads the model's classes and goes on with the same pass past them
+    // (CLexRuns::FeedOn).
+    CLexRuns Known(const CColorEditCore& core, int atLeast);
     // A text with no document: one edit changed it from the plain position
     // at on, and nothing else changed since it had the version before.
     void Edited(const CColorEditCore& core, int at, uint32_t before);

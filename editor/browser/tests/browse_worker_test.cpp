@@ -310,6 +310,35 @@ TEST(BrowseScan, OpenDocumentsAndTheFileFilter)
     EXPECT_TRUE(maps.variables.IsEmpty());
 }
 
+// An open document's scans read the classes its lexical model handed over
+// with the copy: classes that end inside a block comment opened in front of
+// the second half of the text (the pass goes on from their state) hide the
+// define and the function there; without them both are found. (The
+// prototype scan steps over comments and literals by its own forward walk,
+// as a compiler reads them, and asks the classes only about what lies
+// before a prototype.)
+TEST(BrowseScan, AnOpenDocumentsScansReadTheClassesHandedOver)
+{
+    const std::string first = "#define ONE 1\rint one(void)\r{\r}\r";
+    const std::string second = "#define TWO 2\rint two(void)\r{\r}\rint proto(int);\r";
+    const std::string text = first + second;
+    BrowseRequest req;
+    req.flags = kAllKinds;
+    req.documents = {{DocumentId(1), "C:\\p\\main.c", text, CLexRuns()}};
+    CBrowserMaps maps;
+    std::atomic<bool> stop{false};
+    RunBrowseScan(req, maps, stop, {});
+    EXPECT_EQ(Keys(maps.defines), (Strings{"ONE", "TWO"}));
+    EXPECT_EQ(Keys(maps.functions), (Strings{"one", "two"}));
+    EXPECT_EQ(Keys(maps.declarations), (Strings{"proto"}));
+
+    const std::string opened = first + "/*";
+    req.documents[0].classes = CLexRuns(opened.c_str(), static_cast<int>(opened.size()));
+    RunBrowseScan(req, maps, stop, {});
+    EXPECT_EQ(Keys(maps.defines), (Strings{"ONE"}));
+    EXPECT_EQ(Keys(maps.functions), (Strings{"one"}));
+}
+
 // A parser that asks for a stop at its third hit: the scan must not hand it
 // a fourth, so the flag is checked inside one text, not only between files.
 std::atomic<bool> g_stop{false};

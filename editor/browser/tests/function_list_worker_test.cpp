@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -423,6 +424,82 @@ TEST(FunctionListWorker, RequestsAndTakesFromAnotherThread)
     ui.join();
     Drain(worker);
     EXPECT_TRUE(worker.IsIdle());
+}
+
+// The parse reads the classes the document's lexical model handed over with
+// the copy, not a pass of its own: classes made of a text whose second item
+// is commented out (or, for Perl, inside a string) drop that item, also when
+// they end inside that comment (the pass goes on from their state) and when
+// the C text comes as a patch after its first parse. Without classes both
+// items are listed.
+TEST(FunctionListWorker, TheParseReadsTheClassesHandedOverWithTheCopy)
+{
+    struct Case {
+        FunctionListMode mode;
+        const char* text;
+        const char* mark; // put over the second item's first bytes for its classes
+        std::string both, first;
+    };
+    const Case cases[] = {
+        {FunctionListMode::kC, "int a(void)\r{\r}\rint b(void)\r{\r}\r", "/*", "a:0-2 b:3-5 ", "a:0-2 "},
+        {FunctionListMode::kPerl, "sub a {\r}\rsub b {\r}\r", "\"", "a:0-1 b:2-3 ", "a:0-1 "},
+        {FunctionListMode::kVerilog, "module a;\rendmodule\rmodule b;\rendmodule\r", "/*", "a:0-1 b:2-3 ", "a:0-1 "},
+    };
+    CFunctionListWorker worker([] {});
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        const size_t second = text.find(c.mode == FunctionListMode::kVerilog ? "module b" : c.mode == FunctionListMode::kPerl ? "sub b" : "int b");
+        std::string marked = text;
+        marked.replace(second, std::strlen(c.mark), c.mark);
+        const int n = static_cast<int>(text.size());
+        for (int cut : {n, static_cast<int>(second + std::strlen(c.mark))}) {
+            SCOPED_TRACE(std::string(c.text) + ", classes up to " + std::to_string(cut));
+            FunctionListRequest plain = Request(Doc(1), text);
+            plain.mode = c.mode;
+            worker.Request(plain);
+            std::vector<FunctionListResult> results = Drain(worker);
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(Lines(results[0].branch), c.both);
+            worker.Forget(Doc(1));
+
+            FunctionListRequest given = plain;
+            given.classes.FeedOn(marked.c_str(), n, cut);
+            worker.Request(given);
+            results = Drain(worker);
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(Lines(results[0].branch), c.first);
+            worker.Forget(Doc(1));
+        }
+    }
+    // A C text after its first parse: a patch inside the second body, with
+    // the classes of the text it makes.
+    const std::string text = cases[0].text;
+    FunctionListRequest first = Request(Doc(2), text);
+    first.classes = CLexRuns(text.c_str(), static_cast<int>(text.size()));
+    worker.Request(first);
+    ASSERT_EQ(Drain(worker).size(), 1u);
+    std::string now = text;
+    const size_t body = now.rfind("{\r}");
+    now.insert(body + 2, "x;\r");
+    TextPatch patch;
+    patch.span.start = body + 2;
+    patch.span.tail = text.size() - patch.span.start;
+    patch.span.wasLength = text.size();
+    patch.span.nowLength = now.size();
+    patch.bytes = "x;\r";
+    std::string marked = now;
+    marked.replace(now.find("int b"), 2, "/*");
+    FunctionListRequest next;
+    next.document = Doc(2);
+    next.path = first.path;
+    next.onLast = true;
+    next.patches.push_back(patch);
+    next.classes = CLexRuns(marked.c_str(), static_cast<int>(marked.size()));
+    worker.Request(next);
+    std::vector<FunctionListResult> results = Drain(worker);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_FALSE(results[0].wantsWhole);
+    EXPECT_EQ(Lines(results[0].branch), "a:0-2 ");
 }
 
 } // namespace

@@ -118,6 +118,25 @@ TEST(ProjectReference, AMarkInsideABlockCommentStartsNoDescription)
     EXPECT_EQ(page.find("note"), std::string::npos) << page;
 }
 
+// The pages read the classes an open document's lexical model handed over
+// with its text: classes that end inside a block comment opened in front
+// of the second function leave it out of the page and its description
+// unread; without them it is listed with its description.
+TEST(ProjectReference, APageReadsTheClassesHandedOverWithTheText)
+{
+    const std::string first = Cr("int one(void)\n{\n    return 0;\n}\n");
+    const std::string second = Cr("//! about two\nint two(void)\n{\n    return one();\n}\n");
+    std::vector<ReferenceDocument> docs = {{"c.c", "C:\\proj\\c.c", first + second, CLexRuns()}};
+    std::string page;
+    ASSERT_TRUE(BuildProjectHtml("", kReferenceIndex, docs, "", page));
+    EXPECT_NE(page.find("two"), std::string::npos) << page;
+    const std::string opened = first + "/*";
+    docs[0].classes = CLexRuns(opened.c_str(), static_cast<int>(opened.size()));
+    ASSERT_TRUE(BuildProjectHtml("", kReferenceIndex, docs, "", page));
+    EXPECT_NE(page.find("one"), std::string::npos) << page;
+    EXPECT_EQ(page.find("two"), std::string::npos) << page;
+}
+
 TEST(ProjectReference, NoDocumentsGiveTheHeadAndAnEmptyIndex)
 {
     std::string page;

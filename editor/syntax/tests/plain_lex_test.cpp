@@ -21,6 +21,7 @@
 #include "editor/syntax/brace_goto.h"
 #include "editor/syntax/c_comment.h"
 #include "editor/syntax/html_export.h"
+#include "editor/syntax/lex_map.h"
 #include "editor/syntax/plain_lex.h"
 #include "editor/syntax/syntax_colorizer.h"
 #include "editor/syntax/syntax_template.h"
@@ -528,6 +529,20 @@ TEST(DocumentLex, ClassesAfterAnyEditsAreThoseOfAFreshPass)
                 continue;
             const std::string text = PlainSlice(w, 0, PlainLength(w));
             const std::vector<LexClass> expected = OracleClasses(text);
+            // What a worker thread is handed with a copy of the text (the
+            // model's classes as far as they reach, at least to a place),
+            // the same pass gone on past them over the copy, and the map of
+            // a stretch made from them.
+            {
+                const int n = static_cast<int>(text.size());
+                const CLexRuns gone = ClassesGoneOn(text.c_str(), n, lex.Known(w, pick(0, n)));
+                const int from = pick(0, n), to = pick(from, n);
+                const CLexMap stretch(text.c_str() + from, static_cast<size_t>(to - from), gone, from);
+                for (int p = 0; p < n; ++p)
+                    ASSERT_EQ(gone.At(p), expected[p]) << "step " << step << ", handed over, plain position " << p;
+                for (int p = from; p < to; ++p)
+                    ASSERT_EQ(stretch.At(text.c_str() + p), expected[p]) << "step " << step << ", stretch, " << p;
+            }
             const CLexRuns& runs = lex.Runs(windows[pick(0, 1)]);
             for (size_t p = 0; p < text.size(); ++p)
                 ASSERT_EQ(runs.At(static_cast<int>(p)), expected[p]) << "step " << step << ", plain position " << p;
