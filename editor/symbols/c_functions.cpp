@@ -559,6 +559,17 @@ const char* FunctionWalk::TryFunction(const char* brace, int depth)
             if (IsLineEnd(c) && b - 1 > m_floor && DirectiveStart(LineStartOf(b - 1, m_floor), word))
                 break; // a directive above ends what stands before the name
             if (c == '/' && b - 1 > m_floor && b[-2] == '*') {
+                // Back over the comment to its "/*": the text's classes
+                // tell where it opens (a "*/" they do not call a comment
+                // closes none); without them, the search back for "/*".
+                const char* close = b - 1;
+                if (m_lex && close >= m_lex->Text() && close < m_lex->Text() + m_lex->Length()) {
+                    if (!IsLexComment(m_lex->At(close)))
+                        break;
+                    while (b - 1 > m_floor && b - 1 >= m_lex->Text() && IsLexComment(m_lex->At(b - 1)))
+                        --b;
+                    continue;
+                }
                 int open = FindLastCommentOpen(static_cast<int>(b - 2 - m_text),
                                                static_cast<int>(m_floor - m_text), m_text);
                 if (open < 0)
