@@ -105,11 +105,15 @@ TEST(Options, HelpEndsTheRunWithCodeZeroWhateverCameBefore)
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.messages.find("Error: invalid option '-q'\n*** 'tessel': linker for 'i8051'\n*** V2.26"), 0u)
         << r.messages;
-    // The version line carries the build date in the compiler's form ("Dec 12 2026").
+    // The version line carries the build date in the compiler's form ("Dec 12 2026"). Not compared with this
+    // file's own date: a compiler cache may keep either file's compile from another day.
     std::smatch version;
-    ASSERT_TRUE(std::regex_search(r.messages, version, std::regex("\\*\\*\\* V2\\.26, ([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}) ")))
+    ASSERT_TRUE(std::regex_search(
+        r.messages, version,
+        std::regex("\\*\\*\\* V2\\.26, (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) ([ 1-3][0-9]) (20[0-9]{2}) ")))
         << r.messages;
-    EXPECT_EQ(version[1].str(), __DATE__);
+    const int day = std::stoi(version[2].str());
+    EXPECT_TRUE(day >= 1 && day <= 31) << version[0].str();
     EXPECT_NE(r.messages.find("\narguments (objectfiles and options):\n"
                               "-lLIBFILE:     scan library for unresolved externals (multiple allowed)\n"),
               std::string::npos);
