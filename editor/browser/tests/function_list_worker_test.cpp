@@ -448,7 +448,10 @@ TEST(FunctionListWorker, TheParseReadsTheClassesHandedOverWithTheCopy)
     CFunctionListWorker worker([] {});
     for (const Case& c : cases) {
         const std::string text = c.text;
-        const size_t second = text.find(c.mode == FunctionListMode::kVerilog ? "module b" : c.mode == FunctionListMode::kPerl ? "sub b" : "int b");
+        const char* name = c.mode == FunctionListMode::kVerilog ? "module b"
+            : c.mode == FunctionListMode::kPerl                 ? "sub b"
+                                                                : "int b";
+        const size_t second = text.find(name);
         std::string marked = text;
         marked.replace(second, std::strlen(c.mark), c.mark);
         const int n = static_cast<int>(text.size());
