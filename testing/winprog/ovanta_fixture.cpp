@@ -80,20 +80,7 @@ HWND OvantaProgramTest::ActiveChild(HWND frame)
 
 std::string OvantaProgramTest::StatusPane(HWND frame, int pane)
 {
-    HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
-    DWORD pid = 0;
-    GetWindowThreadProcessId(bar, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!bar || !process)
-        return "<no status bar>";
-    char text[256] = {};
-    if (void* remote = VirtualAllocEx(process, nullptr, sizeof text, MEM_COMMIT, PAGE_READWRITE)) {
-        SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote));
-        ReadProcessMemory(process, remote, text, sizeof text - 1, nullptr);
-        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    }
-    CloseHandle(process);
-    return text;
+    return StatusPaneText(frame, pane);
 }
 
 bool OvantaProgramTest::ClickStatusPane(HWND frame, int pane)

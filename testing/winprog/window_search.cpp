@@ -1,5 +1,7 @@
 #include "testing/winprog/window_search.h"
 
+#include <commctrl.h>
+
 static BOOL CALLBACK take_wanted(HWND window, LPARAM param)
 {
     auto* search = reinterpret_cast<std::pair<const WindowCondition*, HWND>*>(param);
@@ -78,4 +80,22 @@ HWND ProcessDialog(DWORD processId, const char* caption)
         return ProcessOf(w) == processId && IsWindowVisible(w) && ClassOf(w) == "#32770" &&
                (!caption || WindowTextOf(w) == caption);
     });
+}
+
+std::string StatusPaneText(HWND frame, int pane)
+{
+    HWND bar = DescendantWhere(frame, [](HWND w) { return ClassOf(w) == STATUSCLASSNAMEA; });
+    DWORD pid = 0;
+    GetWindowThreadProcessId(bar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!bar || !process)
+        return "<no status bar>";
+    char text[256] = {};
+    if (void* remote = VirtualAllocEx(process, nullptr, sizeof text, MEM_COMMIT, PAGE_READWRITE)) {
+        SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, text, sizeof text - 1, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return text;
 }

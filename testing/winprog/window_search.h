@@ -23,6 +23,10 @@ HWND DescendantWhere(HWND parent, const WindowCondition& wanted);
 std::string ClassOf(HWND window);
 DWORD ProcessOf(HWND window);
 std::string WindowTextOf(HWND window);
+// The text of a pane of the first status bar below frame, read in the
+// program's memory (the bar's message carries a pointer into it);
+// "<no status bar>" when there is none.
+std::string StatusPaneText(HWND frame, int pane);
 
 // A visible top-level window of the process with the window class (the
 // name as Windows compares it, ignoring case); null when there is none.

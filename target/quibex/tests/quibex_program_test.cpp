@@ -166,8 +166,9 @@ TEST(QuibexProgram, TheSystemOpenDialogLoadsThePairOfTheNameChosen)
     std::map<std::string, std::string> now = FolderContents(run.Folder());
     for (const auto& f : files) {
         const std::string ext = f.first.size() > 4 ? f.first.substr(f.first.size() - 4) : "";
-        if (ext == ".bin" || ext == ".lst")
+        if (ext == ".bin" || ext == ".lst") {
             EXPECT_EQ(now[f.first], f.second) << f.first;
+        }
     }
 }
 
@@ -729,6 +730,10 @@ protected:
     {
         run.Command(CM_EXECUTE);
         EXPECT_TRUE(WaitUntil([&] { return BoardRam(0x9000, 5) == steps_results(); })) << run.Log();
+        // The board may have run to the end before Quibex heard that it
+        // runs; the question at closing names the state Quibex knows.
+        EXPECT_TRUE(WaitUntil([&] { return StatusPaneText(run.Frame(), 1) == "Run"; }))
+            << StatusPaneText(run.Frame(), 1);
     }
     // Whether the box with the text was shown and answered so.
     bool Answered(const std::string& text, int answer) const
