@@ -349,11 +349,15 @@ int CColorEditCore::GetLine(int line, char* buffer, int size, uint8_t* attrBuffe
     int start = GetLineOffset(line);
     if (start < 0)
         return -1;
-    int end = GetLineEnd(start);
-    int len = end - start;
+    return CopyRow(start, GetLineEnd(start), buffer, size, attrBuffer);
+}
+
+int CColorEditCore::CopyRow(int start, int end, char* buffer, int size, uint8_t* attrBuffer) const
+{
+    const int len = end - start;
     if (!buffer || len + 1 > size)
         return 0;
-    s.store.CopyOut(start, end, reinterpret_cast<uint8_t*>(buffer), attrBuffer);
+    m_pState->store.CopyOut(start, end, reinterpret_cast<uint8_t*>(buffer), attrBuffer);
     buffer[len] = 0;
     return len;
 }
@@ -363,17 +367,7 @@ int CColorEditCore::GetLineAtOffset(int offset, char* buffer, int size) const
     const CTextState& s = *m_pState;
     if (!s.HasBuffers())
         return 0;
-    offset = std::max(0, std::min(offset, s.length));
-    int start = offset;
-    while (start > 0 && !IsLineBreak(s.At(start - 1)))
-        --start;
-    int end = GetLineEnd(offset);
-    int len = end - start;
-    if (!buffer || len + 1 > size)
-        return 0;
-    s.store.CopyOut(start, end, reinterpret_cast<uint8_t*>(buffer), nullptr);
-    buffer[len] = 0;
-    return len;
+    return CopyRow(RowStartOf(offset), GetLineEnd(offset), buffer, size, nullptr);
 }
 
 void CColorEditCore::LinesRemovedAt(int a)

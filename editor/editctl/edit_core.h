@@ -310,6 +310,9 @@ protected:
     void LaidOut(int changedFrom, const Shown& before) override;
 
 private:
+    // The row [start, end) into buffer (and its colours into attrBuffer),
+    // closed by a 0: its length, or 0 when it does not fit.
+    int CopyRow(int start, int end, char* buffer, int size, uint8_t* attrBuffer) const;
     // Another window's change of the plain range [at, at + removed) into
     // inserted characters (none: only rows moved), told after what this
     // window showed was noted (kRowsMoving): it keeps showing it.

@@ -121,11 +121,7 @@ int CColorEditCore::GetLineLength(int offset) const
     const CTextState& s = *m_pState;
     if (!s.HasBuffers())
         return 0;
-    offset = std::max(0, std::min(offset, s.length));
-    int a = offset;
-    while (a > 0 && !IsLineBreak(s.At(a - 1)))
-        --a;
-    return GetLineEnd(offset) - a;
+    return GetLineEnd(offset) - RowStartOf(offset);
 }
 
 int CColorEditCore::GetPageEndOffset()

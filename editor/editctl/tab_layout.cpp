@@ -202,9 +202,7 @@ int CTextEditing::RelayoutTabs(int offset, int width)
     if (!s.HasBuffers() || width <= 0)
         return s.length;
     offset = std::max(0, std::min(offset, s.length));
-    int a = offset;
-    while (a > 0 && !IsLineBreak(s.At(a - 1)))
-        --a;
+    int a = RowStartOf(offset);
     int b = GetLineEnd(offset);
     bool hasTab = false;
     for (int i = a; i < b && !hasTab; ++i)

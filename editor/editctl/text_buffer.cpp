@@ -410,16 +410,23 @@ void CTextEditing::Emptied()
 // ---------------------------------------------------------------------------
 // Line access.
 
+int CTextEditing::RowStartOf(int offset) const
+{
+    const CTextState& s = *m_pState;
+    if (!s.HasBuffers())
+        return 0;
+    int a = std::max(0, std::min(offset, s.length));
+    while (a > 0 && !IsLineBreak(s.At(a - 1)))
+        --a;
+    return a;
+}
+
 int CTextEditing::LayoutColumn(int offset) const
 {
     const CTextState& s = *m_pState;
     if (!s.HasBuffers())
         return 0;
-    int i = std::max(0, std::min(offset, s.length));
-    int ls = i;
-    while (ls > 0 && !IsLineBreak(s.At(ls - 1)))
-        --ls;
-    return i - ls;
+    return std::max(0, std::min(offset, s.length)) - RowStartOf(offset);
 }
 
 int CTextEditing::TabStopColumn(int offset) const

@@ -294,6 +294,8 @@ public:
     // Bytes from the start of the offset's line (a soft break ends a line
     // only while word wrap is on): the column that tab stops count from.
     int LayoutColumn(int offset) const;
+    // Where the row that holds the offset (clamped to the text) starts.
+    int RowStartOf(int offset) const;
     // Where the offset stands within its tab stop, counted in its file line
     // (tabs as wide as their stops, soft breaks and tab fill not at all):
     // its file column modulo the tab width. A tab typed there as blanks, or

@@ -39,6 +39,16 @@ const UINT pane_id = 0xE900;
 
 class OvantaTextViews : public OvantaProgramTest {
 protected:
+    // Window > New Window on the active document window child: the new
+    // window of the same document, once it is active (null or child when
+    // none came within 10 s).
+    static HWND NewWindow(ProgramSession& s, HWND frame, HWND child)
+    {
+        s.Command(ID_WINDOW_NEW_CMD);
+        HWND second = nullptr;
+        WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+        return second;
+    }
     // The caret to the start of a 1-based line (the view's go-to-line).
     static void GotoLine(HWND child, int line)
     {
@@ -143,9 +153,7 @@ TEST_F(OvantaTextViews, EveryViewOfACFileIsColoured)
     EXPECT_GT(WaitForColours(top), 0) << "the first pane after its key";
 
     // "New Window": a second frame of the same document.
-    s.Command(ID_WINDOW_NEW_CMD);
-    HWND second = nullptr;
-    WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+    HWND second = NewWindow(s, frame, child);
     ASSERT_NE(second, child);
     SendMessageA(Client(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(second), 0);
     EXPECT_GT(WaitForColours(EditorOf(second)), 0) << WindowTextOf(second);
@@ -287,9 +295,7 @@ TEST_F(OvantaTextViews, ABookmarkFollowsLinesInsertedThroughAnotherWindowOfItsDo
     Activate(frame, child);
     GotoLine(child, 10);
     s.Command(ID_ADD_BOOKMARK);
-    s.Command(ID_WINDOW_NEW_CMD);
-    HWND second = nullptr;
-    WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+    HWND second = NewWindow(s, frame, child);
     ASSERT_TRUE(second && second != child);
     HWND editor = Activate(frame, second);
     GotoLine(second, 1);
@@ -356,9 +362,7 @@ TEST_F(OvantaTextViews, AnEditOrATabWidthInOneWindowKeepsTheOtherShowingItsTopLi
     const int top = topLine();
     ASSERT_GT(top, 0);
 
-    s.Command(ID_WINDOW_NEW_CMD);
-    HWND second = nullptr;
-    WaitUntil([&] { return (second = ActiveChild(frame)) != first && second; }, 10000);
+    HWND second = NewWindow(s, frame, first);
     ASSERT_TRUE(second && second != first);
     HWND editor = Activate(frame, second);
     GotoLine(second, 1);
@@ -433,9 +437,7 @@ TEST_F(OvantaTextViews, TheOrgCopyStaysAfterAChangeThroughASecondWindowAndGoesWi
         ASSERT_NE(child, nullptr);
         Activate(frame, child);
         ASSERT_EQ(read_file(org), original);
-        s.Command(ID_WINDOW_NEW_CMD);
-        HWND second = nullptr;
-        WaitUntil([&] { return (second = ActiveChild(frame)) != child && second; }, 10000);
+        HWND second = NewWindow(s, frame, child);
         ASSERT_TRUE(second && second != child);
         if (r.typeInSecond) {
             HWND editor = Activate(frame, second);
